@@ -1,0 +1,6 @@
+// The application delegate.
+#include "AppDelegate.h"
+
+#include "engine/Object.h"
+
+engine::Object* ZyCreateFirstScreen() { return nullptr; }

@@ -1,0 +1,84 @@
+// Reference-counted base object, the retaining smart pointer and the singleton purge registry.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+// Counts start at 1 and are not atomic: an object belongs to one thread at a time.
+class Object {
+public:
+    Object();
+    Object(const Object&);
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object();
+
+    void retain();
+    void release();
+    Object* autorelease();
+    unsigned int retainCount() const { return m_refCount; }
+
+    // Objects alive right now; counted in debug builds only (-1 otherwise).
+    static long liveCount();
+
+private:
+    unsigned int m_refCount = 1;
+};
+
+// Finishes a static factory: autoreleases the object when its initialisation succeeded,
+// deletes it and gives null otherwise.
+template <class T>
+T* finishCreate(T* object, bool initialised) {
+    if (!initialised) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+// Holds one retain on an object for as long as it lives.
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(T* p) : m_p(p) {  // NOLINT: implicit on purpose
+        if (m_p) m_p->retain();
+    }
+    RefPtr(const RefPtr& o) : RefPtr(o.m_p) {}
+    RefPtr(RefPtr&& o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
+    ~RefPtr() {
+        if (m_p) m_p->release();
+    }
+    RefPtr& operator=(T* p) {
+        if (p) p->retain();
+        if (m_p) m_p->release();
+        m_p = p;
+        return *this;
+    }
+    RefPtr& operator=(const RefPtr& o) { return *this = o.m_p; }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        if (this != &o) {
+            if (m_p) m_p->release();
+            m_p = o.m_p;
+            o.m_p = nullptr;
+        }
+        return *this;
+    }
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    T& operator*() const { return *m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+    operator T*() const { return m_p; }  // NOLINT
+
+private:
+    T* m_p = nullptr;
+};
+
+// Every singleton, the engine's and the game's, registers its purge when it is first made.
+// purgeAllSingletons runs them newest first and empties the registry, so each test starts clean.
+void registerPurge(std::function<void()> purge);
+void purgeAllSingletons();
+
+}  // namespace engine

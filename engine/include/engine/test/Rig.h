@@ -1,0 +1,55 @@
+// The test rig: boots the engine headless and drives it through the virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/MessageBox.h"
+
+namespace engine {
+namespace test {
+
+struct RigOptions {
+    int frameWidth = 640;
+    int frameHeight = 960;
+    // 2026-01-05 09:00:00 UTC, a Monday.
+    int64_t wallEpoch = 1767603600;
+};
+
+class Rig {
+public:
+    explicit Rig(const RigOptions& options = RigOptions());
+    ~Rig();
+    Rig(const Rig&) = delete;
+    Rig& operator=(const Rig&) = delete;
+
+    // Time.
+    void stepFrames(int n = 1);
+    // Whole frames covering at least `seconds`.
+    void advance(double seconds);
+    // Steps until pred() holds or maxFrames ran; true when it held.
+    bool stepUntil(const std::function<bool()>& pred, int maxFrames);
+    uint64_t frame() const;
+
+    // Reading back.
+    std::vector<std::string> logLines() const;
+    bool logContains(const std::string& text) const;
+    std::vector<MessageBoxRecord> messageBoxes() const;
+    long liveObjects() const;
+    const std::string& writablePath() const { return m_writablePath; }
+    // Puts a file in the memory overlay.
+    void addFile(const std::string& name, const std::string& bytes);
+
+    const RigOptions& options() const { return m_options; }
+
+private:
+    void boot();
+
+    RigOptions m_options;
+    std::string m_writablePath;
+};
+
+}  // namespace test
+}  // namespace engine

@@ -1,0 +1,41 @@
+// The virtual clock; the only place that reads the real time.
+#include "engine/Clock.h"
+
+#include "engine/Object.h"
+
+namespace engine {
+
+namespace {
+Clock* g_clock = nullptr;
+}
+
+Clock* Clock::getInstance() {
+    if (!g_clock) {
+        g_clock = new Clock();
+        registerPurge(&Clock::purge);
+    }
+    return g_clock;
+}
+
+void Clock::purge() {
+    delete g_clock;
+    g_clock = nullptr;
+}
+
+timeval Clock::wallTimeval() const {
+    timeval tv;
+    tv.tv_sec = static_cast<time_t>(m_wallBase + m_nanos / 1000000000);
+    tv.tv_usec = static_cast<suseconds_t>((m_nanos % 1000000000) / 1000);
+    return tv;
+}
+
+std::tm Clock::localTime() const {
+    time_t t = static_cast<time_t>(wallSeconds());
+    std::tm out{};
+    localtime_r(&t, &out);
+    return out;
+}
+
+int64_t Clock::realEpochSeconds() { return static_cast<int64_t>(::time(nullptr)); }
+
+}  // namespace engine

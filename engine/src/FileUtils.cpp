@@ -1,0 +1,125 @@
+// File search and reads.
+#include "engine/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "engine/Log.h"
+#include "engine/MessageBox.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+namespace {
+FileUtils* g_fileUtils = nullptr;
+
+std::string withSlash(const std::string& p) {
+    if (p.empty() || p.back() == '/') return p;
+    return p + "/";
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!g_fileUtils) {
+        g_fileUtils = new FileUtils();
+        registerPurge(&FileUtils::purge);
+    }
+    return g_fileUtils;
+}
+
+void FileUtils::purge() {
+    delete g_fileUtils;
+    g_fileUtils = nullptr;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    m_searchPaths.clear();
+    for (auto& p : paths) addSearchPath(p);
+}
+
+void FileUtils::addSearchPath(const std::string& path) { m_searchPaths.push_back(withSlash(path)); }
+
+void FileUtils::setWritablePath(const std::string& path) { m_writablePath = withSlash(path); }
+
+void FileUtils::addMemoryFile(const std::string& name, const std::string& bytes) {
+    m_memoryFiles[name] = bytes;
+}
+
+void FileUtils::removeMemoryFile(const std::string& name) { m_memoryFiles.erase(name); }
+
+void FileUtils::clearMemoryFiles() { m_memoryFiles.clear(); }
+
+bool FileUtils::findFile(const std::string& name, std::string& fullPath, bool& inMemory) const {
+    inMemory = false;
+    if (name.empty()) return false;
+    if (m_memoryFiles.count(name)) {
+        fullPath = name;
+        inMemory = true;
+        return true;
+    }
+    if (isAbsolutePath(name)) {
+        fullPath = name;
+        return isRegularFile(name);
+    }
+    if (!m_writablePath.empty() && isRegularFile(m_writablePath + name)) {
+        fullPath = m_writablePath + name;
+        return true;
+    }
+    for (auto& root : m_searchPaths) {
+        if (isRegularFile(root + name)) {
+            fullPath = root + name;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    std::string full;
+    bool mem = false;
+    return findFile(name, full, mem) ? full : name;
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    std::string full;
+    bool mem = false;
+    return findFile(name, full, mem);
+}
+
+bool FileUtils::getFileData(const std::string& name, std::string& out) const {
+    std::string full;
+    bool mem = false;
+    bool found = findFile(name, full, mem);
+    if (found && mem) {
+        out = m_memoryFiles.at(full);
+        return true;
+    }
+    if (found) {
+        if (FILE* f = std::fopen(full.c_str(), "rb")) {
+            std::string data;
+            char buf[65536];
+            std::size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+            bool ok = !std::ferror(f);
+            std::fclose(f);
+            if (ok) {
+                out.swap(data);
+                return true;
+            }
+        }
+    }
+    log("FileUtils: cannot read \"%s\"", name.c_str());
+    if (m_missingFileNotice) {
+        std::string text = "Get data from file(" + name + ") failed!";
+        messageBox(text.c_str(), "Notification");
+    }
+    return false;
+}
+
+}  // namespace engine

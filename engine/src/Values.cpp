@@ -1,0 +1,57 @@
+// Boxed values.
+#include "engine/Values.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace engine {
+
+String* String::create(const std::string& value) {
+    String* s = new String();
+    s->m_value = value;
+    return finishCreate(s, true);
+}
+
+String* String::createWithFormat(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text;
+    if (n > 0) {
+        std::vector<char> buf(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(buf.data(), buf.size(), format, args);
+        text.assign(buf.data(), static_cast<std::size_t>(n));
+    }
+    va_end(args);
+    return create(text);
+}
+
+int String::intValue() const { return std::atoi(m_value.c_str()); }
+double String::doubleValue() const { return std::atof(m_value.c_str()); }
+
+Integer* Integer::create(int value) {
+    Integer* o = new Integer();
+    o->m_value = value;
+    return finishCreate(o, true);
+}
+
+Double* Double::create(double value) {
+    Double* o = new Double();
+    o->m_value = value;
+    return finishCreate(o, true);
+}
+
+Boolean* Boolean::create(bool value) {
+    Boolean* o = new Boolean();
+    o->m_value = value;
+    return finishCreate(o, true);
+}
+
+IntSet* IntSet::create() { return finishCreate(new IntSet(), true); }
+
+}  // namespace engine
