@@ -1,0 +1,53 @@
+// Draw-item recording.
+#include "engine/Renderer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Renderer* g_current = nullptr;
+}
+
+Rect DrawItem::worldBox() const {
+    float x0 = quad[0].x, x1 = quad[0].x, y0 = quad[0].y, y1 = quad[0].y;
+    for (const Point& p : quad) {
+        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+Renderer::Renderer() : m_previous(g_current) { g_current = this; }
+
+Renderer::~Renderer() { g_current = m_previous; }
+
+Renderer* Renderer::current() { return g_current; }
+
+void Renderer::addItem(DrawItem item) {
+    item.captureTarget = currentCaptureTarget();
+    item.viewScissor = m_viewScissor;
+    item.pixelScissor = m_pixelScissor;
+    m_items.push_back(std::move(item));
+}
+
+void Renderer::pushCaptureTarget(const Object* target) { m_captureTargets.push_back(target); }
+
+void Renderer::popCaptureTarget() {
+    if (!m_captureTargets.empty()) m_captureTargets.pop_back();
+}
+
+const Object* Renderer::currentCaptureTarget() const {
+    return m_captureTargets.empty() ? nullptr : m_captureTargets.back();
+}
+
+void Renderer::setScissorPixels(const Rect& pixels) { m_pixelScissor = {true, pixels}; }
+
+void Renderer::setViewScissor(const Rect& pixels) { m_viewScissor = {true, pixels}; }
+
+void Renderer::disableScissor() {
+    m_viewScissor = ScissorRecord();
+    m_pixelScissor = ScissorRecord();
+}
+
+}  // namespace engine
