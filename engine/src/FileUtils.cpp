@@ -1,9 +1,13 @@
 // File search and reads.
 #include "engine/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/MessageBox.h"
@@ -120,6 +124,35 @@ bool FileUtils::getFileData(const std::string& name, std::string& out) const {
         messageBox(text.c_str(), "Notification");
     }
     return false;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes,
+                                    unsigned mode) {
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    bool ok = fd >= 0 && ::fchmod(fd, mode) == 0;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (ok) ok = ::fsync(fd) == 0;
+    int err = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        log("FileUtils: cannot write \"%s\": %s", path.c_str(), std::strerror(err));
+    }
+    return ok;
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlstring.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -328,18 +327,7 @@ bool PropertyList::write(const Object* root, std::string& out) {
 
 bool PropertyList::writeFile(const Object* root, const std::string& path) {
     std::string bytes;
-    if (!write(root, bytes)) return false;
-    std::string tmp = path + ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f) ok = (std::fflush(f) == 0) && ok && fsync(fileno(f)) == 0;
-    if (f && std::fclose(f) != 0) ok = false;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        log("PropertyList: cannot write %s: %s", path.c_str(), std::strerror(errno));
-    }
-    return ok;
+    return write(root, bytes) && FileUtils::writeFileAtomically(path, bytes);
 }
 
 }  // namespace engine

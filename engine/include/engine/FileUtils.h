@@ -35,6 +35,10 @@ public:
     bool isMissingFileNotice() const { return m_missingFileNotice; }
 
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+    // Writes a whole file through a temporary beside it renamed into place, so a failed write
+    // leaves the old file whole; the file gets `mode`. False, with a log line, on failure.
+    static bool writeFileAtomically(const std::string& path, const std::string& bytes,
+                                    unsigned mode = 0644);
 
 private:
     bool findFile(const std::string& name, std::string& fullPath, bool& inMemory) const;

@@ -20,6 +20,7 @@ Rig::Rig(const RigOptions& options) : m_options(options) {
     tzset();
     char tmpl[] = "/tmp/rig-XXXXXX";
     if (char* dir = mkdtemp(tmpl)) m_writablePath = std::string(dir) + "/";
+    m_bootWallEpoch = m_options.wallEpoch;
     boot();
 }
 
@@ -37,8 +38,9 @@ void Rig::boot() {
     purgeAllSingletons();
     clearLog();
     clearMessageBoxes();
-    Clock::getInstance()->setWallBase(m_options.wallEpoch);
+    Clock::getInstance()->setWallBase(m_bootWallEpoch);
     FileUtils::getInstance()->setWritablePath(m_writablePath);
+    for (auto& file : m_files) FileUtils::getInstance()->addMemoryFile(file.first, file.second);
     Director::getInstance()->setAnimationInterval(1.0 / 60.0);
 }
 
@@ -68,7 +70,14 @@ std::vector<MessageBoxRecord> Rig::messageBoxes() const { return engine::message
 long Rig::liveObjects() const { return Object::liveCount(); }
 
 void Rig::addFile(const std::string& name, const std::string& bytes) {
+    m_files[name] = bytes;
     FileUtils::getInstance()->addMemoryFile(name, bytes);
+}
+
+void Rig::relaunch() {
+    m_bootWallEpoch = Clock::getInstance()->wallSeconds();
+    AutoreleasePool::current()->drain();
+    boot();
 }
 
 }  // namespace test

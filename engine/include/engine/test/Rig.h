@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
     // Puts a file in the memory overlay.
     void addFile(const std::string& name, const std::string& bytes);
 
+    // A new engine on the same writable directory, as after the process was killed: every
+    // singleton is purged (so unflushed defaults are lost) and the engine boots again. Files
+    // given to addFile stay, and the wall clock goes on from where it was.
+    void relaunch();
+
     const RigOptions& options() const { return m_options; }
 
 private:
@@ -49,6 +55,8 @@ private:
 
     RigOptions m_options;
     std::string m_writablePath;
+    std::map<std::string, std::string> m_files;
+    int64_t m_bootWallEpoch = 0;
 };
 
 }  // namespace test
