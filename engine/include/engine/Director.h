@@ -23,6 +23,10 @@ public:
     void startAnimation() { m_stopped = false; }
     bool isAnimationStopped() const { return m_stopped; }
 
+    // Pixels per point of images (default 1): texture point sizes divide by it.
+    void setContentScaleFactor(float factor) { if (factor > 0) m_contentScaleFactor = factor; }
+    float getContentScaleFactor() const { return m_contentScaleFactor; }
+
     // Runs one frame: clock, main-thread queue, scheduler, scene switch, autorelease pool.
     void stepFrame();
     // Frames run so far (stopped frames are not counted).
@@ -38,6 +42,7 @@ private:
     double m_interval = 1.0 / 60.0;
     int64_t m_frameNanos = 16666667;
     bool m_stopped = false;
+    float m_contentScaleFactor = 1.0f;
     uint64_t m_frameCount = 0;
     mutable std::mutex m_queueMutex;
     std::deque<std::function<void()>> m_queue;

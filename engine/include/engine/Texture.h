@@ -1,0 +1,48 @@
+// An image known by its key (its path): size in pixels and, through the content scale factor,
+// in points. Pixels are not decoded; a texture made from a snapshot carries the snapshot.
+#pragma once
+
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class Snapshot;
+
+class Texture : public Object {
+public:
+    // Null unless both sizes are positive.
+    static Texture* create(const std::string& key, int pixelsWide, int pixelsHigh);
+    // Null without a snapshot; the size is the snapshot's.
+    static Texture* createWithSnapshot(const std::string& key, Snapshot* snapshot);
+    ~Texture() override;
+
+    const std::string& getKey() const { return m_key; }
+    int getPixelsWide() const { return m_pixelsWide; }
+    int getPixelsHigh() const { return m_pixelsHigh; }
+    Size getContentSizeInPixels() const;
+    // In points: pixels divided by the director's content scale factor.
+    Size getContentSize() const;
+
+    // The snapshot this texture shows, or null for an image file.
+    Snapshot* getSnapshot() const { return m_snapshot; }
+
+    void setAliasTexParameters() { m_antiAlias = false; }
+    void setAntiAliasTexParameters() { m_antiAlias = true; }
+    bool isAntiAlias() const { return m_antiAlias; }
+
+private:
+    friend class TextureCache;
+    void setPixelSize(int wide, int high);
+    void setSnapshot(Snapshot* snapshot);
+
+    std::string m_key;
+    int m_pixelsWide = 0;
+    int m_pixelsHigh = 0;
+    Snapshot* m_snapshot = nullptr;
+    bool m_antiAlias = true;
+};
+
+}  // namespace engine
