@@ -1,0 +1,6 @@
+// Shared free functions.
+#include "Global/Utils/CommonFunctions.h"
+
+#include "engine/FileUtils.h"
+
+std::string getDocumentPath() { return engine::FileUtils::getInstance()->getWritablePath(); }
