@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -68,6 +69,10 @@ std::vector<std::string> Rig::logLines() const { return engine::logLines(); }
 bool Rig::logContains(const std::string& text) const { return engine::logContains(text); }
 std::vector<MessageBoxRecord> Rig::messageBoxes() const { return engine::messageBoxes(); }
 long Rig::liveObjects() const { return Object::liveCount(); }
+
+HeadlessAudioBackend* Rig::audio() const {
+    return dynamic_cast<HeadlessAudioBackend*>(AudioEngine::getInstance()->getBackend());
+}
 
 void Rig::addFile(const std::string& name, const std::string& bytes) {
     m_files[name] = bytes;

@@ -10,6 +10,9 @@
 #include "engine/MessageBox.h"
 
 namespace engine {
+
+class HeadlessAudioBackend;
+
 namespace test {
 
 struct RigOptions {
@@ -40,6 +43,8 @@ public:
     std::vector<MessageBoxRecord> messageBoxes() const;
     long liveObjects() const;
     const std::string& writablePath() const { return m_writablePath; }
+    // What the audio engine played; null when a test installed another back end.
+    HeadlessAudioBackend* audio() const;
     // Puts a file in the memory overlay.
     void addFile(const std::string& name, const std::string& bytes);
 
