@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/FileUtils.h"
+#include "Global/Utils/CommonFunctions.h"
 
 const char* const kUserInfoUserIdKey = "UserId";
 const char* const kUserInfoUserEIdKey = "UserEId";
@@ -108,7 +108,7 @@ std::string directoryOf(const std::string& path) {
 }  // namespace
 
 std::string ZyDictionaryHelper::getDocumentFilePath(const std::string& name) const {
-    return engine::FileUtils::getInstance()->getWritablePath() + name;
+    return getDocumentPath() + name;
 }
 
 bool ZyDictionaryHelper::setProperty(const std::string& key, const std::string& value) {

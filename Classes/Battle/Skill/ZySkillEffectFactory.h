@@ -1,0 +1,72 @@
+// Makes skill effects by factory type id through registered creators.
+#pragma once
+
+#include "Battle/Skill/ZySkillEffect.h"
+#include <vector>
+
+#include "engine/Dictionary.h"
+
+// Makes new, uninitialised effects of one kind.
+class ZySkillEffectCreater : public engine::Object {
+public:
+    // A new effect (autoreleased), or null.
+    virtual ZySkillEffect* createSkillEffect() = 0;
+};
+
+// Declares `<Kind>Creater`, the creator of effect class `Kind`, with its static factory `create`.
+#define ZY_SKILL_EFFECT_CREATER(Kind)                                                   \
+    class Kind##Creater : public ZySkillEffectCreater {                                 \
+    public:                                                                             \
+        static Kind##Creater* create() { return engine::finishCreate(new Kind##Creater(), true); } \
+        ZySkillEffect* createSkillEffect() override { return Kind::create(); }         \
+    }
+
+// FIXME: stands in for an effect kind not built yet: the base's neutral answers under the kind's
+// type number. Each registration of it is replaced by the kind's own creator when the kind lands.
+template <int kType>
+class ZyPendingSkillEffect : public ZySkillEffect {
+public:
+    static ZyPendingSkillEffect* create() {
+        return engine::finishCreate(new ZyPendingSkillEffect(), true);
+    }
+    int getSkillEffectType() const override { return kType; }
+
+protected:
+    ZySkillEffect* cloneEffect() const override { return new ZyPendingSkillEffect(*this); }
+};
+
+template <int kType>
+class ZyPendingSkillEffectCreater : public ZySkillEffectCreater {
+public:
+    static ZyPendingSkillEffectCreater* create() {
+        return engine::finishCreate(new ZyPendingSkillEffectCreater(), true);
+    }
+    ZySkillEffect* createSkillEffect() override { return ZyPendingSkillEffect<kType>::create(); }
+};
+
+class ZySkillEffectFactory {
+public:
+    static ZySkillEffectFactory* sharedInstance();
+    static void purgeInstance();
+
+    // Stores `creater` under `id`, replacing an earlier one.
+    void registerCreater(int id, ZySkillEffectCreater* creater);
+    void removeCreater(int id);
+    // A fresh table with one new creator for each known id.
+    void initDefaultCreaters();
+    bool hasCreater(int id) const { return m_creaters && m_creaters->containsKey(id); }
+    // The new effect of the creator under `id` (autoreleased); null with a log line when none.
+    virtual ZySkillEffect* createSkillEffect(int id);
+
+    virtual ~ZySkillEffectFactory();
+
+private:
+    ZySkillEffectFactory() = default;
+    ZySkillEffectFactory(const ZySkillEffectFactory&) = delete;
+    ZySkillEffectFactory& operator=(const ZySkillEffectFactory&) = delete;
+
+    engine::IntDictionary* m_creaters = nullptr;
+};
+
+// The ids the factory registers by default, in ascending order.
+const std::vector<int>& ZySkillEffectFactoryIds();
