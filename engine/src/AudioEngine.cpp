@@ -14,7 +14,9 @@ namespace engine {
 namespace {
 AudioEngine* g_audioEngine = nullptr;
 
-uint64_t nowFrame() { return Director::getInstance()->getFrameCount(); }
+uint64_t nowFrame() {
+    return Director::getInstance()->getFrameCount();
+}
 
 float clampVolume(float v) {
     if (!(v >= 0)) return 0;  // NaN too
@@ -93,7 +95,9 @@ void HeadlessAudioBackend::resumeMusic() {
     record(AudioEventKind::ResumeMusic, m_music.file);
 }
 
-bool HeadlessAudioBackend::isMusicPlaying() const { return isSounding(m_music); }
+bool HeadlessAudioBackend::isMusicPlaying() const {
+    return isSounding(m_music);
+}
 
 void HeadlessAudioBackend::setMusicVolume(float volume) {
     record(AudioEventKind::MusicVolume, "", 0, false, volume);
@@ -200,9 +204,15 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
     m_music.clear();
 }
 
-void AudioEngine::pauseBackgroundMusic() { m_backend->pauseMusic(); }
-void AudioEngine::resumeBackgroundMusic() { m_backend->resumeMusic(); }
-bool AudioEngine::isBackgroundMusicPlaying() const { return m_backend->isMusicPlaying(); }
+void AudioEngine::pauseBackgroundMusic() {
+    m_backend->pauseMusic();
+}
+void AudioEngine::resumeBackgroundMusic() {
+    m_backend->resumeMusic();
+}
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return m_backend->isMusicPlaying();
+}
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     m_musicVolume = clampVolume(volume);
@@ -216,15 +226,23 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
     return id;
 }
 
-void AudioEngine::stopEffect(unsigned id) { m_backend->stopEffect(id); }
-void AudioEngine::stopAllEffects() { m_backend->stopAllEffects(); }
-bool AudioEngine::isEffectPlaying(unsigned id) const { return m_backend->isEffectPlaying(id); }
+void AudioEngine::stopEffect(unsigned id) {
+    m_backend->stopEffect(id);
+}
+void AudioEngine::stopAllEffects() {
+    m_backend->stopAllEffects();
+}
+bool AudioEngine::isEffectPlaying(unsigned id) const {
+    return m_backend->isEffectPlaying(id);
+}
 
 void AudioEngine::preloadEffect(const std::string& file) {
     if (exists(file)) m_backend->preloadEffect(file);
 }
 
-void AudioEngine::unloadEffect(const std::string& file) { m_backend->unloadEffect(file); }
+void AudioEngine::unloadEffect(const std::string& file) {
+    m_backend->unloadEffect(file);
+}
 
 void AudioEngine::setEffectsVolume(float volume) {
     m_effectsVolume = clampVolume(volume);

@@ -112,8 +112,7 @@ private:
     Object* dictionary(const xmlNode* node) {
         Dictionary* dict = Dictionary::create();
         bool ok = true;
-        for (const xmlNode* k = nextElement(node->children, ok); k;
-             k = nextElement(k->next, ok)) {
+        for (const xmlNode* k = nextElement(node->children, ok); k; k = nextElement(k->next, ok)) {
             if (!named(k, "key")) return fail("a dictionary entry without <key>");
             std::string key;
             if (!text(k, key)) return nullptr;
@@ -131,8 +130,7 @@ private:
     Object* array(const xmlNode* node) {
         Array* list = Array::create();
         bool ok = true;
-        for (const xmlNode* c = nextElement(node->children, ok); c;
-             c = nextElement(c->next, ok)) {
+        for (const xmlNode* c = nextElement(node->children, ok); c; c = nextElement(c->next, ok)) {
             Object* item = value(c);
             if (!item) return nullptr;
             list->addObject(item);
@@ -159,7 +157,9 @@ private:
     }
 };
 
-std::string label(const std::string& name) { return name.empty() ? "(memory)" : name; }
+std::string label(const std::string& name) {
+    return name.empty() ? "(memory)" : name;
+}
 
 // Writing.
 
@@ -174,11 +174,20 @@ bool validXmlText(const std::string& s) {
 void appendEscaped(std::string& out, const std::string& s) {
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '\r': out += "&#13;"; break;  // a raw CR would read back as LF
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;  // a raw CR would read back as LF
+            default:
+                out += c;
         }
     }
 }

@@ -41,8 +41,7 @@ Json::Value load(const char* fileName) {
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors) &&
-        root.isObject())
+    if (reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors) && root.isObject())
         return root;
     std::string aside = path + ".corrupt";
     std::rename(path.c_str(), aside.c_str());
@@ -123,13 +122,21 @@ double UserDefaults::getDoubleForKey(const std::string& key, double defaultValue
 void UserDefaults::setStringForKey(const std::string& key, const std::string& value) {
     m_values[key] = value;
 }
-void UserDefaults::setIntegerForKey(const std::string& key, int value) { m_values[key] = value; }
-void UserDefaults::setBoolForKey(const std::string& key, bool value) { m_values[key] = value; }
+void UserDefaults::setIntegerForKey(const std::string& key, int value) {
+    m_values[key] = value;
+}
+void UserDefaults::setBoolForKey(const std::string& key, bool value) {
+    m_values[key] = value;
+}
 void UserDefaults::setFloatForKey(const std::string& key, float value) {
     m_values[key] = static_cast<double>(value);
 }
-void UserDefaults::setDoubleForKey(const std::string& key, double value) { m_values[key] = value; }
-void UserDefaults::removeKey(const std::string& key) { m_values.removeMember(key); }
+void UserDefaults::setDoubleForKey(const std::string& key, double value) {
+    m_values[key] = value;
+}
+void UserDefaults::removeKey(const std::string& key) {
+    m_values.removeMember(key);
+}
 
 void UserDefaults::setProtectedString(const std::string& key, const std::string& value) {
     m_protected[key] = value;
@@ -141,7 +148,9 @@ std::string UserDefaults::getProtectedString(const std::string& key,
     return v && v->isString() ? v->asString() : defaultValue;
 }
 
-void UserDefaults::removeProtectedKey(const std::string& key) { m_protected.removeMember(key); }
+void UserDefaults::removeProtectedKey(const std::string& key) {
+    m_protected.removeMember(key);
+}
 
 bool UserDefaults::flush() {
     bool ok = save(m_values, kFileName, 0644);

@@ -25,7 +25,9 @@ struct Watcher : Object {
     void other(Object*) { g_calls.push_back(name + "!"); }
 };
 
-NotificationCenter* center() { return NotificationCenter::getInstance(); }
+NotificationCenter* center() {
+    return NotificationCenter::getInstance();
+}
 
 void observe(Watcher* w, const std::string& name = "N", Object* sender = nullptr) {
     center()->addObserver(w, selector<NotificationSelector>(&Watcher::note), name, sender);

@@ -1,6 +1,5 @@
 // Property lists: every value kind, malformed files, entities that must stay unexpanded, writing.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -18,8 +17,8 @@ using namespace engine;
 
 namespace {
 std::string plist(const std::string& body, const std::string& doctype = "") {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + doctype +
-           "<plist version=\"1.0\">" + body + "</plist>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + doctype + "<plist version=\"1.0\">" +
+           body + "</plist>";
 }
 
 std::size_t linesWith(const test::Rig& rig, const std::string& text) {
@@ -47,8 +46,8 @@ TEST(PropertyList, ReadsEveryKindInFileOrder) {
   <key>alpha</key><integer>7</integer>
 </dict>)"));
     ASSERT_NE(d, nullptr);
-    std::vector<std::string> keys{"zeta", "alpha", "real", "yes", "no", "list", "cdata", "big",
-                                  "blob"};
+    std::vector<std::string> keys{"zeta", "alpha", "real", "yes", "no",
+                                  "list", "cdata", "big",  "blob"};
     EXPECT_EQ(d->allKeys(), keys);
     EXPECT_EQ(d->objectForKeyAs<String>("zeta")->getString(), "  two  words & <more> ");
     EXPECT_EQ(d->objectForKeyAs<Integer>("alpha")->getValue(), 7);  // the later entry wins
@@ -113,7 +112,8 @@ TEST(PropertyList, EntitiesAreNeitherFetchedNorExpanded) {
     std::ofstream(dtdPath) << "<!ENTITY fromDtd \"DTD-TEXT\">";
     std::string doctype = "<!DOCTYPE plist SYSTEM \"file://" + dtdPath +
                           "\" [\n"
-                          "  <!ENTITY file SYSTEM \"file://" + secretPath +
+                          "  <!ENTITY file SYSTEM \"file://" +
+                          secretPath +
                           "\">\n"
                           "  <!ENTITY net SYSTEM \"http://127.0.0.1:9/x\">\n"
                           "  <!ENTITY inner \"INNER\">\n"

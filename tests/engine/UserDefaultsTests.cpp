@@ -1,6 +1,5 @@
 // User defaults: flush and relaunch, defaults and kinds, the protected store, damaged files.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -21,7 +20,9 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-UserDefaults* defaults() { return UserDefaults::getInstance(); }
+UserDefaults* defaults() {
+    return UserDefaults::getInstance();
+}
 }  // namespace
 
 TEST(UserDefaults, FlushedValuesSurviveARelaunchAndUnflushedOnesAreLost) {
@@ -32,8 +33,8 @@ TEST(UserDefaults, FlushedValuesSurviveARelaunchAndUnflushedOnesAreLost) {
     defaults()->setFloatForKey("float", 0.1f);
     defaults()->setDoubleForKey("double", 0.1);
     ASSERT_TRUE(defaults()->flush());
-    defaults()->setIntegerForKey("int", 5);          // changed after the flush
-    defaults()->setStringForKey("late", "never");    // added after the flush
+    defaults()->setIntegerForKey("int", 5);        // changed after the flush
+    defaults()->setStringForKey("late", "never");  // added after the flush
 
     rig.relaunch();
     EXPECT_EQ(defaults()->getStringForKey("UserRecord.username"), "r\xC3\xBCne \"dash\"");
@@ -66,7 +67,7 @@ TEST(UserDefaults, MissingKeysAndOtherKindsGiveTheDefault) {
     EXPECT_EQ(defaults()->getIntegerForKey("text", -1), -1);  // text is not parsed
     EXPECT_EQ(defaults()->getStringForKey("int", "d"), "d");
     EXPECT_EQ(defaults()->getIntegerForKey("double", -1), 2);
-    EXPECT_EQ(defaults()->getIntegerForKey("huge", -1), -1);   // out of range: no throw, default
+    EXPECT_EQ(defaults()->getIntegerForKey("huge", -1), -1);  // out of range: no throw, default
     EXPECT_EQ(defaults()->getDoubleForKey("int"), 3.0);
     EXPECT_EQ(defaults()->getIntegerForKey("bool"), 1);
     EXPECT_TRUE(defaults()->getBoolForKey("int"));

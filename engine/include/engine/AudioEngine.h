@@ -99,8 +99,8 @@ private:
         bool loop = false;
         bool missing = false;
         bool paused = false;
-        uint64_t endFrame = 0;        // for sounds played once
-        uint64_t framesLeft = 0;      // kept while paused
+        uint64_t endFrame = 0;    // for sounds played once
+        uint64_t framesLeft = 0;  // kept while paused
     };
     bool isSounding(const Sound& s) const;
     uint64_t durationFrames(const std::string& file) const;

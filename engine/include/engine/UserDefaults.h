@@ -1,9 +1,9 @@
 // Small persistent settings: typed values in prefs.json, plus a protected store for secrets.
 #pragma once
 
-#include <string>
-
 #include <json/value.h>
+
+#include <string>
 
 namespace engine {
 

@@ -1,17 +1,23 @@
 // The test rig.
 #include "engine/test/Rig.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Clock.h"
+#include "engine/CurlTransport.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/test/ScriptedTransport.h"
 
 namespace engine {
 namespace test {
@@ -43,6 +49,7 @@ void Rig::boot() {
     FileUtils::getInstance()->setWritablePath(m_writablePath);
     for (auto& file : m_files) FileUtils::getInstance()->addMemoryFile(file.first, file.second);
     Director::getInstance()->setAnimationInterval(1.0 / 60.0);
+    HttpClient::getInstance()->setTransport(std::make_unique<ScriptedTransport>());
 }
 
 void Rig::stepFrames(int n) {
@@ -63,12 +70,36 @@ bool Rig::stepUntil(const std::function<bool()>& pred, int maxFrames) {
     return pred();
 }
 
+bool Rig::stepUntil(const std::function<bool()>& pred, int maxFrames, double wallLimit) {
+    using Wall = std::chrono::steady_clock;
+    Wall::time_point deadline =
+        Wall::now() + std::chrono::duration_cast<Wall::duration>(
+                           std::chrono::duration<double>(wallLimit > 0 ? wallLimit : 0));
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        while (Director::getInstance()->pendingMainThreadTasks() == 0) {
+            if (Wall::now() >= deadline) return pred();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        stepFrames(1);
+    }
+    return pred();
+}
+
 uint64_t Rig::frame() const { return Director::getInstance()->getFrameCount(); }
 
 std::vector<std::string> Rig::logLines() const { return engine::logLines(); }
 bool Rig::logContains(const std::string& text) const { return engine::logContains(text); }
 std::vector<MessageBoxRecord> Rig::messageBoxes() const { return engine::messageBoxes(); }
 long Rig::liveObjects() const { return Object::liveCount(); }
+
+ScriptedTransport* Rig::http() const {
+    return dynamic_cast<ScriptedTransport*>(HttpClient::getInstance()->getTransport());
+}
+
+void Rig::useCurlTransport() {
+    HttpClient::getInstance()->setTransport(std::make_unique<CurlTransport>());
+}
 
 HeadlessAudioBackend* Rig::audio() const {
     return dynamic_cast<HeadlessAudioBackend*>(AudioEngine::getInstance()->getBackend());

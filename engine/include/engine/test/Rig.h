@@ -14,6 +14,10 @@ namespace engine {
 class HeadlessAudioBackend;
 
 namespace test {
+class ScriptedTransport;
+}
+
+namespace test {
 
 struct RigOptions {
     int frameWidth = 640;
@@ -35,6 +39,9 @@ public:
     void advance(double seconds);
     // Steps until pred() holds or maxFrames ran; true when it held.
     bool stepUntil(const std::function<bool()>& pred, int maxFrames);
+    // For real-network tests: between frames it waits (up to `wallLimit` seconds in all) until
+    // the main-thread queue holds something, then steps one frame. True when pred() held.
+    bool stepUntil(const std::function<bool()>& pred, int maxFrames, double wallLimit);
     uint64_t frame() const;
 
     // Reading back.
@@ -43,6 +50,10 @@ public:
     std::vector<MessageBoxRecord> messageBoxes() const;
     long liveObjects() const;
     const std::string& writablePath() const { return m_writablePath; }
+    // The HTTP client's scripted transport; null after useCurlTransport().
+    ScriptedTransport* http() const;
+    // Sends the HTTP client's requests over the network from now on (for loopback tests).
+    void useCurlTransport();
     // What the audio engine played; null when a test installed another back end.
     HeadlessAudioBackend* audio() const;
     // Puts a file in the memory overlay.
