@@ -1,11 +1,18 @@
-// The frame loop.
+// The frame loop and the scene stack.
 #include "engine/Director.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Clock.h"
-#include "engine/Object.h"
+#include "engine/KeyDispatcher.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/View.h"
 
 namespace engine {
 
@@ -21,9 +28,38 @@ Director* Director::getInstance() {
     return g_director;
 }
 
+Director* Director::peekInstance() { return g_director; }
+
 void Director::purge() {
-    delete g_director;
+    if (!g_director) return;
+    // Scenes exit while the director still stands; then nodes dying late find none.
+    g_director->shutdown();
+    Director* director = g_director;
     g_director = nullptr;
+    delete director;
+}
+
+Director::Director()
+    : m_scheduler(new Scheduler()),
+      m_actionManager(new ActionManager()),
+      m_touchDispatcher(new TouchDispatcher()),
+      m_keyDispatcher(new KeyDispatcher()) {
+    m_scheduler->setActionManager(m_actionManager.get());
+}
+
+Director::~Director() = default;
+
+void Director::shutdown() {
+    if (m_entered) {
+        RefPtr<Scene> old = m_entered;
+        m_entered = nullptr;
+        if (old->isRunning()) old->onExit();
+        old->cleanup();
+    }
+    m_stack.clear();
+    m_actionManager->removeAllActions();
+    m_scheduler->unscheduleAll();
+    m_touchDispatcher->removeAllDelegates();
 }
 
 void Director::setAnimationInterval(double seconds) {
@@ -32,10 +68,75 @@ void Director::setAnimationInterval(double seconds) {
     m_frameNanos = static_cast<int64_t>(std::ceil(seconds * 1e9 - 1e-6));
 }
 
+int64_t Director::nanosForDelta(float dt) const {
+    if (dt == frameDelta()) return m_frameNanos;
+    if (!(dt > 0)) return 0;
+    return static_cast<int64_t>(std::llround(static_cast<double>(dt) * 1e9));
+}
+
+void Director::setView(View* view) { m_view = view; }
+
+Size Director::getWinSize() const { return m_view ? m_view->getDesignResolutionSize() : Size(); }
+
+Point Director::getVisibleOrigin() const { return m_view ? m_view->getVisibleOrigin() : Point(); }
+
+Size Director::getVisibleSize() const { return m_view ? m_view->getVisibleSize() : Size(); }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (!m_stack.empty()) log("Director: runWithScene while a scene runs; pushing it");
+    pushScene(scene);
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    m_stack.emplace_back(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (m_stack.empty())
+        m_stack.emplace_back(scene);
+    else
+        m_stack.back() = scene;
+}
+
+void Director::popScene() {
+    if (m_stack.empty()) return;
+    m_stack.pop_back();
+    if (m_stack.empty()) m_endRequested = true;
+}
+
+void Director::end() {
+    m_stack.clear();
+    m_endRequested = true;
+}
+
+Scene* Director::getRunningScene() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
+
+void Director::switchScenes() {
+    Scene* top = getRunningScene();
+    if (top != m_entered.get()) {
+        if (m_entered) {
+            RefPtr<Scene> old = m_entered;
+            m_entered = nullptr;
+            old->onExit();
+            bool kept = std::any_of(m_stack.begin(), m_stack.end(),
+                                    [&](const RefPtr<Scene>& s) { return s.get() == old.get(); });
+            if (!kept) old->cleanup();
+        }
+        m_entered = top;
+        if (top) top->onEnter();
+    }
+    if (m_stack.empty() && m_endRequested) m_ended = true;
+}
+
 void Director::stepFrame() {
     Clock::getInstance()->advance(m_frameNanos);
-    if (m_stopped) return;
+    if (m_stopped || m_ended) return;
     drainMainThreadQueue();
+    m_scheduler->update(frameDelta());
+    switchScenes();
     AutoreleasePool::current()->drain();
     ++m_frameCount;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Clock.h"
@@ -15,8 +16,11 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
+#include "engine/KeyDispatcher.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Object.h"
+#include "engine/View.h"
 #include "engine/test/ScriptedTransport.h"
 
 namespace engine {
@@ -33,6 +37,7 @@ Rig::Rig(const RigOptions& options) : m_options(options) {
 
 Rig::~Rig() {
     AutoreleasePool::current()->drain();
+    m_application.reset();
     purgeAllSingletons();
     AutoreleasePool::current()->drain();
     clearLog();
@@ -42,14 +47,25 @@ Rig::~Rig() {
 }
 
 void Rig::boot() {
+    m_application.reset();
+    m_touchPoints.clear();
     purgeAllSingletons();
     clearLog();
     clearMessageBoxes();
     Clock::getInstance()->setWallBase(m_bootWallEpoch);
     FileUtils::getInstance()->setWritablePath(m_writablePath);
     for (auto& file : m_files) FileUtils::getInstance()->addMemoryFile(file.first, file.second);
-    Director::getInstance()->setAnimationInterval(1.0 / 60.0);
+    Director* director = Director::getInstance();
+    director->setAnimationInterval(1.0 / 60.0);
     HttpClient::getInstance()->setTransport(std::make_unique<ScriptedTransport>());
+    View* view = View::create(static_cast<float>(m_options.frameWidth), static_cast<float>(m_options.frameHeight));
+    if (view) view->setDesignResolutionSize(m_options.designWidth, m_options.designHeight, ResolutionPolicy::ShowAll);
+    director->setView(view);
+    // The launch moment.
+    if (m_options.makeApplication) {
+        m_application = m_options.makeApplication();
+        if (m_application) m_application->didFinishLaunching();
+    }
 }
 
 void Rig::stepFrames(int n) {
@@ -114,6 +130,84 @@ void Rig::relaunch() {
     m_bootWallEpoch = Clock::getInstance()->wallSeconds();
     AutoreleasePool::current()->drain();
     boot();
+}
+
+void Rig::sendTouch(int phase, int id, const Point& p) {
+    View* view = Director::getInstance()->getView();
+    if (!view) return;
+    Point pixel = view->framePixelFromPoint(p);
+    float x = pixel.x, y = pixel.y;
+    switch (phase) {
+        case 0: view->handleTouchesBegin(1, &id, &x, &y); break;
+        case 1: view->handleTouchesMove(1, &id, &x, &y); break;
+        case 2: view->handleTouchesEnd(1, &id, &x, &y); break;
+        default: view->handleTouchesCancel(1, &id, &x, &y); break;
+    }
+}
+
+void Rig::touchDown(int id, const Point& p) {
+    m_touchPoints[id] = p;
+    sendTouch(0, id, p);
+}
+
+void Rig::touchMove(int id, const Point& p) {
+    m_touchPoints[id] = p;
+    sendTouch(1, id, p);
+}
+
+void Rig::touchUp(int id, const Point& p) {
+    m_touchPoints.erase(id);
+    sendTouch(2, id, p);
+}
+
+void Rig::touchCancel(int id) {
+    auto it = m_touchPoints.find(id);
+    Point p = it == m_touchPoints.end() ? Point() : it->second;
+    if (it != m_touchPoints.end()) m_touchPoints.erase(it);
+    sendTouch(3, id, p);
+}
+
+void Rig::tap(const Point& p) {
+    touchDown(0, p);
+    stepFrames(1);
+    touchUp(0, p);
+    stepFrames(1);
+}
+
+void Rig::hold(const Point& p, double seconds) {
+    touchDown(0, p);
+    advance(seconds);
+    touchUp(0, p);
+    stepFrames(1);
+}
+
+void Rig::drag(const Point& from, const Point& to, int frames) {
+    touchDown(0, from);
+    for (int i = 1; i <= frames; ++i) {
+        stepFrames(1);
+        touchMove(0, from.lerp(to, static_cast<float>(i) / static_cast<float>(frames)));
+    }
+    touchUp(0, to);
+    stepFrames(1);
+}
+
+Point Rig::centerOf(const Node* node) {
+    if (!node) return Point();
+    return node->nodeToWorldTransform().apply(Rect(Point(), node->getContentSize())).center();
+}
+
+void Rig::tapCenterOf(const Node* node) { tap(centerOf(node)); }
+
+void Rig::back() { Director::getInstance()->getKeyDispatcher()->dispatchKey(KeyCode::Back); }
+
+void Rig::menu() { Director::getInstance()->getKeyDispatcher()->dispatchKey(KeyCode::Menu); }
+
+void Rig::goBackground() {
+    if (m_application) m_application->didEnterBackground();
+}
+
+void Rig::goForeground() {
+    if (m_application) m_application->willEnterForeground();
 }
 
 }  // namespace test

@@ -4,14 +4,18 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Geometry.h"
 #include "engine/MessageBox.h"
 
 namespace engine {
 
+class Application;
 class HeadlessAudioBackend;
+class Node;
 
 namespace test {
 class ScriptedTransport;
@@ -20,8 +24,13 @@ class ScriptedTransport;
 namespace test {
 
 struct RigOptions {
+    // The frame in pixels and the design resolution in points (shown whole).
     int frameWidth = 640;
     int frameHeight = 960;
+    float designWidth = 640;
+    float designHeight = 960;
+    // Makes the application whose launch runs at every boot; none when empty.
+    std::function<std::unique_ptr<Application>()> makeApplication;
     // 2026-01-05 09:00:00 UTC, a Monday.
     int64_t wallEpoch = 1767603600;
 };
@@ -65,11 +74,43 @@ public:
     void relaunch();
 
     const RigOptions& options() const { return m_options; }
+    // The application of the current boot, or null.
+    Application* application() const { return m_application.get(); }
+
+    // Touches in design points, turned into frame pixels and back through the view, so the
+    // letterbox counts; each reaches the dispatcher at once, between frames.
+    void touchDown(int id, const Point& p);
+    void touchMove(int id, const Point& p);
+    void touchUp(int id, const Point& p);
+    // Cancels at the touch's last place.
+    void touchCancel(int id);
+    // Down, a frame, up, a frame.
+    void tap(const Point& p);
+    // Down, the seconds' whole frames, up, a frame.
+    void hold(const Point& p, double seconds);
+    // Down at `from`; then a frame and a move, `frames` times, along the line to `to`; then up
+    // at `to` and a frame.
+    void drag(const Point& from, const Point& to, int frames);
+    // Taps the centre of the node's world box through the dispatcher.
+    void tapCenterOf(const Node* node);
+    // The world box's centre, in design points.
+    static Point centerOf(const Node* node);
+
+    // Keys, whatever the touch switch.
+    void back();
+    void menu();
+    // The application's background and foreground calls.
+    void goBackground();
+    void goForeground();
 
 private:
     void boot();
 
+    void sendTouch(int phase, int id, const Point& p);
+
     RigOptions m_options;
+    std::unique_ptr<Application> m_application;
+    std::map<int, Point> m_touchPoints;
     std::string m_writablePath;
     std::map<std::string, std::string> m_files;
     int64_t m_bootWallEpoch = 0;

@@ -1,0 +1,29 @@
+// The application: the game subclasses it to answer launch, background and foreground.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The one application alive, or null.
+    static Application* getInstance();
+
+    // The launch moment: the view is set and the frame loop ready; the game runs its first scene.
+    virtual bool didFinishLaunching() { return true; }
+    // The game stops the frame loop and pauses music here, and starts both again on return.
+    virtual void didEnterBackground() {}
+    virtual void willEnterForeground() {}
+
+    // The headless loop: steps `frames` frames, or fewer when the director ends. With a real
+    // pace each frame waits for its moment on the real clock (the host only; tests never wait).
+    void run(uint64_t frames, bool realPace);
+};
+
+}  // namespace engine
