@@ -31,16 +31,16 @@ struct Scheduler::UpdateEntry {
 };
 
 struct Scheduler::Timer {
-    TickSelector selector;
-    int64_t interval;
-    int64_t delay;
-    unsigned repeat;
+    TickSelector selector = nullptr;
+    int64_t interval = 0;
+    int64_t delay = 0;
+    unsigned repeat = 0;
     int64_t elapsed = 0;
-    bool firstTick = true;
-    bool useDelay;
+    bool firstTick = true;  // the first tick only starts the count
+    bool useDelay = false;
     unsigned timesRun = 0;
     bool removed = false;
-    uint64_t pass;
+    uint64_t pass = 0;
 };
 
 struct Scheduler::TimerTarget {
@@ -109,7 +109,11 @@ void Scheduler::schedule(Object* target, TickSelector selector, float interval, 
         t.timesRun = 0;
         return;
     }
-    Timer t{selector, intervalNanos, delayNanos, repeat};
+    Timer t;
+    t.selector = selector;
+    t.interval = intervalNanos;
+    t.delay = delayNanos;
+    t.repeat = repeat;
     t.useDelay = delayNanos > 0;
     t.pass = m_updating ? m_pass : 0;
     tt->timers.push_back(t);
