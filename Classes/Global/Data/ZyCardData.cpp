@@ -1,0 +1,483 @@
+// Card records (pets, equipment, enemies) built from the server's card objects, and the stat curve.
+#include "Global/Data/ZyCardData.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "Global/Data/ZyPlayerData.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Utils/JsonFields.h"
+#include "Global/Utils/JsonReaders.h"
+
+namespace {
+
+const int kPlusUnit = 1000000;
+
+// Float to int, truncated toward zero; values beyond the int range are clamped, not undefined.
+int truncateFloat(float value) {
+    if (!(value > static_cast<float>(INT_MIN))) return value != value ? 0 : INT_MIN;
+    if (!(value < static_cast<float>(INT_MAX))) return INT_MAX;
+    return static_cast<int>(value);
+}
+
+int clampToInt(int64_t value) {
+    return static_cast<int>(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, value)));
+}
+
+// "skill" and "l_skill" come as a skill object or as an array whose first element is one.
+ZySkill* readSkill(const Json::Value& value) {
+    if (value.isObject()) return ZySkill::createWithData(value);
+    const Json::Value& first = jsonElement(value, 0);
+    if (first.isObject()) return ZySkill::createWithData(first);
+    return nullptr;
+}
+
+// Owned pets carry plus points in the millions of a stat; enemies never do.
+void splitPlus(bool split, int& stat, int& plus) {
+    if (split && stat >= kPlusUnit) {
+        plus = stat / kPlusUnit;
+        stat %= kPlusUnit;
+    }
+}
+
+}  // namespace
+
+int GetLevelParameter(int level, int maxLevel, int low, int high, int type) {
+    float d = static_cast<float>(high) - static_cast<float>(low);
+    if ((d > -0.001f && d < 0.001f) || maxLevel == 1) return low;
+    float lo = static_cast<float>(low);
+    float f = static_cast<float>(maxLevel - 1);
+    float g = static_cast<float>(level);
+    float value;
+    switch (type) {
+    case 2:
+        value = lo + d * (g - 1) / f;
+        break;
+    case 1:
+        if (g <= f / 3 + 1)
+            value = lo + (2 * d / f) * (g - 1);
+        else
+            value = (lo + 2 * d / 3) + (d / (2 * f)) * (g - (f / 3 + 1));
+        break;
+    case 3:
+        if (g <= 2 * f / 3 + 1)
+            value = lo + (d / (2 * f)) * (g - 1);
+        else
+            value = (lo + d / 3) + (2 * d / f) * (g - (2 * f / 3 + 1));
+        break;
+    default:
+        return low;
+    }
+    return truncateFloat(value);
+}
+
+// --- the common card
+
+ZyCardData* ZyCardData::create() { return engine::finishCreate(new ZyCardData(), true); }
+
+ZyCardData* ZyCardData::createForConfId(int confId) {
+    if (confId > kEquipConfIdThreshold) return ZyEquipData::create();
+    return ZyPetData::create();
+}
+
+ZyCardData* ZyCardData::createWithJson(const Json::Value& json) {
+    std::stringstream ss;
+    ZyCardData* card = createForConfId(convertValueToInt(ss, jsonMember(json, "pet_conf_id")));
+    card->loadData(json);
+    return card;
+}
+
+bool ZyCardData::loadData(const Json::Value& json) {
+    if (!json.isObject() || json.empty()) return false;
+    std::stringstream ss;
+    auto readInt = [&](const char* key) { return convertValueToInt(ss, jsonMember(json, key)); };
+    auto readStr = [&](const char* key) { return convertValueToStr(ss, jsonMember(json, key)); };
+
+    m_confId = readInt("pet_conf_id");
+    if (m_confId == 0) m_confId = readInt("monster_id");
+    m_petId = readStr("pet_id");
+    m_name = readStr("pet_name");
+    m_looks = readInt("pet_looks");
+    if (m_looks == 0) m_looks = m_confId;
+    m_level = readInt("pet_level");
+    m_maxLevel = readInt("pet_max_lev");
+
+    int profer = readInt("pet_profer") % 100;
+    m_property = profer > 9 ? profer / 10 - 1 : profer - 1;
+
+    m_rawPetType = readInt("pet_type");
+    if (m_rawPetType > 9) {
+        m_petType = m_rawPetType / 10;
+        m_petType2 = m_rawPetType % 10;
+    } else {
+        m_petType = m_rawPetType;
+    }
+
+    bool ownedCard = !jsonHasMember(json, "monster_id");
+    m_hp = readInt("pet_hp");
+    m_hpMax = readInt("pet_hp_max");
+    splitPlus(ownedCard, m_hp, m_hpPlus);
+    m_atk = readInt("pet_attack");
+    m_atkMax = readInt("pet_attack_max");
+    splitPlus(ownedCard, m_atk, m_atkPlus);
+    m_defense = readInt("pet_defense");
+    m_recovery = readInt("pet_return");
+    m_recoveryMax = readInt("pet_return_max");
+    splitPlus(ownedCard, m_recovery, m_recoveryPlus);
+
+    m_growthType = readInt("pet_growth_type");
+    m_expIndex = readInt("pet_exp_index");
+    m_experience = readInt("pet_experience");
+    m_strongerExperAll = readInt("pet_stronger_exper_all");
+    m_levelHasExperience = readInt("pet_level_has_experience");
+    m_levelExperience = readInt("pet_level_experience");
+    m_shortTags = readStr("pet_shorttags");
+    m_cost = readInt("pet_decline");
+    m_rarity = readInt("pet_start_lev");
+    m_skill = readSkill(jsonMember(json, "skill"));
+    m_leaderSkill = readSkill(jsonMember(json, "l_skill"));
+    m_createTime = readInt("pet_create_time");
+    m_price = readInt("pet_price");
+    m_evolveCoin = readInt("pet_evolve_coin");
+
+    m_evolveList = engine::Array::create();
+    const Json::Value& evolve = jsonMember(json, "evolve_list");
+    if (evolve.isArray()) {
+        for (const Json::Value& id : evolve)
+            m_evolveList->addObject(engine::Integer::create(convertValueToInt(ss, id)));
+    }
+    m_monsterDownTime = readInt("monster_down_time");
+    m_monsterWidth = readInt("monster_width");
+
+    const Json::Value& monsterSkills = jsonMember(json, "monster_skill_list");
+    if (monsterSkills.isArray() && !monsterSkills.empty()) {
+        m_monsterSkills = engine::Array::create();
+        for (const Json::Value& skill : monsterSkills)
+            m_monsterSkills->addObject(ZySkill::createWithData(skill));
+    }
+
+    loadDropData(json);
+
+    const Json::Value& own = jsonMember(json, "is_own");
+    if (own.isString()) m_own = convertToInt(ss, own.asString()) != 0;
+    return true;
+}
+
+bool ZyCardData::loadDropData(const Json::Value& json) {
+    std::stringstream ss;
+    m_dropCoins = convertValueToInt(ss, jsonMember(json, "monster_drop_coins_num"));
+    m_dropCoinType = convertValueToInt(ss, jsonMember(json, "monster_drop_coins_type"));
+    m_dropCoinBox = convertValueToInt(ss, jsonElement(jsonMember(json, "drop_coins_box_arr"), 0));
+    const Json::Value& drops = jsonMember(json, "drop_pet_arr");
+    if (drops.isArray() && !drops.empty()) {
+        m_dropPet = ZyCardData::create();
+        m_dropPet->loadData(drops[0]);
+        m_dropPet->setPetLevel(
+            convertValueToInt(ss, jsonElement(jsonMember(json, "drop_pet_level"), 0)));
+        const Json::Value& extra = jsonMember(json, "drop_pet_extra");
+        if (extra.isArray()) {
+            const Json::Value& first = jsonElement(extra, 0);
+            m_dropPet->setHpPlus(convertValueToInt(ss, jsonMember(first, "hp")));
+            m_dropPet->setAtkPlus(convertValueToInt(ss, jsonMember(first, "attack")));
+            m_dropPet->setRecoveryPlus(convertValueToInt(ss, jsonMember(first, "return")));
+        }
+        m_dropPetCount = static_cast<int>(drops.size());
+    }
+    return true;
+}
+
+bool ZyCardData::saveData(Json::Value& json) const {
+    if (!json.isNull() && !json.isObject()) return false;
+    auto text = [](const engine::RefPtr<engine::String>& s) { return s ? s->getString() : std::string(); };
+    json["pet_id"] = text(m_petId);
+    json["pet_conf_id"] = m_confId;
+    json["pet_name"] = text(m_name);
+    json["pet_looks"] = m_looks;
+    json["pet_level"] = m_level;
+    json["pet_max_lev"] = m_maxLevel;
+    json["pet_profer"] = m_property + 1;
+    json["pet_type"] = m_petType;
+    json["pet_hp"] = m_hp;
+    json["pet_hp_max"] = m_hpMax;
+    json["pet_attack"] = m_atk;
+    json["pet_attack_max"] = m_atkMax;
+    json["pet_defense"] = m_defense;
+    json["pet_return"] = m_recovery;
+    json["pet_return_max"] = m_recoveryMax;
+    json["pet_growth_type"] = m_growthType;
+    json["pet_experience"] = m_experience;
+    json["pet_stronger_exper_all"] = m_strongerExperAll;
+    json["pet_level_has_experience"] = m_levelHasExperience;
+    json["pet_level_experience"] = m_levelExperience;
+    json["pet_shorttags"] = text(m_shortTags);
+    json["pet_decline"] = m_cost;
+    json["pet_start_lev"] = m_rarity;
+    json["pet_create_time"] = m_createTime;
+    json["pet_price"] = m_price;
+    json["pet_evolve_coin"] = m_evolveCoin;
+    json["monster_drop_coins_num"] = m_dropCoins;
+    json["monster_down_time"] = m_monsterDownTime;
+    json["monster_width"] = m_monsterWidth;
+    if (m_skill) m_skill->saveData(json["skill"]);
+    if (m_leaderSkill) m_leaderSkill->saveData(json["l_skill"]);
+    return true;
+}
+
+void ZyCardData::setPetSubProperty(int) {}
+int ZyCardData::getPetSubProperty() const { return kPetPropertyNone; }
+
+int ZyCardData::getPetHP() const { return getPetHP(m_level); }
+int ZyCardData::getPetHP(int level) const {
+    return GetLevelParameter(level, m_maxLevel, m_hp, m_hpMax, m_growthType);
+}
+int ZyCardData::getPetAtk() const { return getPetAtk(m_level); }
+int ZyCardData::getPetAtk(int level) const {
+    return GetLevelParameter(level, m_maxLevel, m_atk, m_atkMax, m_growthType);
+}
+int ZyCardData::getPetRecovery() const { return getPetRecovery(m_level); }
+int ZyCardData::getPetRecovery(int level) const {
+    return GetLevelParameter(level, m_maxLevel, m_recovery, m_recoveryMax, m_growthType);
+}
+
+bool ZyCardData::isPetEvolveTop() const {
+    if (!m_evolveList) return false;
+    if (m_evolveList->count() == 0) return true;
+    auto* last = dynamic_cast<engine::Integer*>(m_evolveList->lastObject());
+    return last && last->getValue() == m_confId;
+}
+
+// --- an owned pet
+
+ZyPetData* ZyPetData::create() { return engine::finishCreate(new ZyPetData(), true); }
+
+ZyPetData::~ZyPetData() {
+    for (auto& equip : m_equips) {
+        if (equip && equip->getWearer() == this) equip->setWearer(nullptr);
+    }
+}
+
+bool ZyPetData::loadData(const Json::Value& json) {
+    if (!ZyCardData::loadData(json)) return false;
+    std::stringstream ss;
+    int profer = convertValueToInt(ss, jsonMember(json, "pet_profer"));
+    m_subPropertySlot = profer / 100 - 1;
+    int packed = profer % 100;
+    m_subProperty = packed > 9 ? packed % 10 - 1 : kPetPropertyNone;
+
+    for (int slot = 0; slot < kEquipSlots; ++slot) {
+        m_equips[slot] = nullptr;
+        m_equipIds[slot] = engine::String::create("");
+    }
+    m_maxEquipCount = convertValueToInt(ss, jsonMember(json, "max_equip_count"));
+    const Json::Value& equipInfo = jsonMember(json, "equip_info");
+    for (unsigned i = 0; i < 2; ++i) {
+        const Json::Value& entry = jsonElement(equipInfo, i);
+        if (!entry.isObject()) continue;
+        int slot = convertValueToInt(ss, jsonMember(entry, "index"));
+        if (slot != 0 && slot != 1) continue;
+        engine::String* id = convertValueToStr(ss, jsonMember(entry, "equip_id"));
+        m_equipIds[slot] = id ? id : engine::String::create("");
+    }
+
+    // A helper's pet brings its equipment skills along: elements 1 and 2 after its own.
+    ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
+    engine::String* host = convertValueToStr(ss, jsonMember(json, "pet_host"));
+    bool othersPet = player && !(host && host->isEqual(player->getRoleId()));
+    if (othersPet) {
+        auto readCarried = [](const Json::Value& list, engine::RefPtr<ZySkill>* into) {
+            if (!list.isArray()) return;
+            for (unsigned slot = 0; slot < kEquipSlots; ++slot) {
+                const Json::Value& skill = jsonElement(list, slot + 1);
+                if (skill.isObject()) into[slot] = ZySkill::createWithData(skill);
+            }
+        };
+        readCarried(jsonMember(json, "skill"), m_carriedSkills);
+        readCarried(jsonMember(json, "l_skill"), m_carriedLeaderSkills);
+    }
+    return true;
+}
+
+bool ZyPetData::saveData(Json::Value& json) const { return ZyCardData::saveData(json); }
+
+int ZyPetData::getPetSubProperty() const {
+    if (ZyEquipData* equip = getEquipData(m_subPropertySlot)) return equip->getPetProperty();
+    return m_subProperty;
+}
+
+void ZyPetData::setPetSubProperty(int property) { m_subProperty = property; }
+
+ZyEquipData* ZyPetData::getEquipData(int slot) const {
+    if (slot < 0 || slot >= kEquipSlots) return nullptr;
+    return m_equips[slot];
+}
+
+engine::String* ZyPetData::getEquipID(int slot) const {
+    slot = std::max(0, std::min(kEquipSlots - 1, slot));
+    return m_equipIds[slot];
+}
+
+bool ZyPetData::addEquipData(ZyEquipData* equip, int slot, bool asSubProperty) {
+    if (slot < 0 || slot >= kEquipSlots) return false;
+    if (!equip) {
+        removeEquipData(slot);
+        return true;
+    }
+    m_equips[slot] = equip;
+    m_equipIds[slot] = equip->getPetId() ? equip->getPetId() : engine::String::create("");
+    m_subPropertySlot = asSubProperty ? slot : -1;
+    return true;
+}
+
+void ZyPetData::removeEquipData(int slot) {
+    if (slot < 0 || slot >= kEquipSlots) return;
+    m_equips[slot] = nullptr;
+    m_equipIds[slot] = engine::String::create("");
+    if (m_subPropertySlot == slot) m_subPropertySlot = -1;
+}
+
+void ZyPetData::removeEquipData(ZyEquipData* equip) {
+    if (!equip) return;
+    for (int slot = 0; slot < kEquipSlots; ++slot) {
+        if (m_equips[slot].get() == equip) removeEquipData(slot);
+    }
+}
+
+int ZyPetData::getEquipHpIncrease() const {
+    int sum = 0;
+    for (const auto& equip : m_equips) sum += equip ? equip->getHpIncrease() : 0;
+    return sum;
+}
+
+int ZyPetData::getEquipAtkIncrease() const {
+    int sum = 0;
+    for (const auto& equip : m_equips) sum += equip ? equip->getAtkIncrease() : 0;
+    return sum;
+}
+
+int ZyPetData::getEquipRcovIncrease() const {
+    int sum = 0;
+    for (const auto& equip : m_equips) sum += equip ? equip->getRecoveryIncrease() : 0;
+    return sum;
+}
+
+namespace {
+// x + x * percent / 100 in whole numbers; worked in 64 bits, since a bonus may be near a million.
+int withBonus(int64_t base, int64_t percent) { return clampToInt(base + base * percent / 100); }
+}  // namespace
+
+int ZyPetData::getTotalHP() const {
+    return withBonus(int64_t(getHpPlus()) * 10 + getPetHP(), getEquipHpIncrease());
+}
+
+int ZyPetData::getTotalAtk() const {
+    return withBonus(int64_t(getAtkPlus()) * 5 + getPetAtk(), getEquipAtkIncrease());
+}
+
+int ZyPetData::getTotalRecovery() const {
+    return withBonus(int64_t(getRecoveryPlus()) * 3 + getPetRecovery(), getEquipRcovIncrease());
+}
+
+ZySkill* ZyPetData::getCarriedEquipSkill(int slot) const {
+    return slot >= 0 && slot < kEquipSlots ? m_carriedSkills[slot].get() : nullptr;
+}
+
+ZySkill* ZyPetData::getCarriedEquipLeaderSkill(int slot) const {
+    return slot >= 0 && slot < kEquipSlots ? m_carriedLeaderSkills[slot].get() : nullptr;
+}
+
+ZySkill* ZyPetData::getEquipSkill(int n, bool activeOnly) const {
+    if (n < 0 || n >= kEquipSlots) return nullptr;
+    if (m_carriedSkills[n]) return m_carriedSkills[n];
+    int j = 0;
+    for (const auto& equip : m_equips) {
+        if (!equip) continue;
+        if (ZySkill* skill = equip->getEquipedSkill()) {
+            if (j == n) return skill;
+            ++j;
+        } else if (!activeOnly && equip->getEquipedLeaderSkill()) {
+            ++j;
+            if (j > n) return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+ZySkill* ZyPetData::getEquipLeaderSkill(int n, bool leaderOnly) const {
+    if (n < 0 || n >= kEquipSlots) return nullptr;
+    if (m_carriedLeaderSkills[n]) return m_carriedLeaderSkills[n];
+    int j = 0;
+    for (const auto& equip : m_equips) {
+        if (!equip) continue;
+        if (ZySkill* skill = equip->getEquipedLeaderSkill()) {
+            if (j == n) return skill;
+            ++j;
+        } else if (!leaderOnly && equip->getEquipedSkill()) {
+            ++j;
+            if (j > n) return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// --- an equipment card
+
+ZyEquipData* ZyEquipData::create() { return engine::finishCreate(new ZyEquipData(), true); }
+
+bool ZyEquipData::loadData(const Json::Value& json) {
+    if (!ZyCardData::loadData(json)) return false;
+    std::stringstream ss;
+    // A bonus above a million carries plus points in its millions; a million itself stays whole.
+    auto readBonus = [&](const char* key, const char* fallbackKey, int& bonus, auto setPlus) {
+        const Json::Value& value = jsonMember(json, key);
+        bonus = convertValueToInt(ss, value.isNull() ? jsonMember(json, fallbackKey) : value);
+        if (bonus > kPlusUnit) {
+            (this->*setPlus)(bonus / kPlusUnit);
+            bonus %= kPlusUnit;
+        }
+    };
+    readBonus("hp_increase", "pet_hp", m_hpIncrease, &ZyCardData::setHpPlus);
+    readBonus("atk_increase", "pet_attack", m_atkIncrease, &ZyCardData::setAtkPlus);
+    readBonus("recovery_increase", "pet_return", m_recoveryIncrease, &ZyCardData::setRecoveryPlus);
+    setHpAtLevelOne(0);
+    setHpAtMaxLevel(0);
+    setAtkAtLevelOne(0);
+    setAtkAtMaxLevel(0);
+    setRecoveryAtLevelOne(0);
+    setRecoveryAtMaxLevel(0);
+
+    m_exclusive.clear();
+    const Json::Value& equipInfo = jsonMember(json, "equip_info");
+    const Json::Value& list = equipInfo.isNull() ? jsonMember(json, "exclusive") : equipInfo;
+    if (list.isArray()) {
+        for (const Json::Value& id : list) m_exclusive.push_back(convertValueToInt(ss, id));
+    }
+    const Json::Value& exclusiveSkill = jsonMember(json, "exclusive_skill");
+    std::string which = exclusiveSkill.isString() ? exclusiveSkill.asString() : std::string();
+    if (which == "l_skill")
+        m_exclusiveSkill = getLeaderSkill();
+    else if (which == "skill")
+        m_exclusiveSkill = getSkill();
+    else
+        m_exclusiveSkill = nullptr;
+    return true;
+}
+
+bool ZyEquipData::saveData(Json::Value&) const { return true; }
+
+bool ZyEquipData::givesSkill(ZySkill* skill) const {
+    if (!m_wearer || !skill) return false;
+    if (skill != m_exclusiveSkill) return true;
+    int wearer = m_wearer->getPetConfId();
+    return std::find(m_exclusive.begin(), m_exclusive.end(), wearer) != m_exclusive.end();
+}
+
+ZySkill* ZyEquipData::getEquipedSkill() const {
+    return givesSkill(getSkill()) ? getSkill() : nullptr;
+}
+
+ZySkill* ZyEquipData::getEquipedLeaderSkill() const {
+    return givesSkill(getLeaderSkill()) ? getLeaderSkill() : nullptr;
+}
