@@ -7,6 +7,7 @@
 
 #include "Global/Data/ZyPetProperty.h"
 #include "engine/Array.h"
+#include "engine/Node.h"
 #include "engine/Object.h"
 
 class ZyPetModel;
@@ -78,10 +79,10 @@ public:
     bool isAllTargets() const { return m_allTargets; }
     bool isIgnoreDefence() const { return m_ignoreDefence; }
     bool isIgnoreElement() const { return m_ignoreElement; }
-    engine::Object* getIconNode() const { return m_iconNode; }
-    void setIconNode(engine::Object* node) { m_iconNode = node; }
-    engine::Object* getTurnsLabel() const { return m_turnsLabel; }
-    void setTurnsLabel(engine::Object* node) { m_turnsLabel = node; }
+    engine::Node* getIconNode() const { return m_iconNode; }
+    void setIconNode(engine::Node* node) { m_iconNode = node; }
+    engine::Node* getTurnsLabel() const { return m_turnsLabel; }
+    void setTurnsLabel(engine::Node* node) { m_turnsLabel = node; }
     const Json::Value& getConfig() const { return m_config; }
 
 protected:
@@ -104,9 +105,9 @@ private:
     int m_factoryTypeId = -1;
     bool m_ignoreDefence = false;
     bool m_ignoreElement = false;
-    // FIXME: engine::Node once the scene graph exists; display nodes, not owned.
-    engine::Object* m_iconNode = nullptr;
-    engine::Object* m_turnsLabel = nullptr;
+    // Display nodes of a lasting team effect, not owned.
+    engine::Node* m_iconNode = nullptr;
+    engine::Node* m_turnsLabel = nullptr;
     Json::Value m_config;
 };
 

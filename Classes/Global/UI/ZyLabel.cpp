@@ -6,5 +6,5 @@ bool ZyLabel::sm_shadowEnable = true;
 ZyLabel* ZyLabel::create(const std::string& text) {
     auto* label = new ZyLabel();
     label->m_text = text;
-    return engine::finishCreate(label, true);
+    return engine::finishCreate(label, label->init());
 }

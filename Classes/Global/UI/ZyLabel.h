@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/Node.h"
 
 // FIXME: replaced by the real label on the engine's TTF label, with its shadow child and the
 // three factory families; this keeps only what the records use: the text and the shadow switch.
-class ZyLabel : public engine::Object {
+class ZyLabel : public engine::Node {
 public:
     static ZyLabel* create(const std::string& text);
 

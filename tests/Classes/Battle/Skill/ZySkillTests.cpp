@@ -211,7 +211,7 @@ TEST(ZySkillEffect, TimeShowsOnTheTurnsLabelAndCopiesKeepTheKind) {
     e->setTurnsLabel(label);
     e->setEffectTime(3);
     EXPECT_EQ(label->getString(), "3");
-    engine::Integer* notALabel = engine::Integer::create(1);
+    engine::Node* notALabel = engine::Node::create();
     e->setTurnsLabel(notALabel);
     e->setEffectTime(2);  // a node that is not a label is left alone
     EXPECT_EQ(label->getString(), "3");
