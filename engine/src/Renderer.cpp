@@ -6,8 +6,13 @@
 namespace engine {
 
 namespace {
-Renderer* g_current = nullptr;
+// Live renderers, oldest first; the newest is the current one. A renderer may end out of order
+// (a render texture's own one), so this is a list rather than a chain.
+std::vector<Renderer*>& liveRenderers() {
+    static std::vector<Renderer*> list;
+    return list;
 }
+}  // namespace
 
 Rect DrawItem::worldBox() const {
     float x0 = quad[0].x, x1 = quad[0].x, y0 = quad[0].y, y1 = quad[0].y;
@@ -18,11 +23,14 @@ Rect DrawItem::worldBox() const {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-Renderer::Renderer() : m_previous(g_current) { g_current = this; }
+Renderer::Renderer() { liveRenderers().push_back(this); }
 
-Renderer::~Renderer() { g_current = m_previous; }
+Renderer::~Renderer() {
+    auto& list = liveRenderers();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
 
-Renderer* Renderer::current() { return g_current; }
+Renderer* Renderer::current() { return liveRenderers().empty() ? nullptr : liveRenderers().back(); }
 
 void Renderer::addItem(DrawItem item) {
     item.captureTarget = currentCaptureTarget();
@@ -35,6 +43,21 @@ void Renderer::pushCaptureTarget(const Object* target) { m_captureTargets.push_b
 
 void Renderer::popCaptureTarget() {
     if (!m_captureTargets.empty()) m_captureTargets.pop_back();
+}
+
+void Renderer::removeCaptureTarget(const Object* target) {
+    for (auto it = m_captureTargets.end(); it != m_captureTargets.begin();) {
+        --it;
+        if (*it == target) {
+            m_captureTargets.erase(it);
+            return;
+        }
+    }
+}
+
+bool Renderer::isCapturing(const Object* target) const {
+    return std::find(m_captureTargets.begin(), m_captureTargets.end(), target) !=
+           m_captureTargets.end();
 }
 
 const Object* Renderer::currentCaptureTarget() const {

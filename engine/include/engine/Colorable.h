@@ -22,3 +22,23 @@ protected:
 };
 
 }  // namespace engine
+
+namespace engine {
+
+// Colorable with its state kept here, for nodes that store colour and opacity and draw them.
+class ColorableState : public Colorable {
+public:
+    void setColor(const Color3& color) override { m_color = color; }
+    const Color3& getColor() const override { return m_color; }
+    void setOpacity(uint8_t opacity) override { m_opacity = opacity; }
+    uint8_t getOpacity() const override { return m_opacity; }
+    void setOpacityModifyRGB(bool modify) override { m_opacityModifyRGB = modify; }
+    bool isOpacityModifyRGB() const override { return m_opacityModifyRGB; }
+
+protected:
+    Color3 m_color;
+    uint8_t m_opacity = 255;
+    bool m_opacityModifyRGB = false;
+};
+
+}  // namespace engine

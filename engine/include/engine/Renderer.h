@@ -11,6 +11,7 @@ namespace engine {
 
 class Node;
 class Object;
+class ShaderProgram;
 
 enum class DrawKind {
     Sprite,
@@ -40,6 +41,10 @@ struct DrawItem {
     unsigned char opacity = 255;
     BlendFunc blend;
     std::string shader;                 // the shader program's key, empty for the default
+    const ShaderProgram* program = nullptr;  // null for the default
+    bool flipX = false;                 // the texture shown mirrored
+    bool flipY = false;
+    bool rotated = false;               // the texture rectangle is stored a quarter turn round
     const Object* captureTarget = nullptr;  // null for the screen, else the render texture
     ScissorRecord viewScissor;          // set through View::setScissorInPoints
     ScissorRecord pixelScissor;         // set through Renderer::setScissorPixels
@@ -60,7 +65,7 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer of the walk in progress, or null between walks.
+    // The newest live renderer: the walk's in progress, a capturing render texture's, or null.
     static Renderer* current();
 
     // Stamps the capture target and both scissor states onto the item.
@@ -70,6 +75,9 @@ public:
 
     void pushCaptureTarget(const Object* target);
     void popCaptureTarget();
+    // Takes the target out of the stack wherever it stands.
+    void removeCaptureTarget(const Object* target);
+    bool isCapturing(const Object* target) const;
     const Object* currentCaptureTarget() const;
 
     void setScissorPixels(const Rect& pixels);
@@ -83,7 +91,6 @@ private:
     std::vector<const Object*> m_captureTargets;
     ScissorRecord m_viewScissor;
     ScissorRecord m_pixelScissor;
-    Renderer* m_previous = nullptr;
 };
 
 }  // namespace engine

@@ -11,6 +11,9 @@ namespace engine {
 
 class Snapshot;
 
+// Pixel formats a texture may be asked for; recorded, as no pixels are kept.
+enum class PixelFormat { RGBA8888, RGB888, RGB565, RGBA4444, RGB5A1, A8 };
+
 class Texture : public Object {
 public:
     // Null unless both sizes are positive.
@@ -29,12 +32,19 @@ public:
     // The snapshot this texture shows, or null for an image file.
     Snapshot* getSnapshot() const { return m_snapshot; }
 
+    // Image files load premultiplied; a label's rendering may not be.
+    bool hasPremultipliedAlpha() const { return m_premultipliedAlpha; }
+    void setPremultipliedAlpha(bool premultiplied) { m_premultipliedAlpha = premultiplied; }
+    PixelFormat getPixelFormat() const { return m_pixelFormat; }
+    void setPixelFormat(PixelFormat format) { m_pixelFormat = format; }
+
     void setAliasTexParameters() { m_antiAlias = false; }
     void setAntiAliasTexParameters() { m_antiAlias = true; }
     bool isAntiAlias() const { return m_antiAlias; }
 
 private:
     friend class TextureCache;
+    friend class RenderTexture;
     void setPixelSize(int wide, int high);
     void setSnapshot(Snapshot* snapshot);
 
@@ -43,6 +53,8 @@ private:
     int m_pixelsHigh = 0;
     Snapshot* m_snapshot = nullptr;
     bool m_antiAlias = true;
+    bool m_premultipliedAlpha = true;
+    PixelFormat m_pixelFormat = PixelFormat::RGBA8888;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/MessageBox.h"
+#include "engine/Renderer.h"
 
 namespace engine {
 
@@ -22,6 +23,13 @@ class ScriptedTransport;
 }
 
 namespace test {
+
+// The scissors in force where a node draws.
+struct Clip {
+    bool found = false;          // false when neither the node nor a descendant drew
+    ScissorRecord viewScissor;   // set through View::setScissorInPoints
+    ScissorRecord pixelScissor;  // set through Renderer::setScissorPixels
+};
 
 struct RigOptions {
     // The frame in pixels and the design resolution in points (shown whole).
@@ -65,6 +73,13 @@ public:
     void useCurlTransport();
     // What the audio engine played; null when a test installed another back end.
     HeadlessAudioBackend* audio() const;
+    // The running scene visited into a fresh renderer; nothing else changes.
+    std::vector<DrawItem> drawItems() const;
+    // Visible up the tree to the running scene, opacity not 0, and, when it or a descendant
+    // draws, some of that on screen outside the scissors.
+    bool isDrawn(const Node* node) const;
+    // The scissors of the first on-screen item the node or a descendant draws.
+    Clip clipOf(const Node* node) const;
     // Puts a file in the memory overlay.
     void addFile(const std::string& name, const std::string& bytes);
 

@@ -1,0 +1,149 @@
+// Bitmap-font labels.
+#include "engine/BitmapLabel.h"
+
+#include <algorithm>
+
+#include "engine/BitmapFont.h"
+#include "engine/Director.h"
+#include "engine/FontMetrics.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint32_t kReplacement = 0xFFFD;
+
+// The code points of UTF-8 text; a malformed sequence reads as U+FFFD and one byte.
+std::vector<uint32_t> codePoints(const std::string& text) {
+    std::vector<uint32_t> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        int len = lead < 0x80 ? 1 : FontMetrics::sequenceLength(lead);
+        if (lead >= 0x80 && (len == 1 || i + static_cast<std::size_t>(len) > text.size())) {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        uint32_t cp = len == 1 ? lead : lead & (0x7F >> len);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((c & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(len);
+    }
+    return out;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t nl = text.find('\n', start);
+        lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+BitmapLabel::BitmapLabel() {
+    setAnchorPoint(Point(0.5f, 0.5f));
+    m_opacityModifyRGB = true;  // font pages load premultiplied
+}
+
+BitmapLabel::~BitmapLabel() {
+    if (m_font) m_font->release();
+}
+
+BitmapLabel* BitmapLabel::create(const std::string& text, const std::string& fntFile) {
+    auto* l = new BitmapLabel();
+    return finishCreate(l, l->initWithString(text, fntFile));
+}
+
+bool BitmapLabel::initWithString(const std::string& text, const std::string& fntFile) {
+    if (!Node::init()) return false;
+    BitmapFont* font = BitmapFontCache::getInstance()->fontForFile(fntFile);
+    if (!font) return false;
+    font->retain();
+    if (m_font) m_font->release();
+    m_font = font;
+    m_fntFile = fntFile;
+    m_pageFile = font->getPageFiles().begin()->second;
+    // Loaded for the texture cache's sake; a missing page is logged there.
+    TextureCache::getInstance()->addImage(m_pageFile);
+    setString(text);
+    return true;
+}
+
+void BitmapLabel::setString(const std::string& text) {
+    m_text = text;
+    layout();
+}
+
+void BitmapLabel::layout() {
+    m_lines = splitLines(m_text);
+    if (!m_font || m_text.empty()) {
+        setContentSize(Size());
+        return;
+    }
+    int widest = 0;
+    for (const std::string& line : m_lines) {
+        int width = 0;
+        const BitmapGlyph* previous = nullptr;
+        uint32_t previousId = 0;
+        for (uint32_t cp : codePoints(line)) {
+            const BitmapGlyph* g = m_font->glyph(cp);
+            if (!g) {
+                if (!m_loggedUnknownGlyph) {
+                    m_loggedUnknownGlyph = true;
+                    log("BitmapLabel: \"%s\" has no glyph U+%04X; skipped", m_fntFile.c_str(),
+                        static_cast<unsigned>(cp));
+                }
+                continue;
+            }
+            if (previous) width += m_font->kerning(previousId, cp);
+            width += g->xAdvance;
+            previous = g;
+            previousId = cp;
+        }
+        widest = std::max(widest, width);
+    }
+    float scale = Director::getInstance()->getContentScaleFactor();
+    setContentSize(Size(static_cast<float>(widest) / scale,
+                        static_cast<float>(m_lines.size()) *
+                            static_cast<float>(m_font->getLineHeight()) / scale));
+}
+
+void BitmapLabel::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (m_text.empty()) return;
+    DrawItem item;
+    item.kind = DrawKind::BitmapLabel;
+    item.node = this;
+    item.textureKey = m_pageFile;
+    setQuad(item, Rect(Point(), getContentSize()), nodeToWorld);
+    item.color = m_color;
+    item.opacity = m_opacity;
+    item.blend = m_blend;
+    item.text = m_text;
+    item.lines = m_lines;
+    renderer.addItem(std::move(item));
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// The rig's read-back of what is drawn: draw items, whether a node shows, and its clip.
+#include <algorithm>
+
+#include "engine/Colorable.h"
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/View.h"
+#include "engine/test/Rig.h"
+
+namespace engine {
+namespace test {
+
+namespace {
+
+bool isSelfOrDescendant(const Node* node, const Node* ancestor) {
+    for (; node; node = node->getParent()) {
+        if (node == ancestor) return true;
+    }
+    return false;
+}
+
+// The item's world box in frame pixels, as the scissors hold them.
+Rect framePixels(const DrawItem& item) {
+    Rect box = item.worldBox();
+    View* view = Director::getInstance()->getView();
+    if (!view) return box;
+    float sx = view->getScaleX(), sy = view->getScaleY();
+    const Point& origin = view->getViewOrigin();
+    return Rect(box.getMinX() * sx + origin.x, box.getMinY() * sy + origin.y,
+                box.size.width * sx, box.size.height * sy);
+}
+
+// True when the box shares some area with the scissor (or, for a box of no area, lies in it).
+bool inside(const Rect& box, const ScissorRecord& scissor) {
+    if (!scissor.enabled) return true;
+    const Rect& s = scissor.pixels;
+    if (box.size.width <= 0 || box.size.height <= 0) return s.intersectsRect(box);
+    return box.getMinX() < s.getMaxX() && s.getMinX() < box.getMaxX() &&
+           box.getMinY() < s.getMaxY() && s.getMinY() < box.getMaxY();
+}
+
+bool onScreen(const DrawItem& item, const Node* node) {
+    return !item.captureTarget && isSelfOrDescendant(item.node, node);
+}
+
+}  // namespace
+
+std::vector<DrawItem> Rig::drawItems() const {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return {};
+    Renderer renderer;
+    scene->visit(renderer, AffineTransform::identity());
+    return renderer.items();
+}
+
+bool Rig::isDrawn(const Node* node) const {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!node || !scene) return false;
+    const Node* n = node;
+    for (; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+        if (n == scene) break;
+    }
+    if (n != scene) return false;
+    if (auto* colorable = dynamic_cast<const Colorable*>(node)) {
+        if (colorable->getOpacity() == 0) return false;
+    }
+    // A node that draws, or has descendants that draw, shows when one of its items escapes the
+    // scissors; one that draws nothing is judged by its visibility alone.
+    bool anyItem = false;
+    for (const DrawItem& item : drawItems()) {
+        if (!onScreen(item, node)) continue;
+        anyItem = true;
+        Rect box = framePixels(item);
+        if (inside(box, item.viewScissor) && inside(box, item.pixelScissor)) return true;
+    }
+    return !anyItem;
+}
+
+Clip Rig::clipOf(const Node* node) const {
+    Clip clip;
+    if (!node) return clip;
+    for (const DrawItem& item : drawItems()) {
+        if (!onScreen(item, node)) continue;
+        clip.found = true;
+        clip.viewScissor = item.viewScissor;
+        clip.pixelScissor = item.pixelScissor;
+        break;
+    }
+    return clip;
+}
+
+}  // namespace test
+}  // namespace engine
