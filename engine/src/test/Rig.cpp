@@ -16,6 +16,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
+#include "engine/JniBridge.h"
 #include "engine/KeyDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -36,6 +37,7 @@ Rig::Rig(const RigOptions& options) : m_options(options) {
 }
 
 Rig::~Rig() {
+    JniBridge::setVmHidden(false);
     AutoreleasePool::current()->drain();
     m_application.reset();
     purgeAllSingletons();
@@ -115,6 +117,17 @@ ScriptedTransport* Rig::http() const {
 
 void Rig::useCurlTransport() {
     HttpClient::getInstance()->setTransport(std::make_unique<CurlTransport>());
+}
+
+Rig::JvmHidden::JvmHidden() { JniBridge::setVmHidden(true); }
+Rig::JvmHidden::~JvmHidden() { JniBridge::setVmHidden(false); }
+
+bool Rig::java(const std::vector<std::string>& jars) {
+    std::vector<std::string> options{"-Xcheck:jni"};
+    std::string classPath;
+    for (const std::string& jar : jars) classPath += (classPath.empty() ? "" : ":") + jar;
+    if (!classPath.empty()) options.push_back("-Djava.class.path=" + classPath);
+    return JniBridge::bootDesktopVm(options) && JniBridge::hasVm();
 }
 
 HeadlessAudioBackend* Rig::audio() const {

@@ -45,6 +45,15 @@ struct RigOptions {
 
 class Rig {
 public:
+    // While alive, the Java bridge acts as if there were no JVM.
+    class JvmHidden {
+    public:
+        JvmHidden();
+        ~JvmHidden();
+        JvmHidden(const JvmHidden&) = delete;
+        JvmHidden& operator=(const JvmHidden&) = delete;
+    };
+
     explicit Rig(const RigOptions& options = RigOptions());
     ~Rig();
     Rig(const Rig&) = delete;
@@ -71,6 +80,11 @@ public:
     ScriptedTransport* http() const;
     // Sends the HTTP client's requests over the network from now on (for loopback tests).
     void useCurlTransport();
+    // Boots the process's one JVM on first use, with `jars` as its class path, -Xrs and
+    // -Xcheck:jni; the jars of the first boot stand. True when the bridge has a VM.
+    bool java(const std::vector<std::string>& jars = {});
+    // Hides the JVM from the bridge for the scope of the returned guard.
+    JvmHidden withoutJvm() const { return JvmHidden(); }
     // What the audio engine played; null when a test installed another back end.
     HeadlessAudioBackend* audio() const;
     // The running scene visited into a fresh renderer; nothing else changes.
