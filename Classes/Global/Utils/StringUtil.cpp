@@ -12,16 +12,6 @@ namespace {
 
 bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// The director's content scale factor, when this engine's director has one.
-template <class D>
-auto contentScaleOf(D* director, int) -> decltype(float(director->getContentScaleFactor())) {
-    return float(director->getContentScaleFactor());
-}
-template <class D>
-float contentScaleOf(D*, long) {
-    return 1.0f;
-}
-
 // Byte length of the character at `pos`, at least 1 even on an embedded zero.
 std::size_t stepAt(const std::string& s, std::size_t pos) {
     const char* p = s.c_str() + pos;
@@ -97,7 +87,8 @@ void StringUtil::AutoCut(const std::string& text, const char* fontName, int font
                          std::vector<std::string>& lines) {
     if (width <= 0 || fontSize <= 0 || width / fontSize <= 0) return;
     const int budget = width / fontSize;
-    const float measureSize = static_cast<float>(fontSize) * contentScaleOf(engine::Director::getInstance(), 0);
+    const float measureSize =
+        static_cast<float>(fontSize) * engine::Director::getInstance()->getContentScaleFactor();
     const std::string font = fontName ? fontName : "";
     const std::size_t len = text.size();
     std::size_t q = 0, r = 0;

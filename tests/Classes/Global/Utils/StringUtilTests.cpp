@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Global/Utils/StringUtil.h"
+#include "engine/Director.h"
 #include "engine/test/Rig.h"
 
 namespace {
@@ -129,5 +130,27 @@ TEST(StringUtil, AutoCutBreaksAtLineFeedsAndPastTheWidth) {
         std::vector<std::string> expected{"kept"};
         expected.insert(expected.end(), c.lines.begin(), c.lines.end());
         EXPECT_EQ(lines, expected) << c.text << " at " << c.size << "/" << c.width;
+    }
+}
+
+TEST(StringUtil, AutoCutMeasuresAtTheContentScaleOnlyOncePastTheBudget) {
+    engine::test::Rig rig;
+    engine::Director::getInstance()->setContentScaleFactor(3);
+    const std::string z = kZhong;
+    struct Case {
+        std::string text;
+        int size, width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // "ab" measured at 3 x 10 would be 30 > 25, but it is within the budget of 2 units.
+        {"abcd", 10, 20, {"ab", "cd"}},
+        // Each character is 60 wide at 3 x 20, more than 25: each makes a line of its own.
+        {z + z + "a", 20, 20, {z, z, "a"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        StringUtil::AutoCut(c.text, "JLinXin.ttf", c.size, c.width, lines);
+        EXPECT_EQ(lines, c.lines) << c.text;
     }
 }
