@@ -96,16 +96,30 @@ TEST(StringUtil, HexStringNeedsALowerCaseXElseReadsDecimal) {
     EXPECT_EQ(ANSIToUTF8(nullptr), "");
 }
 
+namespace {
+struct CutCase {
+    std::string text;
+    int size, width;
+    std::vector<std::string> lines;
+};
+
+// AutoCut appends to what the list holds already.
+void expectCuts(const std::vector<CutCase>& cases) {
+    for (const CutCase& c : cases) {
+        std::vector<std::string> lines{"kept"};
+        StringUtil::AutoCut(c.text, "JLinXin.ttf", c.size, c.width, lines);
+        std::vector<std::string> expected{"kept"};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(lines, expected) << c.text << " at " << c.size << "/" << c.width;
+    }
+}
+}  // namespace
+
 TEST(StringUtil, AutoCutBreaksAtLineFeedsAndPastTheWidth) {
     engine::test::Rig rig;
     const std::string z = kZhong;
-    struct Case {
-        std::string text;
-        int size, width;
-        std::vector<std::string> lines;
-    };
     // Headless metrics: a single-byte character is half the size wide, a multi-byte one the size.
-    const Case cases[] = {
+    expectCuts({
         {"abc", 20, 19, {}},                          // width below the size: no budget
         {"abc", 20, 0, {}},
         {"abc", 0, 100, {}},
@@ -123,34 +137,17 @@ TEST(StringUtil, AutoCutBreaksAtLineFeedsAndPastTheWidth) {
         {z + z + z, 20, 40, {z + z, z}},
         {z + z, 50, 60, {z, z}},                       // each line keeps its first character
         {"ab" + z + "cd", 10, 20, {"ab" + z + "c", "d"}},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> lines{"kept"};
-        StringUtil::AutoCut(c.text, "JLinXin.ttf", c.size, c.width, lines);
-        std::vector<std::string> expected{"kept"};
-        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-        EXPECT_EQ(lines, expected) << c.text << " at " << c.size << "/" << c.width;
-    }
+    });
 }
 
 TEST(StringUtil, AutoCutMeasuresAtTheContentScaleOnlyOncePastTheBudget) {
     engine::test::Rig rig;
     engine::Director::getInstance()->setContentScaleFactor(3);
     const std::string z = kZhong;
-    struct Case {
-        std::string text;
-        int size, width;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
+    expectCuts({
         // "ab" measured at 3 x 10 would be 30 > 25, but it is within the budget of 2 units.
         {"abcd", 10, 20, {"ab", "cd"}},
         // Each character is 60 wide at 3 x 20, more than 25: each makes a line of its own.
         {z + z + "a", 20, 20, {z, z, "a"}},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> lines;
-        StringUtil::AutoCut(c.text, "JLinXin.ttf", c.size, c.width, lines);
-        EXPECT_EQ(lines, c.lines) << c.text;
-    }
+    });
 }
