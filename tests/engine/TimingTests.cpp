@@ -4,10 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/ColorLayer.h"
 #include "engine/Director.h"
+#include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Values.h"
 #include "engine/test/Rig.h"
 
 using namespace engine;
@@ -35,6 +41,12 @@ struct Ticker : Node {
         if (onTick) onTick();
     }
     void other(float) { others.push_back(currentFrame()); }
+    // Action callbacks.
+    std::vector<std::string> calls;
+    void call() { calls.push_back(name + "@" + std::to_string(currentFrame())); }
+    void callNode(Node* n) { calls.push_back(n == this ? "self" : "other"); }
+    void callData(Node* n, void* data) { calls.push_back((n == this ? "self " : "other ") + *static_cast<std::string*>(data)); }
+    void callObject(Object* o) { calls.push_back(o ? "object" : "null"); }
     void update(float) override {
         if (journal) journal->push_back(name);
     }
@@ -191,4 +203,312 @@ TEST(Updates, RunByPriorityThenRegistrationBeforeTimers) {
     journal.clear();
     rig.stepFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"minus", "zeroB", "zeroA", "plus", "timer"}));
+}
+
+namespace {
+
+VoidSelector kCall = selector<VoidSelector>(&Ticker::call);
+
+// An action that writes what is done to it.
+struct Recorder : IntervalAction {
+    static Recorder* create(const std::string& name, float seconds, std::vector<std::string>* journal) {
+        Recorder* r = new Recorder();
+        r->name = name;
+        r->journal = journal;
+        return finishCreate(r, r->initWithDuration(seconds));
+    }
+    void startWithTarget(Node* target) override {
+        IntervalAction::startWithTarget(target);
+        journal->push_back("start " + name);
+    }
+    void update(float t) override {
+        if (t >= 1) journal->push_back("end " + name);
+    }
+    void stop() override {
+        journal->push_back("stop " + name);
+        IntervalAction::stop();
+    }
+    Recorder* clone() const override { return create(name, getDuration(), journal); }
+    std::string name;
+    std::vector<std::string>* journal = nullptr;
+};
+
+// Frame in which the node's actions were all done, or 0 within the limit.
+uint64_t frameActionsEnd(test::Rig& rig, Node* node, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        rig.stepFrames(1);
+        if (node->numberOfRunningActions() == 0) return Director::getInstance()->getFrameCount();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(Actions, IntervalActionEndsInFrameKPlusCeilOfDurationTimesSixty) {
+    struct Case {
+        float seconds;
+        uint64_t endFrame;  // started between frames 0 and 1
+    };
+    for (Case c : {Case{0.3f, 19}, Case{0.1f, 7}, Case{0.5f, 31}, Case{1.0f, 61}, Case{0.25f, 16}, Case{0, 1}}) {
+        SCOPED_TRACE(c.seconds);
+        test::Rig rig;
+        RefPtr<Ticker> node = runningTicker();
+        node->runAction(MoveBy::create(c.seconds, Point(180, 0)));
+        EXPECT_EQ(frameActionsEnd(rig, node, 100), c.endFrame);
+        EXPECT_EQ(node->getPosition(), Point(180, 0));
+    }
+}
+
+TEST(Actions, ZeroPointThreeSecondMoveEndsAtFrameNineteen) {
+    test::Rig rig;
+    RefPtr<Ticker> node = runningTicker();
+    node->runAction(MoveTo::create(0.3f, Point(90, 30)));
+    rig.stepFrames(1);
+    EXPECT_EQ(node->getPosition(), Point(0, 0));  // the first step sees elapsed 0
+    rig.stepFrames(17);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    EXPECT_LT(node->getPositionX(), 90);
+    rig.stepFrames(1);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node->getPosition(), Point(90, 30));
+}
+
+TEST(Actions, ActionStartedFromATimerStartsCountingNextFrame) {
+    test::Rig rig;
+    RefPtr<Ticker> node = runningTicker();
+    node->onTick = [&] { node->runAction(MoveBy::create(0.3f, Point(10, 0))); };
+    node->scheduleOnce(kTick, 0.1f);  // frame 7
+    rig.stepFrames(7);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    EXPECT_EQ(frameActionsEnd(rig, node, 100), 26u);  // first stepped in frame 8
+}
+
+TEST(Actions, CallFirstInASequenceRunsOnTheNextFrame) {
+    test::Rig rig;
+    RefPtr<Ticker> node = runningTicker();
+    node->name = "a";
+    node->runAction(Sequence::create({CallFunction::create(node, kCall), Delay::create(1)}));
+    EXPECT_TRUE(node->calls.empty());
+    rig.stepFrames(5);
+    node->name = "b";  // as from a touch handler between frames 5 and 6
+    node->runAction(Sequence::create({CallFunction::create(node, kCall), Delay::create(1)}));
+    EXPECT_EQ(node->calls, (std::vector<std::string>{"a@1"}));
+    rig.stepFrames(1);
+    EXPECT_EQ(node->calls, (std::vector<std::string>{"a@1", "b@6"}));
+}
+
+TEST(Actions, RepeatForeverOfADelayAndACallFiresOnceASecond) {
+    test::Rig rig;
+    RefPtr<Ticker> node = runningTicker();
+    node->runAction(RepeatForever::create(Sequence::create({Delay::create(1), CallFunction::create(node, kCall)})));
+    rig.stepFrames(601);
+    ASSERT_GE(node->calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(node->calls.begin(), node->calls.begin() + 3),
+              (std::vector<std::string>{"@61", "@121", "@181"}));
+    EXPECT_EQ(node->calls.size(), 10u);  // no round lost to rounding over ten seconds
+}
+
+TEST(Actions, RepeatRunsItsRoundsBackToBack) {
+    test::Rig rig;
+    RefPtr<Ticker> node = runningTicker();
+    node->runAction(Repeat::create(Sequence::create({Delay::create(0.1f), CallFunction::create(node, kCall)}), 3));
+    EXPECT_EQ(frameActionsEnd(rig, node, 100), 19u);
+    EXPECT_EQ(node->calls, (std::vector<std::string>{"@7", "@13", "@19"}));
+}
+
+TEST(Actions, PartsPassedInOneStepFinishInOrderOnce) {
+    test::Rig rig;
+    RefPtr<Ticker> node = runningTicker();
+    std::vector<std::string> journal;
+    node->runAction(Sequence::create({Recorder::create("a", 0, &journal), MoveBy::create(0.005f, Point(10, 0)),
+                                      Recorder::create("b", 0.002f, &journal), MoveBy::create(0.005f, Point(0, 10)),
+                                      Recorder::create("c", 0, &journal), Delay::create(0.5f)}));
+    rig.stepFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start a", "end a", "stop a"}));
+    rig.stepFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start a", "end a", "stop a", "start b", "end b", "stop b",
+                                                 "start c", "end c", "stop c"}));
+    EXPECT_EQ(node->getPosition(), Point(10, 10));
+    rig.stepFrames(60);
+    EXPECT_EQ(journal.size(), 9u);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST(Actions, ParallelLastsAsLongAsItsLongestPart) {
+    test::Rig rig;
+    RefPtr<Ticker> node = runningTicker();
+    node->runAction(Parallel::create({MoveBy::create(0.1f, Point(10, 0)), ScaleTo::create(0.3f, 2)}));
+    rig.stepFrames(7);
+    EXPECT_EQ(node->getPositionX(), 10);
+    EXPECT_LT(node->getScale(), 2);
+    EXPECT_EQ(frameActionsEnd(rig, node, 100), 19u);
+    EXPECT_EQ(node->getScale(), 2);
+}
+
+TEST(Actions, ScaleByReversedRestoresTheScaleExactly) {
+    for (float start : {1.0f, 0.7f, 1.3f}) {
+        for (float by : {2.0f, 3.0f}) {
+            SCOPED_TRACE(::testing::Message() << start << " by " << by);
+            test::Rig rig;
+            RefPtr<Ticker> node = runningTicker();
+            node->setScale(start);
+            ScaleBy* up = ScaleBy::create(0.1f, by);
+            node->runAction(Sequence::create({up, up->reverse()}));
+            rig.stepFrames(7);
+            EXPECT_EQ(node->getScale(), start * by);
+            rig.stepFrames(6);
+            EXPECT_EQ(node->getScaleX(), start);
+            EXPECT_EQ(node->getScaleY(), start);
+        }
+    }
+}
+
+TEST(Actions, ReversesExistOnlyForRelativeAndCompositeActions) {
+    test::Rig rig;
+    RefPtr<Ticker> node = runningTicker();
+    EXPECT_EQ(MoveTo::create(1, Point())->reverse(), nullptr);
+    EXPECT_EQ(FadeIn::create(1)->reverse(), nullptr);
+    EXPECT_EQ(Show::create()->reverse(), nullptr);
+    EXPECT_EQ(Sequence::create({MoveBy::create(1, Point()), CallFunction::create(node, kCall)})->reverse(), nullptr);
+    // A reversed sequence runs its reversed parts backwards.
+    node->runAction(Sequence::create({MoveBy::create(0.1f, Point(10, 0)), MoveBy::create(0.1f, Point(0, 5))})->reverse());
+    rig.stepFrames(7);
+    EXPECT_EQ(node->getPosition(), Point(0, -5));
+    rig.stepFrames(6);
+    EXPECT_EQ(node->getPosition(), Point(-10, -5));
+}
+
+TEST(Actions, FadesDriveColorableNodes) {
+    test::Rig rig;
+    ColorLayer* layer = ColorLayer::create(Color4(0, 0, 0, 200));
+    layer->onEnter();
+    RefPtr<ColorLayer> hold(layer);
+    layer->runAction(Sequence::create({FadeTo::create(0.1f, 100), FadeOut::create(0.1f), FadeIn::create(0.1f)}));
+    rig.stepFrames(4);
+    EXPECT_EQ(layer->getOpacity(), 150);  // half-way from 200 to 100
+    rig.stepFrames(9);                    // the fade out ends in frame 13, where the fade in starts
+    EXPECT_EQ(layer->getOpacity(), 0);
+    rig.stepFrames(6);
+    EXPECT_EQ(layer->getOpacity(), 255);
+    // A node without colour is left alone.
+    RefPtr<Ticker> plain = runningTicker();
+    plain->runAction(FadeOut::create(0.1f));
+    rig.stepFrames(10);
+    EXPECT_EQ(plain->numberOfRunningActions(), 0u);
+}
+
+TEST(Actions, InstantActionsAndTheFourCallForms) {
+    test::Rig rig;
+    Node* parent = Node::create();
+    parent->onEnter();
+    RefPtr<Node> holdParent(parent);
+    RefPtr<Ticker> node = Ticker::create();
+    parent->addChild(node);
+    RefPtr<Ticker> receiver = Ticker::create();
+    std::string data = "data";
+    long before = rig.liveObjects();
+    Object* payload = Integer::create(5);
+    node->runAction(Sequence::create({
+        Hide::create(),
+        Place::create(Point(3, 4)),
+        CallFunction::create(receiver, selector<NodeSelector>(&Ticker::callNode)),
+        CallFunction::create(node, selector<NodeSelector>(&Ticker::callNode)),
+        CallFunction::create(receiver, selector<NodeDataSelector>(&Ticker::callData), &data),
+        CallFunction::create(receiver, selector<ObjectSelector>(&Ticker::callObject), payload),
+        Delay::create(0.1f),
+        Show::create(),
+        RemoveSelf::create(),
+    }));
+    rig.stepFrames(1);
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_EQ(node->getPosition(), Point(3, 4));
+    EXPECT_EQ(receiver->calls, (std::vector<std::string>{"other", "other data", "object"}));
+    EXPECT_EQ(node->calls, (std::vector<std::string>{"self"}));
+    EXPECT_EQ(payload->retainCount(), 1u);  // held by the call alone
+    rig.stepFrames(6);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    rig.stepFrames(1);
+    EXPECT_EQ(rig.liveObjects(), before);  // the sequence and the payload are gone
+}
+
+TEST(Actions, CallThatRemovesItsOwnNodeWithCleanupIsSafe) {
+    struct Self : Layer {
+        void removeMe() { removeFromParent(true); }
+        void stopMe() { stopAllActions(); }
+    };
+    test::Rig rig;
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    rig.stepFrames(1);
+    long before = rig.liveObjects();
+    for (VoidSelector which : {selector<VoidSelector>(&Self::removeMe), selector<VoidSelector>(&Self::stopMe)}) {
+        Self* layer = new Self();
+        layer->init();
+        layer->autorelease();
+        RefPtr<Self> hold(layer);
+        scene->addChild(layer);
+        layer->runAction(Sequence::create({Delay::create(0.05f), CallFunction::create(layer, which),
+                                          MoveBy::create(0.1f, Point(1, 1))}));
+        rig.stepFrames(20);
+        layer->removeFromParent();
+        rig.stepFrames(1);
+    }
+    EXPECT_EQ(rig.liveObjects(), before);
+}
+
+TEST(Actions, DetachedLayerKeepsItsActionsAndGoesOnElsewhere) {
+    test::Rig rig;
+    Scene* first = Scene::create();
+    Director::getInstance()->runWithScene(first);
+    rig.stepFrames(1);
+    Layer* strip = Layer::create();
+    RefPtr<Layer> hold(strip);
+    first->addChild(strip);
+    strip->runAction(MoveBy::create(1.0f, Point(600, 0)));  // first stepped in frame 2
+    rig.stepFrames(31);                                      // frames 2..32: 30 frames run
+    float x = strip->getPositionX();
+    EXPECT_NEAR(x, 300, 1e-3);
+    strip->removeFromParent(false);
+    Scene* second = Scene::create();
+    Director::getInstance()->replaceScene(second);
+    rig.stepFrames(40);
+    EXPECT_EQ(strip->getPositionX(), x);
+    EXPECT_EQ(strip->numberOfRunningActions(), 1u);
+    second->addChild(strip);
+    rig.stepFrames(30);
+    EXPECT_EQ(strip->numberOfRunningActions(), 0u);
+    EXPECT_EQ(strip->getPositionX(), 600);
+}
+
+TEST(Actions, ClonesRunApartFromTheirOriginal) {
+    test::Rig rig;
+    RefPtr<Ticker> a = runningTicker();
+    RefPtr<Ticker> b = runningTicker();
+    Sequence* chain = Sequence::create({MoveBy::create(0.1f, Point(10, 0)), ScaleBy::create(0.1f, 2)});
+    a->runAction(chain);
+    rig.stepFrames(4);
+    b->runAction(chain->clone());
+    rig.stepFrames(20);
+    EXPECT_EQ(a->getPosition(), Point(10, 0));
+    EXPECT_EQ(b->getPosition(), Point(10, 0));
+    EXPECT_EQ(b->getScale(), 2);
+}
+
+TEST(Actions, ManagerLooksUpAndRemovesByTag) {
+    test::Rig rig;
+    RefPtr<Ticker> node = runningTicker();
+    Action* slow = node->runAction(MoveBy::create(5, Point(10, 0)));
+    slow->setTag(7);
+    node->runAction(Delay::create(5));
+    EXPECT_EQ(node->getActionByTag(7), slow);
+    EXPECT_EQ(node->numberOfRunningActions(), 2u);
+    node->stopActionByTag(7);
+    EXPECT_EQ(node->getActionByTag(7), nullptr);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    node->stopAllActions();
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node->runAction(nullptr), nullptr);
+    EXPECT_EQ(Sequence::create({MoveBy::create(1, Point()), nullptr}), nullptr);
 }

@@ -1,0 +1,544 @@
+// Interval actions: elapsed time in whole nanoseconds, the first-tick rule and the 1 µs tolerance.
+#include "engine/ActionInterval.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Colorable.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+T* made(T* action, bool initialised) {
+    return finishCreate(action, initialised);
+}
+
+template <class T>
+std::vector<T*> partsOf(std::initializer_list<T*> list) {
+    return std::vector<T*>(list.begin(), list.end());
+}
+
+// The interval actions of an array; a null marks an element that is not one.
+std::vector<IntervalAction*> partsOf(Array* array) {
+    std::vector<IntervalAction*> parts;
+    if (!array) return parts;
+    for (Object* o : *array) parts.push_back(dynamic_cast<IntervalAction*>(o));
+    return parts;
+}
+
+bool validParts(const std::vector<IntervalAction*>& parts, const char* what) {
+    bool ok = !parts.empty() && std::none_of(parts.begin(), parts.end(), [](IntervalAction* a) { return !a; });
+    if (!ok) log("%s: needs one or more actions and no null", what);
+    return ok;
+}
+
+float clamp01(double t) { return static_cast<float>(std::min(1.0, std::max(0.0, t))); }
+}  // namespace
+
+// IntervalAction
+
+bool IntervalAction::initWithDuration(float seconds) {
+    m_duration = seconds > 0 ? seconds : 0;
+    m_durationNanos = static_cast<int64_t>(std::llround(static_cast<double>(m_duration) * 1e9));
+    return true;
+}
+
+void IntervalAction::initWithDurationNanos(int64_t nanos) {
+    m_durationNanos = std::max<int64_t>(0, nanos);
+    m_duration = static_cast<float>(static_cast<double>(m_durationNanos) / 1e9);
+}
+
+void IntervalAction::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    m_elapsedNanos = 0;
+    m_firstTick = true;
+}
+
+double IntervalAction::progressAt(double nanos) const {
+    if (m_durationNanos == 0 || nanos + kActionToleranceNanos >= static_cast<double>(m_durationNanos)) return 1.0;
+    return nanos / static_cast<double>(m_durationNanos);
+}
+
+void IntervalAction::step(float dt) { stepNanos(Director::getInstance()->nanosForDelta(dt)); }
+
+void IntervalAction::stepNanos(int64_t nanos) {
+    if (m_firstTick) {
+        m_firstTick = false;
+        m_elapsedNanos = 0;
+    } else {
+        m_elapsedNanos += nanos;
+    }
+    update(clamp01(progressAt(static_cast<double>(m_elapsedNanos))));
+}
+
+void IntervalAction::restartWithElapsed(Node* target, int64_t nanos) {
+    startWithTarget(target);
+    m_firstTick = false;
+    m_elapsedNanos = nanos;
+    update(clamp01(progressAt(static_cast<double>(nanos))));
+}
+
+bool IntervalAction::isDone() const {
+    return !m_firstTick && m_elapsedNanos + kActionToleranceNanos >= m_durationNanos;
+}
+
+// Delay
+
+Delay* Delay::create(float seconds) {
+    Delay* d = new Delay();
+    return made(d, d->initWithDuration(seconds));
+}
+
+Delay* Delay::clone() const { return create(getDuration()); }
+
+Delay* Delay::reverse() const { return clone(); }
+
+// MoveBy, MoveTo
+
+MoveBy* MoveBy::create(float seconds, const Point& delta) {
+    MoveBy* m = new MoveBy();
+    return made(m, m->initWithDuration(seconds, delta));
+}
+
+bool MoveBy::initWithDuration(float seconds, const Point& delta) {
+    m_delta = delta;
+    return IntervalAction::initWithDuration(seconds);
+}
+
+void MoveBy::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    m_start = target->getPosition();
+    m_end = m_start + m_delta;
+}
+
+void MoveBy::update(float t) {
+    if (m_target) m_target->setPosition(t >= 1 ? m_end : m_start + m_delta * t);
+}
+
+MoveBy* MoveBy::clone() const { return create(getDuration(), m_delta); }
+
+MoveBy* MoveBy::reverse() const { return create(getDuration(), -m_delta); }
+
+MoveTo* MoveTo::create(float seconds, const Point& position) {
+    MoveTo* m = new MoveTo();
+    m->m_goal = position;
+    return made(m, m->initWithDuration(seconds));
+}
+
+void MoveTo::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    m_start = target->getPosition();
+    m_end = m_goal;
+    m_delta = m_goal - m_start;
+}
+
+MoveTo* MoveTo::clone() const { return create(getDuration(), m_goal); }
+
+// ScaleTo, ScaleBy
+
+ScaleTo* ScaleTo::create(float seconds, float scale) { return create(seconds, scale, scale); }
+
+ScaleTo* ScaleTo::create(float seconds, float scaleX, float scaleY) {
+    ScaleTo* s = new ScaleTo();
+    return made(s, s->initWithDuration(seconds, scaleX, scaleY));
+}
+
+bool ScaleTo::initWithDuration(float seconds, float scaleX, float scaleY) {
+    m_argX = scaleX;
+    m_argY = scaleY;
+    return IntervalAction::initWithDuration(seconds);
+}
+
+void ScaleTo::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    m_startX = target->getScaleX();
+    m_startY = target->getScaleY();
+    m_endX = m_argX;
+    m_endY = m_argY;
+}
+
+void ScaleTo::update(float t) {
+    if (!m_target) return;
+    if (t >= 1) {
+        m_target->setScaleX(m_endX);
+        m_target->setScaleY(m_endY);
+    } else {
+        m_target->setScaleX(m_startX + (m_endX - m_startX) * t);
+        m_target->setScaleY(m_startY + (m_endY - m_startY) * t);
+    }
+}
+
+ScaleTo* ScaleTo::clone() const { return create(getDuration(), m_argX, m_argY); }
+
+ScaleBy* ScaleBy::create(float seconds, float scale) { return create(seconds, scale, scale); }
+
+ScaleBy* ScaleBy::create(float seconds, float scaleX, float scaleY) {
+    ScaleBy* s = new ScaleBy();
+    return made(s, s->initWithDuration(seconds, scaleX, scaleY));
+}
+
+void ScaleBy::startWithTarget(Node* target) {
+    ScaleTo::startWithTarget(target);
+    if (m_divide) {
+        m_endX = m_argX != 0 ? m_startX / m_argX : m_startX;
+        m_endY = m_argY != 0 ? m_startY / m_argY : m_startY;
+    } else {
+        m_endX = m_startX * m_argX;
+        m_endY = m_startY * m_argY;
+    }
+}
+
+ScaleBy* ScaleBy::clone() const {
+    ScaleBy* s = create(getDuration(), m_argX, m_argY);
+    s->m_divide = m_divide;
+    return s;
+}
+
+ScaleBy* ScaleBy::reverse() const {
+    ScaleBy* s = clone();
+    s->m_divide = !m_divide;
+    return s;
+}
+
+// Fades
+
+FadeTo* FadeTo::create(float seconds, uint8_t opacity) {
+    FadeTo* f = new FadeTo();
+    return made(f, f->initWithDuration(seconds, opacity));
+}
+
+bool FadeTo::initWithDuration(float seconds, uint8_t opacity) {
+    m_to = opacity;
+    return IntervalAction::initWithDuration(seconds);
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    if (Colorable* c = dynamic_cast<Colorable*>(target)) m_from = c->getOpacity();
+}
+
+void FadeTo::update(float t) {
+    Colorable* c = dynamic_cast<Colorable*>(m_target);
+    if (!c) return;
+    if (t >= 1) {
+        c->setOpacity(m_to);
+        return;
+    }
+    float v = static_cast<float>(m_from) + (static_cast<float>(m_to) - static_cast<float>(m_from)) * t;
+    c->setOpacity(static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, v))));
+}
+
+FadeTo* FadeTo::clone() const { return create(getDuration(), m_to); }
+
+FadeIn* FadeIn::create(float seconds) {
+    FadeIn* f = new FadeIn();
+    return made(f, f->initWithDuration(seconds, 255));
+}
+
+void FadeIn::startWithTarget(Node* target) {
+    FadeTo::startWithTarget(target);
+    m_from = 0;
+}
+
+FadeIn* FadeIn::clone() const { return create(getDuration()); }
+
+FadeOut* FadeOut::create(float seconds) {
+    FadeOut* f = new FadeOut();
+    return made(f, f->initWithDuration(seconds, 0));
+}
+
+void FadeOut::startWithTarget(Node* target) {
+    FadeTo::startWithTarget(target);
+    m_from = 255;
+}
+
+FadeOut* FadeOut::clone() const { return create(getDuration()); }
+
+// Sequence
+
+Sequence* Sequence::create(std::initializer_list<IntervalAction*> actions) { return create(partsOf(actions)); }
+
+Sequence* Sequence::create(Array* actions) { return create(partsOf(actions)); }
+
+Sequence* Sequence::create(const std::vector<IntervalAction*>& actions) {
+    Sequence* s = new Sequence();
+    return made(s, s->initWithActions(actions));
+}
+
+bool Sequence::initWithActions(const std::vector<IntervalAction*>& actions) {
+    if (!validParts(actions, "Sequence")) return false;
+    int64_t end = 0;
+    for (IntervalAction* a : actions) {
+        a->retain();
+        m_parts.push_back(a);
+        end += a->getDurationNanos();
+        m_ends.push_back(end);
+    }
+    initWithDurationNanos(end);
+    return true;
+}
+
+Sequence::~Sequence() {
+    for (IntervalAction* a : m_parts) a->release();
+}
+
+void Sequence::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    m_current = -1;
+    m_lastFinished = false;
+}
+
+void Sequence::update(float t) {
+    if (!m_target) return;
+    Node* target = m_target;
+    double time = static_cast<double>(t) * static_cast<double>(getDurationNanos());
+    const int last = static_cast<int>(m_parts.size()) - 1;
+    if (m_current < 0) {
+        m_current = 0;
+        m_parts[0]->startWithTarget(target);
+    }
+    // Parts passed in this step are finished in order; a part called here may stop the
+    // sequence itself, which ends the walk.
+    while (m_current >= 0) {
+        IntervalAction* part = m_parts[m_current];
+        int64_t start = m_current == 0 ? 0 : m_ends[m_current - 1];
+        int64_t end = m_ends[m_current];
+        if (m_current < last && time + kActionToleranceNanos >= static_cast<double>(end)) {
+            part->update(1);
+            if (m_current < 0) return;
+            part->stop();
+            ++m_current;
+            m_parts[m_current]->startWithTarget(target);
+            continue;
+        }
+        if (end > start) {
+            part->update(static_cast<float>((time - static_cast<double>(start)) / static_cast<double>(end - start)));
+        } else if (m_current == last && !m_lastFinished && time + kActionToleranceNanos >= static_cast<double>(end)) {
+            m_lastFinished = true;
+            part->update(1);
+        }
+        return;
+    }
+}
+
+void Sequence::stop() {
+    if (m_current >= 0) {
+        IntervalAction* running = m_parts[m_current];
+        m_current = -1;
+        running->stop();
+    }
+    IntervalAction::stop();
+}
+
+Sequence* Sequence::clone() const {
+    std::vector<IntervalAction*> parts;
+    for (IntervalAction* a : m_parts) parts.push_back(a->clone());
+    return create(parts);
+}
+
+Sequence* Sequence::reverse() const {
+    std::vector<IntervalAction*> parts;
+    for (auto it = m_parts.rbegin(); it != m_parts.rend(); ++it) {
+        IntervalAction* r = (*it)->reverse();
+        if (!r) return nullptr;
+        parts.push_back(r);
+    }
+    return create(parts);
+}
+
+// Parallel
+
+Parallel* Parallel::create(std::initializer_list<IntervalAction*> actions) { return create(partsOf(actions)); }
+
+Parallel* Parallel::create(Array* actions) { return create(partsOf(actions)); }
+
+Parallel* Parallel::create(const std::vector<IntervalAction*>& actions) {
+    Parallel* p = new Parallel();
+    return made(p, p->initWithActions(actions));
+}
+
+bool Parallel::initWithActions(const std::vector<IntervalAction*>& actions) {
+    if (!validParts(actions, "Parallel")) return false;
+    int64_t longest = 0;
+    for (IntervalAction* a : actions) {
+        a->retain();
+        m_parts.push_back(a);
+        longest = std::max(longest, a->getDurationNanos());
+    }
+    m_finished.assign(m_parts.size(), true);
+    initWithDurationNanos(longest);
+    return true;
+}
+
+Parallel::~Parallel() {
+    for (IntervalAction* a : m_parts) a->release();
+}
+
+void Parallel::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        m_finished[i] = false;
+        m_parts[i]->startWithTarget(target);
+    }
+}
+
+void Parallel::update(float t) {
+    double time = static_cast<double>(t) * static_cast<double>(getDurationNanos());
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        if (m_finished[i]) continue;
+        IntervalAction* part = m_parts[i];
+        double d = static_cast<double>(part->getDurationNanos());
+        // The longest parts follow t to the end (an ease may overshoot); shorter ones finish.
+        if (part->getDurationNanos() == getDurationNanos() && d > 0) {
+            part->update(static_cast<float>(time / d));
+        } else if (d == 0 || time + kActionToleranceNanos >= d) {
+            m_finished[i] = true;
+            part->update(1);
+            part->stop();
+        } else {
+            part->update(static_cast<float>(time / d));
+        }
+    }
+}
+
+void Parallel::stop() {
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        if (m_finished[i]) continue;
+        m_finished[i] = true;
+        m_parts[i]->stop();
+    }
+    IntervalAction::stop();
+}
+
+Parallel* Parallel::clone() const {
+    std::vector<IntervalAction*> parts;
+    for (IntervalAction* a : m_parts) parts.push_back(a->clone());
+    return create(parts);
+}
+
+Parallel* Parallel::reverse() const {
+    std::vector<IntervalAction*> parts;
+    for (IntervalAction* a : m_parts) {
+        IntervalAction* r = a->reverse();
+        if (!r) return nullptr;
+        parts.push_back(r);
+    }
+    return create(parts);
+}
+
+// Repeat
+
+Repeat* Repeat::create(IntervalAction* action, unsigned times) {
+    if (!action) {
+        log("Repeat: no action");
+        return nullptr;
+    }
+    Repeat* r = new Repeat();
+    action->retain();
+    r->m_inner = action;
+    r->m_times = times;
+    r->initWithDurationNanos(action->getDurationNanos() * static_cast<int64_t>(times));
+    return made(r, true);
+}
+
+Repeat::~Repeat() {
+    if (m_inner) m_inner->release();
+}
+
+void Repeat::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    m_done = 0;
+    m_innerRunning = m_times > 0;
+    if (m_innerRunning) m_inner->startWithTarget(target);
+}
+
+void Repeat::update(float t) {
+    if (!m_target) return;
+    Node* target = m_target;
+    int64_t d = m_inner->getDurationNanos();
+    double time = static_cast<double>(t) * static_cast<double>(getDurationNanos());
+    while (m_done < m_times &&
+           (d == 0 || time + kActionToleranceNanos >= static_cast<double>(d) * (m_done + 1))) {
+        m_inner->update(1);
+        m_inner->stop();
+        m_innerRunning = false;
+        ++m_done;
+        if (m_done < m_times) {
+            m_inner->startWithTarget(target);
+            m_innerRunning = true;
+        }
+    }
+    if (m_done < m_times && d > 0)
+        m_inner->update(static_cast<float>((time - static_cast<double>(d) * m_done) / static_cast<double>(d)));
+}
+
+void Repeat::stop() {
+    if (m_innerRunning) {
+        m_innerRunning = false;
+        m_inner->stop();
+    }
+    IntervalAction::stop();
+}
+
+Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }
+
+Repeat* Repeat::reverse() const {
+    IntervalAction* r = m_inner->reverse();
+    return r ? create(r, m_times) : nullptr;
+}
+
+// RepeatForever
+
+RepeatForever* RepeatForever::create(IntervalAction* action) {
+    if (!action) {
+        log("RepeatForever: no action");
+        return nullptr;
+    }
+    RepeatForever* r = new RepeatForever();
+    action->retain();
+    r->m_inner = action;
+    return made(r, true);
+}
+
+RepeatForever::~RepeatForever() {
+    if (m_inner) m_inner->release();
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    m_inner->startWithTarget(target);
+}
+
+void RepeatForever::step(float dt) {
+    if (!m_target) return;
+    Node* target = m_target;
+    m_inner->step(dt);
+    if (!m_inner->isDone() || !m_target) return;
+    int64_t d = m_inner->getDurationNanos();
+    int64_t over = m_inner->getElapsedNanos() - d;
+    m_inner->stop();
+    // The next round starts where this one's time ran out, so a 1 s loop fires once a second.
+    // A round shorter than a frame starts afresh next frame instead: at most one a frame.
+    if (d > 0 && over < d)
+        m_inner->restartWithElapsed(target, over);
+    else
+        m_inner->startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+    m_inner->stop();
+    Action::stop();
+}
+
+RepeatForever* RepeatForever::clone() const { return create(m_inner->clone()); }
+
+RepeatForever* RepeatForever::reverse() const {
+    IntervalAction* r = m_inner->reverse();
+    return r ? create(r) : nullptr;
+}
+
+}  // namespace engine
