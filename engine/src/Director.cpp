@@ -7,6 +7,7 @@
 #include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Clock.h"
+#include "engine/HttpClient.h"
 #include "engine/KeyDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -110,6 +111,8 @@ void Director::popScene() {
 void Director::end() {
     m_stack.clear();
     m_endRequested = true;
+    // The program is over: no answer may arrive for a request still out.
+    HttpClient::purge();
 }
 
 Scene* Director::getRunningScene() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
@@ -128,7 +131,10 @@ void Director::switchScenes() {
         m_entered = top;
         if (top) top->onEnter();
     }
-    if (m_stack.empty() && m_endRequested) m_ended = true;
+    if (m_stack.empty() && m_endRequested && !m_ended) {
+        m_ended = true;
+        HttpClient::purge();  // also when the last scene was popped
+    }
 }
 
 void Director::stepFrame() {

@@ -14,6 +14,7 @@ HttpClient* g_httpClient = nullptr;
 // Tells apart the results of a purged client from those of its successor, whose numbers
 // start again at 1.
 std::atomic<uint64_t> g_generations{0};
+std::function<std::unique_ptr<HttpTransport>()> g_transportFactory;
 
 long toMillis(double seconds) {
     if (!(seconds > 0)) return 0;
@@ -84,8 +85,14 @@ void HttpClient::setTransport(std::unique_ptr<HttpTransport> transport) {
 }
 
 HttpTransport* HttpClient::getTransport() {
-    if (!m_transport) setTransport(std::unique_ptr<HttpTransport>(new CurlTransport()));
+    if (!m_transport)
+        setTransport(g_transportFactory ? g_transportFactory()
+                                        : std::unique_ptr<HttpTransport>(new CurlTransport()));
     return m_transport.get();
+}
+
+void HttpClient::setTransportFactory(std::function<std::unique_ptr<HttpTransport>()> factory) {
+    g_transportFactory = std::move(factory);
 }
 
 void HttpClient::send(HttpRequest* request) {

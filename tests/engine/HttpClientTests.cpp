@@ -14,6 +14,7 @@
 #include "engine/CurlTransport.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
+#include "engine/Scheduler.h"
 #include "engine/test/Rig.h"
 #include "engine/test/ScriptedTransport.h"
 
@@ -218,6 +219,43 @@ TEST_F(HttpScripted, PurgeDropsUnansweredRequestsAndTheirLateAnswers) {
     ASSERT_EQ(rec->answers.size(), 1u);
     EXPECT_EQ(rec->answers[0].tag, "new");
     EXPECT_EQ(rec->answers[0].body, "fresh");
+}
+
+namespace {
+std::vector<std::string> g_order;
+
+struct Ticker : Object, Updatable {
+    void update(float) override { g_order.push_back("update"); }
+    void tick(float) { g_order.push_back("timer"); }
+};
+}  // namespace
+
+TEST_F(HttpScripted, AnswersRunBeforeTheSchedulerInTheirFrame) {
+    g_order.clear();
+    RefPtr<Ticker> ticker(new Ticker());
+    ticker->release();
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    scheduler->scheduleUpdate(ticker, 0, false);
+    scheduler->schedule(ticker, selector<TickSelector>(&Ticker::tick), 0, false);
+    rec->then = [](HttpClient*, HttpResponse*) { g_order.push_back("answer"); };
+    rig.stepFrames(2);
+    send(makeRequest(rec, "http://x/"));
+    http().reply(0, 200, "");
+    g_order.clear();
+    rig.stepFrames(1);
+    EXPECT_EQ(g_order, (std::vector<std::string>{"answer", "update", "timer"}));
+    scheduler->unscheduleAllForTarget(ticker);
+}
+
+TEST_F(HttpScripted, TheEndOfTheProgramDropsRequestsStillOut) {
+    send(makeRequest(rec, "http://x/"));
+    http().reply(0, 200, "too late");
+    Director::getInstance()->end();
+    rig.stepFrames(2);
+    EXPECT_TRUE(rec->answers.empty());
+    EXPECT_EQ(rec->retainCount(), 1u);
+    // A client made afterwards still gets the rig's scripted transport, never the network.
+    EXPECT_NE(rig.http(), nullptr);
 }
 
 // Curl against a real server on 127.0.0.1.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,7 +86,11 @@ public:
 
     // Replaces the transport; requests still out on the old one are dropped.
     void setTransport(std::unique_ptr<HttpTransport> transport);
+    // The transport, made by the transport factory on first use.
     HttpTransport* getTransport();
+    // What a client without a transport makes (curl when unset); it outlives purges, so a test
+    // rig can keep every later client off the network.
+    static void setTransportFactory(std::function<std::unique_ptr<HttpTransport>()> factory);
 
     // Defaults for requests that set none, in seconds: 10 to connect, 30 in all.
     void setConnectTimeout(double seconds) { m_connectTimeout = seconds; }

@@ -41,6 +41,7 @@ Rig::~Rig() {
     AutoreleasePool::current()->drain();
     m_application.reset();
     purgeAllSingletons();
+    HttpClient::setTransportFactory(nullptr);
     AutoreleasePool::current()->drain();
     clearLog();
     clearMessageBoxes();
@@ -59,7 +60,7 @@ void Rig::boot() {
     for (auto& file : m_files) FileUtils::getInstance()->addMemoryFile(file.first, file.second);
     Director* director = Director::getInstance();
     director->setAnimationInterval(1.0 / 60.0);
-    HttpClient::getInstance()->setTransport(std::make_unique<ScriptedTransport>());
+    HttpClient::setTransportFactory([] { return std::make_unique<ScriptedTransport>(); });
     View* view = View::create(static_cast<float>(m_options.frameWidth), static_cast<float>(m_options.frameHeight));
     if (view) view->setDesignResolutionSize(m_options.designWidth, m_options.designHeight, ResolutionPolicy::ShowAll);
     director->setView(view);
