@@ -81,7 +81,7 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 }
 
 bool Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return false;
+    if (!frame || !frame->getTexture()) return false;
     frame->getTexture()->retain();
     if (m_texture) m_texture->release();
     m_texture = frame->getTexture();

@@ -1,6 +1,8 @@
-// Sprites, bitmap labels, nine-slice sprites, render textures and the rig's read-back of them.
+// Sprites and Animate, bitmap labels, nine-slice sprites, render textures and the rig's read-back
+// of them.
 #include <gtest/gtest.h>
 
+#include "engine/Animation.h"
 #include "engine/BitmapLabel.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -46,12 +48,48 @@ public:
         auto* s = new CountingSprite();
         return finishCreate(s, s->initWithFile(file));
     }
+    static CountingSprite* createWithTexture(Texture* texture) {
+        auto* s = new CountingSprite();
+        return finishCreate(s, s->initWithTexture(texture));
+    }
     void setTexture(Texture* texture) override {
         ++changes;
         Sprite::setTexture(texture);
     }
     int changes = 0;
 };
+
+// Four frames of 0.1 s over two textures: x = 0, 10 on "a.png", 20, 30 on "b.png".
+Animation* fourFrames(test::Rig& rig) {
+    rig.addFile("a.png", test::pngHeader(40, 10));
+    rig.addFile("b.png", test::pngHeader(40, 10));
+    Animation* a = Animation::create();
+    a->addSpriteFrameWithTexture(TextureCache::getInstance()->addImage("a.png"), Rect(0, 0, 10, 10));
+    a->addSpriteFrameWithTexture(TextureCache::getInstance()->addImage("a.png"), Rect(10, 0, 10, 10));
+    a->addSpriteFrameWithTexture(TextureCache::getInstance()->addImage("b.png"), Rect(20, 0, 10, 10));
+    a->addSpriteFrameWithTexture(TextureCache::getInstance()->addImage("b.png"), Rect(30, 0, 10, 10));
+    a->setDelayPerUnit(0.1f);
+    return a;
+}
+
+// The frame rectangle's x shown after each of `frames` frames.
+std::vector<int> shownPerFrame(test::Rig& rig, Sprite* s, int frames) {
+    std::vector<int> shown;
+    for (int i = 0; i < frames; ++i) {
+        rig.stepFrames(1);
+        shown.push_back(static_cast<int>(s->getTextureRect().origin.x));
+    }
+    return shown;
+}
+
+// The first frame (1-based) at which each value starts to show.
+std::vector<std::pair<int, int>> changes(const std::vector<int>& shown) {
+    std::vector<std::pair<int, int>> out;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i == 0 || shown[i] != shown[i - 1]) out.emplace_back(static_cast<int>(i) + 1, shown[i]);
+    }
+    return out;
+}
 
 // Clips its children the two ways the game does: through the view, or in raw pixels.
 class ClipNode : public Node {
@@ -221,6 +259,60 @@ TEST(Sprite, BlendFollowsTheTextureUntilSet) {
     s->setTexture(nullptr);
     s->setTexture(a);
     EXPECT_EQ(s->getBlendFunc(), erase);
+}
+
+TEST(Animate, FrameIShowsFromProgressIOverN) {
+    test::Rig rig;
+    RefPtr<Animation> animation(fourFrames(rig));
+    rig.addFile("idle.png", test::pngHeader(8, 8));
+    Scene* scene = runScene(rig);
+    CountingSprite* s = CountingSprite::createWithTexture(TextureCache::getInstance()->addImage("idle.png"));
+    scene->addChild(s);
+    s->changes = 0;
+    Animate* animate = Animate::create(animation);
+    ASSERT_NE(animate, nullptr);
+    EXPECT_FLOAT_EQ(animate->getDuration(), 0.4f);
+    s->runAction(animate);
+    // Started between frames: the first step (elapsed 0) shows frame 0, and frame i shows once
+    // i x 0.1 s have passed, 6 frames each; the action is done at frame 25.
+    auto shown = shownPerFrame(rig, s, 30);
+    EXPECT_EQ(changes(shown), (std::vector<std::pair<int, int>>{{1, 0}, {7, 10}, {13, 20}, {19, 30}}));
+    EXPECT_EQ(s->changes, 2);  // idle to a, a to b: only real changes
+    EXPECT_EQ(s->numberOfRunningActions(), 0u);
+}
+
+TEST(Animate, RestoresTheOriginalFrameLoopsAndReverses) {
+    test::Rig rig;
+    RefPtr<Animation> animation(fourFrames(rig));
+    Scene* scene = runScene(rig);
+    Texture* b = TextureCache::getInstance()->addImage("b.png");
+    Sprite* s = Sprite::createWithTexture(b, Rect(5, 0, 10, 10));
+    scene->addChild(s);
+
+    s->runAction(Animate::create(animation, true));
+    auto shown = shownPerFrame(rig, s, 26);
+    EXPECT_EQ(changes(shown), (std::vector<std::pair<int, int>>{{1, 0}, {7, 10}, {13, 20}, {19, 30}, {25, 5}}));
+    EXPECT_EQ(s->getTexture(), b);
+
+    // Two loops: 0.8 s, each loop's frames at the same offsets.
+    animation->setLoops(2);
+    Animate* twice = Animate::create(animation);
+    EXPECT_FLOAT_EQ(twice->getDuration(), 0.8f);
+    s->runAction(twice);
+    shown = shownPerFrame(rig, s, 50);
+    EXPECT_EQ(changes(shown), (std::vector<std::pair<int, int>>{{1, 0}, {7, 10}, {13, 20}, {19, 30},
+                                                                {25, 0}, {31, 10}, {37, 20}, {43, 30}}));
+
+    animation->setLoops(1);
+    Animate* back = Animate::create(animation)->reverse();
+    ASSERT_NE(back, nullptr);
+    s->runAction(back);
+    shown = shownPerFrame(rig, s, 20);
+    EXPECT_EQ(changes(shown), (std::vector<std::pair<int, int>>{{1, 30}, {7, 20}, {13, 10}, {19, 0}}));
+    EXPECT_EQ(animation->frameAt(0)->getRect().origin.x, 0);  // the original is untouched
+
+    EXPECT_EQ(Animate::create(nullptr), nullptr);
+    EXPECT_EQ(Animate::create(Animation::create()), nullptr);
 }
 
 TEST(BitmapLabel, SizeFromAdvancesKerningAndLineHeight) {

@@ -1,8 +1,10 @@
-// Frame animations (frames, delay per frame, loops) and the cache of named animations.
+// Frame animations (frames, delay per frame, loops), the cache of named animations, and the
+// Animate action that plays one on a sprite.
 #pragma once
 
 #include <string>
 
+#include "engine/ActionInterval.h"
 #include "engine/Array.h"
 #include "engine/Dictionary.h"
 #include "engine/Geometry.h"
@@ -66,6 +68,35 @@ private:
     ~AnimationCache();
 
     Dictionary* m_animations;
+};
+
+// Shows an animation's frames on a sprite: frame i from progress i / n of each loop. Only a
+// change of frame reaches the sprite. With restoreOriginalFrame the sprite shows again, when
+// the action stops, the frame it showed when it started. A target that is not a Sprite is
+// left alone.
+class Animate : public IntervalAction {
+public:
+    // Restores as the animation says.
+    static Animate* create(Animation* animation);
+    // Null without an animation or with one of no frames.
+    static Animate* create(Animation* animation, bool restoreOriginalFrame);
+    ~Animate() override;
+    using IntervalAction::initWithDuration;
+    bool initWithAnimation(Animation* animation, bool restoreOriginalFrame);
+
+    Animation* getAnimation() const { return m_animation; }
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+    Animate* clone() const override;
+    // The frames in the opposite order.
+    Animate* reverse() const override;
+
+private:
+    Animation* m_animation = nullptr;
+    bool m_restoreOriginalFrame = false;
+    SpriteFrame* m_originalFrame = nullptr;
+    int m_shownIndex = -1;
 };
 
 }  // namespace engine
