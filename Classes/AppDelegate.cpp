@@ -1,6 +1,28 @@
 // The application delegate.
 #include "AppDelegate.h"
 
-#include "engine/Object.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
 
-engine::Object* ZyCreateFirstScreen() { return nullptr; }
+bool AppDelegate::didFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    director->setAnimationInterval(1.0 / 60.0);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* root = engine::Layer::create();
+    if (!scene || !root) return false;
+    scene->addChild(root);
+    director->runWithScene(scene);
+    return true;
+}
+
+void AppDelegate::didEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void AppDelegate::willEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+}

@@ -1,9 +1,13 @@
 // The application delegate: the game's entry point on the engine.
 #pragma once
 
-namespace engine {
-class Object;
-}
+#include "engine/Application.h"
 
-// The first screen's root; an empty object for now.
-engine::Object* ZyCreateFirstScreen();
+class AppDelegate : public engine::Application {
+public:
+    // Sets 60 frames a second and runs the first scene: an empty root layer for now.
+    bool didFinishLaunching() override;
+    // Stops the frame loop and pauses the music; the return starts both again.
+    void didEnterBackground() override;
+    void willEnterForeground() override;
+};

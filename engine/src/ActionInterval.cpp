@@ -13,11 +13,6 @@ namespace engine {
 
 namespace {
 template <class T>
-T* made(T* action, bool initialised) {
-    return finishCreate(action, initialised);
-}
-
-template <class T>
 std::vector<T*> partsOf(std::initializer_list<T*> list) {
     return std::vector<T*>(list.begin(), list.end());
 }
@@ -34,6 +29,23 @@ bool validParts(const std::vector<IntervalAction*>& parts, const char* what) {
     bool ok = !parts.empty() && std::none_of(parts.begin(), parts.end(), [](IntervalAction* a) { return !a; });
     if (!ok) log("%s: needs one or more actions and no null", what);
     return ok;
+}
+
+std::vector<IntervalAction*> clonesOf(const std::vector<IntervalAction*>& parts) {
+    std::vector<IntervalAction*> clones;
+    for (IntervalAction* a : parts) clones.push_back(a->clone());
+    return clones;
+}
+
+// The parts' reverses, last part first when `backwards`; empty when one has none.
+std::vector<IntervalAction*> reversesOf(const std::vector<IntervalAction*>& parts, bool backwards) {
+    std::vector<IntervalAction*> reversed;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        IntervalAction* r = parts[backwards ? parts.size() - 1 - i : i]->reverse();
+        if (!r) return {};
+        reversed.push_back(r);
+    }
+    return reversed;
 }
 
 float clamp01(double t) { return static_cast<float>(std::min(1.0, std::max(0.0, t))); }
@@ -90,7 +102,7 @@ bool IntervalAction::isDone() const {
 
 Delay* Delay::create(float seconds) {
     Delay* d = new Delay();
-    return made(d, d->initWithDuration(seconds));
+    return finishCreate(d, d->initWithDuration(seconds));
 }
 
 Delay* Delay::clone() const { return create(getDuration()); }
@@ -101,7 +113,7 @@ Delay* Delay::reverse() const { return clone(); }
 
 MoveBy* MoveBy::create(float seconds, const Point& delta) {
     MoveBy* m = new MoveBy();
-    return made(m, m->initWithDuration(seconds, delta));
+    return finishCreate(m, m->initWithDuration(seconds, delta));
 }
 
 bool MoveBy::initWithDuration(float seconds, const Point& delta) {
@@ -126,7 +138,7 @@ MoveBy* MoveBy::reverse() const { return create(getDuration(), -m_delta); }
 MoveTo* MoveTo::create(float seconds, const Point& position) {
     MoveTo* m = new MoveTo();
     m->m_goal = position;
-    return made(m, m->initWithDuration(seconds));
+    return finishCreate(m, m->initWithDuration(seconds));
 }
 
 void MoveTo::startWithTarget(Node* target) {
@@ -144,7 +156,7 @@ ScaleTo* ScaleTo::create(float seconds, float scale) { return create(seconds, sc
 
 ScaleTo* ScaleTo::create(float seconds, float scaleX, float scaleY) {
     ScaleTo* s = new ScaleTo();
-    return made(s, s->initWithDuration(seconds, scaleX, scaleY));
+    return finishCreate(s, s->initWithDuration(seconds, scaleX, scaleY));
 }
 
 bool ScaleTo::initWithDuration(float seconds, float scaleX, float scaleY) {
@@ -178,7 +190,7 @@ ScaleBy* ScaleBy::create(float seconds, float scale) { return create(seconds, sc
 
 ScaleBy* ScaleBy::create(float seconds, float scaleX, float scaleY) {
     ScaleBy* s = new ScaleBy();
-    return made(s, s->initWithDuration(seconds, scaleX, scaleY));
+    return finishCreate(s, s->initWithDuration(seconds, scaleX, scaleY));
 }
 
 void ScaleBy::startWithTarget(Node* target) {
@@ -208,7 +220,7 @@ ScaleBy* ScaleBy::reverse() const {
 
 FadeTo* FadeTo::create(float seconds, uint8_t opacity) {
     FadeTo* f = new FadeTo();
-    return made(f, f->initWithDuration(seconds, opacity));
+    return finishCreate(f, f->initWithDuration(seconds, opacity));
 }
 
 bool FadeTo::initWithDuration(float seconds, uint8_t opacity) {
@@ -236,7 +248,7 @@ FadeTo* FadeTo::clone() const { return create(getDuration(), m_to); }
 
 FadeIn* FadeIn::create(float seconds) {
     FadeIn* f = new FadeIn();
-    return made(f, f->initWithDuration(seconds, 255));
+    return finishCreate(f, f->initWithDuration(seconds, 255));
 }
 
 void FadeIn::startWithTarget(Node* target) {
@@ -248,7 +260,7 @@ FadeIn* FadeIn::clone() const { return create(getDuration()); }
 
 FadeOut* FadeOut::create(float seconds) {
     FadeOut* f = new FadeOut();
-    return made(f, f->initWithDuration(seconds, 0));
+    return finishCreate(f, f->initWithDuration(seconds, 0));
 }
 
 void FadeOut::startWithTarget(Node* target) {
@@ -266,7 +278,7 @@ Sequence* Sequence::create(Array* actions) { return create(partsOf(actions)); }
 
 Sequence* Sequence::create(const std::vector<IntervalAction*>& actions) {
     Sequence* s = new Sequence();
-    return made(s, s->initWithActions(actions));
+    return finishCreate(s, s->initWithActions(actions));
 }
 
 bool Sequence::initWithActions(const std::vector<IntervalAction*>& actions) {
@@ -334,20 +346,11 @@ void Sequence::stop() {
     IntervalAction::stop();
 }
 
-Sequence* Sequence::clone() const {
-    std::vector<IntervalAction*> parts;
-    for (IntervalAction* a : m_parts) parts.push_back(a->clone());
-    return create(parts);
-}
+Sequence* Sequence::clone() const { return create(clonesOf(m_parts)); }
 
 Sequence* Sequence::reverse() const {
-    std::vector<IntervalAction*> parts;
-    for (auto it = m_parts.rbegin(); it != m_parts.rend(); ++it) {
-        IntervalAction* r = (*it)->reverse();
-        if (!r) return nullptr;
-        parts.push_back(r);
-    }
-    return create(parts);
+    std::vector<IntervalAction*> parts = reversesOf(m_parts, true);
+    return parts.empty() ? nullptr : create(parts);
 }
 
 // Parallel
@@ -358,7 +361,7 @@ Parallel* Parallel::create(Array* actions) { return create(partsOf(actions)); }
 
 Parallel* Parallel::create(const std::vector<IntervalAction*>& actions) {
     Parallel* p = new Parallel();
-    return made(p, p->initWithActions(actions));
+    return finishCreate(p, p->initWithActions(actions));
 }
 
 bool Parallel::initWithActions(const std::vector<IntervalAction*>& actions) {
@@ -414,20 +417,11 @@ void Parallel::stop() {
     IntervalAction::stop();
 }
 
-Parallel* Parallel::clone() const {
-    std::vector<IntervalAction*> parts;
-    for (IntervalAction* a : m_parts) parts.push_back(a->clone());
-    return create(parts);
-}
+Parallel* Parallel::clone() const { return create(clonesOf(m_parts)); }
 
 Parallel* Parallel::reverse() const {
-    std::vector<IntervalAction*> parts;
-    for (IntervalAction* a : m_parts) {
-        IntervalAction* r = a->reverse();
-        if (!r) return nullptr;
-        parts.push_back(r);
-    }
-    return create(parts);
+    std::vector<IntervalAction*> parts = reversesOf(m_parts, false);
+    return parts.empty() ? nullptr : create(parts);
 }
 
 // Repeat
@@ -442,7 +436,7 @@ Repeat* Repeat::create(IntervalAction* action, unsigned times) {
     r->m_inner = action;
     r->m_times = times;
     r->initWithDurationNanos(action->getDurationNanos() * static_cast<int64_t>(times));
-    return made(r, true);
+    return finishCreate(r, true);
 }
 
 Repeat::~Repeat() {
@@ -501,7 +495,7 @@ RepeatForever* RepeatForever::create(IntervalAction* action) {
     RepeatForever* r = new RepeatForever();
     action->retain();
     r->m_inner = action;
-    return made(r, true);
+    return finishCreate(r, true);
 }
 
 RepeatForever::~RepeatForever() {
