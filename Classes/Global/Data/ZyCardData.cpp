@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Global/Data/ZyPlayerData.h"
+#include "Global/Data/ZyRecordFields.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
@@ -15,17 +16,6 @@
 namespace {
 
 const int kPlusUnit = 1000000;
-
-// Float to int, truncated toward zero; values beyond the int range are clamped, not undefined.
-int truncateFloat(float value) {
-    if (!(value > static_cast<float>(INT_MIN))) return value != value ? 0 : INT_MIN;
-    if (!(value < static_cast<float>(INT_MAX))) return INT_MAX;
-    return static_cast<int>(value);
-}
-
-int clampToInt(int64_t value) {
-    return static_cast<int>(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, value)));
-}
 
 // "skill" and "l_skill" come as a skill object or as an array whose first element is one.
 ZySkill* readSkill(const Json::Value& value) {
@@ -71,7 +61,7 @@ int GetLevelParameter(int level, int maxLevel, int low, int high, int type) {
     default:
         return low;
     }
-    return truncateFloat(value);
+    return ZyTruncateToInt(value);
 }
 
 // --- the common card
@@ -365,7 +355,7 @@ int ZyPetData::getEquipRcovIncrease() const {
 
 namespace {
 // x + x * percent / 100 in whole numbers; worked in 64 bits, since a bonus may be near a million.
-int withBonus(int64_t base, int64_t percent) { return clampToInt(base + base * percent / 100); }
+int withBonus(int64_t base, int64_t percent) { return ZyClampToInt(base + base * percent / 100); }
 }  // namespace
 
 int ZyPetData::getTotalHP() const {

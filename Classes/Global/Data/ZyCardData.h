@@ -170,6 +170,8 @@ public:
     void removeEquipData(int slot);
     void removeEquipData(ZyEquipData* equip);
     int getSubPropertySlot() const { return m_subPropertySlot; }
+    // The equipment slot (0 or 1) whose card gives the secondary element; -1 for the pet's own.
+    void setSubPropertySlot(int slot) { m_subPropertySlot = slot; }
     int getMaxEquipCount() const { return m_maxEquipCount; }
 
     int getEquipHpIncrease() const;

@@ -13,23 +13,13 @@
 #include "Global/UI/ZyLabel.h"
 #include "engine/Log.h"
 #include "engine/test/Rig.h"
+#include "../../JsonFixture.h"
 
 namespace {
 
-Json::Value parse(const std::string& text) {
-    Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << errors;
-    return root;
-}
+using testjson::parse;
 
-Json::Value fixture(const char* name) {
-    std::ifstream in(std::string(RUNEDASH_TEST_DATA) + "/Battle/Skill/" + name);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse(text);
-}
+Json::Value fixture(const char* name) { return testjson::fixture(std::string("Battle/Skill/") + name); }
 
 ZySkillEffect* effectFrom(const std::string& config) {
     ZySkillEffect* effect = ZySkillEffect::create();

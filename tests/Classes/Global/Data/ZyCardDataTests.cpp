@@ -11,23 +11,13 @@
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "engine/test/Rig.h"
+#include "../../JsonFixture.h"
 
 namespace {
 
-Json::Value parse(const std::string& text) {
-    Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << errors;
-    return root;
-}
+using testjson::parse;
 
-Json::Value cards() {
-    std::ifstream in(std::string(RUNEDASH_TEST_DATA) + "/Global/Data/cards.json");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse(text);
-}
+Json::Value cards() { return testjson::fixture("Global/Data/cards.json"); }
 
 std::string text(engine::String* s) { return s ? s->getString() : "<null>"; }
 

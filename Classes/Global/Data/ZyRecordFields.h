@@ -1,0 +1,64 @@
+// Field readers shared by the answer records: a missing (or null) key leaves the field's default.
+#pragma once
+
+#include <json/value.h>
+
+#include <climits>
+#include <cstdint>
+#include <sstream>
+
+#include "Global/Utils/JsonFields.h"
+#include "Global/Utils/JsonReaders.h"
+#include "engine/Object.h"
+#include "engine/Values.h"
+
+namespace zyrecord {
+
+inline void readInt(std::stringstream& ss, const Json::Value& json, const char* key, int& field) {
+    const Json::Value& value = jsonMember(json, key);
+    if (!value.isNull()) field = convertValueToInt(ss, value);
+}
+
+inline void readElementInt(std::stringstream& ss, const Json::Value& array, unsigned index, int& field) {
+    const Json::Value& value = jsonElement(array, index);
+    if (!value.isNull()) field = convertValueToInt(ss, value);
+}
+
+inline void readFloat(std::stringstream& ss, const Json::Value& json, const char* key, float& field) {
+    const Json::Value& value = jsonMember(json, key);
+    if (!value.isNull()) field = convertValueToFloat(ss, value);
+}
+
+// Non-zero numbers are true.
+inline void readBool(std::stringstream& ss, const Json::Value& json, const char* key, bool& field) {
+    const Json::Value& value = jsonMember(json, key);
+    if (!value.isNull()) field = convertValueToInt(ss, value) != 0;
+}
+
+// Numbers and texts as text; a kind with no text form leaves no text.
+inline void readStr(std::stringstream& ss, const Json::Value& json, const char* key,
+                    engine::RefPtr<engine::String>& field) {
+    const Json::Value& value = jsonMember(json, key);
+    if (!value.isNull()) field = convertValueToStr(ss, value);
+}
+
+// Only a JSON text is taken.
+inline void readText(const Json::Value& json, const char* key, engine::RefPtr<engine::String>& field) {
+    const Json::Value& value = jsonMember(json, key);
+    if (value.isString()) field = engine::String::create(value.asString());
+}
+
+}  // namespace zyrecord
+
+// A 64-bit result clamped into the int range.
+inline int ZyClampToInt(int64_t value) {
+    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+// A float truncated toward zero; beyond the int range it is clamped (NaN gives 0).
+inline int ZyTruncateToInt(float value) {
+    if (value != value) return 0;
+    if (!(value > static_cast<float>(INT_MIN))) return INT_MIN;
+    if (!(value < static_cast<float>(INT_MAX))) return INT_MAX;
+    return static_cast<int>(value);
+}

@@ -1,0 +1,50 @@
+// The handbook cache (stand-in).
+#include "Pets/ZyPetHandBookHelper.h"
+
+#include <json/reader.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "Global/Utils/CommonFunctions.h"
+#include "Global/Utils/JsonFields.h"
+#include "Global/Utils/JsonReaders.h"
+
+namespace {
+ZyPetHandBookHelper* sm_sharedHandBook = nullptr;
+}
+
+ZyPetHandBookHelper* ZyPetHandBookHelper::sharedInstance() {
+    if (!sm_sharedHandBook) {
+        sm_sharedHandBook = new ZyPetHandBookHelper();
+        engine::registerPurge(&ZyPetHandBookHelper::purgeInstance);
+    }
+    return sm_sharedHandBook;
+}
+
+void ZyPetHandBookHelper::purgeInstance() {
+    if (sm_sharedHandBook) sm_sharedHandBook->release();
+    sm_sharedHandBook = nullptr;
+}
+
+void ZyPetHandBookHelper::readPetHandBook() {
+    if (!m_entries.empty()) return;
+    std::ifstream in(getDocumentPath() + "petHandBook", std::ios::binary);
+    if (!in) return;
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    Json::Value root;
+    std::string errors;
+    if (!Json::parseFromStream(builder, in, &root, &errors)) return;
+    const Json::Value& entries = jsonMember(root, "pet_conf");
+    if (!entries.isArray() && !entries.isObject()) return;
+    std::stringstream ss;
+    for (const Json::Value& entry : entries)
+        m_entries[convertValueToInt(ss, jsonMember(entry, "pet_conf_id"))] = entry;
+}
+
+const Json::Value* ZyPetHandBookHelper::getPetHandBook(int confId) const {
+    auto it = m_entries.find(confId);
+    return it == m_entries.end() ? nullptr : &it->second;
+}
