@@ -1,6 +1,8 @@
 // Memory: what a closed screen held is freed.
 #include <gtest/gtest.h>
 
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
@@ -43,4 +45,61 @@ TEST(Memory, LiveObjectsReturnToTheStartAfterASceneIsReplaced) {
     director->replaceScene(Scene::create());
     rig.stepFrames(2);
     EXPECT_EQ(rig.liveObjects(), start);
+}
+
+namespace {
+// A dialog that keeps a closing chain whose call holds the dialog itself.
+struct Dialog : Layer {
+    static Dialog* create(bool breakHold) {
+        Dialog* d = new Dialog();
+        d->m_breakHold = breakHold;
+        if (!d->init()) {
+            delete d;
+            return nullptr;
+        }
+        d->m_close = Sequence::create({FadeOut::create(0.1f), CallFunction::create(d, selector<ObjectSelector>(&Dialog::closed), d)});
+        d->m_close->retain();
+        return finishCreate(d, true);
+    }
+    ~Dialog() override {
+        if (m_close) m_close->release();
+    }
+    void closed(Object*) {}
+    void onExit() override {
+        if (m_breakHold) dropChain();
+        Layer::onExit();
+    }
+    // The release may free the dialog itself, so the member is cleared first.
+    void dropChain() {
+        Action* chain = m_close;
+        m_close = nullptr;
+        if (chain) chain->release();
+    }
+    Action* m_close = nullptr;
+    bool m_breakHold = false;
+};
+}  // namespace
+
+TEST(Memory, ADialogWhoseStoredActionHoldsItIsFreedOnlyWhenTheHoldIsBroken) {
+    for (bool breakHold : {true, false}) {
+        SCOPED_TRACE(breakHold ? "broken on exit" : "left alone");
+        test::Rig rig;
+        Scene* scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        rig.stepFrames(1);
+        long start = rig.liveObjects();
+        Dialog* dialog = Dialog::create(breakHold);
+        scene->addChild(dialog);
+        rig.stepFrames(5);
+        dialog->removeFromParent();
+        rig.stepFrames(1);
+        if (breakHold) {
+            EXPECT_EQ(rig.liveObjects(), start);
+        } else {
+            // The count shows the leak; the test then breaks the hold itself.
+            EXPECT_GT(rig.liveObjects(), start);
+            dialog->dropChain();
+            EXPECT_EQ(rig.liveObjects(), start);
+        }
+    }
 }
