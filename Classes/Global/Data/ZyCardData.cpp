@@ -241,7 +241,15 @@ bool ZyCardData::isPetEvolveTop() const {
 
 // --- an owned pet
 
-ZyPetData* ZyPetData::create() { return engine::finishCreate(new ZyPetData(), true); }
+ZyPetData* ZyPetData::create() {
+    auto* pet = new ZyPetData();
+    return engine::finishCreate(pet, pet->init());
+}
+
+bool ZyPetData::init() {
+    for (auto& id : m_equipIds) id = engine::String::create("");
+    return true;
+}
 
 ZyPetData::~ZyPetData() {
     for (auto& equip : m_equips) {
@@ -378,16 +386,19 @@ ZySkill* ZyPetData::getCarriedEquipLeaderSkill(int slot) const {
     return slot >= 0 && slot < kEquipSlots ? m_carriedLeaderSkills[slot].get() : nullptr;
 }
 
-ZySkill* ZyPetData::getEquipSkill(int n, bool activeOnly) const {
+// The n-th skill of one kind over both slots: `wanted` is that kind, `other` the other one, which
+// takes up an index too unless `only` is set.
+ZySkill* ZyPetData::nthEquipSkill(int n, bool only, const engine::RefPtr<ZySkill>* carried,
+                                  EquipSkillGetter wanted, EquipSkillGetter other) const {
     if (n < 0 || n >= kEquipSlots) return nullptr;
-    if (m_carriedSkills[n]) return m_carriedSkills[n];
+    if (carried[n]) return carried[n];
     int j = 0;
     for (const auto& equip : m_equips) {
         if (!equip) continue;
-        if (ZySkill* skill = equip->getEquipedSkill()) {
+        if (ZySkill* skill = (equip.get()->*wanted)()) {
             if (j == n) return skill;
             ++j;
-        } else if (!activeOnly && equip->getEquipedLeaderSkill()) {
+        } else if (!only && (equip.get()->*other)()) {
             ++j;
             if (j > n) return nullptr;
         }
@@ -395,21 +406,14 @@ ZySkill* ZyPetData::getEquipSkill(int n, bool activeOnly) const {
     return nullptr;
 }
 
+ZySkill* ZyPetData::getEquipSkill(int n, bool activeOnly) const {
+    return nthEquipSkill(n, activeOnly, m_carriedSkills, &ZyEquipData::getEquipedSkill,
+                         &ZyEquipData::getEquipedLeaderSkill);
+}
+
 ZySkill* ZyPetData::getEquipLeaderSkill(int n, bool leaderOnly) const {
-    if (n < 0 || n >= kEquipSlots) return nullptr;
-    if (m_carriedLeaderSkills[n]) return m_carriedLeaderSkills[n];
-    int j = 0;
-    for (const auto& equip : m_equips) {
-        if (!equip) continue;
-        if (ZySkill* skill = equip->getEquipedLeaderSkill()) {
-            if (j == n) return skill;
-            ++j;
-        } else if (!leaderOnly && equip->getEquipedSkill()) {
-            ++j;
-            if (j > n) return nullptr;
-        }
-    }
-    return nullptr;
+    return nthEquipSkill(n, leaderOnly, m_carriedLeaderSkills, &ZyEquipData::getEquipedLeaderSkill,
+                         &ZyEquipData::getEquipedSkill);
 }
 
 // --- an equipment card

@@ -192,6 +192,12 @@ public:
 
 private:
     static const int kEquipSlots = 2;
+    typedef ZySkill* (ZyEquipData::*EquipSkillGetter)() const;
+
+    bool init();
+
+    ZySkill* nthEquipSkill(int n, bool only, const engine::RefPtr<ZySkill>* carried,
+                           EquipSkillGetter wanted, EquipSkillGetter other) const;
 
     int m_subProperty = kPetPropertyNone;
     int m_subPropertySlot = -1;

@@ -55,5 +55,6 @@ TEST(ZyFriendData, MissingAndMistypedFieldsKeepTheirDefaults) {
     ASSERT_NE(bare->getLeaderPet(), nullptr);
     EXPECT_EQ(bare->getLeaderPet()->getPetConfId(), 0);
     EXPECT_FALSE(bare->getLeaderPet()->hasEquip(0));
+    EXPECT_EQ(text(bare->getLeaderPet()->getEquipID(0)), "");
     EXPECT_TRUE(ZyFriendData::create()->loadData(testjson::parse("[]")));
 }
