@@ -53,7 +53,7 @@ struct DrawItem {
     std::string text;                   // a bitmap label's text
     float percentage = 0;               // a progress timer's shown part
     int count = 0;                      // live particles
-    std::vector<Point> points;          // a motion streak's points
+    std::vector<Point> points;          // a motion streak's points; a label's line origins
 
     Rect worldBox() const;
 };

@@ -1,8 +1,10 @@
 // The rig's read-back of what is drawn: draw items, whether a node shows, and its clip.
 #include <algorithm>
 
+#include "engine/BitmapLabel.h"
 #include "engine/Colorable.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -43,6 +45,15 @@ bool inside(const Rect& box, const ScissorRecord& scissor) {
 
 bool onScreen(const DrawItem& item, const Node* node) {
     return !item.captureTarget && isSelfOrDescendant(item.node, node);
+}
+
+// The node itself when it is a label, else the first label under it, depth first.
+const Node* firstLabel(const Node* node) {
+    if (dynamic_cast<const Label*>(node) || dynamic_cast<const BitmapLabel*>(node)) return node;
+    for (Object* o : *node->getChildren()) {
+        if (const Node* found = firstLabel(static_cast<const Node*>(o))) return found;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -90,6 +101,13 @@ Clip Rig::clipOf(const Node* node) const {
         break;
     }
     return clip;
+}
+
+std::string Rig::textOf(const Node* node) const {
+    const Node* label = node ? firstLabel(node) : nullptr;
+    if (auto* ttf = dynamic_cast<const Label*>(label)) return ttf->getString();
+    if (auto* bitmap = dynamic_cast<const BitmapLabel*>(label)) return bitmap->getString();
+    return std::string();
 }
 
 }  // namespace test

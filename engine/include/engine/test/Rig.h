@@ -94,6 +94,9 @@ public:
     bool isDrawn(const Node* node) const;
     // The scissors of the first on-screen item the node or a descendant draws.
     Clip clipOf(const Node* node) const;
+    // The text, as set, of a label (TTF or bitmap); for another node, of the first label under
+    // it in drawing order; empty when there is none.
+    std::string textOf(const Node* node) const;
     // Puts a file in the memory overlay.
     void addFile(const std::string& name, const std::string& bytes);
 
