@@ -1,4 +1,4 @@
-// Colour layers.
+// Colour and gradient layers.
 #include "engine/ColorLayer.h"
 
 #include "engine/Director.h"
@@ -42,6 +42,50 @@ void ColorLayer::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     item.color = m_color;
     item.opacity = m_opacity;
     item.blend = m_blend;
+    renderer.addItem(std::move(item));
+}
+
+GradientLayer* GradientLayer::create() {
+    auto* layer = new GradientLayer();
+    return finishCreate(layer, layer->init());
+}
+
+GradientLayer* GradientLayer::create(const Color4& start, const Color4& end) {
+    return create(start, end, Point(0, -1));
+}
+
+GradientLayer* GradientLayer::create(const Color4& start, const Color4& end, const Point& direction) {
+    auto* layer = new GradientLayer();
+    return finishCreate(layer, layer->initWithColor(start, end, direction));
+}
+
+bool GradientLayer::init() { return initWithColor(Color4(), Color4(), Point(0, -1)); }
+
+bool GradientLayer::initWithColor(const Color4& start, const Color4& end, const Point& direction) {
+    Size win = Director::getInstance()->getWinSize();
+    if (!ColorLayer::initWithColor(Color4(start.rgb(), 255), win.width, win.height)) return false;
+    m_startOpacity = start.a;
+    m_end = end;
+    m_direction = direction;
+    return true;
+}
+
+void GradientLayer::setStartColor(const Color4& color) {
+    setColor(color.rgb());
+    m_startOpacity = color.a;
+}
+
+void GradientLayer::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    DrawItem item;
+    item.kind = DrawKind::GradientLayer;
+    item.node = this;
+    setQuad(item, Rect(Point(), getContentSize()), nodeToWorld);
+    item.color = getColor();
+    item.opacity = getOpacity();
+    item.blend = getBlendFunc();
+    item.startColor = getStartColor();
+    item.endColor = m_end;
+    item.direction = m_direction;
     renderer.addItem(std::move(item));
 }
 

@@ -54,6 +54,8 @@ struct DrawItem {
     float percentage = 0;               // a progress timer's shown part
     int count = 0;                      // live particles
     std::vector<Point> points;          // a motion streak's points; a label's line origins
+    Color4 startColor, endColor;        // a gradient layer's ends, with their own opacities
+    Point direction;                    // a gradient layer's direction
 
     Rect worldBox() const;
 };
