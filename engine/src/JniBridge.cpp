@@ -55,14 +55,8 @@ JNIEnv* rawEnv() {
 
 // The VM's own output, a line at a time, into the engine's log.
 jint JNICALL vmVfprintf(FILE*, const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n <= 0) return n;
-    std::string text(static_cast<std::size_t>(n) + 1, '\0');
-    std::vsnprintf(&text[0], text.size(), format, args);
-    text.resize(static_cast<std::size_t>(n));
+    std::string text = formatV(format, args);
+    if (text.empty()) return 0;
     std::lock_guard<std::mutex> lock(g_outputMutex);
     g_vmPartialLine += text;
     for (std::size_t nl; (nl = g_vmPartialLine.find('\n')) != std::string::npos;) {
@@ -73,7 +67,7 @@ jint JNICALL vmVfprintf(FILE*, const char* format, va_list args) {
             ++g_vmWarnings;
         log("jvm: %s", line.c_str());
     }
-    return n;
+    return static_cast<jint>(text.size());
 }
 
 // UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.

@@ -29,9 +29,7 @@ bool toStderr() {
 }
 }  // namespace
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+std::string formatV(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -42,6 +40,13 @@ void log(const char* format, ...) {
         std::vsnprintf(&text[0], text.size(), format, args);
         text.resize(static_cast<std::size_t>(n));
     }
+    return text;
+}
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatV(format, args);
     va_end(args);
     while (!text.empty() && text.back() == '\n') text.pop_back();
     std::lock_guard<std::mutex> lock(logMutex());

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/Log.h"
+
 namespace engine {
 
 String* String::create(const std::string& value) {
@@ -17,16 +19,7 @@ String* String::create(const std::string& value) {
 String* String::createWithFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (n > 0) {
-        std::vector<char> buf(static_cast<std::size_t>(n) + 1);
-        std::vsnprintf(buf.data(), buf.size(), format, args);
-        text.assign(buf.data(), static_cast<std::size_t>(n));
-    }
+    std::string text = formatV(format, args);
     va_end(args);
     return create(text);
 }
