@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <vector>
 
 #include "engine/ActionInterval.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
+#include "engine/MotionStreak.h"
+#include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -18,6 +22,8 @@
 using namespace engine;
 
 namespace {
+
+void useEngineData() { FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/engine"); }
 
 Scene* runScene(test::Rig& rig) {
     Scene* scene = Scene::create();
@@ -218,4 +224,178 @@ TEST(ProgressTimers, ProgressActionsMoveThePercentage) {
     plain->runAction(ProgressTo::create(0.1f, 50));
     rig.stepFrames(8);
     EXPECT_EQ(plain->numberOfRunningActions(), 0u);
+}
+
+TEST(ParticleSystems, FiniteSystemRemovesItselfAtAFixedFrame) {
+    test::Rig rig;
+    useEngineData();
+    Scene* scene = runScene(rig);
+    // 0.5 s at 10 a second (one every 6 frames), each living 0.25 s (15 frames): the last is born
+    // in the 30th update and dies in the 45th, where the system goes.
+    RefPtr<ParticleSystem> burst = ParticleSystem::create("particles/burst.plist");
+    ASSERT_TRUE(burst);
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(Point(100, 200));
+    scene->addChild(burst);
+    const uint64_t start = rig.frame();
+    std::vector<unsigned> counts;
+    while (burst->getParent() && rig.frame() < start + 200) {
+        rig.stepFrames(1);
+        counts.push_back(burst->getParticleCount());
+    }
+    EXPECT_EQ(rig.frame(), start + 45);
+    EXPECT_FALSE(burst->isRunning());
+    EXPECT_FALSE(burst->isActive());
+    ASSERT_EQ(counts.size(), 45u);
+    EXPECT_EQ(counts[4], 0u);   // update 5: nothing yet
+    EXPECT_EQ(counts[5], 1u);   // update 6: the first
+    EXPECT_EQ(counts[19], 3u);  // update 20: born in 6, 12 and 18
+    EXPECT_EQ(counts[20], 2u);  // update 21: the first died
+    EXPECT_EQ(counts[29], 3u);  // update 30: the fifth and last is born
+    EXPECT_EQ(counts[43], 1u);
+    EXPECT_EQ(counts[44], 0u);
+    // Cleaned up: stepping on does nothing more.
+    rig.stepFrames(5);
+    EXPECT_EQ(burst->getParticleCount(), 0u);
+}
+
+TEST(ParticleSystems, StoppedSystemLetsItsParticlesFinish) {
+    test::Rig rig;
+    useEngineData();
+    Scene* scene = runScene(rig);
+    ParticleSystem* fountain = ParticleSystem::create("particles/fountain.plist");
+    ASSERT_NE(fountain, nullptr);
+    EXPECT_EQ(fountain->getDuration(), -1);
+    scene->addChild(fountain);
+    rig.stepFrames(15);
+    EXPECT_EQ(fountain->getParticleCount(), 15u);  // one a frame; the shortest life is 18 frames
+    fountain->stopSystem();
+    unsigned last = fountain->getParticleCount();
+    for (int i = 0; i < 60 && fountain->getParticleCount() > 0; ++i) {
+        rig.stepFrames(1);
+        EXPECT_LE(fountain->getParticleCount(), last);
+        last = fountain->getParticleCount();
+    }
+    EXPECT_EQ(fountain->getParticleCount(), 0u);
+    EXPECT_EQ(fountain->getParent(), scene);  // no auto-removal asked
+    fountain->resetSystem();
+    EXPECT_TRUE(fountain->isActive());
+    rig.stepFrames(3);
+    EXPECT_EQ(fountain->getParticleCount(), 3u);
+}
+
+TEST(ParticleSystems, DrawsComeFromTheirOwnSeededGenerator) {
+    test::Rig rig;
+    useEngineData();
+    Scene* scene = runScene(rig);
+    srand48(7);
+    const long expected = lrand48();
+    srand48(7);
+    ParticleSystem* a = ParticleSystem::create("particles/fountain.plist");
+    ParticleSystem* b = ParticleSystem::create("particles/fountain.plist");
+    ParticleSystem* c = ParticleSystem::create("particles/fountain.plist");
+    c->setRandomSeed(99);
+    scene->addChild(a);
+    scene->addChild(b);
+    scene->addChild(c);
+    rig.stepFrames(30);
+    EXPECT_EQ(lrand48(), expected);  // the game's sequence is untouched
+    std::vector<Point> pa = a->particlePositions(), pb = b->particlePositions(), pc = c->particlePositions();
+    ASSERT_EQ(pa.size(), pb.size());
+    ASSERT_FALSE(pc.empty());
+    for (std::size_t i = 0; i < pa.size(); ++i) EXPECT_EQ(pa[i], pb[i]);
+    EXPECT_NE(pa[0], pc[0]);
+    // Spread stays in the file's bounds: 10 either way at birth, then upwards within 30 degrees.
+    for (const Point& p : pa) EXPECT_LE(std::fabs(p.x), 10 + 120 * std::sin(30 * 3.14159265f / 180) * 0.7f + 1e-3f);
+}
+
+TEST(ParticleSystems, DrawTheirCountInTheFilesLook) {
+    test::Rig rig;
+    useEngineData();
+    Scene* scene = runScene(rig);
+    ParticleSystem* burst = ParticleSystem::create("particles/burst.plist");
+    burst->setPosition(Point(100, 200));
+    burst->setScale(2);
+    scene->addChild(burst);
+    EXPECT_TRUE(itemsOf(rig, burst).empty());  // none born yet
+    rig.stepFrames(7);  // born in update 6, one step of flight since
+    std::vector<DrawItem> items = itemsOf(rig, burst);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kind, DrawKind::Particles);
+    EXPECT_EQ(items[0].count, 1);
+    EXPECT_EQ(items[0].textureKey, "particles/spark.png");
+    EXPECT_EQ(items[0].blend, BlendFunc(blend::kSrcAlpha, blend::kOne));
+    ASSERT_EQ(items[0].points.size(), 1u);
+    // Straight up at 60 a second less 1 for gravity, for a sixtieth, at scale 2.
+    EXPECT_NEAR(items[0].points[0].x, 100, 1e-3);
+    EXPECT_NEAR(items[0].points[0].y, 200 + 2 * 59.0f / 60, 1e-3);
+    Rect box = items[0].worldBox();
+    EXPECT_NEAR(box.getMidX(), 100, 1e-3);
+    EXPECT_GT(box.size.width, 0);
+    EXPECT_LT(box.size.width, 16);  // shrinking from 8 points, at scale 2
+}
+
+TEST(ParticleSystems, UnreadableFilesGiveNoSystem) {
+    test::Rig rig;
+    useEngineData();
+    rig.addFile("broken.plist", "<plist><dict><key>duration</key>");
+    rig.addFile("list.plist", "<plist><array><integer>1</integer></array></plist>");
+    rig.addFile("huge.plist",
+                "<plist><dict><key>maxParticles</key><integer>2000000000</integer>"
+                "<key>life</key><string>oops</string><key>texture</key><string>none.png</string></dict></plist>");
+    EXPECT_EQ(ParticleSystem::create("missing.plist"), nullptr);
+    EXPECT_EQ(ParticleSystem::create("broken.plist"), nullptr);
+    EXPECT_EQ(ParticleSystem::create("list.plist"), nullptr);
+    // Out-of-range and unreadable values fall back; a missing texture is only logged.
+    ParticleSystem* huge = ParticleSystem::create("huge.plist");
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->getTotalParticles(), ParticleSystem::kMaxParticlesCap);
+    EXPECT_EQ(huge->getEmissionRate(), 0);  // no life to spread the particles over
+    EXPECT_EQ(huge->getTextureKey(), "none.png");
+    EXPECT_EQ(huge->getTexture(), nullptr);
+    EXPECT_TRUE(rig.logContains("none.png"));
+}
+
+TEST(MotionStreaks, KeepTheWorldPositionsOfTheLastFadeTime) {
+    test::Rig rig;
+    Scene* scene = runScene(rig);
+    Node* holder = Node::create();
+    holder->setPosition(Point(100, 50));
+    holder->setScale(2);
+    scene->addChild(holder);
+    // Fade 0.1 s: a point lives 6 frames. Minimum segment 5, stroke 10.
+    MotionStreak* streak = MotionStreak::create(0.1f, 5, 10, Color3(255, 255, 255),
+                                                Texture::create("streak.png", 16, 16));
+    ASSERT_NE(streak, nullptr);
+    holder->addChild(streak);
+    rig.stepFrames(1);  // frame 1: the first position always goes in
+    EXPECT_EQ(streak->getPoints(), (std::vector<Point>{Point(100, 50)}));
+    streak->setPosition(Point(2, 0));  // 4 in the world: under a segment
+    rig.stepFrames(1);
+    EXPECT_EQ(streak->getPoints().size(), 1u);
+    streak->setPosition(Point(3, 0));  // 6 from the last point added
+    rig.stepFrames(1);                 // frame 3
+    EXPECT_EQ(streak->getPoints(), (std::vector<Point>{Point(100, 50), Point(106, 50)}));
+
+    std::vector<DrawItem> items = itemsOf(rig, streak);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kind, DrawKind::MotionStreak);
+    EXPECT_EQ(items[0].textureKey, "streak.png");
+    EXPECT_EQ(items[0].points, streak->getPoints());
+    EXPECT_EQ(items[0].worldBox(), Rect(95, 45, 16, 10));
+
+    rig.stepFrames(3);  // frame 6: the first point has lived five frames
+    EXPECT_EQ(streak->getPoints().size(), 2u);
+    rig.stepFrames(1);  // frame 7: it is gone
+    EXPECT_EQ(streak->getPoints(), (std::vector<Point>{Point(106, 50)}));
+    EXPECT_TRUE(itemsOf(rig, streak).empty());  // one point is no trail
+    rig.stepFrames(2);  // frame 9: the second, added in frame 3, is gone too
+    EXPECT_TRUE(streak->getPoints().empty());
+    // Standing still adds nothing; moving a segment from the last point added starts again.
+    rig.stepFrames(3);
+    EXPECT_TRUE(streak->getPoints().empty());
+    holder->setPosition(Point(100, 40));
+    rig.stepFrames(1);
+    EXPECT_EQ(streak->getPoints(), (std::vector<Point>{Point(106, 40)}));
+    EXPECT_EQ(MotionStreak::create(1, 1, 1, Color3(), static_cast<Texture*>(nullptr)), nullptr);
 }
