@@ -72,6 +72,11 @@ BitmapLabel::~BitmapLabel() {
     if (m_font) m_font->release();
 }
 
+BitmapLabel* BitmapLabel::create() {
+    auto* l = new BitmapLabel();
+    return finishCreate(l, l->init());
+}
+
 BitmapLabel* BitmapLabel::create(const std::string& text, const std::string& fntFile) {
     auto* l = new BitmapLabel();
     return finishCreate(l, l->initWithString(text, fntFile));
@@ -132,7 +137,7 @@ void BitmapLabel::layout() {
 }
 
 void BitmapLabel::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (m_text.empty()) return;
+    if (m_text.empty() || !m_font) return;
     DrawItem item;
     item.kind = DrawKind::BitmapLabel;
     item.node = this;

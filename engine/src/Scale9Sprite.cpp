@@ -40,6 +40,11 @@ Scale9Sprite::~Scale9Sprite() {
     if (m_texture) m_texture->release();
 }
 
+Scale9Sprite* Scale9Sprite::create() {
+    auto* s = new Scale9Sprite();
+    return finishCreate(s, s->init());
+}
+
 Scale9Sprite* Scale9Sprite::create(const std::string& imageFile) {
     Texture* texture = TextureCache::getInstance()->addImage(imageFile);
     auto* s = new Scale9Sprite();
@@ -140,6 +145,7 @@ float Scale9Sprite::getInsetRight() const { return m_rect.size.width - m_capInse
 float Scale9Sprite::getInsetBottom() const { return m_rect.size.height - m_capInsets.getMaxY(); }
 
 void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!m_texture) return;
     // Slices of the image: columns left to right, rows top to bottom.
     const float texCols[3] = {getInsetLeft(), m_capInsets.size.width, getInsetRight()};
     const float texRows[3] = {getInsetTop(), m_capInsets.size.height, getInsetBottom()};

@@ -16,6 +16,8 @@ class BitmapFont;
 // label. Anchor (0.5, 0.5).
 class BitmapLabel : public Node, public ColorableState {
 public:
+    // Empty, without a font; initWithString gives it one later (layout loaders start from it).
+    static BitmapLabel* create();
     // Null when the font file is missing or unreadable. A missing page image is logged; the
     // label still draws, under the page's name.
     static BitmapLabel* create(const std::string& text, const std::string& fntFile);

@@ -16,6 +16,8 @@ class Texture;
 // size (default the image's). Anchor (0.5, 0.5).
 class Scale9Sprite : public Node, public ColorableState {
 public:
+    // Empty: no image until setSpriteFrame; draws nothing (layout loaders start from it).
+    static Scale9Sprite* create();
     // The whole image; null when it is missing.
     static Scale9Sprite* create(const std::string& imageFile);
     static Scale9Sprite* create(const std::string& imageFile, const Rect& rect, const Rect& capInsets);

@@ -1,0 +1,48 @@
+// Helpers the widgets share.
+#include "WidgetSupport.h"
+
+#include "engine/Director.h"
+#include "engine/Node.h"
+#include "engine/Touch.h"
+#include "engine/View.h"
+
+namespace engine {
+namespace widget {
+
+bool isShownInTree(const Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+Point touchInNodeSpace(const Node* node, const Touch* touch) {
+    return node->convertToNodeSpace(touch->getLocation());
+}
+
+Rect worldRect(const Node* node, const Size& size) {
+    return node->nodeToWorldTransform().apply(Rect(Point(), size));
+}
+
+ScissorScope::ScissorScope(const Rect& rect) {
+    View* view = Director::getInstance()->getView();
+    m_renderer = Renderer::current();
+    if (!view || !m_renderer) {
+        m_renderer = nullptr;
+        return;
+    }
+    m_savedView = m_renderer->viewScissor();
+    m_savedPixels = m_renderer->pixelScissor();
+    Rect clip = rect;
+    if (m_savedView.enabled) clip = clip.intersection(view->getScissorRect());
+    view->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width, clip.size.height);
+}
+
+ScissorScope::~ScissorScope() {
+    if (!m_renderer) return;
+    m_renderer->disableScissor();
+    if (m_savedView.enabled) m_renderer->setViewScissor(m_savedView.pixels);
+    if (m_savedPixels.enabled) m_renderer->setScissorPixels(m_savedPixels.pixels);
+}
+
+}  // namespace widget
+}  // namespace engine
