@@ -10,6 +10,34 @@ namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
+constexpr double kBackOvershoot = 1.70158;
+constexpr double kBackInOutOvershoot = 1.70158 * 1.525;
+
+// The in curves the others are built from; each is exactly 0 at 0 and 1 at 1, so eased
+// actions end exactly where they would unshaped.
+float elasticIn(float t, float period) {
+    if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
+    double p = period > 0 ? period : 0.3;
+    double u = static_cast<double>(t) - 1;
+    return static_cast<float>(-std::pow(2.0, 10 * u) * std::sin((u - p / 4) * 2 * 3.14159265358979323846 / p));
+}
+
+float bounceOut(float t) {
+    if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
+    double u = t;
+    if (u < 1 / 2.75) return static_cast<float>(7.5625 * u * u);
+    if (u < 2 / 2.75) { u -= 1.5 / 2.75; return static_cast<float>(7.5625 * u * u + 0.75); }
+    if (u < 2.5 / 2.75) { u -= 2.25 / 2.75; return static_cast<float>(7.5625 * u * u + 0.9375); }
+    u -= 2.625 / 2.75;
+    return static_cast<float>(7.5625 * u * u + 0.984375);
+}
+
+float backIn(float t, double overshoot) {
+    if (t >= 1) return 1.0f;
+    double u = t;
+    return static_cast<float>(u * u * ((overshoot + 1) * u - overshoot));
+}
+
 float defaultParam(EaseKind kind) {
     switch (kind) {
         case EaseKind::ElasticIn:
@@ -32,18 +60,18 @@ float Ease::apply(EaseKind kind, float t, float param) {
         case EaseKind::SineIn: return 1.0f - std::cos(t * kPi / 2);
         case EaseKind::SineOut: return std::sin(t * kPi / 2);
         case EaseKind::SineInOut: return -0.5f * (std::cos(kPi * t) - 1.0f);
-        // FIXME: the elastic, bounce, back and expo curves are not built yet; they run linear.
-        case EaseKind::ElasticIn:
-        case EaseKind::ElasticOut:
-        case EaseKind::ElasticInOut:
-        case EaseKind::BounceIn:
-        case EaseKind::BounceOut:
-        case EaseKind::BounceInOut:
-        case EaseKind::BackIn:
-        case EaseKind::BackOut:
+        case EaseKind::ElasticIn: return elasticIn(t, param);
+        case EaseKind::ElasticOut: return 1.0f - elasticIn(1.0f - t, param);
+        case EaseKind::ElasticInOut: return t < 0.5f ? elasticIn(2 * t, param) / 2 : 1.0f - elasticIn(2 - 2 * t, param) / 2;
+        case EaseKind::BounceIn: return 1.0f - bounceOut(1.0f - t);
+        case EaseKind::BounceOut: return bounceOut(t);
+        case EaseKind::BounceInOut: return t < 0.5f ? (1.0f - bounceOut(1 - 2 * t)) / 2 : bounceOut(2 * t - 1) / 2 + 0.5f;
+        case EaseKind::BackIn: return backIn(t, kBackOvershoot);
+        case EaseKind::BackOut: return 1.0f - backIn(1.0f - t, kBackOvershoot);
         case EaseKind::BackInOut:
-        case EaseKind::ExpoIn:
-        case EaseKind::ExpoOut: return t;
+            return t < 0.5f ? backIn(2 * t, kBackInOutOvershoot) / 2 : 1.0f - backIn(2 - 2 * t, kBackInOutOvershoot) / 2;
+        case EaseKind::ExpoIn: return t <= 0 ? 0.0f : static_cast<float>(std::pow(2.0, 10.0 * (t - 1.0)));
+        case EaseKind::ExpoOut: return t >= 1 ? 1.0f : static_cast<float>(1.0 - std::pow(2.0, -10.0 * t));
     }
     return t;
 }

@@ -2,6 +2,7 @@
 #include "engine/ActionInstant.h"
 
 #include "engine/Node.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 
@@ -25,6 +26,16 @@ Place* Place::create(const Point& position) {
 
 void Place::update(float) {
     if (m_target) m_target->setPosition(m_position);
+}
+
+FlipX* FlipX::create(bool flip) {
+    FlipX* f = new FlipX();
+    f->m_flip = flip;
+    return finishCreate(f, true);
+}
+
+void FlipX::update(float) {
+    if (auto* sprite = dynamic_cast<Sprite*>(m_target)) sprite->setFlipX(m_flip);
 }
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {

@@ -128,7 +128,8 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
-    if (m_target) m_target->setPosition(t >= 1 ? m_end : m_start + m_delta * t);
+    // Exactly 1 lands on the end; an ease may carry t past it, and the node with it.
+    if (m_target) m_target->setPosition(t == 1 ? m_end : m_start + m_delta * t);
 }
 
 MoveBy* MoveBy::clone() const { return create(getDuration(), m_delta); }
@@ -175,7 +176,7 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!m_target) return;
-    if (t >= 1) {
+    if (t == 1) {
         m_target->setScaleX(m_endX);
         m_target->setScaleY(m_endY);
     } else {
@@ -236,7 +237,7 @@ void FadeTo::startWithTarget(Node* target) {
 void FadeTo::update(float t) {
     Colorable* c = dynamic_cast<Colorable*>(m_target);
     if (!c) return;
-    if (t >= 1) {
+    if (t == 1) {
         c->setOpacity(m_to);
         return;
     }
@@ -269,6 +270,220 @@ void FadeOut::startWithTarget(Node* target) {
 }
 
 FadeOut* FadeOut::clone() const { return create(getDuration()); }
+
+// JumpBy, JumpTo
+
+JumpBy* JumpBy::create(float seconds, const Point& delta, float height, unsigned jumps) {
+    JumpBy* j = new JumpBy();
+    return finishCreate(j, j->initWithDuration(seconds, delta, height, jumps));
+}
+
+bool JumpBy::initWithDuration(float seconds, const Point& delta, float height, unsigned jumps) {
+    m_delta = delta;
+    m_height = height;
+    m_jumps = jumps;
+    return IntervalAction::initWithDuration(seconds);
+}
+
+void JumpBy::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    m_start = target->getPosition();
+    m_endPosition = m_start + m_delta;
+}
+
+void JumpBy::update(float t) {
+    if (!m_target) return;
+    if (t == 1) {
+        m_target->setPosition(m_endPosition);
+        return;
+    }
+    float f = t * static_cast<float>(m_jumps);
+    f -= std::floor(f);
+    m_target->setPosition(m_start + Point(m_delta.x * t, m_delta.y * t + m_height * 4 * f * (1 - f)));
+}
+
+JumpBy* JumpBy::clone() const { return create(getDuration(), m_delta, m_height, m_jumps); }
+
+JumpBy* JumpBy::reverse() const { return create(getDuration(), -m_delta, m_height, m_jumps); }
+
+JumpTo* JumpTo::create(float seconds, const Point& position, float height, unsigned jumps) {
+    JumpTo* j = new JumpTo();
+    j->m_goal = position;
+    return finishCreate(j, j->initWithDuration(seconds, Point(), height, jumps));
+}
+
+void JumpTo::startWithTarget(Node* target) {
+    JumpBy::startWithTarget(target);
+    m_delta = m_goal - m_start;
+    m_endPosition = m_goal;
+}
+
+JumpTo* JumpTo::clone() const { return create(getDuration(), m_goal, m_height, m_jumps); }
+
+// BezierBy, BezierTo
+
+BezierBy* BezierBy::create(float seconds, const Point& control1, const Point& control2, const Point& end) {
+    BezierBy* b = new BezierBy();
+    return finishCreate(b, b->initWithDuration(seconds, control1, control2, end));
+}
+
+bool BezierBy::initWithDuration(float seconds, const Point& control1, const Point& control2, const Point& end) {
+    m_control1 = control1;
+    m_control2 = control2;
+    m_end = end;
+    return IntervalAction::initWithDuration(seconds);
+}
+
+void BezierBy::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    m_start = target->getPosition();
+    m_endPosition = m_start + m_end;
+}
+
+void BezierBy::update(float t) {
+    if (!m_target) return;
+    if (t == 1) {
+        m_target->setPosition(m_endPosition);
+        return;
+    }
+    // Cubic from the start (0, 0) through the two controls to the end, all relative.
+    float u = 1 - t;
+    float a = 3 * u * u * t, b = 3 * u * t * t, c = t * t * t;
+    m_target->setPosition(m_start + m_control1 * a + m_control2 * b + m_end * c);
+}
+
+BezierBy* BezierBy::clone() const { return create(getDuration(), m_control1, m_control2, m_end); }
+
+// The same curve walked from its end: relative to the end, the controls swap.
+BezierBy* BezierBy::reverse() const {
+    return create(getDuration(), m_control2 - m_end, m_control1 - m_end, -m_end);
+}
+
+BezierTo* BezierTo::create(float seconds, const Point& control1, const Point& control2, const Point& end) {
+    BezierTo* b = new BezierTo();
+    b->m_goal1 = control1;
+    b->m_goal2 = control2;
+    b->m_goalEnd = end;
+    return finishCreate(b, b->initWithDuration(seconds, control1, control2, end));
+}
+
+void BezierTo::startWithTarget(Node* target) {
+    BezierBy::startWithTarget(target);
+    m_control1 = m_goal1 - m_start;
+    m_control2 = m_goal2 - m_start;
+    m_end = m_goalEnd - m_start;
+    m_endPosition = m_goalEnd;
+}
+
+BezierTo* BezierTo::clone() const { return create(getDuration(), m_goal1, m_goal2, m_goalEnd); }
+
+// RotateBy, RotateTo
+
+RotateBy* RotateBy::create(float seconds, float degrees) {
+    RotateBy* r = new RotateBy();
+    r->m_angle = degrees;
+    return finishCreate(r, r->initWithDuration(seconds));
+}
+
+void RotateBy::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    m_start = target->getRotation();
+}
+
+void RotateBy::update(float t) {
+    if (m_target) m_target->setRotation(t == 1 ? m_start + m_angle : m_start + m_angle * t);
+}
+
+RotateBy* RotateBy::clone() const { return create(getDuration(), m_angle); }
+
+RotateBy* RotateBy::reverse() const { return create(getDuration(), -m_angle); }
+
+RotateTo* RotateTo::create(float seconds, float degrees) {
+    RotateTo* r = new RotateTo();
+    r->m_goal = degrees;
+    return finishCreate(r, r->initWithDuration(seconds));
+}
+
+void RotateTo::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    m_start = target->getRotation();
+    // The short way round; half a turn keeps the sign it has.
+    m_diff = std::fmod(m_goal - m_start, 360.0f);
+    if (m_diff > 180) m_diff -= 360;
+    if (m_diff < -180) m_diff += 360;
+}
+
+void RotateTo::update(float t) {
+    if (m_target) m_target->setRotation(t == 1 ? m_goal : m_start + m_diff * t);
+}
+
+RotateTo* RotateTo::clone() const { return create(getDuration(), m_goal); }
+
+// TintTo, TintBy
+
+namespace {
+uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v)))); }
+}  // namespace
+
+TintTo* TintTo::create(float seconds, uint8_t r, uint8_t g, uint8_t b) {
+    TintTo* tint = new TintTo();
+    tint->m_delta[0] = r;
+    tint->m_delta[1] = g;
+    tint->m_delta[2] = b;
+    return finishCreate(tint, tint->initWithDuration(seconds));
+}
+
+void TintTo::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    if (Colorable* c = dynamic_cast<Colorable*>(target)) {
+        const Color3& from = c->getColor();
+        m_from[0] = from.r;
+        m_from[1] = from.g;
+        m_from[2] = from.b;
+    }
+    targetFromArguments();
+}
+
+void TintTo::targetFromArguments() {
+    for (int i = 0; i < 3; ++i) m_to[i] = m_delta[i];
+}
+
+void TintTo::update(float t) {
+    Colorable* c = dynamic_cast<Colorable*>(m_target);
+    if (!c) return;
+    float v[3];
+    for (int i = 0; i < 3; ++i)
+        v[i] = t == 1 ? static_cast<float>(m_to[i])
+                      : static_cast<float>(m_from[i]) + static_cast<float>(m_to[i] - m_from[i]) * t;
+    c->setColor(Color3(channel(v[0]), channel(v[1]), channel(v[2])));
+}
+
+TintTo* TintTo::clone() const {
+    return create(getDuration(), static_cast<uint8_t>(m_delta[0]), static_cast<uint8_t>(m_delta[1]),
+                  static_cast<uint8_t>(m_delta[2]));
+}
+
+TintBy* TintBy::create(float seconds, int16_t dr, int16_t dg, int16_t db) {
+    TintBy* tint = new TintBy();
+    tint->m_delta[0] = dr;
+    tint->m_delta[1] = dg;
+    tint->m_delta[2] = db;
+    return finishCreate(tint, tint->initWithDuration(seconds));
+}
+
+void TintBy::targetFromArguments() {
+    for (int i = 0; i < 3; ++i) m_to[i] = m_from[i] + m_delta[i];
+}
+
+TintBy* TintBy::clone() const {
+    return create(getDuration(), static_cast<int16_t>(m_delta[0]), static_cast<int16_t>(m_delta[1]),
+                  static_cast<int16_t>(m_delta[2]));
+}
+
+TintBy* TintBy::reverse() const {
+    return create(getDuration(), static_cast<int16_t>(-m_delta[0]), static_cast<int16_t>(-m_delta[1]),
+                  static_cast<int16_t>(-m_delta[2]));
+}
 
 // Sequence
 

@@ -32,14 +32,6 @@ Scene* runScene(test::Rig& rig) {
     return scene;
 }
 
-std::vector<DrawItem> itemsOf(const test::Rig& rig, const Node* node) {
-    std::vector<DrawItem> out;
-    for (const DrawItem& item : rig.drawItems()) {
-        if (item.node == node) out.push_back(item);
-    }
-    return out;
-}
-
 // A progress timer on a 100 x 20 sprite.
 ProgressTimer* barOf100By20() {
     return ProgressTimer::create(Sprite::createWithTexture(Texture::create("bar.png", 100, 20)));
@@ -75,7 +67,7 @@ TEST(GradientLayers, DrawBothEndsAlongTheirDirection) {
     sideways->setPosition(Point(10, 20));
     scene->addChild(sideways);
 
-    std::vector<DrawItem> items = itemsOf(rig, plain);
+    std::vector<DrawItem> items = rig.drawItemsOf(plain);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].kind, DrawKind::GradientLayer);
     EXPECT_EQ(items[0].worldBox(), Rect(0, 0, 640, 960));  // the window by default
@@ -83,7 +75,7 @@ TEST(GradientLayers, DrawBothEndsAlongTheirDirection) {
     EXPECT_EQ(items[0].endColor, Color4(0, 0, 255, 128));
     EXPECT_EQ(items[0].direction, Point(0, -1));
     EXPECT_EQ(items[0].opacity, 255);
-    items = itemsOf(rig, sideways);
+    items = rig.drawItemsOf(sideways);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].worldBox(), Rect(10, 20, 100, 50));
     EXPECT_EQ(items[0].direction, Point(1, 0));
@@ -93,7 +85,7 @@ TEST(GradientLayers, DrawBothEndsAlongTheirDirection) {
     EXPECT_EQ(plain->getStartColor(), Color4(0, 255, 0, 255));
     plain->runAction(FadeOut::create(0.1f));
     rig.stepFrames(8);
-    items = itemsOf(rig, plain);
+    items = rig.drawItemsOf(plain);
     EXPECT_EQ(items[0].opacity, 0);
     EXPECT_EQ(items[0].startColor, Color4(0, 255, 0, 255));
     EXPECT_EQ(items[0].endColor, Color4(0, 0, 255, 128));
@@ -167,7 +159,7 @@ TEST(ProgressTimers, DrawTheShownPartInTheSpritesLook) {
     EXPECT_EQ(timer->getContentSize(), Size(100, 20));
     EXPECT_EQ(timer->getSprite()->getColor(), Color3(0, 255, 0));
 
-    std::vector<DrawItem> items = itemsOf(rig, timer);
+    std::vector<DrawItem> items = rig.drawItemsOf(timer);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].kind, DrawKind::ProgressTimer);
     EXPECT_EQ(items[0].textureKey, "bar.png");
@@ -184,7 +176,7 @@ TEST(ProgressTimers, DrawTheShownPartInTheSpritesLook) {
     text->setPercentage(50);
     EXPECT_TRUE(boxOf(text->shownTriangles()).equals(Rect(0, 0, 10, 12)));
     timer->setPercentage(0);
-    EXPECT_TRUE(itemsOf(rig, timer).empty());
+    EXPECT_TRUE(rig.drawItemsOf(timer).empty());
 }
 
 TEST(ProgressTimers, ProgressActionsMoveThePercentage) {
@@ -317,9 +309,9 @@ TEST(ParticleSystems, DrawTheirCountInTheFilesLook) {
     burst->setPosition(Point(100, 200));
     burst->setScale(2);
     scene->addChild(burst);
-    EXPECT_TRUE(itemsOf(rig, burst).empty());  // none born yet
+    EXPECT_TRUE(rig.drawItemsOf(burst).empty());  // none born yet
     rig.stepFrames(7);  // born in update 6, one step of flight since
-    std::vector<DrawItem> items = itemsOf(rig, burst);
+    std::vector<DrawItem> items = rig.drawItemsOf(burst);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].kind, DrawKind::Particles);
     EXPECT_EQ(items[0].count, 1);
@@ -377,7 +369,7 @@ TEST(MotionStreaks, KeepTheWorldPositionsOfTheLastFadeTime) {
     rig.stepFrames(1);                 // frame 3
     EXPECT_EQ(streak->getPoints(), (std::vector<Point>{Point(100, 50), Point(106, 50)}));
 
-    std::vector<DrawItem> items = itemsOf(rig, streak);
+    std::vector<DrawItem> items = rig.drawItemsOf(streak);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].kind, DrawKind::MotionStreak);
     EXPECT_EQ(items[0].textureKey, "streak.png");
@@ -388,7 +380,7 @@ TEST(MotionStreaks, KeepTheWorldPositionsOfTheLastFadeTime) {
     EXPECT_EQ(streak->getPoints().size(), 2u);
     rig.stepFrames(1);  // frame 7: it is gone
     EXPECT_EQ(streak->getPoints(), (std::vector<Point>{Point(106, 50)}));
-    EXPECT_TRUE(itemsOf(rig, streak).empty());  // one point is no trail
+    EXPECT_TRUE(rig.drawItemsOf(streak).empty());  // one point is no trail
     rig.stepFrames(2);  // frame 9: the second, added in frame 3, is gone too
     EXPECT_TRUE(streak->getPoints().empty());
     // Standing still adds nothing; moving a segment from the last point added starts again.

@@ -1,4 +1,4 @@
-// Instant actions: show, hide, place, remove the node, call a function.
+// Instant actions: show, hide, place, flip, remove the node, call a function.
 #pragma once
 
 #include "engine/ActionInterval.h"
@@ -38,6 +38,17 @@ public:
 
 private:
     Point m_position;
+};
+
+// Mirrors a sprite target (or shows it unmirrored); other nodes are left alone.
+class FlipX : public InstantAction {
+public:
+    static FlipX* create(bool flip);
+    void update(float t) override;
+    FlipX* clone() const override { return create(m_flip); }
+
+private:
+    bool m_flip = true;
 };
 
 // Removes the node from its parent (safe: the action manager holds the node while stepping).

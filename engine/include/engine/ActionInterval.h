@@ -1,4 +1,5 @@
-// Actions that last a time: moves, scales, fades, delays, sequences, parallels and repeats.
+// Actions that last a time: moves, jumps, curves, scales, turns, fades, tints, delays, sequences,
+// parallels and repeats.
 #pragma once
 
 #include <cstdint>
@@ -143,6 +144,123 @@ public:
     static FadeOut* create(float seconds);
     void startWithTarget(Node* target) override;
     FadeOut* clone() const override;
+};
+
+// Moves by `delta` while jumping `jumps` times: y gains height x 4f(1 - f), f the fractional
+// part of t x jumps. Ends exactly on start + delta (JumpTo: on its goal).
+class JumpBy : public IntervalAction {
+public:
+    static JumpBy* create(float seconds, const Point& delta, float height, unsigned jumps);
+    using IntervalAction::initWithDuration;
+    bool initWithDuration(float seconds, const Point& delta, float height, unsigned jumps);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    JumpBy* clone() const override;
+    JumpBy* reverse() const override;
+
+protected:
+    Point m_start;
+    Point m_delta;
+    Point m_endPosition;  // exact: start + delta, or the goal
+    float m_height = 0;
+    unsigned m_jumps = 1;
+};
+
+class JumpTo : public JumpBy {
+public:
+    static JumpTo* create(float seconds, const Point& position, float height, unsigned jumps);
+    void startWithTarget(Node* target) override;
+    JumpTo* clone() const override;
+    JumpTo* reverse() const override { return nullptr; }
+
+private:
+    Point m_goal;
+};
+
+// A cubic curve through two control points to the end, all relative to the start; ends exactly
+// on start + end (BezierTo: on its goal).
+class BezierBy : public IntervalAction {
+public:
+    static BezierBy* create(float seconds, const Point& control1, const Point& control2, const Point& end);
+    using IntervalAction::initWithDuration;
+    bool initWithDuration(float seconds, const Point& control1, const Point& control2, const Point& end);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    BezierBy* clone() const override;
+    BezierBy* reverse() const override;
+
+protected:
+    Point m_start;
+    Point m_control1, m_control2, m_end;
+    Point m_endPosition;  // exact: start + end, or the goal
+};
+
+// The same with the control points and the end in the parent's space.
+class BezierTo : public BezierBy {
+public:
+    static BezierTo* create(float seconds, const Point& control1, const Point& control2, const Point& end);
+    void startWithTarget(Node* target) override;
+    BezierTo* clone() const override;
+    BezierTo* reverse() const override { return nullptr; }
+
+private:
+    Point m_goal1, m_goal2, m_goalEnd;
+};
+
+// Turns by any angle (several turns too), clockwise for positive degrees.
+class RotateBy : public IntervalAction {
+public:
+    static RotateBy* create(float seconds, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    RotateBy* clone() const override;
+    RotateBy* reverse() const override;
+
+private:
+    float m_angle = 0;
+    float m_start = 0;
+};
+
+// Turns the short way round to the angle and ends exactly on it.
+class RotateTo : public IntervalAction {
+public:
+    static RotateTo* create(float seconds, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    RotateTo* clone() const override;
+
+private:
+    float m_goal = 0;
+    float m_start = 0;
+    float m_diff = 0;
+};
+
+// Tints drive any target implementing Colorable; others are left alone.
+class TintTo : public IntervalAction {
+public:
+    static TintTo* create(float seconds, uint8_t r, uint8_t g, uint8_t b);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    TintTo* clone() const override;
+
+protected:
+    // The end colour from the start colour and the arguments.
+    virtual void targetFromArguments();
+
+    int m_delta[3] = {0, 0, 0};  // the arguments: a colour, or TintBy's changes
+    int m_from[3] = {255, 255, 255};
+    int m_to[3] = {255, 255, 255};
+};
+
+// Adds signed changes to each channel; the colour stays within 0..255.
+class TintBy : public TintTo {
+public:
+    static TintBy* create(float seconds, int16_t dr, int16_t dg, int16_t db);
+    TintBy* clone() const override;
+    TintBy* reverse() const override;
+
+protected:
+    void targetFromArguments() override;
 };
 
 // Parts one after another. A step that passes several parts finishes each in order

@@ -66,6 +66,14 @@ std::vector<DrawItem> Rig::drawItems() const {
     return renderer.items();
 }
 
+std::vector<DrawItem> Rig::drawItemsOf(const Node* node) const {
+    std::vector<DrawItem> out;
+    for (DrawItem& item : drawItems()) {
+        if (item.node == node) out.push_back(std::move(item));
+    }
+    return out;
+}
+
 bool Rig::isDrawn(const Node* node) const {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!node || !scene) return false;

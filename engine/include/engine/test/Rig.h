@@ -89,6 +89,8 @@ public:
     HeadlessAudioBackend* audio() const;
     // The running scene visited into a fresh renderer; nothing else changes.
     std::vector<DrawItem> drawItems() const;
+    // Of those, the items the node itself drew (not its descendants).
+    std::vector<DrawItem> drawItemsOf(const Node* node) const;
     // Visible up the tree to the running scene, opacity not 0, and, when it or a descendant
     // draws, some of that on screen outside the scissors.
     bool isDrawn(const Node* node) const;
