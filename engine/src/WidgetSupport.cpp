@@ -19,10 +19,6 @@ Point touchInNodeSpace(const Node* node, const Touch* touch) {
     return node->convertToNodeSpace(touch->getLocation());
 }
 
-Rect worldRect(const Node* node, const Size& size) {
-    return node->nodeToWorldTransform().apply(Rect(Point(), size));
-}
-
 ScissorScope::ScissorScope(const Rect& rect) {
     View* view = Director::getInstance()->getView();
     m_renderer = Renderer::current();

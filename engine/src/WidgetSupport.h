@@ -17,9 +17,6 @@ bool isShownInTree(const Node* node);
 // The touch's location in the node's space.
 Point touchInNodeSpace(const Node* node, const Touch* touch);
 
-// The node's rectangle (0, 0, size) carried to world space, as an axis-aligned box.
-Rect worldRect(const Node* node, const Size& size);
-
 // Clips drawing to a world rectangle (in points) through the view's scissor, inside any view
 // scissor already in force, for as long as it lives; the scissors in force before come back.
 class ScissorScope {

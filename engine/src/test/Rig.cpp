@@ -14,6 +14,7 @@
 #include "engine/Clock.h"
 #include "engine/CurlTransport.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/JniBridge.h"
@@ -215,6 +216,18 @@ void Rig::tapCenterOf(const Node* node) { tap(centerOf(node)); }
 void Rig::back() { Director::getInstance()->getKeyDispatcher()->dispatchKey(KeyCode::Back); }
 
 void Rig::menu() { Director::getInstance()->getKeyDispatcher()->dispatchKey(KeyCode::Menu); }
+
+bool Rig::typeText(const std::string& text) {
+    EditBox* box = EditBox::getKeyboardBox();
+    if (box) box->insertText(text);
+    return box != nullptr;
+}
+
+bool Rig::pressReturn() {
+    EditBox* box = EditBox::getKeyboardBox();
+    if (box) box->pressReturn();
+    return box != nullptr;
+}
 
 void Rig::goBackground() {
     if (m_application) m_application->didEnterBackground();

@@ -133,6 +133,9 @@ public:
     // Keys, whatever the touch switch.
     void back();
     void menu();
+    // Keyboard input into the edit box that has the keyboard; false when none has it.
+    bool typeText(const std::string& text);
+    bool pressReturn();
     // The application's background and foreground calls.
     void goBackground();
     void goForeground();
