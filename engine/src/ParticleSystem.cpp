@@ -22,25 +22,9 @@ namespace {
 
 constexpr double kDegrees = 3.14159265358979323846 / 180;
 
-// A finite number given as an integer, a real or numeric text.
-bool readNumber(Object* value, double& out) {
-    if (auto* i = dynamic_cast<Integer*>(value)) {
-        out = i->getValue();
-    } else if (auto* d = dynamic_cast<Double*>(value)) {
-        out = d->getValue();
-    } else if (auto* s = dynamic_cast<String*>(value)) {
-        char* end = nullptr;
-        out = std::strtod(s->getCString(), &end);
-        if (end == s->getCString()) return false;
-    } else {
-        return false;
-    }
-    return std::isfinite(out);
-}
-
 float number(Dictionary* d, const char* key, float fallback = 0) {
     double v = 0;
-    return readNumber(d->objectForKey(key), v) ? static_cast<float>(v) : fallback;
+    return PropertyList::numberOf(d->objectForKey(key), v) ? static_cast<float>(v) : fallback;
 }
 
 int64_t nanosOf(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e9)); }
@@ -93,14 +77,14 @@ bool ParticleSystem::initWithDictionary(Dictionary* values, const std::string& p
         float* parts[] = {&out.r, &out.g, &out.b, &out.a};
         for (unsigned i = 0; i < 4; ++i) {
             double v = 0;
-            if (readNumber(list->objectAtIndex(i), v)) *parts[i] = static_cast<float>(std::min(1.0, std::max(0.0, v)));
+            if (PropertyList::numberOf(list->objectAtIndex(i), v)) *parts[i] = static_cast<float>(std::min(1.0, std::max(0.0, v)));
         }
     };
     readColor("startColor", m_startColor);
     readColor("endColor", m_endColor);
     if (auto* blend = values->objectForKeyAs<Array>("blend")) {
         double src = 0, dst = 0;
-        if (blend->count() == 2 && readNumber(blend->objectAtIndex(0), src) && readNumber(blend->objectAtIndex(1), dst) &&
+        if (blend->count() == 2 && PropertyList::numberOf(blend->objectAtIndex(0), src) && PropertyList::numberOf(blend->objectAtIndex(1), dst) &&
             src >= 0 && dst >= 0)
             m_blend = BlendFunc(static_cast<unsigned>(src), static_cast<unsigned>(dst));
     }

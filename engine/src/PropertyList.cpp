@@ -339,4 +339,19 @@ bool PropertyList::writeFile(const Object* root, const std::string& path) {
     return write(root, bytes) && FileUtils::writeFileAtomically(path, bytes);
 }
 
+bool PropertyList::numberOf(const Object* value, double& out) {
+    if (auto* i = dynamic_cast<const Integer*>(value)) {
+        out = i->getValue();
+    } else if (auto* d = dynamic_cast<const Double*>(value)) {
+        out = d->getValue();
+    } else if (auto* s = dynamic_cast<const String*>(value)) {
+        char* end = nullptr;
+        out = std::strtod(s->getCString(), &end);
+        if (end == s->getCString()) return false;
+    } else {
+        return false;
+    }
+    return std::isfinite(out);
+}
+
 }  // namespace engine

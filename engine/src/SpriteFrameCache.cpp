@@ -30,25 +30,9 @@ std::string withPngExtension(const std::string& path) {
     return path.substr(0, dot) + ".png";
 }
 
-// A number given as an integer, a real or numeric text; false for anything else.
-bool numberOf(Object* value, float& out) {
-    if (auto* i = dynamic_cast<Integer*>(value)) {
-        out = static_cast<float>(i->getValue());
-    } else if (auto* d = dynamic_cast<Double*>(value)) {
-        out = static_cast<float>(d->getValue());
-    } else if (auto* s = dynamic_cast<String*>(value)) {
-        char* end = nullptr;
-        out = std::strtof(s->getCString(), &end);
-        if (end == s->getCString()) return false;
-    } else {
-        return false;
-    }
-    return std::isfinite(out);
-}
-
 float numberField(Dictionary* d, const char* key, float fallback) {
-    float v = 0;
-    return numberOf(d->objectForKey(key), v) ? v : fallback;
+    double v = 0;
+    return PropertyList::numberOf(d->objectForKey(key), v) ? static_cast<float>(v) : fallback;
 }
 
 bool boolField(Dictionary* d, const char* key) {

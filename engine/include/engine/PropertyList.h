@@ -23,6 +23,8 @@ public:
     // As above, for lists whose root must be a dictionary.
     static Dictionary* readDictionary(const std::string& bytes, const std::string& name = "");
     static Dictionary* readDictionaryFile(const std::string& name);
+    // A finite number given as an integer, a real or numeric text; false for anything else.
+    static bool numberOf(const Object* value, double& out);
 
     // Serialises `root`; false with one log line when it holds a value a property list cannot
     // carry (another object kind, text that is not valid XML, a non-finite real).
