@@ -4,6 +4,7 @@
 #include "engine/Array.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
+#include "engine/NodeLoader.h"
 #include "engine/View.h"
 
 namespace {
@@ -32,7 +33,21 @@ void ZyLayout::purgeInstance() {
 
 ZyLayout::ZyLayout() : m_layers(engine::Array::create()) { m_layers->retain(); }
 
-ZyLayout::~ZyLayout() { m_layers->release(); }
+ZyLayout::~ZyLayout() {
+    if (m_loaderLibrary) m_loaderLibrary->release();
+    m_layers->release();
+}
+
+engine::NodeLoaderLibrary* ZyLayout::getLoaderLibrary() {
+    if (!m_loaderLibrary) {
+        m_loaderLibrary = engine::NodeLoaderLibrary::createDefault();
+        m_loaderLibrary->retain();
+        // FIXME: register the game's loaders here as the layout-built nodes arrive, by class
+        // name: "ZySprite", "ZyScale9Sprite", "ZyButton", "ZyLabel", "ZyMenu",
+        // "ZyPetTeamHeaderCell".
+    }
+    return m_loaderLibrary;
+}
 
 void ZyLayout::pushLayer(engine::Layer* layer) {
     if (layer) m_layers->addObject(layer);

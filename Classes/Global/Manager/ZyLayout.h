@@ -8,6 +8,7 @@ namespace engine {
 class Array;
 class Layer;
 class Node;
+class NodeLoaderLibrary;
 }  // namespace engine
 
 // One of nine anchors of the window: value % 3 is the column (left, centre, right), value / 3 the
@@ -43,9 +44,9 @@ public:
     static ZyLayout* sharedInstance();
     static void purgeInstance();
 
-    // FIXME: getLoaderLibrary() waits for the engine's layout reader (NodeLoaderLibrary). On
-    // first use it makes the default library, retained, and registers the loaders by class name:
-    // "ZySprite", "ZyScale9Sprite", "ZyButton", "ZyLabel", "ZyMenu", "ZyPetTeamHeaderCell".
+    // The loader library every layout file is read with: made on first use with the engine's
+    // base loaders and the game's own, then kept.
+    engine::NodeLoaderLibrary* getLoaderLibrary();
 
     // The stack of swallowing screens. It holds engine layers; the game's screens derive from them.
     void pushLayer(engine::Layer* layer);
@@ -78,6 +79,7 @@ private:
 
     engine::Size m_designSize;
     engine::Size m_realUISize;
+    engine::NodeLoaderLibrary* m_loaderLibrary = nullptr;
     engine::Array* m_layers;
 };
 

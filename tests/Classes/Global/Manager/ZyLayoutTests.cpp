@@ -3,6 +3,7 @@
 
 #include "Global/Manager/ZyLayout.h"
 #include "engine/Layer.h"
+#include "engine/NodeLoader.h"
 #include "engine/test/Rig.h"
 
 namespace {
@@ -135,4 +136,14 @@ TEST(ZyLayout, GameViewOriginIsTheLetterboxInWholePoints) {
         engine::Point p = ZyLayout::sharedInstance()->getGameViewOriginal();
         EXPECT_TRUE(p.equals(c.origin)) << c.w << "x" << c.h << ": " << p.x << "," << p.y;
     }
+}
+
+TEST(ZyLayout, LoaderLibraryIsMadeOnceWithTheBaseLoaders) {
+    engine::test::Rig rig;
+    engine::NodeLoaderLibrary* library = ZyLayout::sharedInstance()->getLoaderLibrary();
+    ASSERT_NE(library, nullptr);
+    rig.stepFrames(1);  // kept past the frame's pool
+    EXPECT_EQ(ZyLayout::sharedInstance()->getLoaderLibrary(), library);
+    for (const char* name : {"Node", "Layer", "Sprite", "Menu"})
+        EXPECT_NE(library->getLoader(name), nullptr) << name;
 }
