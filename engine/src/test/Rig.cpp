@@ -22,6 +22,8 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
+#include "engine/ScrollView.h"
+#include "engine/TableView.h"
 #include "engine/View.h"
 #include "engine/test/ScriptedTransport.h"
 
@@ -212,6 +214,46 @@ Point Rig::centerOf(const Node* node) {
 }
 
 void Rig::tapCenterOf(const Node* node) { tap(centerOf(node)); }
+
+namespace {
+// Down in the middle of the view, then a move each frame along the delta.
+void moveAcross(Rig& rig, const ScrollView* view, const Point& delta, int frames) {
+    Point from = view->getViewRect().center();
+    rig.touchDown(0, from);
+    for (int i = 1; i <= frames; ++i) {
+        rig.stepFrames(1);
+        rig.touchMove(0, from + delta * (static_cast<float>(i) / static_cast<float>(frames)));
+    }
+}
+}  // namespace
+
+void Rig::dragScrollView(const ScrollView* view, const Point& delta, int frames) {
+    if (!view || frames < 1) return;
+    moveAcross(*this, view, delta, frames);
+    stepFrames(2);
+    Point last = m_touchPoints[0];
+    touchUp(0, last);
+    stepFrames(1);
+}
+
+void Rig::flickScrollView(const ScrollView* view, const Point& delta, int frames) {
+    if (!view || frames < 1) return;
+    moveAcross(*this, view, delta, frames);
+    Point last = m_touchPoints[0];
+    touchUp(0, last);
+    stepFrames(1);
+}
+
+bool Rig::tapCell(const TableView* table, unsigned index) {
+    TableViewCell* cell = table ? table->cellAtIndex(index) : nullptr;
+    TableViewDataSource* source = table ? table->getDataSource() : nullptr;
+    if (!cell || !source) return false;
+    Size size = source->cellSizeForTable(const_cast<TableView*>(table));
+    Rect box = cell->nodeToWorldTransform().apply(Rect(Point(), size)).intersection(table->getViewRect());
+    if (box.size.width <= 0 || box.size.height <= 0) return false;
+    tap(box.center());
+    return true;
+}
 
 void Rig::back() { Director::getInstance()->getKeyDispatcher()->dispatchKey(KeyCode::Back); }
 

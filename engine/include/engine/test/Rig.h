@@ -17,6 +17,8 @@ namespace engine {
 class Application;
 class HeadlessAudioBackend;
 class Node;
+class ScrollView;
+class TableView;
 
 namespace test {
 class ScriptedTransport;
@@ -129,6 +131,14 @@ public:
     void tapCenterOf(const Node* node);
     // The world box's centre, in design points.
     static Point centerOf(const Node* node);
+    // Scroll views: from the middle of the view, moves once a frame along `delta`, holds still
+    // two frames (so nothing flings), then lifts and steps a frame.
+    void dragScrollView(const ScrollView* view, const Point& delta, int frames = 10);
+    // The same moves, lifted at once after the last: the content goes on coasting.
+    void flickScrollView(const ScrollView* view, const Point& delta, int frames = 3);
+    // Taps the middle of the part of a shown cell inside the view; false when the cell is not
+    // shown or lies outside the view.
+    bool tapCell(const TableView* table, unsigned index);
 
     // Keys, whatever the touch switch.
     void back();
