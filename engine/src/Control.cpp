@@ -11,9 +11,9 @@ namespace engine {
 
 namespace {
 const ControlEvent kAllEvents[] = {
-    ControlEvent::TouchDown,     ControlEvent::TouchDragInside, ControlEvent::TouchDragOutside,
-    ControlEvent::TouchDragEnter, ControlEvent::TouchDragExit,  ControlEvent::TouchUpInside,
-    ControlEvent::TouchUpOutside, ControlEvent::TouchCancel,    ControlEvent::ValueChanged,
+    ControlEvent::TouchDown,      ControlEvent::TouchDragInside, ControlEvent::TouchDragOutside,
+    ControlEvent::TouchDragEnter, ControlEvent::TouchDragExit,   ControlEvent::TouchUpInside,
+    ControlEvent::TouchUpOutside, ControlEvent::TouchCancel,     ControlEvent::ValueChanged,
 };
 }  // namespace
 
@@ -44,7 +44,8 @@ void Control::setHighlighted(bool highlighted) {
     needsLayout();
 }
 
-void Control::addTargetWithActionForControlEvents(Object* target, ControlSelector action, ControlEvent events) {
+void Control::addTargetWithActionForControlEvents(Object* target, ControlSelector action,
+                                                  ControlEvent events) {
     for (ControlEvent e : kAllEvents) {
         if (!hasEvent(events, e)) continue;
         bool known = std::any_of(m_targets.begin(), m_targets.end(), [&](const Target& t) {
@@ -54,10 +55,12 @@ void Control::addTargetWithActionForControlEvents(Object* target, ControlSelecto
     }
 }
 
-void Control::removeTargetWithActionForControlEvents(Object* target, ControlSelector action, ControlEvent events) {
+void Control::removeTargetWithActionForControlEvents(Object* target, ControlSelector action,
+                                                     ControlEvent events) {
     m_targets.erase(std::remove_if(m_targets.begin(), m_targets.end(),
                                    [&](const Target& t) {
-                                       return t.target == target && t.action == action && hasEvent(events, t.event);
+                                       return t.target == target && t.action == action &&
+                                              hasEvent(events, t.event);
                                    }),
                     m_targets.end());
 }
@@ -74,17 +77,23 @@ void Control::sendActionsForControlEvents(ControlEvent events) {
 }
 
 void Control::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), true);
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),
+                                                                       true);
 }
 
 bool Control::isTouchInside(Touch* touch) const {
-    Point p = getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
+    Point p =
+        getParent() ? getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
     return boundingBox().containsPoint(p);
 }
 
-Point Control::getTouchLocation(Touch* touch) const { return widget::touchInNodeSpace(this, touch); }
+Point Control::getTouchLocation(Touch* touch) const {
+    return widget::touchInNodeSpace(this, touch);
+}
 
-bool Control::canTakeTouches() const { return m_enabled && widget::isShownInTree(this); }
+bool Control::canTakeTouches() const {
+    return m_enabled && widget::isShownInTree(this);
+}
 
 bool Control::touchBegan(Touch* touch) {
     if (!canTakeTouches() || !isTouchInside(touch)) return false;
@@ -100,7 +109,8 @@ void Control::touchMoved(Touch* touch) {
 
 void Control::touchEnded(Touch* touch) {
     setHighlighted(false);
-    sendActionsForControlEvents(isTouchInside(touch) ? ControlEvent::TouchUpInside : ControlEvent::TouchUpOutside);
+    sendActionsForControlEvents(isTouchInside(touch) ? ControlEvent::TouchUpInside
+                                                     : ControlEvent::TouchUpOutside);
 }
 
 void Control::touchCancelled(Touch* /*touch*/) {

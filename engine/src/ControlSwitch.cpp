@@ -18,8 +18,8 @@ ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Spri
     return create(mask, on, off, thumb, nullptr, nullptr);
 }
 
-ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Node* onLabel,
-                                     Node* offLabel) {
+ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
+                                     Node* onLabel, Node* offLabel) {
     auto* s = new ControlSwitch();
     return finishCreate(s, s->initWithSprites(mask, on, off, thumb, onLabel, offLabel));
 }
@@ -28,8 +28,8 @@ ControlSwitch::~ControlSwitch() {
     if (m_mask) m_mask->release();
 }
 
-bool ControlSwitch::initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Node* onLabel,
-                                    Node* offLabel) {
+bool ControlSwitch::initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
+                                    Node* onLabel, Node* offLabel) {
     if (!mask || !on || !off || !thumb || !Control::init()) return false;
     m_mask = mask;
     m_mask->retain();
@@ -67,7 +67,9 @@ bool ControlSwitch::initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprit
     return true;
 }
 
-float ControlSwitch::getSliderPosition() const { return m_slider->getPosition().x; }
+float ControlSwitch::getSliderPosition() const {
+    return m_slider->getPosition().x;
+}
 
 void ControlSwitch::slideTo(float position, bool animated) {
     m_slider->stopActionByTag(kSlideTag);
@@ -110,7 +112,9 @@ void ControlSwitch::finishPress(bool tapped) {
         setOn(getSliderPosition() > m_offPosition / 2, true);
 }
 
-void ControlSwitch::touchEnded(Touch* /*touch*/) { finishPress(!m_moved); }
+void ControlSwitch::touchEnded(Touch* /*touch*/) {
+    finishPress(!m_moved);
+}
 
 void ControlSwitch::touchCancelled(Touch* /*touch*/) {
     // A cancelled press changes nothing: the strip goes back to the state it shows.
@@ -120,7 +124,8 @@ void ControlSwitch::touchCancelled(Touch* /*touch*/) {
 
 void ControlSwitch::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
-    widget::ScissorScope clip(nodeToParentTransform().concat(parentToWorld).apply(Rect(Point(), getContentSize())));
+    widget::ScissorScope clip(
+        nodeToParentTransform().concat(parentToWorld).apply(Rect(Point(), getContentSize())));
     Control::visit(renderer, parentToWorld);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/EditBox.h"
 
 #include "WidgetSupport.h"
+#include "engine/Label.h"
 #include "engine/Scale9Sprite.h"
 
 namespace engine {
@@ -9,8 +10,11 @@ namespace engine {
 namespace {
 EditBox* s_keyboardBox = nullptr;  // not retained: a box gives the keyboard up before it goes
 const char kPasswordDot[] = "\xE2\x97\x8F";  // U+25CF
+constexpr float kTextInset = 5;
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 }  // namespace
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* background) {
@@ -24,16 +28,53 @@ EditBox::~EditBox() {
 
 bool EditBox::initWithSizeAndBackground(const Size& size, Scale9Sprite* background) {
     if (!background || !Control::init()) return false;
+    m_label = Label::create();
+    if (!m_label) return false;
     m_background = background;
     m_background->setAnchorPoint(Point(0.5f, 0.5f));
     addChild(m_background);
+    m_label->setAnchorPoint(Point(0, 0.5f));
+    addChild(m_label, 1);
     setAnchorPoint(Point(0.5f, 0.5f));
     setContentSize(size);
+    updateLabel();
     return true;
+}
+
+void EditBox::updateLabel() {
+    if (!m_label) return;
+    m_label->setString(getDisplayedText());
+    m_label->setColor(isShowingPlaceHolder() ? m_placeholderColor : m_fontColor);
+}
+
+void EditBox::setPlaceHolder(const std::string& text) {
+    m_placeHolder = text;
+    updateLabel();
+}
+
+void EditBox::setFont(const std::string& fontName, float fontSize) {
+    m_label->setFontName(fontName);
+    m_label->setFontSize(fontSize);
+}
+
+void EditBox::setFontColor(const Color3& color) {
+    m_fontColor = color;
+    updateLabel();
+}
+
+void EditBox::setPlaceholderFontColor(const Color3& color) {
+    m_placeholderColor = color;
+    updateLabel();
+}
+
+void EditBox::setPasswordMode(bool on) {
+    m_passwordMode = on;
+    updateLabel();
 }
 
 void EditBox::setContentSize(const Size& size) {
     Control::setContentSize(size);
+    if (m_label) m_label->setPosition(Point(kTextInset, size.height / 2));
     if (!m_background) return;
     m_background->setPreferredSize(size);
     m_background->setPosition(Point(size.width / 2, size.height / 2));
@@ -58,6 +99,7 @@ std::string EditBox::firstCharacters(const std::string& text, int count) {
 
 void EditBox::setText(const std::string& text) {
     m_text = m_maxLength > 0 ? firstCharacters(text, m_maxLength) : text;
+    updateLabel();
 }
 
 void EditBox::setMaxLength(int length) {
@@ -73,9 +115,13 @@ std::string EditBox::getDisplayedText() const {
     return dots;
 }
 
-bool EditBox::hasKeyboard() const { return s_keyboardBox == this; }
+bool EditBox::hasKeyboard() const {
+    return s_keyboardBox == this;
+}
 
-EditBox* EditBox::getKeyboardBox() { return s_keyboardBox; }
+EditBox* EditBox::getKeyboardBox() {
+    return s_keyboardBox;
+}
 
 void EditBox::openKeyboard() {
     if (hasKeyboard() || !canTakeTouches()) return;

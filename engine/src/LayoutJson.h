@@ -2,13 +2,13 @@
 // wrong kind or an out-of-range number, so every value is checked before it is read.
 #pragma once
 
+#include <json/json.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-#include <json/json.h>
 
 namespace engine {
 namespace layoutjson {

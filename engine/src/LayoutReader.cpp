@@ -74,7 +74,8 @@ bool animatedOption(const Json::Value& options) {
 
 // LayoutContext
 
-LayoutContext* LayoutContext::create(const std::string& file, Object* owner, const Size& rootContainerSize) {
+LayoutContext* LayoutContext::create(const std::string& file, Object* owner,
+                                     const Size& rootContainerSize) {
     auto* context = new LayoutContext();
     context->m_file = file;
     context->m_owner = owner;
@@ -178,7 +179,8 @@ Node* LayoutReader::build(const Json::Value& entry, Node* parent) {
 
     if (const Json::Value* props = layoutjson::member(entry, "props")) {
         for (const Json::Value& prop : *props) {
-            if (!prop.isArray() || prop.size() < 3 || !prop[0u].isString() || !prop[1u].isString()) {
+            if (!prop.isArray() || prop.size() < 3 || !prop[0u].isString() ||
+                !prop[1u].isString()) {
                 log("LayoutReader: \"%s\": class \"%s\" has a malformed property entry; ignored",
                     m_context->getFile().c_str(), className.c_str());
                 continue;
@@ -197,7 +199,8 @@ Node* LayoutReader::build(const Json::Value& entry, Node* parent) {
     }
 
     if (const Json::Value* v = layoutjson::member(entry, "member")) {
-        if (auto* owner = dynamic_cast<LayoutOwner*>(m_context->getOwner())) owner->bindMember(v->asString(), node);
+        if (auto* owner = dynamic_cast<LayoutOwner*>(m_context->getOwner()))
+            owner->bindMember(v->asString(), node);
     }
 
     if (const Json::Value* children = layoutjson::member(entry, "children")) {
@@ -208,29 +211,42 @@ Node* LayoutReader::build(const Json::Value& entry, Node* parent) {
         }
     }
 
-    if (auto* listener = dynamic_cast<NodeLoadedListener*>(node)) listener->onNodeLoaded(node, loader);
+    if (auto* listener = dynamic_cast<NodeLoadedListener*>(node))
+        listener->onNodeLoaded(node, loader);
     return node;
 }
 
 Point LayoutReader::absolutePosition(const Point& p, int type, const Size& c) {
     switch (type) {
-        case kLayoutPositionTopLeft: return Point(p.x, c.height - p.y);
-        case kLayoutPositionTopRight: return Point(c.width - p.x, c.height - p.y);
-        case kLayoutPositionBottomRight: return Point(c.width - p.x, p.y);
-        case kLayoutPositionPercent: return Point(c.width * p.x / 100.0f, c.height * p.y / 100.0f);
-        case kLayoutPositionScaled: return p * resolutionScale();
-        default: return p;
+        case kLayoutPositionTopLeft:
+            return Point(p.x, c.height - p.y);
+        case kLayoutPositionTopRight:
+            return Point(c.width - p.x, c.height - p.y);
+        case kLayoutPositionBottomRight:
+            return Point(c.width - p.x, p.y);
+        case kLayoutPositionPercent:
+            return Point(c.width * p.x / 100.0f, c.height * p.y / 100.0f);
+        case kLayoutPositionScaled:
+            return p * resolutionScale();
+        default:
+            return p;
     }
 }
 
 Size LayoutReader::absoluteSize(const Size& s, int type, const Size& c) {
     switch (type) {
-        case kLayoutSizeContainerMinus: return Size(c.width - s.width, c.height - s.height);
-        case kLayoutSizePercent: return Size(c.width * s.width / 100.0f, c.height * s.height / 100.0f);
-        case kLayoutSizeWidthPercent: return Size(c.width * s.width / 100.0f, s.height);
-        case kLayoutSizeHeightPercent: return Size(s.width, c.height * s.height / 100.0f);
-        case kLayoutSizeScaled: return s * resolutionScale();
-        default: return s;
+        case kLayoutSizeContainerMinus:
+            return Size(c.width - s.width, c.height - s.height);
+        case kLayoutSizePercent:
+            return Size(c.width * s.width / 100.0f, c.height * s.height / 100.0f);
+        case kLayoutSizeWidthPercent:
+            return Size(c.width * s.width / 100.0f, s.height);
+        case kLayoutSizeHeightPercent:
+            return Size(s.width, c.height * s.height / 100.0f);
+        case kLayoutSizeScaled:
+            return s * resolutionScale();
+        default:
+            return s;
     }
 }
 

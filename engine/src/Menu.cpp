@@ -7,14 +7,18 @@
 
 namespace engine {
 
-MenuItem::MenuItem() { setAnchorPoint(Point(0.5f, 0.5f)); }
+MenuItem::MenuItem() {
+    setAnchorPoint(Point(0.5f, 0.5f));
+}
 
 MenuItem::~MenuItem() {
     for (Node* image : {m_normal, m_selected, m_disabled})
         if (image) image->release();
 }
 
-MenuItem* MenuItem::create() { return create(nullptr, nullptr, nullptr, nullptr, nullptr); }
+MenuItem* MenuItem::create() {
+    return create(nullptr, nullptr, nullptr, nullptr, nullptr);
+}
 
 MenuItem* MenuItem::create(Object* target, ObjectSelector selector) {
     return create(nullptr, nullptr, nullptr, target, selector);
@@ -62,8 +66,12 @@ void MenuItem::setNormalImage(Node* image) {
     if (m_normal) setContentSize(m_normal->getContentSize());
 }
 
-void MenuItem::setSelectedImage(Node* image) { replaceImage(m_selected, image); }
-void MenuItem::setDisabledImage(Node* image) { replaceImage(m_disabled, image); }
+void MenuItem::setSelectedImage(Node* image) {
+    replaceImage(m_selected, image);
+}
+void MenuItem::setDisabledImage(Node* image) {
+    replaceImage(m_disabled, image);
+}
 
 void MenuItem::updateImages() {
     Node* shown = m_normal;
@@ -96,7 +104,9 @@ void MenuItem::activate() {
     (m_target->*m_selector)(this);
 }
 
-Menu* Menu::create() { return create({}); }
+Menu* Menu::create() {
+    return create({});
+}
 
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {
     auto* menu = new Menu();
@@ -112,7 +122,9 @@ Menu* Menu::createWithArray(Array* items) {
     return finishCreate(menu, menu->initWithItems(list));
 }
 
-bool Menu::init() { return initWithItems({}); }
+bool Menu::init() {
+    return initWithItems({});
+}
 
 bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
@@ -131,7 +143,8 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
     std::vector<Object*> children = getChildren()->snapshot();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (item && item->isVisible() && item->isEnabled() && item->boundingBox().containsPoint(local))
+        if (item && item->isVisible() && item->isEnabled() &&
+            item->boundingBox().containsPoint(local))
             return item;
     }
     return nullptr;

@@ -6,6 +6,7 @@
 #include "engine/ColorLayer.h"
 #include "engine/Colorable.h"
 #include "engine/Dictionary.h"
+#include "engine/Label.h"
 #include "engine/LayoutReader.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -20,7 +21,9 @@ namespace engine {
 
 namespace {
 
-const char* fileOf(const LayoutProperty& p) { return p.context ? p.context->getFile().c_str() : ""; }
+const char* fileOf(const LayoutProperty& p) {
+    return p.context ? p.context->getFile().c_str() : "";
+}
 
 using layoutjson::member;
 using layoutjson::readByte;
@@ -51,16 +54,11 @@ struct BlendName {
 };
 
 const BlendName kBlendNames[] = {
-    {"zero", blend::kZero},
-    {"one", blend::kOne},
-    {"srcColor", blend::kSrcColor},
-    {"oneMinusSrcColor", blend::kOneMinusSrcColor},
-    {"srcAlpha", blend::kSrcAlpha},
-    {"oneMinusSrcAlpha", blend::kOneMinusSrcAlpha},
-    {"dstAlpha", blend::kDstAlpha},
-    {"oneMinusDstAlpha", blend::kOneMinusDstAlpha},
-    {"dstColor", blend::kDstColor},
-    {"oneMinusDstColor", blend::kOneMinusDstColor},
+    {"zero", blend::kZero},         {"one", blend::kOne},
+    {"srcColor", blend::kSrcColor}, {"oneMinusSrcColor", blend::kOneMinusSrcColor},
+    {"srcAlpha", blend::kSrcAlpha}, {"oneMinusSrcAlpha", blend::kOneMinusSrcAlpha},
+    {"dstAlpha", blend::kDstAlpha}, {"oneMinusDstAlpha", blend::kOneMinusDstAlpha},
+    {"dstColor", blend::kDstColor}, {"oneMinusDstColor", blend::kOneMinusDstColor},
 };
 
 bool readBlendFactor(const Json::Value& v, unsigned& out) {
@@ -90,18 +88,55 @@ SpriteFrame* resolveFrame(const Json::Value& v, const LayoutProperty& p, bool& m
         frame = SpriteFrameCache::getInstance()->spriteFrameByName(name);
     }
     if (!frame)
-        log("LayoutReader: %s: property '%s': no sprite frame \"%s\"%s%s", fileOf(p), p.name.c_str(),
-            name.c_str(), sheet.empty() ? "" : " in ", sheet.c_str());
+        log("LayoutReader: %s: property '%s': no sprite frame \"%s\"%s%s", fileOf(p),
+            p.name.c_str(), name.c_str(), sheet.empty() ? "" : " in ", sheet.c_str());
     return frame;
 }
 
+// Value parsers for the plain types.
+bool parseBool(const Json::Value& v, bool& out) {
+    if (!v.isBool()) return false;
+    out = v.asBool();
+    return true;
+}
+
+bool parsePoint(const Json::Value& v, Point& out) {
+    return readFloatPair(v, out.x, out.y);
+}
+
+bool parseColor(const Json::Value& v, Color3& out) {
+    return v.isArray() && v.size() == 3 && readByte(v[0u], out.r) && readByte(v[1u], out.g) &&
+           readByte(v[2u], out.b);
+}
+
+bool parseBlendFunc(const Json::Value& v, BlendFunc& out) {
+    return v.isArray() && v.size() == 2 && readBlendFactor(v[0u], out.src) &&
+           readBlendFactor(v[1u], out.dst);
+}
+
+bool parseInsets(const Json::Value& v, Rect& out) {
+    return readFloatMember(v, "x", out.origin.x) && readFloatMember(v, "y", out.origin.y) &&
+           readFloatMember(v, "w", out.size.width) && readFloatMember(v, "h", out.size.height);
+}
+
 // Reads one value for its type and calls the handler; false when the value is malformed.
-typedef bool (*PropertyReader)(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v);
+typedef bool (*PropertyReader)(NodeLoader& loader, Node* node, const LayoutProperty& p,
+                               const Json::Value& v);
+
+// A plain type: parsed, then handed to the loader's handler for it.
+template <class T, bool (*Parse)(const Json::Value&, T&), auto handler>
+bool readPlain(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
+    T value{};
+    if (!Parse(v, value)) return false;
+    (loader.*handler)(node, p, value);
+    return true;
+}
 
 bool readPosition(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
     Point pos;
     int type = 0;
-    if (!readFloatMember(v, "x", pos.x) || !readFloatMember(v, "y", pos.y) || !readTypeMember(v, type))
+    if (!readFloatMember(v, "x", pos.x) || !readFloatMember(v, "y", pos.y) ||
+        !readTypeMember(v, type))
         return false;
     loader.onPosition(node, p, pos, type);
     return true;
@@ -117,72 +152,10 @@ bool readSize(NodeLoader& loader, Node* node, const LayoutProperty& p, const Jso
     return true;
 }
 
-bool readPoint(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    Point point;
-    if (!readFloatPair(v, point.x, point.y)) return false;
-    loader.onPoint(node, p, point);
-    return true;
-}
-
 bool readScale(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    float sx = 1, sy = 1;
-    if (!readFloatPair(v, sx, sy)) return false;
-    loader.onScale(node, p, sx, sy);
-    return true;
-}
-
-bool readDegrees(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    float f = 0;
-    if (!readFloat(v, f)) return false;
-    loader.onDegrees(node, p, f);
-    return true;
-}
-
-bool readFloatValue(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    float f = 0;
-    if (!readFloat(v, f)) return false;
-    loader.onFloat(node, p, f);
-    return true;
-}
-
-bool readInteger(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    int i = 0;
-    if (!readInt(v, i)) return false;
-    loader.onInteger(node, p, i);
-    return true;
-}
-
-bool readByteValue(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    uint8_t b = 0;
-    if (!readByte(v, b)) return false;
-    loader.onByte(node, p, b);
-    return true;
-}
-
-bool readBool(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    if (!v.isBool()) return false;
-    loader.onBool(node, p, v.asBool());
-    return true;
-}
-
-bool readText(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    std::string s;
-    if (!readString(v, s)) return false;
-    loader.onText(node, p, s);
-    return true;
-}
-
-bool readFont(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    std::string s;
-    if (!readString(v, s)) return false;
-    loader.onFont(node, p, s);
-    return true;
-}
-
-bool readFntFile(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    std::string s;
-    if (!readString(v, s)) return false;
-    loader.onFntFile(node, p, s);
+    Point scale;
+    if (!parsePoint(v, scale)) return false;
+    loader.onScale(node, p, scale.x, scale.y);
     return true;
 }
 
@@ -191,50 +164,20 @@ bool readTexture(NodeLoader& loader, Node* node, const LayoutProperty& p, const 
     if (!readString(v, file) || file.empty()) return false;
     Texture* texture = TextureCache::getInstance()->addImage(file);
     if (!texture) {
-        log("LayoutReader: %s: property '%s': no image \"%s\"", fileOf(p), p.name.c_str(), file.c_str());
+        log("LayoutReader: %s: property '%s': no image \"%s\"", fileOf(p), p.name.c_str(),
+            file.c_str());
         return true;
     }
     loader.onTexture(node, p, texture);
     return true;
 }
 
-bool readSpriteFrame(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
+bool readSpriteFrame(NodeLoader& loader, Node* node, const LayoutProperty& p,
+                     const Json::Value& v) {
     bool malformed = false;
     SpriteFrame* frame = resolveFrame(v, p, malformed);
     if (malformed) return false;
     if (frame) loader.onSpriteFrame(node, p, frame);
-    return true;
-}
-
-bool readColor(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    Color3 c;
-    if (!v.isArray() || v.size() != 3 || !readByte(v[0u], c.r) || !readByte(v[1u], c.g) || !readByte(v[2u], c.b))
-        return false;
-    loader.onColor(node, p, c);
-    return true;
-}
-
-bool readBlendFunc(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    BlendFunc b;
-    if (!v.isArray() || v.size() != 2 || !readBlendFactor(v[0u], b.src) || !readBlendFactor(v[1u], b.dst))
-        return false;
-    loader.onBlendFunc(node, p, b);
-    return true;
-}
-
-bool readInsets(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    Rect r;
-    if (!readFloatMember(v, "x", r.origin.x) || !readFloatMember(v, "y", r.origin.y) ||
-        !readFloatMember(v, "w", r.size.width) || !readFloatMember(v, "h", r.size.height))
-        return false;
-    loader.onInsets(node, p, r);
-    return true;
-}
-
-bool readCallback(NodeLoader& loader, Node* node, const LayoutProperty& p, const Json::Value& v) {
-    std::string s;
-    if (!readString(v, s)) return false;
-    loader.onCallback(node, p, s);
     return true;
 }
 
@@ -244,21 +187,37 @@ struct PropertyType {
 };
 
 const PropertyType kPropertyTypes[] = {
-    {"position", readPosition}, {"size", readSize},           {"point", readPoint},
-    {"scale", readScale},       {"degrees", readDegrees},     {"float", readFloatValue},
-    {"integer", readInteger},   {"byte", readByteValue},      {"bool", readBool},
-    {"text", readText},         {"font", readFont},           {"fntFile", readFntFile},
-    {"texture", readTexture},   {"spriteFrame", readSpriteFrame}, {"color", readColor},
-    {"blendFunc", readBlendFunc}, {"insets", readInsets},     {"callback", readCallback},
+    {"position", readPosition},
+    {"size", readSize},
+    {"point", readPlain<Point, parsePoint, &NodeLoader::onPoint>},
+    {"scale", readScale},
+    {"degrees", readPlain<float, readFloat, &NodeLoader::onDegrees>},
+    {"float", readPlain<float, readFloat, &NodeLoader::onFloat>},
+    {"integer", readPlain<int, readInt, &NodeLoader::onInteger>},
+    {"byte", readPlain<uint8_t, readByte, &NodeLoader::onByte>},
+    {"bool", readPlain<bool, parseBool, &NodeLoader::onBool>},
+    {"text", readPlain<std::string, readString, &NodeLoader::onText>},
+    {"font", readPlain<std::string, readString, &NodeLoader::onFont>},
+    {"fntFile", readPlain<std::string, readString, &NodeLoader::onFntFile>},
+    {"texture", readTexture},
+    {"spriteFrame", readSpriteFrame},
+    {"color", readPlain<Color3, parseColor, &NodeLoader::onColor>},
+    {"blendFunc", readPlain<BlendFunc, parseBlendFunc, &NodeLoader::onBlendFunc>},
+    {"insets", readPlain<Rect, parseInsets, &NodeLoader::onInsets>},
+    {"callback", readPlain<std::string, readString, &NodeLoader::onCallback>},
 };
 
 }  // namespace
 
 // NodeLoader
 
-NodeLoader* NodeLoader::create() { return finishCreate(new NodeLoader(), true); }
+NodeLoader* NodeLoader::create() {
+    return finishCreate(new NodeLoader(), true);
+}
 
-Node* NodeLoader::createNode(Node* /*parent*/, LayoutContext* /*context*/) { return Node::create(); }
+Node* NodeLoader::createNode(Node* /*parent*/, LayoutContext* /*context*/) {
+    return Node::create();
+}
 
 void NodeLoader::applyProperty(Node* node, const LayoutProperty& property) {
     static const Json::Value kNull;
@@ -266,8 +225,8 @@ void NodeLoader::applyProperty(Node* node, const LayoutProperty& property) {
     for (const PropertyType& t : kPropertyTypes) {
         if (property.type != t.name) continue;
         if (!t.read(*this, node, property, value))
-            log("LayoutReader: %s: property '%s' has a malformed %s value; ignored", fileOf(property),
-                property.name.c_str(), t.name);
+            log("LayoutReader: %s: property '%s' has a malformed %s value; ignored",
+                fileOf(property), property.name.c_str(), t.name);
         return;
     }
     log("LayoutReader: %s: property '%s' has the unknown type '%s'; ignored", fileOf(property),
@@ -278,316 +237,374 @@ void NodeLoader::unexpectedProperty(Node* /*node*/, const LayoutProperty& proper
     log("Unexpected property: '%s'!", property.name.c_str());
 }
 
+namespace {
+
+// Runs `set` on the node as a T when the property has the name; false when it does not apply.
+template <class T, class Set>
+bool apply(Node* node, const LayoutProperty& p, const char* name, Set set) {
+    auto* target = dynamic_cast<T*>(node);
+    if (!target || p.name != name) return false;
+    set(target);
+    return true;
+}
+
+template <class T>
+bool applyBlend(Node* node, const LayoutProperty& p, const BlendFunc& blend) {
+    return apply<T>(node, p, "blendFunc", [&](T* t) { t->setBlendFunc(blend); });
+}
+
+}  // namespace
+
 void NodeLoader::onPosition(Node* node, const LayoutProperty& p, const Point& position, int type) {
-    if (p.name == "position")
-        node->setPosition(LayoutReader::absolutePosition(position, type, p.containerSize));
-    else
+    if (!apply<Node>(node, p, "position", [&](Node* n) {
+            n->setPosition(LayoutReader::absolutePosition(position, type, p.containerSize));
+        }))
         unexpectedProperty(node, p);
 }
 
 void NodeLoader::onSize(Node* node, const LayoutProperty& p, const Size& size, int type) {
-    if (p.name == "contentSize")
-        node->setContentSize(LayoutReader::absoluteSize(size, type, p.containerSize));
-    else
+    if (!apply<Node>(node, p, "contentSize", [&](Node* n) {
+            n->setContentSize(LayoutReader::absoluteSize(size, type, p.containerSize));
+        }))
         unexpectedProperty(node, p);
 }
 
 void NodeLoader::onPoint(Node* node, const LayoutProperty& p, const Point& point) {
-    if (p.name == "anchorPoint")
-        node->setAnchorPoint(point);
-    else
+    if (!apply<Node>(node, p, "anchorPoint", [&](Node* n) { n->setAnchorPoint(point); }))
         unexpectedProperty(node, p);
 }
 
 void NodeLoader::onScale(Node* node, const LayoutProperty& p, float scaleX, float scaleY) {
-    if (p.name == "scale") {
-        node->setScaleX(scaleX);
-        node->setScaleY(scaleY);
-    } else {
+    if (!apply<Node>(node, p, "scale", [&](Node* n) {
+            n->setScaleX(scaleX);
+            n->setScaleY(scaleY);
+        }))
         unexpectedProperty(node, p);
-    }
 }
 
 void NodeLoader::onDegrees(Node* node, const LayoutProperty& p, float degrees) {
-    if (p.name == "rotation")
-        node->setRotation(degrees);
-    else
+    if (!apply<Node>(node, p, "rotation", [&](Node* n) { n->setRotation(degrees); }))
         unexpectedProperty(node, p);
 }
 
-void NodeLoader::onFloat(Node* node, const LayoutProperty& p, float) { unexpectedProperty(node, p); }
-
 void NodeLoader::onInteger(Node* node, const LayoutProperty& p, int value) {
-    if (p.name == "zOrder")
-        node->setZOrder(value);
-    else
+    if (!apply<Node>(node, p, "zOrder", [&](Node* n) { n->setZOrder(value); }))
         unexpectedProperty(node, p);
 }
 
 void NodeLoader::onByte(Node* node, const LayoutProperty& p, uint8_t value) {
-    auto* colorable = dynamic_cast<Colorable*>(node);
-    if (p.name == "opacity" && colorable)
-        colorable->setOpacity(value);
-    else
+    if (!apply<Colorable>(node, p, "opacity", [&](Colorable* c) { c->setOpacity(value); }))
         unexpectedProperty(node, p);
 }
 
 void NodeLoader::onBool(Node* node, const LayoutProperty& p, bool value) {
-    if (p.name == "visible")
-        node->setVisible(value);
-    else
+    if (!apply<Node>(node, p, "visible", [&](Node* n) { n->setVisible(value); }))
         unexpectedProperty(node, p);
 }
-
-void NodeLoader::onText(Node* node, const LayoutProperty& p, const std::string&) { unexpectedProperty(node, p); }
-void NodeLoader::onFont(Node* node, const LayoutProperty& p, const std::string&) { unexpectedProperty(node, p); }
-void NodeLoader::onFntFile(Node* node, const LayoutProperty& p, const std::string&) { unexpectedProperty(node, p); }
-void NodeLoader::onTexture(Node* node, const LayoutProperty& p, Texture*) { unexpectedProperty(node, p); }
-void NodeLoader::onSpriteFrame(Node* node, const LayoutProperty& p, SpriteFrame*) { unexpectedProperty(node, p); }
 
 void NodeLoader::onColor(Node* node, const LayoutProperty& p, const Color3& color) {
-    auto* colorable = dynamic_cast<Colorable*>(node);
-    if (p.name == "color" && colorable)
-        colorable->setColor(color);
-    else
+    if (!apply<Colorable>(node, p, "color", [&](Colorable* c) { c->setColor(color); }))
         unexpectedProperty(node, p);
 }
 
-void NodeLoader::onBlendFunc(Node* node, const LayoutProperty& p, const BlendFunc&) { unexpectedProperty(node, p); }
-void NodeLoader::onInsets(Node* node, const LayoutProperty& p, const Rect&) { unexpectedProperty(node, p); }
-void NodeLoader::onCallback(Node* node, const LayoutProperty& p, const std::string&) { unexpectedProperty(node, p); }
+void NodeLoader::onFloat(Node* node, const LayoutProperty& p, float) {
+    unexpectedProperty(node, p);
+}
+void NodeLoader::onText(Node* node, const LayoutProperty& p, const std::string&) {
+    unexpectedProperty(node, p);
+}
+void NodeLoader::onFont(Node* node, const LayoutProperty& p, const std::string&) {
+    unexpectedProperty(node, p);
+}
+void NodeLoader::onFntFile(Node* node, const LayoutProperty& p, const std::string&) {
+    unexpectedProperty(node, p);
+}
+void NodeLoader::onTexture(Node* node, const LayoutProperty& p, Texture*) {
+    unexpectedProperty(node, p);
+}
+void NodeLoader::onSpriteFrame(Node* node, const LayoutProperty& p, SpriteFrame*) {
+    unexpectedProperty(node, p);
+}
+void NodeLoader::onBlendFunc(Node* node, const LayoutProperty& p, const BlendFunc&) {
+    unexpectedProperty(node, p);
+}
+void NodeLoader::onInsets(Node* node, const LayoutProperty& p, const Rect&) {
+    unexpectedProperty(node, p);
+}
+void NodeLoader::onCallback(Node* node, const LayoutProperty& p, const std::string&) {
+    unexpectedProperty(node, p);
+}
 
 // LayerLoader
 
-LayerLoader* LayerLoader::create() { return finishCreate(new LayerLoader(), true); }
+LayerLoader* LayerLoader::create() {
+    return finishCreate(new LayerLoader(), true);
+}
 
-Node* LayerLoader::createNode(Node*, LayoutContext*) { return Layer::create(); }
+Node* LayerLoader::createNode(Node*, LayoutContext*) {
+    return Layer::create();
+}
 
 void LayerLoader::onBool(Node* node, const LayoutProperty& p, bool value) {
-    auto* layer = dynamic_cast<Layer*>(node);
-    if (layer && p.name == "touchEnabled")
-        layer->setTouchEnabled(value);
-    else if (layer && p.name == "keysEnabled")
-        layer->setKeysEnabled(value);
-    else
+    if (!apply<Layer>(node, p, "touchEnabled", [&](Layer* l) { l->setTouchEnabled(value); }) &&
+        !apply<Layer>(node, p, "keysEnabled", [&](Layer* l) { l->setKeysEnabled(value); }))
         NodeLoader::onBool(node, p, value);
 }
 
 void LayerLoader::onInteger(Node* node, const LayoutProperty& p, int value) {
-    auto* layer = dynamic_cast<Layer*>(node);
-    if (layer && p.name == "touchPriority")
-        layer->setTouchPriority(value);
-    else
+    if (!apply<Layer>(node, p, "touchPriority", [&](Layer* l) { l->setTouchPriority(value); }))
         NodeLoader::onInteger(node, p, value);
 }
 
 // ColorLayerLoader
 
-ColorLayerLoader* ColorLayerLoader::create() { return finishCreate(new ColorLayerLoader(), true); }
+ColorLayerLoader* ColorLayerLoader::create() {
+    return finishCreate(new ColorLayerLoader(), true);
+}
 
-Node* ColorLayerLoader::createNode(Node*, LayoutContext*) { return ColorLayer::create(); }
+Node* ColorLayerLoader::createNode(Node*, LayoutContext*) {
+    return ColorLayer::create();
+}
 
 void ColorLayerLoader::onBlendFunc(Node* node, const LayoutProperty& p, const BlendFunc& blend) {
-    auto* layer = dynamic_cast<ColorLayer*>(node);
-    if (layer && p.name == "blendFunc")
-        layer->setBlendFunc(blend);
-    else
-        LayerLoader::onBlendFunc(node, p, blend);
+    if (!applyBlend<ColorLayer>(node, p, blend)) LayerLoader::onBlendFunc(node, p, blend);
 }
 
 // SpriteLoader
 
-SpriteLoader* SpriteLoader::create() { return finishCreate(new SpriteLoader(), true); }
+SpriteLoader* SpriteLoader::create() {
+    return finishCreate(new SpriteLoader(), true);
+}
 
-Node* SpriteLoader::createNode(Node*, LayoutContext*) { return Sprite::create(); }
+Node* SpriteLoader::createNode(Node*, LayoutContext*) {
+    return Sprite::create();
+}
 
 void SpriteLoader::onSpriteFrame(Node* node, const LayoutProperty& p, SpriteFrame* frame) {
-    auto* sprite = dynamic_cast<Sprite*>(node);
-    if (sprite && p.name == "displayFrame")
-        sprite->setDisplayFrame(frame);
-    else
+    if (!apply<Sprite>(node, p, "displayFrame", [&](Sprite* s) { s->setDisplayFrame(frame); }))
         NodeLoader::onSpriteFrame(node, p, frame);
 }
 
 void SpriteLoader::onTexture(Node* node, const LayoutProperty& p, Texture* texture) {
-    auto* sprite = dynamic_cast<Sprite*>(node);
-    if (sprite && p.name == "texture") {
-        sprite->setTexture(texture);
-        sprite->setTextureRect(Rect(Point(), texture->getContentSize()));
-    } else {
+    if (!apply<Sprite>(node, p, "texture", [&](Sprite* s) {
+            s->setTexture(texture);
+            s->setTextureRect(Rect(Point(), texture->getContentSize()));
+        }))
         NodeLoader::onTexture(node, p, texture);
-    }
 }
 
 void SpriteLoader::onBool(Node* node, const LayoutProperty& p, bool value) {
-    auto* sprite = dynamic_cast<Sprite*>(node);
-    if (sprite && p.name == "flipX")
-        sprite->setFlipX(value);
-    else if (sprite && p.name == "flipY")
-        sprite->setFlipY(value);
-    else
+    if (!apply<Sprite>(node, p, "flipX", [&](Sprite* s) { s->setFlipX(value); }) &&
+        !apply<Sprite>(node, p, "flipY", [&](Sprite* s) { s->setFlipY(value); }))
         NodeLoader::onBool(node, p, value);
 }
 
 void SpriteLoader::onBlendFunc(Node* node, const LayoutProperty& p, const BlendFunc& blend) {
-    auto* sprite = dynamic_cast<Sprite*>(node);
-    if (sprite && p.name == "blendFunc")
-        sprite->setBlendFunc(blend);
-    else
-        NodeLoader::onBlendFunc(node, p, blend);
+    if (!applyBlend<Sprite>(node, p, blend)) NodeLoader::onBlendFunc(node, p, blend);
 }
 
 // Scale9SpriteLoader
 
-Scale9SpriteLoader* Scale9SpriteLoader::create() { return finishCreate(new Scale9SpriteLoader(), true); }
+Scale9SpriteLoader* Scale9SpriteLoader::create() {
+    return finishCreate(new Scale9SpriteLoader(), true);
+}
 
-Node* Scale9SpriteLoader::createNode(Node*, LayoutContext*) { return Scale9Sprite::create(); }
+Node* Scale9SpriteLoader::createNode(Node*, LayoutContext*) {
+    return Scale9Sprite::create();
+}
 
 void Scale9SpriteLoader::onSpriteFrame(Node* node, const LayoutProperty& p, SpriteFrame* frame) {
-    auto* sprite = dynamic_cast<Scale9Sprite*>(node);
-    if (!sprite || p.name != "spriteFrame") {
+    if (!apply<Scale9Sprite>(node, p, "spriteFrame", [&](Scale9Sprite* s) {
+            // Without a preferred size yet, the image gives it; a size set before stays.
+            bool sized = s->getPreferredSize() != Size();
+            s->setSpriteFrame(frame);
+            if (!sized) s->setPreferredSize(frame->getRect().size);
+        }))
         NodeLoader::onSpriteFrame(node, p, frame);
-        return;
-    }
-    // Without a preferred size yet, the image gives it; a size set before stays.
-    bool sized = sprite->getPreferredSize() != Size();
-    sprite->setSpriteFrame(frame);
-    if (!sized) sprite->setPreferredSize(frame->getRect().size);
 }
 
 void Scale9SpriteLoader::onSize(Node* node, const LayoutProperty& p, const Size& size, int type) {
-    auto* sprite = dynamic_cast<Scale9Sprite*>(node);
-    if (sprite && p.name == "preferredSize")
-        sprite->setPreferredSize(LayoutReader::absoluteSize(size, type, p.containerSize));
-    else
+    if (!apply<Scale9Sprite>(node, p, "preferredSize", [&](Scale9Sprite* s) {
+            s->setPreferredSize(LayoutReader::absoluteSize(size, type, p.containerSize));
+        }))
         NodeLoader::onSize(node, p, size, type);
 }
 
 void Scale9SpriteLoader::onInsets(Node* node, const LayoutProperty& p, const Rect& insets) {
-    auto* sprite = dynamic_cast<Scale9Sprite*>(node);
-    if (sprite && p.name == "capInsets")
-        sprite->setCapInsets(insets);
-    else
+    if (!apply<Scale9Sprite>(node, p, "capInsets",
+                             [&](Scale9Sprite* s) { s->setCapInsets(insets); }))
         NodeLoader::onInsets(node, p, insets);
 }
 
 void Scale9SpriteLoader::onFloat(Node* node, const LayoutProperty& p, float value) {
-    auto* sprite = dynamic_cast<Scale9Sprite*>(node);
-    if (sprite && p.name == "insetLeft")
-        sprite->setInsetLeft(value);
-    else if (sprite && p.name == "insetTop")
-        sprite->setInsetTop(value);
-    else if (sprite && p.name == "insetRight")
-        sprite->setInsetRight(value);
-    else if (sprite && p.name == "insetBottom")
-        sprite->setInsetBottom(value);
-    else
-        NodeLoader::onFloat(node, p, value);
+    typedef void (Scale9Sprite::*InsetSetter)(float);
+    static const struct {
+        const char* name;
+        InsetSetter set;
+    } kInsets[] = {{"insetLeft", &Scale9Sprite::setInsetLeft},
+                   {"insetTop", &Scale9Sprite::setInsetTop},
+                   {"insetRight", &Scale9Sprite::setInsetRight},
+                   {"insetBottom", &Scale9Sprite::setInsetBottom}};
+    for (const auto& inset : kInsets)
+        if (apply<Scale9Sprite>(node, p, inset.name,
+                                [&](Scale9Sprite* s) { (s->*inset.set)(value); }))
+            return;
+    NodeLoader::onFloat(node, p, value);
 }
 
 void Scale9SpriteLoader::onBlendFunc(Node* node, const LayoutProperty& p, const BlendFunc& blend) {
-    auto* sprite = dynamic_cast<Scale9Sprite*>(node);
-    if (sprite && p.name == "blendFunc")
-        sprite->setBlendFunc(blend);
-    else
-        NodeLoader::onBlendFunc(node, p, blend);
+    if (!applyBlend<Scale9Sprite>(node, p, blend)) NodeLoader::onBlendFunc(node, p, blend);
+}
+
+// LabelLoader
+
+LabelLoader* LabelLoader::create() {
+    return finishCreate(new LabelLoader(), true);
+}
+
+Node* LabelLoader::createNode(Node*, LayoutContext*) {
+    return Label::create();
+}
+
+void LabelLoader::onText(Node* node, const LayoutProperty& p, const std::string& text) {
+    if (!apply<Label>(node, p, "string", [&](Label* l) { l->setString(text); }))
+        SpriteLoader::onText(node, p, text);
+}
+
+void LabelLoader::onFont(Node* node, const LayoutProperty& p, const std::string& fontName) {
+    if (!apply<Label>(node, p, "fontName", [&](Label* l) { l->setFontName(fontName); }))
+        SpriteLoader::onFont(node, p, fontName);
+}
+
+void LabelLoader::onFloat(Node* node, const LayoutProperty& p, float value) {
+    if (!apply<Label>(node, p, "fontSize", [&](Label* l) { l->setFontSize(value); }))
+        SpriteLoader::onFloat(node, p, value);
+}
+
+void LabelLoader::onSize(Node* node, const LayoutProperty& p, const Size& size, int type) {
+    if (!apply<Label>(node, p, "dimensions", [&](Label* l) {
+            l->setDimensions(LayoutReader::absoluteSize(size, type, p.containerSize));
+        }))
+        SpriteLoader::onSize(node, p, size, type);
+}
+
+void LabelLoader::onInteger(Node* node, const LayoutProperty& p, int value) {
+    // Alignments: 0, 1, 2 (left, centre, right; top, centre, bottom).
+    bool alignment = p.name == "horizontalAlignment" || p.name == "verticalAlignment";
+    if (alignment && (value < 0 || value > 2)) {
+        log("LayoutReader: %s: property '%s' has no alignment %d; ignored", fileOf(p),
+            p.name.c_str(), value);
+        return;
+    }
+    if (!apply<Label>(
+            node, p, "horizontalAlignment",
+            [&](Label* l) { l->setHorizontalAlignment(static_cast<TextAlignment>(value)); }) &&
+        !apply<Label>(node, p, "verticalAlignment", [&](Label* l) {
+            l->setVerticalAlignment(static_cast<VerticalTextAlignment>(value));
+        }))
+        SpriteLoader::onInteger(node, p, value);
 }
 
 // BitmapLabelLoader
 
-BitmapLabelLoader* BitmapLabelLoader::create() { return finishCreate(new BitmapLabelLoader(), true); }
+BitmapLabelLoader* BitmapLabelLoader::create() {
+    return finishCreate(new BitmapLabelLoader(), true);
+}
 
-Node* BitmapLabelLoader::createNode(Node*, LayoutContext*) { return BitmapLabel::create(); }
+Node* BitmapLabelLoader::createNode(Node*, LayoutContext*) {
+    return BitmapLabel::create();
+}
 
 void BitmapLabelLoader::onFntFile(Node* node, const LayoutProperty& p, const std::string& fntFile) {
-    auto* label = dynamic_cast<BitmapLabel*>(node);
-    if (!label || p.name != "fntFile") {
-        NodeLoader::onFntFile(node, p, fntFile);
-        return;
-    }
     // The font can change after the label is made: initialising again keeps the text.
-    if (!label->initWithString(label->getString(), fntFile))
-        log("LayoutReader: %s: property '%s': no bitmap font \"%s\"", fileOf(p), p.name.c_str(), fntFile.c_str());
+    if (!apply<BitmapLabel>(node, p, "fntFile", [&](BitmapLabel* l) {
+            if (!l->initWithString(l->getString(), fntFile))
+                log("LayoutReader: %s: property '%s': no bitmap font \"%s\"", fileOf(p),
+                    p.name.c_str(), fntFile.c_str());
+        }))
+        NodeLoader::onFntFile(node, p, fntFile);
 }
 
 void BitmapLabelLoader::onText(Node* node, const LayoutProperty& p, const std::string& text) {
-    auto* label = dynamic_cast<BitmapLabel*>(node);
-    if (label && p.name == "string")
-        label->setString(text);
-    else
+    if (!apply<BitmapLabel>(node, p, "string", [&](BitmapLabel* l) { l->setString(text); }))
         NodeLoader::onText(node, p, text);
 }
 
 void BitmapLabelLoader::onBlendFunc(Node* node, const LayoutProperty& p, const BlendFunc& blend) {
-    auto* label = dynamic_cast<BitmapLabel*>(node);
-    if (label && p.name == "blendFunc")
-        label->setBlendFunc(blend);
-    else
-        NodeLoader::onBlendFunc(node, p, blend);
+    if (!applyBlend<BitmapLabel>(node, p, blend)) NodeLoader::onBlendFunc(node, p, blend);
 }
 
 // MenuLoader
 
-MenuLoader* MenuLoader::create() { return finishCreate(new MenuLoader(), true); }
+MenuLoader* MenuLoader::create() {
+    return finishCreate(new MenuLoader(), true);
+}
 
-Node* MenuLoader::createNode(Node*, LayoutContext*) { return Menu::create(); }
+Node* MenuLoader::createNode(Node*, LayoutContext*) {
+    return Menu::create();
+}
 
 void MenuLoader::onBool(Node* node, const LayoutProperty& p, bool value) {
-    auto* menu = dynamic_cast<Menu*>(node);
-    if (menu && p.name == "enabled")
-        menu->setEnabled(value);
-    else
+    if (!apply<Menu>(node, p, "enabled", [&](Menu* m) { m->setEnabled(value); }))
         LayerLoader::onBool(node, p, value);
 }
 
 // MenuItemLoader
 
-MenuItemLoader* MenuItemLoader::create() { return finishCreate(new MenuItemLoader(), true); }
+MenuItemLoader* MenuItemLoader::create() {
+    return finishCreate(new MenuItemLoader(), true);
+}
 
-Node* MenuItemLoader::createNode(Node*, LayoutContext*) { return MenuItem::create(); }
+Node* MenuItemLoader::createNode(Node*, LayoutContext*) {
+    return MenuItem::create();
+}
 
 void MenuItemLoader::onSpriteFrame(Node* node, const LayoutProperty& p, SpriteFrame* frame) {
-    auto* item = dynamic_cast<MenuItem*>(node);
-    Sprite* image = item ? Sprite::createWithSpriteFrame(frame) : nullptr;
-    if (image && p.name == "normalSpriteFrame")
-        item->setNormalImage(image);
-    else if (image && p.name == "selectedSpriteFrame")
-        item->setSelectedImage(image);
-    else if (image && p.name == "disabledSpriteFrame")
-        item->setDisabledImage(image);
-    else
-        NodeLoader::onSpriteFrame(node, p, frame);
+    typedef void (MenuItem::*ImageSetter)(Node*);
+    static const struct {
+        const char* name;
+        ImageSetter set;
+    } kImages[] = {{"normalSpriteFrame", &MenuItem::setNormalImage},
+                   {"selectedSpriteFrame", &MenuItem::setSelectedImage},
+                   {"disabledSpriteFrame", &MenuItem::setDisabledImage}};
+    for (const auto& image : kImages)
+        if (apply<MenuItem>(node, p, image.name, [&](MenuItem* m) {
+                (m->*image.set)(Sprite::createWithSpriteFrame(frame));
+            }))
+            return;
+    NodeLoader::onSpriteFrame(node, p, frame);
 }
 
 void MenuItemLoader::onBool(Node* node, const LayoutProperty& p, bool value) {
-    auto* item = dynamic_cast<MenuItem*>(node);
-    if (item && p.name == "enabled")
-        item->setEnabled(value);
-    else
+    if (!apply<MenuItem>(node, p, "enabled", [&](MenuItem* m) { m->setEnabled(value); }))
         NodeLoader::onBool(node, p, value);
 }
 
 void MenuItemLoader::onCallback(Node* node, const LayoutProperty& p, const std::string& callback) {
-    auto* item = dynamic_cast<MenuItem*>(node);
-    if (!item || p.name != "callback") {
+    if (!apply<MenuItem>(node, p, "callback", [&](MenuItem* m) {
+            auto* owner = dynamic_cast<LayoutOwner*>(p.context ? p.context->getOwner() : nullptr);
+            LayoutCallback resolved = owner ? owner->resolveCallback(callback) : LayoutCallback();
+            if (resolved.target && resolved.selector)
+                m->setCallback(resolved.target, resolved.selector);
+            else
+                log("LayoutReader: %s: no owner callback \"%s\"", fileOf(p), callback.c_str());
+        }))
         NodeLoader::onCallback(node, p, callback);
-        return;
-    }
-    auto* owner = dynamic_cast<LayoutOwner*>(p.context ? p.context->getOwner() : nullptr);
-    LayoutCallback resolved = owner ? owner->resolveCallback(callback) : LayoutCallback();
-    if (resolved.target && resolved.selector)
-        item->setCallback(resolved.target, resolved.selector);
-    else
-        log("LayoutReader: %s: no owner callback \"%s\"", fileOf(p), callback.c_str());
 }
 
 // NodeLoaderLibrary
 
-NodeLoaderLibrary::NodeLoaderLibrary() : m_loaders(Dictionary::create()) { m_loaders->retain(); }
+NodeLoaderLibrary::NodeLoaderLibrary() : m_loaders(Dictionary::create()) {
+    m_loaders->retain();
+}
 
-NodeLoaderLibrary::~NodeLoaderLibrary() { m_loaders->release(); }
+NodeLoaderLibrary::~NodeLoaderLibrary() {
+    m_loaders->release();
+}
 
-NodeLoaderLibrary* NodeLoaderLibrary::create() { return finishCreate(new NodeLoaderLibrary(), true); }
+NodeLoaderLibrary* NodeLoaderLibrary::create() {
+    return finishCreate(new NodeLoaderLibrary(), true);
+}
 
 NodeLoaderLibrary* NodeLoaderLibrary::createDefault() {
     NodeLoaderLibrary* library = create();
@@ -601,7 +618,7 @@ void NodeLoaderLibrary::registerDefaultLoaders() {
     registerLoader("ColorLayer", ColorLayerLoader::create());
     registerLoader("Sprite", SpriteLoader::create());
     registerLoader("Scale9Sprite", Scale9SpriteLoader::create());
-    // FIXME: register "Label" (a LabelLoader over the TTF label) once the label lands.
+    registerLoader("Label", LabelLoader::create());
     registerLoader("BitmapLabel", BitmapLabelLoader::create());
     registerLoader("Menu", MenuLoader::create());
     registerLoader("MenuItem", MenuItemLoader::create());
@@ -611,7 +628,9 @@ void NodeLoaderLibrary::registerLoader(const std::string& className, NodeLoader*
     m_loaders->setObject(loader, className);
 }
 
-void NodeLoaderLibrary::unregisterLoader(const std::string& className) { m_loaders->removeObjectForKey(className); }
+void NodeLoaderLibrary::unregisterLoader(const std::string& className) {
+    m_loaders->removeObjectForKey(className);
+}
 
 NodeLoader* NodeLoaderLibrary::getLoader(const std::string& className) const {
     return m_loaders->objectForKeyAs<NodeLoader>(className);

@@ -29,10 +29,13 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
 // The container may outlive the view; its animation must not call back into it. Past the
 // director's end there is nothing left to stop.
 ScrollView::~ScrollView() {
-    if (m_animating && m_container && Director::peekInstance()) m_container->stopActionByTag(kAnimationTag);
+    if (m_animating && m_container && Director::peekInstance())
+        m_container->stopActionByTag(kAnimationTag);
 }
 
-bool ScrollView::init() { return initWithViewSize(Size(200, 200), nullptr); }
+bool ScrollView::init() {
+    return initWithViewSize(Size(200, 200), nullptr);
+}
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     if (!Layer::init()) return false;
@@ -71,9 +74,13 @@ const Size& ScrollView::getContentSize() const {
     return m_container ? m_container->getContentSize() : Layer::getContentSize();
 }
 
-Point ScrollView::getContentOffset() const { return m_container ? m_container->getPosition() : Point(); }
+Point ScrollView::getContentOffset() const {
+    return m_container ? m_container->getPosition() : Point();
+}
 
-Point ScrollView::maxContainerOffset() const { return Point(); }
+Point ScrollView::maxContainerOffset() const {
+    return Point();
+}
 
 Point ScrollView::minContainerOffset() const {
     if (!m_container) return Point();
@@ -83,7 +90,8 @@ Point ScrollView::minContainerOffset() const {
 }
 
 bool ScrollView::scrollsHorizontally() const {
-    return m_direction == ScrollViewDirection::Horizontal || m_direction == ScrollViewDirection::Both;
+    return m_direction == ScrollViewDirection::Horizontal ||
+           m_direction == ScrollViewDirection::Both;
 }
 
 bool ScrollView::scrollsVertically() const {
@@ -156,7 +164,9 @@ void ScrollView::relocateContainer(bool animated) {
     if (inside != getContentOffset()) setContentOffset(inside, animated);
 }
 
-Rect ScrollView::getViewRect() const { return nodeToWorldTransform().apply(Rect(Point(), m_viewSize)); }
+Rect ScrollView::getViewRect() const {
+    return nodeToWorldTransform().apply(Rect(Point(), m_viewSize));
+}
 
 bool ScrollView::isNodeVisible(const Node* node) const {
     if (!node || !m_container) return false;
@@ -170,12 +180,14 @@ bool ScrollView::isNodeVisible(const Node* node) const {
 // Touches
 
 void ScrollView::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), false);
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),
+                                                                       false);
 }
 
 bool ScrollView::touchBegan(Touch* touch) {
     if (!m_container || !widget::isShownInTree(this)) return false;
-    if (m_touches.size() > 2 || m_touchMoved || !getViewRect().containsPoint(touch->getLocation())) return false;
+    if (m_touches.size() > 2 || m_touchMoved || !getViewRect().containsPoint(touch->getLocation()))
+        return false;
     m_touches.emplace_back(touch);
     if (m_touches.size() == 1) {
         // The finger holds the content: coasting and animations stop.
@@ -193,7 +205,8 @@ bool ScrollView::touchBegan(Touch* touch) {
 }
 
 void ScrollView::touchMoved(Touch* touch) {
-    bool ours = std::any_of(m_touches.begin(), m_touches.end(), [touch](const RefPtr<Touch>& t) { return t == touch; });
+    bool ours = std::any_of(m_touches.begin(), m_touches.end(),
+                            [touch](const RefPtr<Touch>& t) { return t == touch; });
     if (!ours || m_touches.size() != 1 || !m_dragging) return;
     Point location = touch->getLocation();
     if (!m_touchMoved) {
@@ -218,9 +231,10 @@ void ScrollView::touchMoved(Touch* touch) {
 }
 
 void ScrollView::touchEnded(Touch* touch) {
-    bool fling = m_touches.size() == 1 && m_dragging && m_touchMoved &&
-                 Director::getInstance()->getFrameCount() <= m_speedFrame + 1 &&
-                 (std::fabs(m_speed.x) >= kScrollStopSpeed || std::fabs(m_speed.y) >= kScrollStopSpeed);
+    bool fling =
+        m_touches.size() == 1 && m_dragging && m_touchMoved &&
+        Director::getInstance()->getFrameCount() <= m_speedFrame + 1 &&
+        (std::fabs(m_speed.x) >= kScrollStopSpeed || std::fabs(m_speed.y) >= kScrollStopSpeed);
     bool moved = m_touchMoved;
     removeTouch(touch);
     if (!m_touches.empty()) return;
@@ -284,12 +298,14 @@ void ScrollView::deaccelerateScrolling(float /*dt*/) {
     }
     Point next = getContentOffset() + m_speed;
     Point held(std::clamp(next.x, lo.x, hi.x), std::clamp(next.y, lo.y, hi.y));
-    bool atEdge = (scrollsHorizontally() && held.x != next.x) || (scrollsVertically() && held.y != next.y);
+    bool atEdge =
+        (scrollsHorizontally() && held.x != next.x) || (scrollsVertically() && held.y != next.y);
     if (scrollsHorizontally()) next.x = held.x;
     if (scrollsVertically()) next.y = held.y;
     m_speed = m_speed * kScrollDeceleration;
     setContentOffset(next);
-    if (atEdge || (std::fabs(m_speed.x) < kScrollStopSpeed && std::fabs(m_speed.y) < kScrollStopSpeed)) {
+    if (atEdge ||
+        (std::fabs(m_speed.x) < kScrollStopSpeed && std::fabs(m_speed.y) < kScrollStopSpeed)) {
         stopDeceleration();
         relocateContainer(true);
     }

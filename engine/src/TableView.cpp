@@ -15,7 +15,8 @@ TableViewCell* TableViewCell::create() {
     return finishCreate(cell, cell->init());
 }
 
-TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {
+TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize,
+                             Node* container) {
     auto* table = new TableView();
     if (!table->initWithViewSize(viewSize, container)) return finishCreate(table, false);
     table->setDataSource(dataSource);
@@ -76,8 +77,10 @@ void TableView::updateContentSize() {
 Point TableView::offsetFromIndex(unsigned idx) const {
     Size cell = cellSize();
     float i = static_cast<float>(idx);
-    Point p = getDirection() == ScrollViewDirection::Horizontal ? Point(i * cell.width, 0) : Point(0, i * cell.height);
-    if (m_fillOrder == TableViewFillOrder::TopDown) p.y = getContainer()->getContentSize().height - p.y - cell.height;
+    Point p = getDirection() == ScrollViewDirection::Horizontal ? Point(i * cell.width, 0)
+                                                                : Point(0, i * cell.height);
+    if (m_fillOrder == TableViewFillOrder::TopDown)
+        p.y = getContainer()->getContentSize().height - p.y - cell.height;
     return p;
 }
 
@@ -85,7 +88,8 @@ unsigned TableView::indexFromOffset(const Point& offset) const {
     if (m_cellCount == 0) return 0;
     Size cell = cellSize();
     Point p = offset;
-    if (m_fillOrder == TableViewFillOrder::TopDown) p.y = getContainer()->getContentSize().height - p.y;
+    if (m_fillOrder == TableViewFillOrder::TopDown)
+        p.y = getContainer()->getContentSize().height - p.y;
     bool horizontal = getDirection() == ScrollViewDirection::Horizontal;
     float length = horizontal ? cell.width : cell.height;
     float along = length > 0 ? std::floor((horizontal ? p.x : p.y) / length) : 0.0f;
@@ -97,7 +101,8 @@ unsigned TableView::indexAtPoint(const Point& point) const {
     if (m_cellCount == 0) return TableViewCell::kInvalidIndex;
     unsigned idx = indexFromOffset(point);
     TableViewCell* cell = cellAtIndex(idx);
-    if (!cell || !Rect(cell->getPosition(), cellSize()).containsPoint(point)) return TableViewCell::kInvalidIndex;
+    if (!cell || !Rect(cell->getPosition(), cellSize()).containsPoint(point))
+        return TableViewCell::kInvalidIndex;
     return idx;
 }
 
@@ -139,7 +144,8 @@ void TableView::setIndexForCell(unsigned idx, TableViewCell* cell) {
 
 void TableView::takeBack(TableViewCell* cell) {
     if (m_cellsUsed->containsObject(cell)) {
-        log("TableView: the data source handed back cell %u, still shown; it moves", cell->getIdx());
+        log("TableView: the data source handed back cell %u, still shown; it moves",
+            cell->getIdx());
         m_indices.erase(cell->getIdx());
         m_cellsUsed->removeObject(cell);
     }
@@ -247,7 +253,8 @@ void TableView::layoutCellsInView() {
 
 void TableView::touchEnded(Touch* touch) {
     // A tap: the only touch, not moved, and no other finger joined it (that stops the drag).
-    if (widget::isShownInTree(this) && getTouchCount() == 1 && isDragging() && !isTouchMoved() && m_tableDelegate) {
+    if (widget::isShownInTree(this) && getTouchCount() == 1 && isDragging() && !isTouchMoved() &&
+        m_tableDelegate) {
         RefPtr<TableView> hold(this);
         unsigned idx = indexAtPoint(getContainer()->convertToNodeSpace(touch->getLocation()));
         if (TableViewCell* cell = cellAtIndex(idx)) m_tableDelegate->tableCellTouched(this, cell);

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/AutoreleasePool.h"
 #include "engine/BitmapLabel.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/LayoutReader.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
@@ -17,14 +19,15 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
-#include "engine/AutoreleasePool.h"
 #include "engine/test/Rig.h"
 
 using namespace engine;
 
 namespace {
 
-void useEngineData() { FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/engine"); }
+void useEngineData() {
+    FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/engine");
+}
 
 template <class T>
 T* childAs(Node* parent, int tag) {
@@ -62,7 +65,8 @@ struct RecordingNode : Node, NodeLoadedListener {
 struct RecordingLoader : NodeLoader {
     static RecordingLoader* create() { return finishCreate(new RecordingLoader(), true); }
     Node* createNode(Node* parent, LayoutContext*) override {
-        g_journal.push_back(std::string("create under ") + (parent ? std::to_string(parent->getTag()) : "none"));
+        g_journal.push_back(std::string("create under ") +
+                            (parent ? std::to_string(parent->getTag()) : "none"));
         return RecordingNode::create();
     }
     void note(const LayoutProperty& p) {
@@ -135,6 +139,17 @@ TEST(LayoutReader, BuildsTheTreeWithItsTagsAndProperties) {
     EXPECT_EQ(score->getContentSize(), Size(26, 30));
     EXPECT_EQ(score->getPosition(), Point(150, 182 - 20));  // measured in the parent
 
+    auto* name = childAs<Label>(root, 15);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), "Hero");
+    EXPECT_EQ(name->getFontName(), "Serif.ttf");
+    EXPECT_EQ(name->getFontSize(), 28);
+    EXPECT_EQ(name->getDimensions(), Size(200, 40));
+    EXPECT_EQ(name->getHorizontalAlignment(), TextAlignment::Left);
+    EXPECT_EQ(name->getVerticalAlignment(), VerticalTextAlignment::Top);  // 7 is no alignment
+    EXPECT_EQ(name->getPosition(), Point(150, 182 - 120));
+    EXPECT_EQ(rig.textOf(name), "Hero");
+
     auto* shade = childAs<ColorLayer>(root, 11);
     ASSERT_NE(shade, nullptr);
     EXPECT_EQ(shade->getContentSize(), Size(320, 182));
@@ -159,6 +174,7 @@ TEST(LayoutReader, BuildsTheTreeWithItsTagsAndProperties) {
     EXPECT_EQ(item->getSelector(), nullptr);  // no owner to resolve "onPlay"
 
     EXPECT_FALSE(rig.logContains("Unexpected property"));
+    EXPECT_TRUE(rig.logContains("'verticalAlignment' has no alignment 7"));
     EXPECT_TRUE(rig.logContains("no owner callback \"onPlay\""));
 }
 
@@ -212,17 +228,19 @@ TEST(LayoutReader, UnknownAndMalformedPropertiesAreLoggedAndIgnored) {
     EXPECT_EQ(node->getAnchorPoint(), Point(0.25f, 0.75f));
     EXPECT_TRUE(node->isVisible());
     EXPECT_EQ(node->getZOrder(), 0);
-    for (const char* line : {"Unexpected property: 'bogus'!", "'position' has the unknown type 'gradient'",
-                             "'position' has a malformed position value", "'contentSize' has a malformed size value",
-                             "'visible' has a malformed bool value", "malformed property entry",
-                             "Unexpected property: 'opacity'!", "'zOrder' has a malformed integer value"})
+    for (const char* line :
+         {"Unexpected property: 'bogus'!", "'position' has the unknown type 'gradient'",
+          "'position' has a malformed position value", "'contentSize' has a malformed size value",
+          "'visible' has a malformed bool value", "malformed property entry",
+          "Unexpected property: 'opacity'!", "'zOrder' has a malformed integer value"})
         EXPECT_TRUE(rig.logContains(line)) << line;
 }
 
 TEST(LayoutReader, BadFilesGiveNoTreeAndOneLogLine) {
     test::Rig rig;
     useEngineData();
-    std::string deep = "{\"layout\": 1, \"root\": {\"class\": \"Node\", \"props\": [[\"p\", \"point\", ";
+    std::string deep =
+        "{\"layout\": 1, \"root\": {\"class\": \"Node\", \"props\": [[\"p\", \"point\", ";
     for (int i = 0; i < 2000; ++i) deep += "[";
     rig.addFile("mem/deep.ccbi", deep);
     std::string deepNodes = "{\"layout\": 1, \"root\": ";
@@ -234,8 +252,10 @@ TEST(LayoutReader, BadFilesGiveNoTreeAndOneLogLine) {
     rig.addFile("mem/array_root.ccbi", R"({"layout": 1, "root": [1, 2]})");
     rig.addFile("mem/class_number.ccbi", R"({"layout": 1, "root": {"class": 7}})");
     rig.addFile("mem/tag_text.ccbi", R"({"layout": 1, "root": {"class": "Node", "tag": "3"}})");
-    rig.addFile("mem/children_object.ccbi", R"({"layout": 1, "root": {"class": "Node", "children": {}}})");
-    rig.addFile("mem/props_object.ccbi", R"({"layout": 1, "root": {"class": "Node", "props": {}}})");
+    rig.addFile("mem/children_object.ccbi",
+                R"({"layout": 1, "root": {"class": "Node", "children": {}}})");
+    rig.addFile("mem/props_object.ccbi",
+                R"({"layout": 1, "root": {"class": "Node", "props": {}}})");
     rig.addFile("mem/top_array.ccbi", R"([1])");
     struct Case {
         const char* file;
@@ -282,10 +302,10 @@ TEST(LayoutReader, PropertiesApplyInFileOrderBeforeChildrenAndTheListenerAfterTh
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(g_journal, (std::vector<std::string>{
                              "create under none", "rotation in 100x80", "contentSize in 100x80",
-                             "position in 100x80",
-                             "create under 1", "position in 300x200", "rotation in 300x200",
-                             "create under 2", "loaded 3 with 0 children", "loaded 2 with 1 children",
-                             "create under 1", "loaded 4 with 0 children", "loaded 1 with 2 children"}));
+                             "position in 100x80", "create under 1", "position in 300x200",
+                             "rotation in 300x200", "create under 2", "loaded 3 with 0 children",
+                             "loaded 2 with 1 children", "create under 1",
+                             "loaded 4 with 0 children", "loaded 1 with 2 children"}));
     EXPECT_EQ(root->getChildByTag(2)->getPosition(), Point(150, 100));
 }
 
@@ -295,8 +315,8 @@ TEST(LayoutReader, PositionAndSizeTypesMeasureAgainstTheContainer) {
         int type;
         Point expected;
     } positions[] = {
-        {0, Point(10, 20)},   {1, Point(10, 280)}, {2, Point(390, 280)}, {3, Point(390, 20)},
-        {4, Point(40, 60)},   {5, Point(10, 20)},  {7, Point(10, 20)},
+        {0, Point(10, 20)}, {1, Point(10, 280)}, {2, Point(390, 280)}, {3, Point(390, 20)},
+        {4, Point(40, 60)}, {5, Point(10, 20)},  {7, Point(10, 20)},
     };
     for (const PositionCase& p : positions)
         EXPECT_EQ(LayoutReader::absolutePosition(Point(10, 20), p.type, c), p.expected) << p.type;
@@ -304,8 +324,8 @@ TEST(LayoutReader, PositionAndSizeTypesMeasureAgainstTheContainer) {
         int type;
         Size expected;
     } sizes[] = {
-        {0, Size(50, 10)},  {1, Size(350, 290)}, {2, Size(200, 30)}, {3, Size(200, 10)},
-        {4, Size(50, 30)},  {5, Size(50, 10)},   {-1, Size(50, 10)},
+        {0, Size(50, 10)}, {1, Size(350, 290)}, {2, Size(200, 30)}, {3, Size(200, 10)},
+        {4, Size(50, 30)}, {5, Size(50, 10)},   {-1, Size(50, 10)},
     };
     for (const SizeCase& s : sizes)
         EXPECT_EQ(LayoutReader::absoluteSize(Size(50, 10), s.type, c), s.expected) << s.type;
@@ -337,7 +357,7 @@ TEST(LayoutReader, SixReadsGiveSixSeparateTreesThatFreeCompletely) {
                 EXPECT_NE(trees[i].get(), trees[j].get());
                 EXPECT_NE(trees[i]->getChildByTag(22), trees[j]->getChildByTag(22));
             }
-            EXPECT_EQ(trees[i]->getChildrenCount(), 5u);
+            EXPECT_EQ(trees[i]->getChildrenCount(), 6u);
         }
         trees[0]->getChildByTag(22)->setPosition(Point(1, 1));
         EXPECT_EQ(trees[5]->getChildByTag(22)->getPosition(), Point(320, 91));
@@ -364,11 +384,12 @@ TEST(LayoutReader, GameLoaderReplacesTheNodeAndAppliesThePositionRuleTwice) {
     auto* sprite = childAs<GameSprite>(root, 1);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getTextureRect(), Rect(10, 12, 32, 30));  // the base handler still serves
-    EXPECT_EQ(sprite->getPosition(), Point(30, 40));             // twice from the top: back to (x, y)
+    EXPECT_EQ(sprite->getPosition(), Point(30, 40));  // twice from the top: back to (x, y)
     EXPECT_TRUE(rig.logContains("Unexpected property: 'offset'!"));
 
     // A loader registered under a base name replaces the base loader.
     library->registerLoader("Sprite", GameSpriteLoader::create());
     rig.addFile("mem/sprite.ccbi", R"({"layout": 1, "root": {"class": "Sprite"}})");
-    EXPECT_NE(dynamic_cast<GameSprite*>(LayoutReader::create(library)->read("mem/sprite.ccbi")), nullptr);
+    EXPECT_NE(dynamic_cast<GameSprite*>(LayoutReader::create(library)->read("mem/sprite.ccbi")),
+              nullptr);
 }

@@ -43,7 +43,8 @@ struct Watcher : Layer {
         return finishCreate(w, true);
     }
     void registerWithTouchDispatcher() override {
-        Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), false);
+        Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),
+                                                                           false);
     }
     bool touchBegan(Touch*) override {
         ++began;
@@ -59,7 +60,8 @@ struct SwallowingScrollView : ScrollView {
         return finishCreate(v, v->initWithViewSize(size));
     }
     void registerWithTouchDispatcher() override {
-        Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority() - 5, true);
+        Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(
+            this, getTouchPriority() - 5, true);
     }
 };
 
@@ -81,7 +83,8 @@ struct ScrollFixture : ::testing::Test {
         return view;
     }
     bool settle(ScrollView* view, int maxFrames) {
-        return rig.stepUntil([view] { return !view->isDecelerating() && !view->isAnimating(); }, maxFrames);
+        return rig.stepUntil([view] { return !view->isDecelerating() && !view->isAnimating(); },
+                             maxFrames);
     }
     test::Rig rig;
     Scene* scene = nullptr;
@@ -99,7 +102,8 @@ TEST_F(ScrollFixture, ContentFollowsTheFingerOncePastTheSlop) {
     rig.touchMove(0, Point(200, 154));  // within the slop
     EXPECT_FALSE(view->isTouchMoved());
     EXPECT_EQ(view->getContentOffset(), Point(0, -400));
-    rig.touchMove(0, Point(230, 160));  // past it: the content keeps up with the finger, across ignored
+    rig.touchMove(
+        0, Point(230, 160));  // past it: the content keeps up with the finger, across ignored
     EXPECT_TRUE(view->isTouchMoved());
     EXPECT_EQ(view->getContentOffset(), Point(0, -390));
     rig.touchMove(0, Point(230, 400));  // outside the view: the content stays
@@ -213,7 +217,8 @@ TEST_F(ScrollFixture, ClipsItsContainerToTheViewWithTheViewScissor) {
     EXPECT_FALSE(rig.clipOf(far).viewScissor.enabled);
 }
 
-TEST_F(ScrollFixture, ClaimsTouchesInsideItsViewWithoutSwallowingUnlessASubclassRegistersOtherwise) {
+TEST_F(ScrollFixture,
+       ClaimsTouchesInsideItsViewWithoutSwallowingUnlessASubclassRegistersOtherwise) {
     ScrollView* view = makeView(600);
     Watcher* below = Watcher::create(10);
     scene->addChild(below);
@@ -271,10 +276,14 @@ struct Items : TableViewDataSource, TableViewDelegate {
         cell->item = ids.at(idx);
         return cell;
     }
-    unsigned numberOfCellsInTableView(TableView*) override { return static_cast<unsigned>(ids.size()); }
+    unsigned numberOfCellsInTableView(TableView*) override {
+        return static_cast<unsigned>(ids.size());
+    }
     void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
     void scrollViewDidZoom(ScrollView*) override {}
-    void tableCellTouched(TableView*, TableViewCell* cell) override { touched.push_back(cell->getIdx()); }
+    void tableCellTouched(TableView*, TableViewCell* cell) override {
+        touched.push_back(cell->getIdx());
+    }
 
     void fill(int n) {
         ids.clear();
@@ -307,7 +316,8 @@ void expectConsistent(const TableView* table, const Items& items, const char* st
             EXPECT_LT(static_cast<TableViewCell*>(used[i - 1])->getIdx(), cell->getIdx());
         }
         ASSERT_LT(cell->getIdx(), n);
-        EXPECT_EQ(cell->item, items.ids[cell->getIdx()]) << "cell " << cell->getIdx() << " shows another item";
+        EXPECT_EQ(cell->item, items.ids[cell->getIdx()])
+            << "cell " << cell->getIdx() << " shows another item";
         EXPECT_EQ(cell->getParent(), table->getContainer());
         float height = table->getContainer()->getContentSize().height;
         Point origin = table->getVerticalFillOrder() == TableViewFillOrder::TopDown
@@ -322,13 +332,16 @@ void expectConsistent(const TableView* table, const Items& items, const char* st
         EXPECT_EQ(static_cast<Node*>(o)->getParent(), nullptr);
     }
     unsigned cellsInContainer = 0;
-    for (Object* o : *table->getContainer()->getChildren()) cellsInContainer += dynamic_cast<TableViewCell*>(o) != nullptr;
+    for (Object* o : *table->getContainer()->getChildren())
+        cellsInContainer += dynamic_cast<TableViewCell*>(o) != nullptr;
     EXPECT_EQ(cellsInContainer, used.size());
     // Every cell that overlaps the view is shown.
     float bottom = -table->getContentOffset().y, top = bottom + table->getViewSize().height;
     float height = table->getContainer()->getContentSize().height;
     for (unsigned i = 0; i < n; ++i) {
-        float y0 = table->getVerticalFillOrder() == TableViewFillOrder::TopDown ? height - 50.0f * (i + 1) : 50.0f * i;
+        float y0 = table->getVerticalFillOrder() == TableViewFillOrder::TopDown
+                       ? height - 50.0f * (i + 1)
+                       : 50.0f * i;
         if (y0 + 50 > bottom + 0.01f && y0 < top - 0.01f) {
             EXPECT_TRUE(table->getShownIndices().count(i)) << i;
         }
@@ -356,7 +369,8 @@ TEST_F(TableFixture, ShowsTheCellsCoveringTheViewInEitherFillOrder) {
     EXPECT_EQ(table->getContentSize(), Size(100, 1000));
     EXPECT_EQ(table->getContentOffset(), Point(0, -800));  // the top
     EXPECT_EQ(table->getShownIndices(), (std::set<unsigned>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(TableView::create(&items, Size(10, 10))->getDirection(), ScrollViewDirection::Vertical);
+    EXPECT_EQ(TableView::create(&items, Size(10, 10))->getDirection(),
+              ScrollViewDirection::Vertical);
     expectConsistent(table, items, "top down");
 
     rig.dragScrollView(table, Point(0, 90));
@@ -420,7 +434,8 @@ TEST_F(TableFixture, BookkeepingHoldsAcrossRandomReloadsScrollsInsertsAndRemoves
                 break;
             case 1: {
                 float min = table->minContainerOffset().y;
-                float y = min + static_cast<float>(pick(1000)) / 1000.0f * (-min) + static_cast<float>(pick(3)) * 30 - 30;
+                float y = min + static_cast<float>(pick(1000)) / 1000.0f * (-min) +
+                          static_cast<float>(pick(3)) * 30 - 30;
                 table->setContentOffset(Point(0, std::min(y, 100.0f)));
                 what = "scroll";
                 break;

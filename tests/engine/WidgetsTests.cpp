@@ -10,6 +10,7 @@
 #include "engine/ControlSwitch.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
+#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Scale9Sprite.h"
@@ -104,7 +105,8 @@ TEST_F(MenuFixture, ItemRunsItsCallbackOnlyWhenReleasedOnIt) {
         {"slide onto the other item",
          [](MenuFixture& f) { f.rig.drag(f.leftCentre, f.rightCentre, 4); },
          [](MenuFixture& f) { return std::vector<Object*>{f.right}; }},
-        {"cancelled", [](MenuFixture& f) {
+        {"cancelled",
+         [](MenuFixture& f) {
              f.rig.touchDown(0, f.leftCentre);
              f.rig.touchCancel(0);
          },
@@ -202,7 +204,8 @@ TEST_F(ControlFixture, ControlReportsPressesToItsTargetsOncePerPair) {
     control->setContentSize(Size(100, 100));
     control->setPosition(Point(100, 100));
     scene->addChild(control);
-    ControlEvent press = ControlEvent::TouchDown | ControlEvent::TouchUpInside | ControlEvent::TouchUpOutside;
+    ControlEvent press =
+        ControlEvent::TouchDown | ControlEvent::TouchUpInside | ControlEvent::TouchUpOutside;
     control->addTargetWithActionForControlEvents(events, onEvent(), press);
     control->addTargetWithActionForControlEvents(events, onEvent(), ControlEvent::TouchUpInside);
     rig.tap(Point(150, 150));
@@ -222,7 +225,8 @@ TEST_F(ControlFixture, ControlReportsPressesToItsTargetsOncePerPair) {
 }
 
 TEST_F(ControlFixture, SwitchReportsOnlyChangesOfItsState) {
-    ControlSwitch* sw = ControlSwitch::create(block(100, 40), block(80, 40), block(80, 40), block(40, 40));
+    ControlSwitch* sw =
+        ControlSwitch::create(block(100, 40), block(80, 40), block(80, 40), block(40, 40));
     ASSERT_NE(sw, nullptr);
     sw->setPosition(Point(320, 480));  // spans x 270..370
     scene->addChild(sw);
@@ -250,11 +254,12 @@ TEST_F(ControlFixture, SwitchReportsOnlyChangesOfItsState) {
     } cases[] = {
         {"tap flips", [](test::Rig& r) { r.tap(Point(300, 480)); }, false, 1},
         {"tap flips back", [](test::Rig& r) { r.tap(Point(300, 480)); }, true, 1},
-        {"thumb dragged past the middle", [](test::Rig& r) { r.drag(Point(350, 480), Point(300, 480), 5); },
-         false, 1},
-        {"thumb dragged short of the middle", [](test::Rig& r) { r.drag(Point(290, 480), Point(310, 480), 5); },
-         false, 0},
-        {"cancelled drag", [](test::Rig& r) {
+        {"thumb dragged past the middle",
+         [](test::Rig& r) { r.drag(Point(350, 480), Point(300, 480), 5); }, false, 1},
+        {"thumb dragged short of the middle",
+         [](test::Rig& r) { r.drag(Point(290, 480), Point(310, 480), 5); }, false, 0},
+        {"cancelled drag",
+         [](test::Rig& r) {
              r.touchDown(0, Point(290, 480));
              r.touchMove(0, Point(360, 480));
              r.touchCancel(0);
@@ -281,7 +286,9 @@ namespace {
 struct BoxJournal : Object, EditBoxDelegate {
     void editBoxEditingDidBegin(EditBox*) override { lines.push_back("began"); }
     void editBoxEditingDidEnd(EditBox*) override { lines.push_back("ended"); }
-    void editBoxTextChanged(EditBox*, const std::string& text) override { lines.push_back("changed " + text); }
+    void editBoxTextChanged(EditBox*, const std::string& text) override {
+        lines.push_back("changed " + text);
+    }
     void editBoxReturn(EditBox*) override { lines.push_back("return"); }
     std::vector<std::string> lines;
 };
@@ -348,20 +355,28 @@ TEST(EditBox, KeepsItsMaximumLengthInUtf8Characters) {
         const char* text;
     } cases[] = {
         {"ab", "ab"},
-        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "ab\xE6\x97\xA5\xE6\x9C\xAC"},  // two of three kanji fit
-        {"z", "ab\xE6\x97\xA5\xE6\x9C\xAC"},                                     // full: dropped
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+         "ab\xE6\x97\xA5\xE6\x9C\xAC"},       // two of three kanji fit
+        {"z", "ab\xE6\x97\xA5\xE6\x9C\xAC"},  // full: dropped
     };
     for (const Case& c : cases) {
         box->insertText(c.typed);
         EXPECT_EQ(box->getText(), c.text) << c.typed;
-        EXPECT_EQ(EditBox::characterCount(box->getText()), std::min(4, EditBox::characterCount(c.text)));
+        EXPECT_EQ(EditBox::characterCount(box->getText()),
+                  std::min(4, EditBox::characterCount(c.text)));
     }
     EXPECT_EQ(journal->lines.size(), 2u);  // the dropped input changed nothing
 
-    box->setText("\xF0\x9F\x98\x80" "abcdef");  // a four-byte character counts once
-    EXPECT_EQ(box->getText(), "\xF0\x9F\x98\x80" "abc");
+    box->setText(
+        "\xF0\x9F\x98\x80"
+        "abcdef");  // a four-byte character counts once
+    EXPECT_EQ(box->getText(),
+              "\xF0\x9F\x98\x80"
+              "abc");
     box->setMaxLength(2);
-    EXPECT_EQ(box->getText(), "\xF0\x9F\x98\x80" "a");
+    EXPECT_EQ(box->getText(),
+              "\xF0\x9F\x98\x80"
+              "a");
     box->setMaxLength(0);
     box->setText("no limit at all");
     EXPECT_EQ(box->getText(), "no limit at all");
@@ -377,6 +392,12 @@ TEST(EditBox, ShowsThePlaceholderWhileEmptyAndDotsInPasswordMode) {
     EXPECT_EQ(box->getDisplayedText(), "p\xC3\xA4ss");
     box->setPasswordMode(true);
     EXPECT_EQ(box->getDisplayedText(), "\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F");
+    EXPECT_EQ(rig.textOf(box), box->getDisplayedText());  // the label shows it
+    box->setFontColor(Color3(255, 214, 135));
+    EXPECT_EQ(box->getLabel()->getColor(), Color3(255, 214, 135));
+    box->setText("");
+    EXPECT_EQ(rig.textOf(box), "name");
+    EXPECT_EQ(box->getLabel()->getColor(), box->getPlaceholderFontColor());
     EXPECT_EQ(box->getBackground()->getPreferredSize(), Size(200, 50));
     EXPECT_EQ(EditBox::create(Size(1, 1), nullptr), nullptr);
 }

@@ -28,8 +28,10 @@ public:
     int getDefaultTouchPriority() const { return getTouchPriority(); }
 
     // Targets are not retained. A (target, action) pair is kept once per event.
-    void addTargetWithActionForControlEvents(Object* target, ControlSelector action, ControlEvent events);
-    void removeTargetWithActionForControlEvents(Object* target, ControlSelector action, ControlEvent events);
+    void addTargetWithActionForControlEvents(Object* target, ControlSelector action,
+                                             ControlEvent events);
+    void removeTargetWithActionForControlEvents(Object* target, ControlSelector action,
+                                                ControlEvent events);
     // Calls the targets of each event of the set, in the order they were added.
     virtual void sendActionsForControlEvents(ControlEvent events);
 

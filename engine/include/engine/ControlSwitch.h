@@ -15,11 +15,11 @@ class Sprite;
 class ControlSwitch : public Control {
 public:
     static ControlSwitch* create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb);
-    static ControlSwitch* create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Node* onLabel,
-                                 Node* offLabel);
+    static ControlSwitch* create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
+                                 Node* onLabel, Node* offLabel);
     ~ControlSwitch() override;
-    virtual bool initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Node* onLabel,
-                                 Node* offLabel);
+    virtual bool initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
+                                 Node* onLabel, Node* offLabel);
 
     // Animated, the strip slides in 0.2 s.
     virtual void setOn(bool on, bool animated = false);
@@ -54,7 +54,7 @@ private:
     float m_offPosition = 0;
     bool m_on = true;
     bool m_moved = false;
-    float m_pressX = 0;        // the touch's x minus the strip's offset at the press
+    float m_pressX = 0;  // the touch's x minus the strip's offset at the press
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 namespace engine {
 
 class EditBox;
+class Label;
 class Scale9Sprite;
 
 class EditBoxDelegate {
@@ -37,16 +38,17 @@ public:
     // Cut to the maximum length; no delegate call.
     virtual void setText(const std::string& text);
     const std::string& getText() const { return m_text; }
-    virtual void setPlaceHolder(const std::string& text) { m_placeHolder = text; }
+    virtual void setPlaceHolder(const std::string& text);
     const std::string& getPlaceHolder() const { return m_placeHolder; }
-    virtual void setFontColor(const Color3& color) { m_fontColor = color; }
+    virtual void setFont(const std::string& fontName, float fontSize);
+    virtual void setFontColor(const Color3& color);
     const Color3& getFontColor() const { return m_fontColor; }
-    virtual void setPlaceholderFontColor(const Color3& color) { m_placeholderColor = color; }
+    virtual void setPlaceholderFontColor(const Color3& color);
     const Color3& getPlaceholderFontColor() const { return m_placeholderColor; }
     // In UTF-8 characters; 0 or less is no limit. A smaller limit cuts the text at once.
     virtual void setMaxLength(int length);
     int getMaxLength() const { return m_maxLength; }
-    virtual void setPasswordMode(bool on) { m_passwordMode = on; }
+    virtual void setPasswordMode(bool on);
     bool isPasswordMode() const { return m_passwordMode; }
     // What the box shows: the placeholder while the text is empty, a dot per character in
     // password mode, else the text.
@@ -56,6 +58,8 @@ public:
     void setDelegate(EditBoxDelegate* delegate) { m_delegate = delegate; }
     EditBoxDelegate* getDelegate() const { return m_delegate; }
     Scale9Sprite* getBackground() const { return m_background; }
+    // The label that shows the displayed text, 5 points in from the left, centred in height.
+    Label* getLabel() const { return m_label; }
 
     // Nothing while the box is disabled or hidden; another box's editing ends first.
     virtual void openKeyboard();
@@ -84,9 +88,10 @@ protected:
     EditBox() = default;
 
 private:
-    // FIXME: the text and placeholder are kept and shown through getDisplayedText only; a label
-    // child draws them once the TTF label lands.
+    void updateLabel();
+
     Scale9Sprite* m_background = nullptr;  // a child
+    Label* m_label = nullptr;              // a child
     EditBoxDelegate* m_delegate = nullptr;
     std::string m_text;
     std::string m_placeHolder;

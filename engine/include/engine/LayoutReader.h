@@ -2,10 +2,10 @@
 // game asks for) through the loaders of a NodeLoaderLibrary.
 #pragma once
 
+#include <json/json.h>
+
 #include <string>
 #include <vector>
-
-#include <json/json.h>
 
 #include "engine/Geometry.h"
 #include "engine/Object.h"
@@ -30,11 +30,11 @@ enum LayoutPositionType : int {
 // Size types of a layout file.
 enum LayoutSizeType : int {
     kLayoutSizeAbsolute = 0,
-    kLayoutSizeContainerMinus = 1,   // (W - w, H - h)
-    kLayoutSizePercent = 2,          // percent of both sides
-    kLayoutSizeWidthPercent = 3,     // percent of the width, absolute height
-    kLayoutSizeHeightPercent = 4,    // absolute width, percent of the height
-    kLayoutSizeScaled = 5,           // multiplied by the resolution scale
+    kLayoutSizeContainerMinus = 1,  // (W - w, H - h)
+    kLayoutSizePercent = 2,         // percent of both sides
+    kLayoutSizeWidthPercent = 3,    // percent of the width, absolute height
+    kLayoutSizeHeightPercent = 4,   // absolute width, percent of the height
+    kLayoutSizeScaled = 5,          // multiplied by the resolution scale
 };
 
 // A callback a layout file names, as its owner resolves it.
@@ -68,7 +68,8 @@ protected:
 // animated properties. It holds the nodes it has base values for.
 class LayoutContext : public Object {
 public:
-    static LayoutContext* create(const std::string& file, Object* owner, const Size& rootContainerSize);
+    static LayoutContext* create(const std::string& file, Object* owner,
+                                 const Size& rootContainerSize);
 
     const std::string& getFile() const { return m_file; }
     // Not retained.

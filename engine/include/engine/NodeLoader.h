@@ -3,10 +3,10 @@
 // and overrides the handlers it needs, passing the names it does not handle to its base.
 #pragma once
 
+#include <json/json.h>
+
 #include <cstdint>
 #include <string>
-
-#include <json/json.h>
 
 #include "engine/Color.h"
 #include "engine/Geometry.h"
@@ -24,9 +24,9 @@ class Texture;
 struct LayoutProperty {
     std::string name;
     std::string type;
-    Node* parent = nullptr;        // the node's parent-to-be; null for the root
-    Size containerSize;            // what position and size types measure against
-    bool animated = false;         // also kept as a base value
+    Node* parent = nullptr;            // the node's parent-to-be; null for the root
+    Size containerSize;                // what position and size types measure against
+    bool animated = false;             // also kept as a base value
     const Json::Value* raw = nullptr;  // the value as the file gives it
     LayoutContext* context = nullptr;
 };
@@ -45,7 +45,8 @@ public:
     void applyProperty(Node* node, const LayoutProperty& property);
 
     // Positions and sizes come raw: the base loaders convert them once with the reader's rules.
-    virtual void onPosition(Node* node, const LayoutProperty& property, const Point& position, int type);
+    virtual void onPosition(Node* node, const LayoutProperty& property, const Point& position,
+                            int type);
     virtual void onSize(Node* node, const LayoutProperty& property, const Size& size, int type);
     virtual void onPoint(Node* node, const LayoutProperty& property, const Point& point);
     virtual void onScale(Node* node, const LayoutProperty& property, float scaleX, float scaleY);
@@ -64,7 +65,8 @@ public:
     virtual void onColor(Node* node, const LayoutProperty& property, const Color3& color);
     virtual void onBlendFunc(Node* node, const LayoutProperty& property, const BlendFunc& blend);
     virtual void onInsets(Node* node, const LayoutProperty& property, const Rect& insets);
-    virtual void onCallback(Node* node, const LayoutProperty& property, const std::string& callback);
+    virtual void onCallback(Node* node, const LayoutProperty& property,
+                            const std::string& callback);
 
 protected:
     NodeLoader() = default;
@@ -127,6 +129,22 @@ protected:
     Scale9SpriteLoader() = default;
 };
 
+// "Label": the sprite's properties, "string" (text), "fontName" (font), "fontSize" (float),
+// "dimensions" (size), "horizontalAlignment" and "verticalAlignment" (integer 0..2).
+class LabelLoader : public SpriteLoader {
+public:
+    static LabelLoader* create();
+    Node* createNode(Node* parent, LayoutContext* context) override;
+    void onText(Node* node, const LayoutProperty& property, const std::string& text) override;
+    void onFont(Node* node, const LayoutProperty& property, const std::string& fontName) override;
+    void onFloat(Node* node, const LayoutProperty& property, float value) override;
+    void onSize(Node* node, const LayoutProperty& property, const Size& size, int type) override;
+    void onInteger(Node* node, const LayoutProperty& property, int value) override;
+
+protected:
+    LabelLoader() = default;
+};
+
 // "BitmapLabel": the node's properties, "fntFile", "string" (text), "blendFunc".
 class BitmapLabelLoader : public NodeLoader {
 public:
@@ -159,7 +177,8 @@ public:
     Node* createNode(Node* parent, LayoutContext* context) override;
     void onSpriteFrame(Node* node, const LayoutProperty& property, SpriteFrame* frame) override;
     void onBool(Node* node, const LayoutProperty& property, bool value) override;
-    void onCallback(Node* node, const LayoutProperty& property, const std::string& callback) override;
+    void onCallback(Node* node, const LayoutProperty& property,
+                    const std::string& callback) override;
 
 protected:
     MenuItemLoader() = default;
@@ -170,7 +189,7 @@ class NodeLoaderLibrary : public Object {
 public:
     // Empty.
     static NodeLoaderLibrary* create();
-    // With the base loaders: "Node", "Layer", "ColorLayer", "Sprite", "Scale9Sprite",
+    // With the base loaders: "Node", "Layer", "ColorLayer", "Sprite", "Scale9Sprite", "Label",
     // "BitmapLabel", "Menu", "MenuItem".
     static NodeLoaderLibrary* createDefault();
     ~NodeLoaderLibrary() override;

@@ -23,12 +23,15 @@ protected:
     virtual ~ScrollViewDelegate() = default;
 };
 
-// Scrolling constants, in points and frames.
-constexpr float kScrollSlop = 4.0f;               // the finger moves this far before the content follows
-constexpr float kScrollDeceleration = 0.95f;      // the released speed's factor each frame
-constexpr float kScrollStopSpeed = 0.5f;          // below this (points a frame) deceleration ends
-constexpr float kScrollBounceBand = 0.2f;         // how far past its bounds (in view sizes) content may coast
-constexpr float kScrollAnimationSeconds = 0.15f;  // animated offsets and the return inside the bounds
+// Scrolling constants, in points and frames. The finger moves kScrollSlop before the content
+// follows; a released speed is multiplied by kScrollDeceleration each frame until it is below
+// kScrollStopSpeed a frame; coasting content may pass its bounds by kScrollBounceBand view
+// sizes; animated offsets, and the return inside the bounds, take kScrollAnimationSeconds.
+constexpr float kScrollSlop = 4.0f;
+constexpr float kScrollDeceleration = 0.95f;
+constexpr float kScrollStopSpeed = 0.5f;
+constexpr float kScrollBounceBand = 0.2f;
+constexpr float kScrollAnimationSeconds = 0.15f;
 
 // The content offset is the container's position in the view: (0, 0) shows the container's
 // bottom-left corner at the view's; minContainerOffset() shows its top-right end. Content smaller
@@ -134,7 +137,7 @@ private:
     Point m_lastPoint;   // the view's space
     bool m_dragging = false;
     bool m_touchMoved = false;
-    Point m_speed;       // points a frame
+    Point m_speed;  // points a frame
     uint64_t m_speedFrame = 0;
     bool m_decelerating = false;
     bool m_animating = false;

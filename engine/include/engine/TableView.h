@@ -60,7 +60,8 @@ enum class TableViewFillOrder { TopDown, BottomUp };
 // replaces touchEnded calls ScrollView::touchEnded, so a cell is reported once.
 class TableView : public ScrollView {
 public:
-    static TableView* create(TableViewDataSource* dataSource, const Size& viewSize, Node* container = nullptr);
+    static TableView* create(TableViewDataSource* dataSource, const Size& viewSize,
+                             Node* container = nullptr);
     ~TableView() override;
     bool initWithViewSize(const Size& viewSize, Node* container = nullptr) override;
 
@@ -121,9 +122,9 @@ protected:
     // Puts every used cell on its origin again and rebuilds the shown indices.
     void placeUsedCells();
 
-    Array* m_cellsUsed = nullptr;   // sorted by index
+    Array* m_cellsUsed = nullptr;  // sorted by index
     Array* m_cellsFreed = nullptr;
-    std::set<unsigned> m_indices;   // the indices of the used cells
+    std::set<unsigned> m_indices;  // the indices of the used cells
     TableViewFillOrder m_fillOrder = TableViewFillOrder::BottomUp;
     ScrollViewDirection m_oldDirection = ScrollViewDirection::None;
     unsigned m_cellCount = 0;
