@@ -20,7 +20,7 @@ TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSi
     auto* table = new TableView();
     if (!table->initWithViewSize(viewSize, container)) return finishCreate(table, false);
     table->setDataSource(dataSource);
-    table->updateContentSize();
+    table->refreshContent();
     return finishCreate(table, true);
 }
 
@@ -56,15 +56,19 @@ Size TableView::cellSize() const {
 
 // Geometry
 
-void TableView::updateContentSize() {
+void TableView::refreshContent() {
     m_cellCount = m_dataSource ? m_dataSource->numberOfCellsInTableView(this) : 0;
+    updateContentSize();
+    placeUsedCells();
+}
+
+void TableView::updateContentSize() {
     Size cell = cellSize();
     float n = static_cast<float>(m_cellCount);
     if (getDirection() == ScrollViewDirection::Horizontal)
         setContentSize(Size(n * cell.width, cell.height));
     else
         setContentSize(Size(cell.width, n * cell.height));
-    placeUsedCells();
     if (m_oldDirection != getDirection()) {
         m_oldDirection = getDirection();
         if (m_oldDirection == ScrollViewDirection::Horizontal)
@@ -193,7 +197,7 @@ void TableView::reloadData() {
     }
     m_indices.clear();
     m_cellsUsed->removeAllObjects();
-    updateContentSize();
+    refreshContent();
     layoutCellsInView();
 }
 
@@ -203,7 +207,7 @@ void TableView::insertCellAtIndex(unsigned idx) {
         auto* cell = static_cast<TableViewCell*>(o);
         if (cell->getIdx() >= idx) cell->setIdx(cell->getIdx() + 1);
     }
-    updateContentSize();
+    refreshContent();
     layoutCellsInView();
 }
 
@@ -215,7 +219,7 @@ void TableView::removeCellAtIndex(unsigned idx) {
         auto* cell = static_cast<TableViewCell*>(o);
         if (cell->getIdx() > idx) cell->setIdx(cell->getIdx() - 1);
     }
-    updateContentSize();
+    refreshContent();
     layoutCellsInView();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 #include <vector>
@@ -511,4 +512,74 @@ TEST_F(TableFixture, TornDownTableLeavesNoObjectBehind) {
     table->removeFromParent();
     rig.stepFrames(1);
     EXPECT_EQ(rig.liveObjects(), before);
+}
+
+namespace {
+
+// Several cells to a row through the protected hooks alone.
+struct GridTable : TableView {
+    static GridTable* create(TableViewDataSource* source, const Size& size, unsigned columns) {
+        auto* grid = new GridTable();
+        grid->m_columns = columns;
+        if (!grid->initWithViewSize(size)) return finishCreate(grid, false);
+        grid->setDataSource(source);
+        grid->setVerticalFillOrder(TableViewFillOrder::TopDown);
+        return finishCreate(grid, true);
+    }
+    void updateContentSize() override {
+        Size cell = cellSize();
+        unsigned rows = (getCellCount() + m_columns - 1) / m_columns;
+        setContentSize(Size(cell.width * static_cast<float>(m_columns),
+                            cell.height * static_cast<float>(rows)));
+        if (m_oldDirection != getDirection()) {
+            m_oldDirection = getDirection();
+            setContentOffset(Point(0, minContainerOffset().y));
+        }
+    }
+    Point offsetFromIndex(unsigned idx) const override {
+        Size cell = cellSize();
+        float height = getContainer()->getContentSize().height;
+        return Point(static_cast<float>(idx % m_columns) * cell.width,
+                     height - static_cast<float>(idx / m_columns + 1) * cell.height);
+    }
+    unsigned indexFromOffset(const Point& offset) const override {
+        if (getCellCount() == 0) return 0;
+        Size cell = cellSize();
+        float height = getContainer()->getContentSize().height;
+        float last = static_cast<float>(m_columns - 1);
+        float column = std::clamp(std::floor(offset.x / cell.width), 0.0f, last);
+        float row = std::max(0.0f, std::floor((height - offset.y) / cell.height));
+        unsigned idx = static_cast<unsigned>(row) * m_columns + static_cast<unsigned>(column);
+        return std::min(idx, getCellCount() - 1);
+    }
+    unsigned m_columns = 1;
+};
+
+struct SquareItems : Items {
+    Size cellSizeForTable(TableView*) override { return Size(118, 118); }
+};
+
+}  // namespace
+
+TEST_F(ScrollFixture, SubclassLaysSeveralCellsInARowThroughTheHooks) {
+    SquareItems items;
+    items.fill(11);
+    GridTable* grid = GridTable::create(&items, Size(590, 236), 5);
+    grid->setDelegate(&items);
+    grid->setPosition(Point(0, 100));
+    grid->reloadData();
+    scene->addChild(grid);
+    EXPECT_EQ(grid->getContentSize(), Size(590, 354));  // three rows
+    EXPECT_EQ(grid->getShownIndices(), (std::set<unsigned>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(grid->cellAtIndex(7)->getPosition(), Point(236, 118));  // column 2, row 1
+    ASSERT_TRUE(rig.tapCell(grid, 7));
+    EXPECT_EQ(items.touched, std::vector<unsigned>{7});
+
+    grid->setContentOffset(Point(0, 0));  // the last row only, and the one above it
+    EXPECT_EQ(grid->getShownIndices(), (std::set<unsigned>{5, 6, 7, 8, 9, 10}));
+    items.ids.erase(items.ids.begin());
+    grid->removeCellAtIndex(0);
+    EXPECT_EQ(grid->getContentSize(), Size(590, 236));
+    EXPECT_EQ(shown(grid), grid->getShownIndices());
+    EXPECT_EQ(grid->cellAtIndex(6)->getPosition(), Point(118, 0));
 }

@@ -100,7 +100,9 @@ public:
 protected:
     TableView() = default;
 
-    // Sizes the container for the cells; resets the offset when the direction changed.
+    // Sizes the container for getCellCount() cells; resets the offset when the direction
+    // changed. The table has read the count just before, and puts the used cells on their
+    // origins just after.
     virtual void updateContentSize();
     // Where the cell with the index sits in the container (its bottom-left corner).
     virtual Point offsetFromIndex(unsigned idx) const;
@@ -127,11 +129,13 @@ protected:
     std::set<unsigned> m_indices;  // the indices of the used cells
     TableViewFillOrder m_fillOrder = TableViewFillOrder::BottomUp;
     ScrollViewDirection m_oldDirection = ScrollViewDirection::None;
-    unsigned m_cellCount = 0;
+    unsigned m_cellCount = 0;  // the data source's count, read by the table
     TableViewDataSource* m_dataSource = nullptr;
     TableViewDelegate* m_tableDelegate = nullptr;
 
 private:
+    // Reads the count, sizes the content and places the used cells again.
+    void refreshContent();
     // A cell handed back while it is used elsewhere in the table or waits in the free queue
     // leaves that place first, so no cell stands in two.
     void takeBack(TableViewCell* cell);
