@@ -62,13 +62,18 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
+void ActionManager::markRemoved(Entry& entry) {
+    entry.removed = true;
+    ++m_marked;
+}
+
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     for (auto& el : m_elements) {
         for (Entry& e : el->entries) {
             if (e.action == action && !e.removed) {
-                e.removed = true;
-                if (!m_updating) sweep();
+                markRemoved(e);
+                settle(el.get());
                 return;
             }
         }
@@ -80,24 +85,26 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!el) return;
     for (Entry& e : el->entries) {
         if (!e.removed && e.action->getTag() == tag) {
-            e.removed = true;
+            markRemoved(e);
             break;
         }
     }
-    if (!m_updating) sweep();
+    settle(el);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* el = find(target);
     if (!el) return;
-    for (Entry& e : el->entries) e.removed = true;
+    for (Entry& e : el->entries)
+        if (!e.removed) markRemoved(e);
     el->cleared = true;
-    if (!m_updating) sweep();
+    settle(el);
 }
 
 void ActionManager::removeAllActions() {
     for (auto& el : m_elements) {
-        for (Entry& e : el->entries) e.removed = true;
+        for (Entry& e : el->entries)
+            if (!e.removed) markRemoved(e);
         el->cleared = true;
     }
     if (!m_updating) sweep();
@@ -139,7 +146,7 @@ void ActionManager::update(float dt) {
     std::size_t count = m_elements.size();
     for (std::size_t i = 0; i < count; ++i) {
         Element* el = m_elements[i].get();
-        if (el->paused || el->cleared) continue;
+        if (el->paused || el->cleared || el->entries.empty()) continue;
         // Held so that an action removing its own node with cleanup is safe.
         RefPtr<Node> target(el->target);
         for (std::size_t k = 0; k < el->entries.size(); ++k) {
@@ -150,7 +157,7 @@ void ActionManager::update(float dt) {
             action->step(dt);
             if (!el->entries[k].removed && action->isDone()) {
                 action->stop();
-                el->entries[k].removed = true;
+                markRemoved(el->entries[k]);
             }
         }
     }
@@ -158,7 +165,28 @@ void ActionManager::update(float dt) {
     sweep();
 }
 
+void ActionManager::settle(Element* el) {
+    if (m_updating) return;
+    std::vector<Action*> dropped;
+    auto& entries = el->entries;
+    for (const Entry& e : entries)
+        if (e.removed) dropped.push_back(e.action);
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.removed; }),
+                  entries.end());
+    m_marked -= std::min(m_marked, dropped.size());
+    el->cleared = false;
+    if (entries.empty()) {
+        m_index.erase(el->target);
+        ++m_marked;  // an empty element waits for the sweep
+    }
+    if (m_marked * 2 > m_elements.size()) sweep();
+    // Released last: a dying action may release objects whose destructors call back in here.
+    for (Action* a : dropped) a->release();
+}
+
 void ActionManager::sweep() {
+    if (m_marked == 0) return;
+    m_marked = 0;
     std::vector<Action*> dropped;
     for (auto& el : m_elements) {
         auto& entries = el->entries;
@@ -166,16 +194,18 @@ void ActionManager::sweep() {
             if (e.removed) dropped.push_back(e.action);
         entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.removed; }),
                       entries.end());
+        el->cleared = false;
     }
-    for (auto it = m_elements.begin(); it != m_elements.end();) {
-        if ((*it)->entries.empty()) {
-            m_index.erase((*it)->target);
-            it = m_elements.erase(it);
-        } else {
-            (*it)->cleared = false;
-            ++it;
-        }
-    }
+    m_elements.erase(std::remove_if(m_elements.begin(), m_elements.end(),
+                                    [this](const std::unique_ptr<Element>& el) {
+                                        if (!el->entries.empty()) return false;
+                                        // An element emptied between updates left the index already;
+                                        // its target may be there again with a new one.
+                                        auto it = m_index.find(el->target);
+                                        if (it != m_index.end() && it->second == el.get()) m_index.erase(it);
+                                        return true;
+                                    }),
+                     m_elements.end());
     // Released last: a dying action may release objects whose destructors call back in here.
     for (Action* a : dropped) a->release();
 }

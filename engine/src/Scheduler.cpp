@@ -54,9 +54,8 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 Scheduler::UpdateEntry* Scheduler::findUpdate(Object* target) const {
-    for (auto& e : m_updates)
-        if (e->target == target && !e->removed) return e.get();
-    return nullptr;
+    auto it = m_updateIndex.find(target);
+    return it == m_updateIndex.end() ? nullptr : it->second;
 }
 
 Scheduler::TimerTarget* Scheduler::findTimers(Object* target) const {
@@ -73,15 +72,37 @@ void Scheduler::scheduleUpdate(Object* target, int priority, bool paused) {
     }
     auto entry = std::unique_ptr<UpdateEntry>(
         new UpdateEntry{target, updatable, priority, paused, false, m_updating ? m_pass : 0});
+    m_updateIndex[target] = entry.get();
     // Lower priorities first; a new entry goes after every entry of its own priority.
     auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
                                 [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     m_updates.insert(pos, std::move(entry));
 }
 
+void Scheduler::removeUpdate(UpdateEntry* entry) {
+    entry->removed = true;
+    m_updateIndex.erase(entry->target);
+    ++m_marked;
+}
+
+void Scheduler::removeTimer(Timer& timer) {
+    if (timer.removed) return;
+    timer.removed = true;
+    ++m_marked;
+}
+
+void Scheduler::retireIfEmpty(TimerTarget* tt) {
+    if (m_updating || tt->removed) return;
+    for (const Timer& t : tt->timers)
+        if (!t.removed) return;
+    tt->removed = true;
+    m_timerIndex.erase(tt->target);
+    ++m_marked;
+}
+
 void Scheduler::unscheduleUpdate(Object* target) {
-    if (UpdateEntry* e = findUpdate(target)) e->removed = true;
-    if (!m_updating) sweep();
+    if (UpdateEntry* e = findUpdate(target)) removeUpdate(e);
+    sweepIfWorthIt();
 }
 
 void Scheduler::schedule(Object* target, TickSelector selector, float interval, unsigned repeat,
@@ -123,25 +144,34 @@ void Scheduler::unschedule(Object* target, TickSelector selector) {
     TimerTarget* tt = findTimers(target);
     if (!tt) return;
     for (Timer& t : tt->timers)
-        if (t.selector == selector) t.removed = true;
-    if (!m_updating) sweep();
+        if (t.selector == selector) removeTimer(t);
+    retireIfEmpty(tt);
+    sweepIfWorthIt();
 }
 
 void Scheduler::unscheduleAllForTarget(Object* target) {
     if (TimerTarget* tt = findTimers(target)) {
-        for (Timer& t : tt->timers) t.removed = true;
-        tt->removed = true;
+        for (Timer& t : tt->timers) removeTimer(t);
+        if (m_updating) {
+            // Kept in the index: scheduled again in this walk, the target starts afresh in place.
+            if (!tt->removed) ++m_marked;
+            tt->removed = true;
+        } else {
+            retireIfEmpty(tt);
+        }
     }
-    if (UpdateEntry* e = findUpdate(target)) e->removed = true;
-    if (!m_updating) sweep();
+    if (UpdateEntry* e = findUpdate(target)) removeUpdate(e);
+    sweepIfWorthIt();
 }
 
 void Scheduler::unscheduleAll() {
     for (auto& tt : m_timerTargets) {
-        for (Timer& t : tt->timers) t.removed = true;
+        for (Timer& t : tt->timers) removeTimer(t);
         tt->removed = true;
     }
-    for (auto& e : m_updates) e->removed = true;
+    for (auto& e : m_updates)
+        if (!e->removed) removeUpdate(e.get());
+    ++m_marked;
     if (!m_updating) sweep();
 }
 
@@ -176,10 +206,9 @@ void Scheduler::update(float dt) {
     if (m_actionManager) m_actionManager->update(dt);
 
     // Entries are held by pointer, so the walk survives insertions; new ones are skipped.
-    std::vector<UpdateEntry*> updates;
-    updates.reserve(m_updates.size());
-    for (auto& e : m_updates) updates.push_back(e.get());
-    for (UpdateEntry* e : updates) {
+    m_walk.clear();
+    for (auto& e : m_updates) m_walk.push_back(e.get());
+    for (UpdateEntry* e : m_walk) {
         if (e->removed || e->paused || e->pass == m_pass) continue;
         RefPtr<Object> hold(e->target);
         e->updatable->update(dt);
@@ -217,12 +246,18 @@ void Scheduler::runTimers(int64_t nanos) {
             (tt->target->*selector)(elapsedSeconds);
             t = &tt->timers[k];  // the vector may have grown
             // Read after the call: a callback that schedules itself again gets a fresh count.
-            if (t->repeat != kRepeatForever && t->timesRun > t->repeat) t->removed = true;
+            if (t->repeat != kRepeatForever && t->timesRun > t->repeat) removeTimer(*t);
         }
     }
 }
 
+void Scheduler::sweepIfWorthIt() {
+    if (!m_updating && m_marked * 2 > m_updates.size() + m_timerTargets.size()) sweep();
+}
+
 void Scheduler::sweep() {
+    if (m_marked == 0) return;
+    m_marked = 0;
     m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(),
                                    [](const std::unique_ptr<UpdateEntry>& e) { return e->removed; }),
                     m_updates.end());
@@ -232,14 +267,16 @@ void Scheduler::sweep() {
                      timers.end());
         if (timers.empty()) tt->removed = true;
     }
-    for (auto it = m_timerTargets.begin(); it != m_timerTargets.end();) {
-        if ((*it)->removed) {
-            m_timerIndex.erase((*it)->target);
-            it = m_timerTargets.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_timerTargets.erase(
+        std::remove_if(m_timerTargets.begin(), m_timerTargets.end(),
+                       [this](const std::unique_ptr<TimerTarget>& tt) {
+                           if (!tt->removed) return false;
+                           // A target retired between updates may be in the index again anew.
+                           auto it = m_timerIndex.find(tt->target);
+                           if (it != m_timerIndex.end() && it->second == tt.get()) m_timerIndex.erase(it);
+                           return true;
+                       }),
+        m_timerTargets.end());
 }
 
 }  // namespace engine

@@ -178,6 +178,42 @@ TEST(Timers, TimerScheduledDuringAnUpdateStartsCountingNextFrame) {
     EXPECT_EQ(late->ticks, (std::vector<uint64_t>{14, 20}));
 }
 
+TEST(Timers, TargetsUnscheduledBetweenFramesComeBackAsNewArrivals) {
+    // Enough targets that the removals between frames also compact the lists.
+    test::Rig rig;
+    std::vector<std::string> journal;
+    std::vector<RefPtr<Ticker>> nodes;
+    for (int i = 0; i < 8; ++i) {
+        RefPtr<Ticker> t = runningTicker();
+        t->name = std::to_string(i);
+        t->onTick = [&journal, raw = t.get()] { journal.push_back(raw->name); };
+        t->schedule(kTick, 0);
+        t->scheduleUpdate();
+        nodes.push_back(t);
+    }
+    rig.stepFrames(2);
+    nodes[0]->unscheduleAllSelectors();
+    nodes[0]->schedule(kTick, 0);  // back before the lists are compacted
+    for (int i = 1; i < 6; ++i) nodes[i]->unscheduleAllSelectors();
+    nodes[2]->unschedule(kTick);  // nothing left to remove
+    nodes[3]->schedule(kTick, 0);
+    nodes[3]->unschedule(kTick);
+    nodes[3]->schedule(kTick, 0);
+    journal.clear();
+    rig.stepFrames(2);  // each new timer's first tick only starts its count
+    EXPECT_EQ(journal, (std::vector<std::string>{"6", "7", "6", "7", "0", "3"}));
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nodes[i]->isScheduled(kTick), i == 0 || i == 3 || i > 5);
+    }
+    // Still found after the compaction: they can be removed again.
+    nodes[0]->unschedule(kTick);
+    nodes[3]->unscheduleAllSelectors();
+    journal.clear();
+    rig.stepFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"6", "7"}));
+}
+
 TEST(Updates, RunByPriorityThenRegistrationBeforeTimers) {
     test::Rig rig;
     std::vector<std::string> journal;
@@ -494,6 +530,31 @@ TEST(Actions, ClonesRunApartFromTheirOriginal) {
     EXPECT_EQ(a->getPosition(), Point(10, 0));
     EXPECT_EQ(b->getPosition(), Point(10, 0));
     EXPECT_EQ(b->getScale(), 2);
+}
+
+TEST(Actions, TargetsStoppedBetweenFramesTakeNewActionsBeforeTheListIsCompacted) {
+    test::Rig rig;
+    std::vector<RefPtr<Ticker>> nodes;
+    for (int i = 0; i < 8; ++i) {
+        RefPtr<Ticker> t = runningTicker();
+        t->runAction(MoveBy::create(1, Point(60, 0)));
+        nodes.push_back(t);
+    }
+    rig.stepFrames(2);
+    nodes[0]->stopAllActions();
+    Action* again = nodes[0]->runAction(MoveBy::create(1, Point(0, 60)));  // before the compaction
+    again->setTag(4);
+    for (int i = 1; i < 6; ++i) nodes[i]->stopAllActions();
+    nodes[1]->runAction(Delay::create(1));
+    nodes[1]->stopAllActions();
+    rig.stepFrames(31);
+    EXPECT_EQ(nodes[0]->getActionByTag(4), again);
+    EXPECT_NEAR(nodes[0]->getPositionY(), 30, 1e-3);
+    EXPECT_EQ(nodes[1]->numberOfRunningActions(), 0u);
+    EXPECT_NEAR(nodes[1]->getPositionX(), 1, 1e-3);  // stopped after its first moved frame
+    EXPECT_NEAR(nodes[7]->getPositionX(), 32, 1e-3);
+    nodes[0]->stopActionByTag(4);
+    EXPECT_EQ(nodes[0]->numberOfRunningActions(), 0u);
 }
 
 TEST(Actions, ManagerLooksUpAndRemovesByTag) {

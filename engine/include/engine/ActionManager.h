@@ -43,10 +43,17 @@ private:
     struct Element;
 
     Element* find(Node* target) const;
+    void markRemoved(Entry& entry);
+    // Outside an update a removal is carried out at once for its own target: its actions are
+    // released and an emptied target leaves the index, so that a new action makes it a new
+    // arrival. The list itself is compacted after an update, or between updates once half of
+    // it is empty, so that tearing down a large scene stays linear.
+    void settle(Element* element);
     void sweep();
 
     std::vector<std::unique_ptr<Element>> m_elements;  // in the order targets were first seen
     std::unordered_map<Node*, Element*> m_index;
+    std::size_t m_marked = 0;  // entries marked during an update, and elements emptied since a sweep
     uint64_t m_pass = 0;
     bool m_updating = false;
 };

@@ -73,14 +73,26 @@ private:
     struct TimerTarget;
 
     void runTimers(int64_t nanos);
-    void sweep();
     UpdateEntry* findUpdate(Object* target) const;
     TimerTarget* findTimers(Object* target) const;
+    void removeUpdate(UpdateEntry* entry);
+    void removeTimer(Timer& timer);
+    // Outside an update, a target left without timers leaves at once, so that scheduling it
+    // again makes it a new arrival.
+    void retireIfEmpty(TimerTarget* target);
+    // Drops the marked entries from the lists. Removal marks entries and takes them out of the
+    // indexes at once; the lists are compacted after an update, or between updates once half of
+    // them is marked, so that tearing down a large scene stays linear.
+    void sweep();
+    void sweepIfWorthIt();
 
     ActionManager* m_actionManager = nullptr;
     std::vector<std::unique_ptr<UpdateEntry>> m_updates;  // sorted by priority, then arrival
+    std::unordered_map<Object*, UpdateEntry*> m_updateIndex;  // the entries not removed
     std::vector<std::unique_ptr<TimerTarget>> m_timerTargets;
     std::unordered_map<Object*, TimerTarget*> m_timerIndex;
+    std::vector<UpdateEntry*> m_walk;  // the updates of the frame, kept to spare an allocation
+    std::size_t m_marked = 0;          // entries marked and not swept yet
     uint64_t m_pass = 0;  // numbers the updates; entries made during one wait for the next
     bool m_updating = false;
 };
