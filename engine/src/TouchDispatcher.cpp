@@ -9,14 +9,18 @@ struct TouchDispatcher::Handler {
     const void* key;  // the delegate's whole object, so one object registers once
     TouchDelegate* targeted;
     MultiTouchDelegate* standard;
+    Object* holder;  // held for the length of a call; null for a delegate that is no Object
     int priority;
     bool swallows;
     bool removed = false;
     std::vector<RefPtr<Touch>> claimed;
 
+    // The casts are made once here: across a class tree they cost more than the call itself.
     Handler(TouchDelegate* t, MultiTouchDelegate* s, int p, bool swallow)
         : key(t ? dynamic_cast<const void*>(t) : dynamic_cast<const void*>(s)),
-          targeted(t), standard(s), priority(p), swallows(swallow) {}
+          targeted(t), standard(s),
+          holder(t ? dynamic_cast<Object*>(t) : dynamic_cast<Object*>(s)),
+          priority(p), swallows(swallow) {}
 
     bool claims(const Touch* touch) const {
         for (const auto& t : claimed)
@@ -36,10 +40,6 @@ struct TouchDispatcher::Handler {
                                          return t.get() != touch && t->getID() == touch->getID();
                                      }),
                       claimed.end());
-    }
-    // Held for the length of a call.
-    Object* holder() const {
-        return targeted ? dynamic_cast<Object*>(targeted) : dynamic_cast<Object*>(standard);
     }
 };
 
@@ -125,14 +125,14 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
     if (!m_dispatchEvents || touches.count() == 0) return;
     ++m_depth;
     TouchSet rest = touches;
-    // Handlers stay in place until the outermost event is over; removed ones are skipped.
-    std::vector<Handler*> targeted;
-    for (auto& h : m_targeted) targeted.push_back(h.get());
+    // The lists keep their shape until the outermost event is over (additions wait, removals
+    // only mark), so they are walked in place; removed handlers are skipped.
     for (Touch* touch : touches) {
         RefPtr<Touch> holdTouch(touch);
-        for (Handler* h : targeted) {
+        for (const auto& entry : m_targeted) {
+            Handler* h = entry.get();
             if (h->removed) continue;
-            RefPtr<Object> hold(h->holder());
+            RefPtr<Object> hold(h->holder);
             bool swallow = false;
             if (phase == Phase::Began) {
                 h->forgetStale(touch);
@@ -159,11 +159,10 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
         }
     }
     if (rest.count() > 0) {
-        std::vector<Handler*> standard;
-        for (auto& h : m_standard) standard.push_back(h.get());
-        for (Handler* h : standard) {
+        for (const auto& entry : m_standard) {
+            Handler* h = entry.get();
             if (h->removed) continue;
-            RefPtr<Object> hold(h->holder());
+            RefPtr<Object> hold(h->holder);
             switch (phase) {
                 case Phase::Began: h->standard->touchesBegan(rest); break;
                 case Phase::Moved: h->standard->touchesMoved(rest); break;
