@@ -231,11 +231,12 @@ bool FadeTo::initWithDuration(float seconds, uint8_t opacity) {
 
 void FadeTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
-    if (Colorable* c = dynamic_cast<Colorable*>(target)) m_from = c->getOpacity();
+    m_colorable = dynamic_cast<Colorable*>(target);
+    if (m_colorable) m_from = m_colorable->getOpacity();
 }
 
 void FadeTo::update(float t) {
-    Colorable* c = dynamic_cast<Colorable*>(m_target);
+    Colorable* c = m_target ? m_colorable : nullptr;
     if (!c) return;
     if (t == 1) {
         c->setOpacity(m_to);
@@ -435,7 +436,8 @@ TintTo* TintTo::create(float seconds, uint8_t r, uint8_t g, uint8_t b) {
 
 void TintTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
-    if (Colorable* c = dynamic_cast<Colorable*>(target)) {
+    m_colorable = dynamic_cast<Colorable*>(target);
+    if (Colorable* c = m_colorable) {
         const Color3& from = c->getColor();
         m_from[0] = from.r;
         m_from[1] = from.g;
@@ -449,7 +451,7 @@ void TintTo::targetFromArguments() {
 }
 
 void TintTo::update(float t) {
-    Colorable* c = dynamic_cast<Colorable*>(m_target);
+    Colorable* c = m_target ? m_colorable : nullptr;
     if (!c) return;
     float v[3];
     for (int i = 0; i < 3; ++i)

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Colorable;
+
 // A duration counts as reached within this many nanoseconds: a float 0.3 s is 0.30000001 s.
 constexpr int64_t kActionToleranceNanos = 1000;
 
@@ -128,6 +130,10 @@ public:
 protected:
     uint8_t m_from = 255;
     uint8_t m_to = 255;
+
+private:
+    // The target as cast at the start, so that a frame's step casts nothing.
+    Colorable* m_colorable = nullptr;
 };
 
 // From 0 to 255.
@@ -250,6 +256,10 @@ protected:
     int m_delta[3] = {0, 0, 0};  // the arguments: a colour, or TintBy's changes
     int m_from[3] = {255, 255, 255};
     int m_to[3] = {255, 255, 255};
+
+private:
+    // The target as cast at the start, so that a frame's step casts nothing.
+    Colorable* m_colorable = nullptr;
 };
 
 // Adds signed changes to each channel; the colour stays within 0..255.
