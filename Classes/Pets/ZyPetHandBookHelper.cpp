@@ -1,14 +1,11 @@
 // The handbook cache (stand-in).
 #include "Pets/ZyPetHandBookHelper.h"
 
-#include <json/reader.h>
-
-#include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFields.h"
+#include "Global/Utils/JsonFile.h"
 #include "Global/Utils/JsonReaders.h"
 
 namespace {
@@ -30,13 +27,8 @@ void ZyPetHandBookHelper::purgeInstance() {
 
 void ZyPetHandBookHelper::readPetHandBook() {
     if (!m_entries.empty()) return;
-    std::ifstream in(getDocumentPath() + "petHandBook", std::ios::binary);
-    if (!in) return;
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
     Json::Value root;
-    std::string errors;
-    if (!Json::parseFromStream(builder, in, &root, &errors)) return;
+    if (!readJsonFile(getDocumentPath() + "petHandBook", root)) return;
     const Json::Value& entries = jsonMember(root, "pet_conf");
     if (!entries.isArray() && !entries.isObject()) return;
     std::stringstream ss;

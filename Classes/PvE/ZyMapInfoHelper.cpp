@@ -1,12 +1,10 @@
 // The map-list cache (stand-in).
 #include "PvE/ZyMapInfoHelper.h"
 
-#include <json/reader.h>
-
-#include <fstream>
-
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFields.h"
+#include "Global/Utils/JsonFile.h"
+#include "engine/FileUtils.h"
 
 namespace {
 ZyMapInfoHelper* sm_sharedMapInfo = nullptr;
@@ -26,14 +24,11 @@ void ZyMapInfoHelper::purgeInstance() {
 }
 
 const ZyMapInfoHelper::ChapterMap* ZyMapInfoHelper::readAllMapInfo() {
-    std::ifstream in(getDocumentPath() + "MapInfo", std::ios::binary);
-    if (!in) return nullptr;
+    const std::string path = getDocumentPath() + "MapInfo";
+    if (!engine::FileUtils::getInstance()->isFileExist(path)) return nullptr;
     m_chapters.clear();
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
     Json::Value root;
-    std::string errors;
-    if (!Json::parseFromStream(builder, in, &root, &errors)) return &m_chapters;
+    if (!readJsonFile(path, root)) return &m_chapters;
     const Json::Value& maps = jsonMember(root, "map_info");
     if (!maps.isArray() && !maps.isObject()) return &m_chapters;
     for (const Json::Value& entry : maps) {

@@ -1,0 +1,69 @@
+// JSON texts and cache files: parsed, refused when broken or nested past the parser's limit.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Global/Utils/CommonFunctions.h"
+#include "Global/Utils/JsonFile.h"
+#include "Pets/ZyPetHandBookHelper.h"
+#include "PvE/ZyMapInfoHelper.h"
+#include "engine/test/Rig.h"
+
+namespace {
+std::string nested(int depth, const char* open, const char* close) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+}
+
+void writeDocument(const std::string& name, const std::string& bytes) {
+    std::ofstream(getDocumentPath() + name, std::ios::binary | std::ios::trunc) << bytes;
+}
+}  // namespace
+
+TEST(JsonFile, TextsParseOrAreRefusedWithoutThrowing) {
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"({"a": [1, "x"]} // a comment)", true},
+        {"[" + nested(399, "[", "]") + "]", true},
+        {"\"" + std::string(5000, '[') + "\"", true},  // brackets inside a text do not nest
+        {nested(2000, "[", "]"), false},               // the parser itself would throw here
+        {"{\"a\":" + nested(1500, "{\"b\":", "}") + "1}", false},
+        {"{\"a\": ", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        Json::Value root(7);
+        EXPECT_EQ(parseJsonText(c.text, root), c.ok) << c.text.substr(0, 40);
+        if (!c.ok) {
+            EXPECT_TRUE(root.isNull());
+        }
+    }
+}
+
+TEST(JsonFile, DeeplyNestedCachesReadAsUnreadable) {
+    engine::test::Rig rig;
+    Json::Value root;
+    EXPECT_FALSE(readJsonFile(getDocumentPath() + "MapInfo", root));  // missing
+    EXPECT_EQ(ZyMapInfoHelper::sharedInstance()->readAllMapInfo(), nullptr);
+    EXPECT_TRUE(rig.logLines().empty());
+
+    writeDocument("MapInfo", R"({"map_info": [{"map_id": 3, "chapter_id": 2}]})");
+    ASSERT_TRUE(readJsonFile(getDocumentPath() + "MapInfo", root));
+    EXPECT_EQ(root["map_info"][0]["map_id"].asInt(), 3);
+    ASSERT_NE(ZyMapInfoHelper::sharedInstance()->readAllMapInfo(), nullptr);
+    EXPECT_EQ(ZyMapInfoHelper::sharedInstance()->readAllMapInfo()->size(), 1u);
+
+    writeDocument("MapInfo", "{\"map_info\": " + nested(5000, "[", "]") + "}");
+    const ZyMapInfoHelper::ChapterMap* chapters = ZyMapInfoHelper::sharedInstance()->readAllMapInfo();
+    ASSERT_NE(chapters, nullptr);
+    EXPECT_TRUE(chapters->empty());
+
+    writeDocument("petHandBook", "{\"pet_conf\": [{\"pet_conf_id\": 1, \"x\": " + nested(5000, "[", "]") + "}]}");
+    ZyPetHandBookHelper::sharedInstance()->readPetHandBook();
+    EXPECT_EQ(ZyPetHandBookHelper::sharedInstance()->getPetHandBook(1), nullptr);
+}
