@@ -8,23 +8,6 @@
 #include "Global/Utils/JsonFile.h"
 #include "Global/Utils/JsonReaders.h"
 
-namespace {
-ZyPetHandBookHelper* sm_sharedHandBook = nullptr;
-}
-
-ZyPetHandBookHelper* ZyPetHandBookHelper::sharedInstance() {
-    if (!sm_sharedHandBook) {
-        sm_sharedHandBook = new ZyPetHandBookHelper();
-        engine::registerPurge(&ZyPetHandBookHelper::purgeInstance);
-    }
-    return sm_sharedHandBook;
-}
-
-void ZyPetHandBookHelper::purgeInstance() {
-    if (sm_sharedHandBook) sm_sharedHandBook->release();
-    sm_sharedHandBook = nullptr;
-}
-
 void ZyPetHandBookHelper::readPetHandBook() {
     if (!m_entries.empty()) return;
     Json::Value root;

@@ -5,15 +5,13 @@
 
 #include <map>
 
+#include "Global/Utils/ZySingleton.h"
 #include "engine/Object.h"
 
 // FIXME: replaced by the handbook cache with its skill join, data source, good cards, versions
 // and in-place edits; this keeps reading "petHandBook" and the look-up by configuration id.
-class ZyPetHandBookHelper : public engine::Object {
+class ZyPetHandBookHelper : public engine::Object, public ZySingleton<ZyPetHandBookHelper> {
 public:
-    static ZyPetHandBookHelper* sharedInstance();
-    static void purgeInstance();
-
     // Loads the entries of "petHandBook" in the document directory when none is loaded yet.
     void readPetHandBook();
     // The entry of a configuration id, null when unknown.

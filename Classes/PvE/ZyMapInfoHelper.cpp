@@ -6,23 +6,6 @@
 #include "Global/Utils/JsonFile.h"
 #include "engine/FileUtils.h"
 
-namespace {
-ZyMapInfoHelper* sm_sharedMapInfo = nullptr;
-}
-
-ZyMapInfoHelper* ZyMapInfoHelper::sharedInstance() {
-    if (!sm_sharedMapInfo) {
-        sm_sharedMapInfo = new ZyMapInfoHelper();
-        engine::registerPurge(&ZyMapInfoHelper::purgeInstance);
-    }
-    return sm_sharedMapInfo;
-}
-
-void ZyMapInfoHelper::purgeInstance() {
-    if (sm_sharedMapInfo) sm_sharedMapInfo->release();
-    sm_sharedMapInfo = nullptr;
-}
-
 const ZyMapInfoHelper::ChapterMap* ZyMapInfoHelper::readAllMapInfo() {
     const std::string path = getDocumentPath() + "MapInfo";
     if (!engine::FileUtils::getInstance()->isFileExist(path)) return nullptr;

@@ -5,8 +5,6 @@
 
 namespace {
 
-ZySkillEffectFactory* sm_sharedFactory = nullptr;
-
 using CreaterFactory = ZySkillEffectCreater* (*)();
 
 struct Registration {
@@ -86,20 +84,6 @@ const std::vector<int>& ZySkillEffectFactoryIds() {
         return out;
     }();
     return ids;
-}
-
-ZySkillEffectFactory* ZySkillEffectFactory::sharedInstance() {
-    if (!sm_sharedFactory) {
-        sm_sharedFactory = new ZySkillEffectFactory();
-        sm_sharedFactory->initDefaultCreaters();
-        engine::registerPurge(&ZySkillEffectFactory::purgeInstance);
-    }
-    return sm_sharedFactory;
-}
-
-void ZySkillEffectFactory::purgeInstance() {
-    delete sm_sharedFactory;
-    sm_sharedFactory = nullptr;
 }
 
 ZySkillEffectFactory::~ZySkillEffectFactory() {

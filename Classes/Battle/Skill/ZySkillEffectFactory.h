@@ -1,9 +1,10 @@
 // Makes skill effects by factory type id through registered creators.
 #pragma once
 
-#include "Battle/Skill/ZySkillEffect.h"
 #include <vector>
 
+#include "Battle/Skill/ZySkillEffect.h"
+#include "Global/Utils/ZySingleton.h"
 #include "engine/Dictionary.h"
 
 // Makes new, uninitialised effects of one kind.
@@ -44,11 +45,9 @@ public:
     ZySkillEffect* createSkillEffect() override { return ZyPendingSkillEffect<kType>::create(); }
 };
 
-class ZySkillEffectFactory {
+// Made with the default creators registered.
+class ZySkillEffectFactory : public ZySingleton<ZySkillEffectFactory> {
 public:
-    static ZySkillEffectFactory* sharedInstance();
-    static void purgeInstance();
-
     // Stores `creater` under `id`, replacing an earlier one.
     void registerCreater(int id, ZySkillEffectCreater* creater);
     void removeCreater(int id);
@@ -61,7 +60,8 @@ public:
     virtual ~ZySkillEffectFactory();
 
 private:
-    ZySkillEffectFactory() = default;
+    friend class ZySingleton<ZySkillEffectFactory>;
+    ZySkillEffectFactory() { initDefaultCreaters(); }
     ZySkillEffectFactory(const ZySkillEffectFactory&) = delete;
     ZySkillEffectFactory& operator=(const ZySkillEffectFactory&) = delete;
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-CGameData* g_gameData = nullptr;
-
 // Without NOENT entities stay references; without DTDLOAD no external subset is read; NONET keeps
 // the parser off the network. Errors are not printed; a failed parse is logged by the caller.
 constexpr int kParseOptions = XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -47,19 +45,6 @@ bool attribute(const xmlNode* node, const char* name, std::string& out) {
 }
 
 }  // namespace
-
-CGameData* CGameData::sharedInstance() {
-    if (!g_gameData) {
-        g_gameData = new CGameData();
-        engine::registerPurge(&CGameData::purgeInstance);
-    }
-    return g_gameData;
-}
-
-void CGameData::purgeInstance() {
-    if (g_gameData) g_gameData->release();
-    g_gameData = nullptr;
-}
 
 void CGameData::ParseDisStrFile() {
     m_fileName = "disstr.xml";

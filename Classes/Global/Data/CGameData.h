@@ -5,16 +5,14 @@
 #include <string>
 
 #include "Global/Utils/SafeFormat.h"
+#include "Global/Utils/ZySingleton.h"
 #include "engine/Object.h"
 
 // The id of a display string; callers pass fixed numbers.
 typedef int Enum_Display_String;
 
-class CGameData : public engine::Object {
+class CGameData : public engine::Object, public ZySingleton<CGameData> {
 public:
-    static CGameData* sharedInstance();
-    static void purgeInstance();
-
     // Reads "disstr.xml" through the engine's file utilities and adds its "Str" entries to the
     // table (a later duplicate id wins; ids the file lacks stay). The table is left as it was,
     // with one log line, when the file cannot be read or parsed.
@@ -28,6 +26,7 @@ public:
     std::size_t count() const { return m_table.size(); }
 
 private:
+    friend class ZySingleton<CGameData>;
     CGameData() = default;
 
     std::string m_fileName;

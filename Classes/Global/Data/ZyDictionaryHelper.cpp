@@ -201,42 +201,11 @@ bool ZyDictionaryHelper::writeThroughTemp(const std::string& bytes) {
 
 // --- the two files
 
-namespace {
-ZyUserInfoHelper* sm_userInfoHelper = nullptr;
-ZyUserSettingHelper* sm_userSettingHelper = nullptr;
-}  // namespace
-
-ZyUserInfoHelper* ZyUserInfoHelper::sharedInstance() {
-    if (!sm_userInfoHelper) {
-        sm_userInfoHelper = new ZyUserInfoHelper();
-        engine::registerPurge(&ZyUserInfoHelper::purgeInstance);
-    }
-    return sm_userInfoHelper;
-}
-
-void ZyUserInfoHelper::purgeInstance() {
-    if (sm_userInfoHelper) sm_userInfoHelper->release();
-    sm_userInfoHelper = nullptr;
-}
-
 std::string ZyUserInfoHelper::getFilePath() const { return getDocumentFilePath("UserInfo"); }
 std::string ZyUserInfoHelper::getTempFilePath() const { return getDocumentFilePath("UserInfoTemp"); }
 
 engine::String* ZyUserInfoHelper::getUserId() const {
     return engine::String::create(getProperty(kUserInfoUserIdKey));
-}
-
-ZyUserSettingHelper* ZyUserSettingHelper::sharedInstance() {
-    if (!sm_userSettingHelper) {
-        sm_userSettingHelper = new ZyUserSettingHelper();
-        engine::registerPurge(&ZyUserSettingHelper::purgeInstance);
-    }
-    return sm_userSettingHelper;
-}
-
-void ZyUserSettingHelper::purgeInstance() {
-    if (sm_userSettingHelper) sm_userSettingHelper->release();
-    sm_userSettingHelper = nullptr;
 }
 
 std::string ZyUserSettingHelper::getFilePath() const { return getDocumentFilePath("UserSetting"); }

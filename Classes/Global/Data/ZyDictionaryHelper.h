@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "Global/Utils/ZySingleton.h"
 #include "engine/Object.h"
 #include "engine/Values.h"
 
@@ -37,22 +38,16 @@ private:
     bool writeThroughTemp(const std::string& bytes);
 };
 
-class ZyUserInfoHelper : public ZyDictionaryHelper {
+class ZyUserInfoHelper : public ZyDictionaryHelper, public ZySingleton<ZyUserInfoHelper> {
 public:
-    static ZyUserInfoHelper* sharedInstance();
-    static void purgeInstance();
-
     std::string getFilePath() const override;
     std::string getTempFilePath() const override;
     // The stored "UserId" ("" when absent), autoreleased.
     engine::String* getUserId() const;
 };
 
-class ZyUserSettingHelper : public ZyDictionaryHelper {
+class ZyUserSettingHelper : public ZyDictionaryHelper, public ZySingleton<ZyUserSettingHelper> {
 public:
-    static ZyUserSettingHelper* sharedInstance();
-    static void purgeInstance();
-
     std::string getFilePath() const override;
     std::string getTempFilePath() const override;
 };

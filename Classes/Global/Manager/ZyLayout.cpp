@@ -8,8 +8,6 @@
 #include "engine/View.h"
 
 namespace {
-ZyLayout* g_layout = nullptr;
-
 // Truncates toward zero, but a value within 1/1000 below a whole number counts as that number: a
 // float scale such as 2048 / 960 (2.1333334) puts 1536 / scale at 719.99994 instead of 720.
 int truncateWhole(double v) {
@@ -17,19 +15,6 @@ int truncateWhole(double v) {
     return static_cast<int>(v >= 0 ? v + kTolerance : v - kTolerance);
 }
 }  // namespace
-
-ZyLayout* ZyLayout::sharedInstance() {
-    if (!g_layout) {
-        g_layout = new ZyLayout();
-        engine::registerPurge(&ZyLayout::purgeInstance);
-    }
-    return g_layout;
-}
-
-void ZyLayout::purgeInstance() {
-    delete g_layout;
-    g_layout = nullptr;
-}
 
 ZyLayout::ZyLayout() : m_layers(engine::Array::create()) { m_layers->retain(); }
 

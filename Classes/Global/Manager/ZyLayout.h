@@ -2,6 +2,7 @@
 // stack of swallowing layers that touch priorities are derived from.
 #pragma once
 
+#include "Global/Utils/ZySingleton.h"
 #include "engine/Geometry.h"
 
 namespace engine {
@@ -39,11 +40,8 @@ const int kZyInputBoxPriorityOffset = 1;        // the dialog's text box: one st
 const int kZyHeadBarTipsPriority = -120;
 const int kZyTutorialCoverPriority = -200;
 
-class ZyLayout {
+class ZyLayout : public ZySingleton<ZyLayout> {
 public:
-    static ZyLayout* sharedInstance();
-    static void purgeInstance();
-
     // The loader library every layout file is read with: made on first use with the engine's
     // base loaders and the game's own, then kept.
     engine::NodeLoaderLibrary* getLoaderLibrary();
@@ -74,6 +72,7 @@ public:
     engine::Point getGameViewOriginal() const;
 
 private:
+    friend class ZySingleton<ZyLayout>;
     ZyLayout();
     ~ZyLayout();
 
