@@ -318,8 +318,34 @@ TEST(ZySkillEffectFactory, RegistrationReplacesAndRemoves) {
     EXPECT_EQ(factory->createSkillEffect(100)->getSkillEffectType(), 2);
 }
 
+namespace {
+// A kind that reads its factory type id in its loader, as the board-change kinds do, and refuses
+// a configuration holding "refuse".
+struct IdReadingEffect : ZySkillEffect {
+    int idSeenByLoader = 0;
+    bool loadData(const Json::Value& json) override {
+        idSeenByLoader = getFactoryTypeId();
+        return !json.isMember("refuse");
+    }
+};
+struct IdReadingEffectCreater : ZySkillEffectCreater {
+    ZySkillEffect* createSkillEffect() override { return engine::finishCreate(new IdReadingEffect(), true); }
+};
+}  // namespace
+
 TEST(ZySkill, MakesItsEffectWithTheIdSetFirst) {
     engine::test::Rig rig;
+    auto* creater = new IdReadingEffectCreater();
+    ZySkillEffectFactory::sharedInstance()->registerCreater(111, creater);
+    creater->release();
+    ZySkill* board = ZySkill::createWithData(parse(R"({"skill_type": 111, "effect": {}})"));
+    auto* read = dynamic_cast<IdReadingEffect*>(board->createSkillEffect());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->idSeenByLoader, 111);
+    // A kind whose loader refuses its configuration gives no effect.
+    ZySkill* refused = ZySkill::createWithData(parse(R"({"skill_type": 111, "effect": {"refuse": 1}})"));
+    EXPECT_EQ(refused->createSkillEffect(), nullptr);
+
     ZySkill* skill = ZySkill::createWithData(parse(
         R"({"skill_type": "218", "skill_down_time": 5,
             "effect": {"skill_affect_profer": 2, "skill_affect_time": 3}})"));
