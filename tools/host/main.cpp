@@ -21,6 +21,8 @@
 
 namespace {
 
+const double kMaxSeconds = 1e9;
+
 struct Options {
     int frameWidth = 640;
     int frameHeight = 1136;
@@ -55,7 +57,8 @@ bool parse(int argc, char** argv, Options& out) {
         } else if (arg == "--seconds" && hasValue) {
             char* end = nullptr;
             out.seconds = std::strtod(argv[++i], &end);
-            if (*end || !(out.seconds >= 0)) return false;
+            // Bounded, so that the frame count it turns into is a whole number that fits.
+            if (*end || !(out.seconds >= 0 && out.seconds <= kMaxSeconds)) return false;
         } else if (arg == "--dump-tree") {
             out.dumpTree = true;
         } else {
