@@ -95,7 +95,6 @@ int main(int argc, char** argv) {
     }
     engine::Clock::getInstance()->setWallBase(engine::Clock::realEpochSeconds());
     engine::Director* director = engine::Director::getInstance();
-    director->setAnimationInterval(1.0 / 60.0);
     engine::View* view = engine::View::create(static_cast<float>(options.frameWidth),
                                               static_cast<float>(options.frameHeight));
     director->setView(view);
