@@ -46,7 +46,9 @@ public:
     // base loaders and the game's own, then kept.
     engine::NodeLoaderLibrary* getLoaderLibrary();
 
-    // The stack of swallowing screens. It holds engine layers; the game's screens derive from them.
+    // The stack of swallowing screens.
+    // FIXME: takes and gives engine layers until the game's screen layer (ZyLayer, which pushes
+    // itself on entering and pops on leaving) exists; then pushLayer and topLayer take that type.
     void pushLayer(engine::Layer* layer);
     // Drops the top, whichever layer it is; nothing on an empty stack.
     void popLayer();
