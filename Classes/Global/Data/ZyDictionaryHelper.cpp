@@ -83,6 +83,19 @@ std::string encodeRecord(const std::string& key, const std::string& value) {
     return out;
 }
 
+// The records written out with `value` in every record of `key`; false when none has that key.
+bool rewriteRecords(const std::vector<Record>& records, const std::string& key, const std::string& value,
+                    std::string& out) {
+    bool matched = false;
+    out.clear();
+    for (const Record& r : records) {
+        bool hit = r.key == key;
+        matched = matched || hit;
+        out += encodeRecord(r.key, hit ? value : r.value);
+    }
+    return matched;
+}
+
 enum class FileRead { kRead, kMissing, kFailed };
 
 // The whole file. A file that exists but cannot be read is told apart from a missing one, so
@@ -115,11 +128,10 @@ bool ZyDictionaryHelper::setProperty(const std::string& key, const std::string& 
     std::string bytes;
     if (readFile(getFilePath(), bytes) == FileRead::kFailed) return false;
     Scan scan = scanRecords(bytes);
-    for (const Record& r : scan.records) {
-        if (r.key == key) return updataProperty(key, value);
-    }
+    std::string out;
+    if (rewriteRecords(scan.records, key, value, out)) return writeThroughTemp(out);
     // A torn tail would hide the new record from every later scan: append after the last good one.
-    std::string out = bytes.substr(0, scan.end);
+    out = bytes.substr(0, scan.end);
     if (!out.empty() && out.back() != ' ') out += ' ';
     out += encodeRecord(key, value);
     return writeThroughTemp(out);
@@ -156,15 +168,8 @@ bool ZyDictionaryHelper::isPropertyExist(const std::string& key) const {
 bool ZyDictionaryHelper::updataProperty(const std::string& key, const std::string& value) {
     std::string bytes;
     if (readFile(getFilePath(), bytes) != FileRead::kRead || bytes.empty()) return false;
-    bool matched = false;
     std::string out;
-    for (const Record& r : scanRecords(bytes).records) {
-        bool hit = r.key == key;
-        matched = matched || hit;
-        out += encodeRecord(r.key, hit ? value : r.value);
-    }
-    if (!matched) return false;
-    return writeThroughTemp(out);
+    return rewriteRecords(scanRecords(bytes).records, key, value, out) && writeThroughTemp(out);
 }
 
 void ZyDictionaryHelper::removeFile() {
