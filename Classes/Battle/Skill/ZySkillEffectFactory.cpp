@@ -77,15 +77,6 @@ const Registration kRegistrations[] = {
 
 }  // namespace
 
-const std::vector<int>& ZySkillEffectFactoryIds() {
-    static const std::vector<int> ids = [] {
-        std::vector<int> out;
-        for (const Registration& r : kRegistrations) out.push_back(r.id);
-        return out;
-    }();
-    return ids;
-}
-
 ZySkillEffectFactory::~ZySkillEffectFactory() {
     if (m_creaters) m_creaters->release();
 }

@@ -1,8 +1,6 @@
 // Makes skill effects by factory type id through registered creators.
 #pragma once
 
-#include <vector>
-
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Global/Utils/ZySingleton.h"
 #include "engine/Dictionary.h"
@@ -67,6 +65,3 @@ private:
 
     engine::IntDictionary* m_creaters = nullptr;
 };
-
-// The ids the factory registers by default, in ascending order.
-const std::vector<int>& ZySkillEffectFactoryIds();

@@ -283,7 +283,6 @@ TEST(ZySkillEffectFactory, EveryRegisteredIdMakesItsKind) {
     for (const Case& c : table)
         for (int id = c.firstId; id <= c.lastId; ++id) expected[id] = c.type;
     ASSERT_EQ(expected.size(), 53u);
-    EXPECT_EQ(ZySkillEffectFactoryIds().size(), 53u);
 
     ZySkillEffectFactory* factory = ZySkillEffectFactory::sharedInstance();
     for (int id = 0; id <= 1000; ++id) {
