@@ -59,11 +59,9 @@ bool CGameData::ParseDisStrData(const std::string& bytes) {
     xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "disstr.xml", "utf-8",
                                   kParseOptions);
     if (!doc) return false;
-    // The recovering parser gives a document without a root for bytes that are no XML at all:
-    // that counts as unreadable too.
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    const bool hasRoot = root != nullptr;
-    if (hasRoot) {
+    // A document without a root element (the recovering parser gives one for text that holds no
+    // element) adds nothing.
+    if (const xmlNode* root = xmlDocGetRootElement(doc)) {
         for (const xmlNode* c = root->children; c; c = c->next) {
             if (c->type != XML_ELEMENT_NODE || !named(c, "Str")) continue;
             std::string id, text;
@@ -73,7 +71,7 @@ bool CGameData::ParseDisStrData(const std::string& bytes) {
         }
     }
     xmlFreeDoc(doc);
-    return hasRoot;
+    return true;
 }
 
 void CGameData::ClearDisStr() { m_table.clear(); }

@@ -17,7 +17,7 @@ public:
     // table (a later duplicate id wins; ids the file lacks stay). The table is left as it was,
     // with one log line, when the file cannot be read or parsed.
     void ParseDisStrFile();
-    // Adds the entries of an XML document held in memory; false when it yields no root element.
+    // Adds the entries of an XML document held in memory; false when the bytes give no document.
     bool ParseDisStrData(const std::string& bytes);
     void ClearDisStr();
     // The text of an id, or "" for an id the table lacks; valid until the entry is replaced or

@@ -67,11 +67,18 @@ TEST(CGameData, ReparseKeepsIdsTheNewFileLacksAndClearEmpties) {
 TEST(CGameData, UnreadableFileLogsAndLeavesTheTable) {
     engine::test::Rig rig;
     CGameData* data = parse(rig, "<r><Str ID='1' Desp='one'/></r>");
-    const std::string bad[] = {"", "not xml at all", std::string("\x00\x01\x02", 3)};
+    const std::string bad[] = {"", std::string("\x00\x01\x02", 3)};
     for (const std::string& bytes : bad) {
         engine::clearLog();
         parse(rig, bytes);
         EXPECT_TRUE(rig.logContains(kFailed)) << bytes;
+        EXPECT_STREQ(data->GetDisStr(1), "one");
+    }
+    // Text without any element is a document without a root: it adds nothing, silently.
+    for (const char* rootless : {"not xml at all", "<?xml version='1.0'?><!-- none -->"}) {
+        engine::clearLog();
+        parse(rig, rootless);
+        EXPECT_FALSE(rig.logContains(kFailed)) << rootless;
         EXPECT_STREQ(data->GetDisStr(1), "one");
     }
     engine::clearLog();
