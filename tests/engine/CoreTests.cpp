@@ -31,6 +31,7 @@ struct DerivedProbe : Probe {
 }  // namespace
 
 TEST(Object, AutoreleasedObjectLivesUntilTheFrameEnds) {
+    if (!test::Rig::countsLiveObjects()) GTEST_SKIP() << "no live-object count in this build";
     test::Rig rig;
     long start = Object::liveCount();
     String* s = String::create("x");
@@ -46,6 +47,7 @@ TEST(Object, AutoreleasedObjectLivesUntilTheFrameEnds) {
 }
 
 TEST(Object, NestedPoolDrainsOnlyItsOwnObjects) {
+    if (!test::Rig::countsLiveObjects()) GTEST_SKIP() << "no live-object count in this build";
     test::Rig rig;
     long start = Object::liveCount();
     Integer::create(1);

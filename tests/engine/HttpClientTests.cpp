@@ -85,7 +85,9 @@ TEST_F(HttpScripted, AnAnswerRunsInTheNextFrameAndThenLetsGoOfRequestAndTarget) 
     rig.stepFrames(3);  // unanswered: nothing arrives, and both are still held
     EXPECT_TRUE(rec->answers.empty());
     EXPECT_EQ(rec->retainCount(), 2u);
-    EXPECT_EQ(rig.liveObjects(), start + 1);
+    if (rig.countsLiveObjects()) {
+        EXPECT_EQ(rig.liveObjects(), start + 1);
+    }
 
     ASSERT_EQ(http().jobCount(), 1u);
     EXPECT_EQ(http().job(0).url, "http://game.example/?do=user.getPlayer");
@@ -110,7 +112,9 @@ TEST_F(HttpScripted, AnAnswerRunsInTheNextFrameAndThenLetsGoOfRequestAndTarget) 
     EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 0u);
     rig.stepFrames(5);
     EXPECT_EQ(rec->answers.size(), 1u);
-    EXPECT_EQ(rig.liveObjects(), start);  // request and response freed with the frame's pool
+    if (rig.countsLiveObjects()) {
+        EXPECT_EQ(rig.liveObjects(), start);  // freed with the frame's pool
+    }
 }
 
 TEST_F(HttpScripted, DelayedAnswersArriveInTheirFrameAndKeepTheOrderTheyWereGiven) {
@@ -206,7 +210,10 @@ TEST_F(HttpScripted, PurgeDropsUnansweredRequestsAndTheirLateAnswers) {
     http().reply(0, 200, "stale");  // queued for the next frame
     HttpClient::purge();
     EXPECT_EQ(rec->retainCount(), 1u);
-    EXPECT_EQ(rig.liveObjects(), start + 1);  // only the autoreleased request until the frame ends
+    // Only the autoreleased request until the frame ends.
+    if (rig.countsLiveObjects()) {
+        EXPECT_EQ(rig.liveObjects(), start + 1);
+    }
 
     // A new client numbers from 1 again; the stale answer for number 1 must not reach it.
     HttpClient::getInstance()->setTransport(std::make_unique<test::ScriptedTransport>());

@@ -184,7 +184,9 @@ TEST(TextureCache, SnapshotsByKey) {
     EXPECT_EQ(t->getContentSizeInPixels(), Size(8, 8));
     long before = rig.liveObjects();
     rig.stepFrames(1);  // the first snapshot is no longer held
-    EXPECT_EQ(rig.liveObjects(), before - 1);
+    if (rig.countsLiveObjects()) {
+        EXPECT_EQ(rig.liveObjects(), before - 1);
+    }
 }
 
 TEST(SpriteFrame, RectangleTrimmingAndTheWholeImage) {
@@ -231,7 +233,9 @@ TEST(Animation, FramesDelayAndTheCachePurge) {
     AnimationCache::getInstance()->removeAnimationByName("idle");
     EXPECT_EQ(AnimationCache::getInstance()->animationCount(), 0u);
     rig.stepFrames(1);
-    EXPECT_LT(rig.liveObjects(), start);  // the animation and its frames are gone
+    if (rig.countsLiveObjects()) {
+        EXPECT_LT(rig.liveObjects(), start);  // the animation and its frames are gone
+    }
 }
 
 TEST(ShaderProgram, KeepsItsTextsAndShadesThroughTheSoftwareFragment) {

@@ -34,6 +34,7 @@ Scene* busyScene() {
 }  // namespace
 
 TEST(Memory, LiveObjectsReturnToTheStartAfterASceneIsReplaced) {
+    if (!test::Rig::countsLiveObjects()) GTEST_SKIP() << "no live-object count in this build";
     test::Rig rig;
     Director* director = Director::getInstance();
     director->runWithScene(Scene::create());
@@ -81,6 +82,7 @@ struct Dialog : Layer {
 }  // namespace
 
 TEST(Memory, ADialogWhoseStoredActionHoldsItIsFreedOnlyWhenTheHoldIsBroken) {
+    if (!test::Rig::countsLiveObjects()) GTEST_SKIP() << "no live-object count in this build";
     for (bool breakHold : {true, false}) {
         SCOPED_TRACE(breakHold ? "broken on exit" : "left alone");
         test::Rig rig;

@@ -500,6 +500,7 @@ TEST_F(TableFixture, RemovingAShownCellRenumbersTheRestAndFillsTheEnd) {
 }
 
 TEST_F(TableFixture, TornDownTableLeavesNoObjectBehind) {
+    if (!test::Rig::countsLiveObjects()) GTEST_SKIP() << "no live-object count in this build";
     AutoreleasePool::current()->drain();
     long before = rig.liveObjects();
     TableView* table = makeTable(40);

@@ -114,6 +114,7 @@ std::vector<std::string> Rig::logLines() const { return engine::logLines(); }
 bool Rig::logContains(const std::string& text) const { return engine::logContains(text); }
 std::vector<MessageBoxRecord> Rig::messageBoxes() const { return engine::messageBoxes(); }
 long Rig::liveObjects() const { return Object::liveCount(); }
+bool Rig::countsLiveObjects() { return Object::liveCount() >= 0; }
 
 ScriptedTransport* Rig::http() const {
     return dynamic_cast<ScriptedTransport*>(HttpClient::getInstance()->getTransport());

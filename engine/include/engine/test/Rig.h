@@ -76,7 +76,11 @@ public:
     std::vector<std::string> logLines() const;
     bool logContains(const std::string& text) const;
     std::vector<MessageBoxRecord> messageBoxes() const;
+    // Counted in debug builds only (-1 otherwise): a test of what is freed skips without it,
+    // `if (!test::Rig::countsLiveObjects()) GTEST_SKIP() << "no live-object count";`, and a test
+    // that checks more than that guards only its counts.
     long liveObjects() const;
+    static bool countsLiveObjects();
     const std::string& writablePath() const { return m_writablePath; }
     // The HTTP client's scripted transport; null after useCurlTransport().
     ScriptedTransport* http() const;
