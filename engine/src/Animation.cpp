@@ -48,20 +48,13 @@ SpriteFrame* Animation::frameAt(unsigned index) const {
 
 namespace {
 AnimationCache* g_animationCache = nullptr;
-// The game purges at every scene change; register the teardown purge only once per run.
-bool g_animationCachePurgeRegistered = false;
 }  // namespace
 
+// The game purges the cache at every scene change; made again, it stays registered once.
 AnimationCache* AnimationCache::getInstance() {
     if (!g_animationCache) {
         g_animationCache = new AnimationCache();
-        if (!g_animationCachePurgeRegistered) {
-            g_animationCachePurgeRegistered = true;
-            registerPurge([] {
-                g_animationCachePurgeRegistered = false;
-                AnimationCache::purge();
-            });
-        }
+        registerPurge(&AnimationCache::purge);
     }
     return g_animationCache;
 }

@@ -63,7 +63,17 @@ long Object::liveCount() {
 
 void registerPurge(std::function<void()> purge) {
     std::lock_guard<std::mutex> lock(purgeMutex());
-    purges().push_back(std::move(purge));
+    auto& list = purges();
+    if (auto* fn = purge.target<void (*)()>()) {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            auto* registered = it->target<void (*)()>();
+            if (registered && *registered == *fn) {
+                list.erase(it);
+                break;
+            }
+        }
+    }
+    list.push_back(std::move(purge));
 }
 
 void purgeAllSingletons() {

@@ -61,6 +61,20 @@ TEST(Object, NestedPoolDrainsOnlyItsOwnObjects) {
     EXPECT_EQ(Object::liveCount(), start);
 }
 
+TEST(Singletons, APurgeRegisteredAgainRunsOnceInItsLatestPlace) {
+    // As a singleton purged during a run and made again registers again.
+    static std::vector<char> runs;
+    runs.clear();
+    void (*a)() = [] { runs.push_back('a'); };
+    void (*b)() = [] { runs.push_back('b'); };
+    registerPurge(a);
+    registerPurge(b);
+    registerPurge(a);
+    registerPurge([] { runs.push_back('c'); });
+    purgeAllSingletons();
+    EXPECT_EQ(runs, (std::vector<char>{'c', 'a', 'b'}));
+}
+
 TEST(Containers, ArrayKeepsOrderAndRetains) {
     test::Rig rig;
     Array* a = Array::create();

@@ -78,6 +78,8 @@ private:
 
 // Every singleton, the engine's and the game's, registers its purge when it is first made.
 // purgeAllSingletons runs them newest first and empties the registry, so each test starts clean.
+// A plain function registered again (a singleton made again after a purge) stands in the list
+// once, at the place of its latest registration, so the list does not grow over a run.
 void registerPurge(std::function<void()> purge);
 void purgeAllSingletons();
 
