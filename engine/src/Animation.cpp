@@ -46,23 +46,10 @@ SpriteFrame* Animation::frameAt(unsigned index) const {
     return m_frames->objectAtIndexAs<SpriteFrame>(index);
 }
 
-namespace {
-AnimationCache* g_animationCache = nullptr;
-}  // namespace
-
 // The game purges the cache at every scene change; made again, it stays registered once.
-AnimationCache* AnimationCache::getInstance() {
-    if (!g_animationCache) {
-        g_animationCache = new AnimationCache();
-        registerPurge(&AnimationCache::purge);
-    }
-    return g_animationCache;
-}
+AnimationCache* AnimationCache::getInstance() { return Singleton<AnimationCache>::instance(); }
 
-void AnimationCache::purge() {
-    delete g_animationCache;
-    g_animationCache = nullptr;
-}
+void AnimationCache::purge() { Singleton<AnimationCache>::purge(); }
 
 AnimationCache::AnimationCache() : m_animations(Dictionary::create()) { m_animations->retain(); }
 

@@ -12,8 +12,6 @@
 namespace engine {
 
 namespace {
-AudioEngine* g_audioEngine = nullptr;
-
 uint64_t nowFrame() {
     return Director::getInstance()->getFrameCount();
 }
@@ -163,18 +161,9 @@ std::vector<unsigned> HeadlessAudioBackend::playingEffects() const {
 
 // The engine.
 
-AudioEngine* AudioEngine::getInstance() {
-    if (!g_audioEngine) {
-        g_audioEngine = new AudioEngine();
-        registerPurge(&AudioEngine::purge);
-    }
-    return g_audioEngine;
-}
+AudioEngine* AudioEngine::getInstance() { return Singleton<AudioEngine>::instance(); }
 
-void AudioEngine::purge() {
-    delete g_audioEngine;
-    g_audioEngine = nullptr;
-}
+void AudioEngine::purge() { Singleton<AudioEngine>::purge(); }
 
 AudioEngine::AudioEngine() : m_backend(new HeadlessAudioBackend()) {}
 

@@ -140,22 +140,9 @@ int BitmapFont::kerning(uint32_t first, uint32_t second) const {
     return it == m_kernings.end() ? 0 : it->second;
 }
 
-namespace {
-BitmapFontCache* g_bitmapFontCache = nullptr;
-}
+BitmapFontCache* BitmapFontCache::getInstance() { return Singleton<BitmapFontCache>::instance(); }
 
-BitmapFontCache* BitmapFontCache::getInstance() {
-    if (!g_bitmapFontCache) {
-        g_bitmapFontCache = new BitmapFontCache();
-        registerPurge(&BitmapFontCache::purge);
-    }
-    return g_bitmapFontCache;
-}
-
-void BitmapFontCache::purge() {
-    delete g_bitmapFontCache;
-    g_bitmapFontCache = nullptr;
-}
+void BitmapFontCache::purge() { Singleton<BitmapFontCache>::purge(); }
 
 BitmapFontCache::BitmapFontCache() : m_fonts(Dictionary::create()) { m_fonts->retain(); }
 

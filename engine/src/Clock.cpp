@@ -5,22 +5,9 @@
 
 namespace engine {
 
-namespace {
-Clock* g_clock = nullptr;
-}
+Clock* Clock::getInstance() { return Singleton<Clock>::instance(); }
 
-Clock* Clock::getInstance() {
-    if (!g_clock) {
-        g_clock = new Clock();
-        registerPurge(&Clock::purge);
-    }
-    return g_clock;
-}
-
-void Clock::purge() {
-    delete g_clock;
-    g_clock = nullptr;
-}
+void Clock::purge() { Singleton<Clock>::purge(); }
 
 timeval Clock::wallTimeval() const {
     timeval tv;

@@ -16,8 +16,6 @@
 namespace engine {
 
 namespace {
-FileUtils* g_fileUtils = nullptr;
-
 std::string withSlash(const std::string& p) {
     if (p.empty() || p.back() == '/') return p;
     return p + "/";
@@ -29,18 +27,9 @@ bool isRegularFile(const std::string& path) {
 }
 }  // namespace
 
-FileUtils* FileUtils::getInstance() {
-    if (!g_fileUtils) {
-        g_fileUtils = new FileUtils();
-        registerPurge(&FileUtils::purge);
-    }
-    return g_fileUtils;
-}
+FileUtils* FileUtils::getInstance() { return Singleton<FileUtils>::instance(); }
 
-void FileUtils::purge() {
-    delete g_fileUtils;
-    g_fileUtils = nullptr;
-}
+void FileUtils::purge() { Singleton<FileUtils>::purge(); }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     m_searchPaths.clear();

@@ -10,7 +10,6 @@
 namespace engine {
 
 namespace {
-HttpClient* g_httpClient = nullptr;
 // Tells apart the results of a purged client from those of its successor, whose numbers
 // start again at 1.
 std::atomic<uint64_t> g_generations{0};
@@ -43,20 +42,12 @@ HttpResponse* HttpResponse::create(HttpRequest* request, const HttpResult& resul
 }
 
 HttpClient* HttpClient::getInstance() {
-    if (!g_httpClient) {
-        // The director must outlive the client: made first, it is purged after it.
-        Director::getInstance();
-        g_httpClient = new HttpClient();
-        registerPurge(&HttpClient::purge);
-    }
-    return g_httpClient;
+    // The director must outlive the client: made first, it is purged after it.
+    if (!Singleton<HttpClient>::peek()) Director::getInstance();
+    return Singleton<HttpClient>::instance();
 }
 
-void HttpClient::purge() {
-    HttpClient* client = g_httpClient;
-    g_httpClient = nullptr;
-    delete client;
-}
+void HttpClient::purge() { Singleton<HttpClient>::purge(); }
 
 HttpClient::HttpClient() : m_generation(++g_generations) {}
 
@@ -127,7 +118,8 @@ void HttpClient::send(HttpRequest* request) {
 }
 
 void HttpClient::deliver(uint64_t generation, const HttpResult& result) {
-    if (g_httpClient && g_httpClient->m_generation == generation) g_httpClient->answer(result);
+    HttpClient* client = Singleton<HttpClient>::peek();
+    if (client && client->m_generation == generation) client->answer(result);
 }
 
 void HttpClient::answer(const HttpResult& result) {

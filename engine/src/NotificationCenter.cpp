@@ -7,22 +7,9 @@
 
 namespace engine {
 
-namespace {
-NotificationCenter* g_notificationCenter = nullptr;
-}
+NotificationCenter* NotificationCenter::getInstance() { return Singleton<NotificationCenter>::instance(); }
 
-NotificationCenter* NotificationCenter::getInstance() {
-    if (!g_notificationCenter) {
-        g_notificationCenter = new NotificationCenter();
-        registerPurge(&NotificationCenter::purge);
-    }
-    return g_notificationCenter;
-}
-
-void NotificationCenter::purge() {
-    delete g_notificationCenter;
-    g_notificationCenter = nullptr;
-}
+void NotificationCenter::purge() { Singleton<NotificationCenter>::purge(); }
 
 void NotificationCenter::addObserver(Object* target, NotificationSelector selector,
                                      const std::string& name, Object* sender) {

@@ -16,8 +16,6 @@
 namespace engine {
 
 namespace {
-SpriteFrameCache* g_spriteFrameCache = nullptr;
-
 std::string directoryOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -44,18 +42,9 @@ bool boolField(Dictionary* d, const char* key) {
 }
 }  // namespace
 
-SpriteFrameCache* SpriteFrameCache::getInstance() {
-    if (!g_spriteFrameCache) {
-        g_spriteFrameCache = new SpriteFrameCache();
-        registerPurge(&SpriteFrameCache::purge);
-    }
-    return g_spriteFrameCache;
-}
+SpriteFrameCache* SpriteFrameCache::getInstance() { return Singleton<SpriteFrameCache>::instance(); }
 
-void SpriteFrameCache::purge() {
-    delete g_spriteFrameCache;
-    g_spriteFrameCache = nullptr;
-}
+void SpriteFrameCache::purge() { Singleton<SpriteFrameCache>::purge(); }
 
 SpriteFrameCache::SpriteFrameCache() : m_frames(Dictionary::create()) { m_frames->retain(); }
 

@@ -11,22 +11,9 @@
 
 namespace engine {
 
-namespace {
-TextureCache* g_textureCache = nullptr;
-}
+TextureCache* TextureCache::getInstance() { return Singleton<TextureCache>::instance(); }
 
-TextureCache* TextureCache::getInstance() {
-    if (!g_textureCache) {
-        g_textureCache = new TextureCache();
-        registerPurge(&TextureCache::purge);
-    }
-    return g_textureCache;
-}
-
-void TextureCache::purge() {
-    delete g_textureCache;
-    g_textureCache = nullptr;
-}
+void TextureCache::purge() { Singleton<TextureCache>::purge(); }
 
 TextureCache::TextureCache() : m_textures(Dictionary::create()) { m_textures->retain(); }
 

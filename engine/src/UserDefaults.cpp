@@ -19,8 +19,6 @@ const char* const UserDefaults::kFileName = "prefs.json";
 const char* const UserDefaults::kProtectedFileName = "prefs-protected.json";
 
 namespace {
-UserDefaults* g_userDefaults = nullptr;
-
 std::string pathOf(const char* fileName) {
     return FileUtils::getInstance()->getWritablePath() + fileName;
 }
@@ -66,18 +64,9 @@ const Json::Value* find(const Json::Value& root, const std::string& key) {
 }
 }  // namespace
 
-UserDefaults* UserDefaults::getInstance() {
-    if (!g_userDefaults) {
-        g_userDefaults = new UserDefaults();
-        registerPurge(&UserDefaults::purge);
-    }
-    return g_userDefaults;
-}
+UserDefaults* UserDefaults::getInstance() { return Singleton<UserDefaults>::instance(); }
 
-void UserDefaults::purge() {
-    delete g_userDefaults;
-    g_userDefaults = nullptr;
-}
+void UserDefaults::purge() { Singleton<UserDefaults>::purge(); }
 
 UserDefaults::UserDefaults() : m_values(load(kFileName)), m_protected(load(kProtectedFileName)) {}
 

@@ -64,6 +64,7 @@ public:
     unsigned animationCount() const { return m_animations->count(); }
 
 private:
+    friend class Singleton<AnimationCache>;
     AnimationCache();
     ~AnimationCache();
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
+
 namespace engine {
 
 // What actually makes sound. The engine keeps ids and volumes and asks the back end to play.
@@ -146,6 +148,7 @@ public:
     void setEffectsVolume(float volume);
 
 private:
+    friend class Singleton<AudioEngine>;
     AudioEngine();
     bool exists(const std::string& file) const;
 

@@ -73,6 +73,7 @@ public:
     unsigned fontCount() const { return m_fonts->count(); }
 
 private:
+    friend class Singleton<BitmapFontCache>;
     BitmapFontCache();
     ~BitmapFontCache();
 

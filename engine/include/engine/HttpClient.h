@@ -104,6 +104,7 @@ public:
     static constexpr double kDefaultTotalTimeout = 30;
 
 private:
+    friend class Singleton<HttpClient>;
     HttpClient();
     ~HttpClient();
     void installCompletion(HttpTransport& transport);

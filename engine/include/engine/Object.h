@@ -83,4 +83,30 @@ private:
 void registerPurge(std::function<void()> purge);
 void purgeAllSingletons();
 
+// The one instance of T, made on first use with its purge registered. A class keeps its own
+// getInstance and purge and forwards them here; one with a private constructor or destructor
+// befriends Singleton<T>.
+template <class T>
+class Singleton {
+public:
+    static T* instance() {
+        if (!sm_instance) {
+            sm_instance = new T();
+            registerPurge(&Singleton::purge);
+        }
+        return sm_instance;
+    }
+    // The instance if there is one, without making it.
+    static T* peek() { return sm_instance; }
+    // Cleared before the delete: code the destructor runs finds no half-destroyed instance.
+    static void purge() {
+        T* instance = sm_instance;
+        sm_instance = nullptr;
+        delete instance;
+    }
+
+private:
+    static inline T* sm_instance = nullptr;
+};
+
 }  // namespace engine

@@ -41,6 +41,7 @@ public:
     bool isFileLoaded(const std::string& plist) const { return m_loaded.count(plist) != 0; }
 
 private:
+    friend class Singleton<SpriteFrameCache>;
     SpriteFrameCache();
     ~SpriteFrameCache();
     bool addFrames(const std::string& plist, Dictionary* list, Texture* texture);

@@ -36,6 +36,7 @@ public:
     unsigned textureCount() const { return m_textures->count(); }
 
 private:
+    friend class Singleton<TextureCache>;
     TextureCache();
     ~TextureCache();
     static bool readPixelSize(const std::string& path, int& wide, int& high);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/Object.h"
+
 namespace engine {
 
 // Values live in memory until flush() writes them to "prefs.json" in the writable directory;
@@ -42,6 +44,7 @@ public:
     static const char* const kProtectedFileName;
 
 private:
+    friend class Singleton<UserDefaults>;
     UserDefaults();
 
     Json::Value m_values;
