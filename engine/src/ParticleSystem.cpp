@@ -137,9 +137,9 @@ void ParticleSystem::emitOne() {
 void ParticleSystem::update(float dt) {
     const int64_t frame = Director::getInstance()->nanosForDelta(dt);
     const float seconds = static_cast<float>(static_cast<double>(frame) / 1e9);
-    // Age and move first, so that a particle of life L lives L from the frame it is born.
-    std::vector<Particle> alive;
-    alive.reserve(m_particles.size());
+    // Age and move first, so that a particle of life L lives L from the frame it is born. The
+    // living close up in place: a frame allocates nothing.
+    std::size_t alive = 0;
     for (Particle& p : m_particles) {
         p.leftNanos -= frame;
         if (p.leftNanos <= kActionToleranceNanos) continue;
@@ -149,9 +149,9 @@ void ParticleSystem::update(float dt) {
         p.size = m_startSize + (m_endSize - m_startSize) * t;
         p.color = {m_startColor.r + (m_endColor.r - m_startColor.r) * t, m_startColor.g + (m_endColor.g - m_startColor.g) * t,
                    m_startColor.b + (m_endColor.b - m_startColor.b) * t, m_startColor.a + (m_endColor.a - m_startColor.a) * t};
-        alive.push_back(p);
+        m_particles[alive++] = p;
     }
-    m_particles.swap(alive);
+    m_particles.resize(alive);
 
     if (m_active) {
         m_elapsedNanos += frame;
