@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Clock.h"
 #include "engine/Colorable.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -55,7 +56,7 @@ float clamp01(double t) { return static_cast<float>(std::min(1.0, std::max(0.0, 
 
 bool IntervalAction::initWithDuration(float seconds) {
     m_duration = seconds > 0 ? seconds : 0;
-    m_durationNanos = static_cast<int64_t>(std::llround(static_cast<double>(m_duration) * 1e9));
+    m_durationNanos = Clock::nanosFromSeconds(m_duration);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The virtual clock; the only place that reads the real time.
 #include "engine/Clock.h"
 
+#include <cmath>
+
 #include "engine/Object.h"
 
 namespace engine {
@@ -24,5 +26,12 @@ std::tm Clock::localTime() const {
 }
 
 int64_t Clock::realEpochSeconds() { return static_cast<int64_t>(::time(nullptr)); }
+
+int64_t Clock::nanosFromSeconds(double seconds) {
+    constexpr double kMaxNanos = 4e18;
+    if (!(seconds > 0)) return 0;
+    double nanos = seconds * 1e9;
+    return nanos >= kMaxNanos ? static_cast<int64_t>(kMaxNanos) : static_cast<int64_t>(std::llround(nanos));
+}
 
 }  // namespace engine

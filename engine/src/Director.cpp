@@ -70,9 +70,7 @@ void Director::setAnimationInterval(double seconds) {
 }
 
 int64_t Director::nanosForDelta(float dt) const {
-    if (dt == frameDelta()) return m_frameNanos;
-    if (!(dt > 0)) return 0;
-    return static_cast<int64_t>(std::llround(static_cast<double>(dt) * 1e9));
+    return dt == frameDelta() ? m_frameNanos : Clock::nanosFromSeconds(dt);
 }
 
 void Director::setView(View* view) { m_view = view; }

@@ -2,9 +2,9 @@
 #include "engine/MotionStreak.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/ActionInterval.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -32,7 +32,7 @@ MotionStreak::~MotionStreak() {
 bool MotionStreak::initCommon(float fadeSeconds, float minSegment, float stroke, const Color3& color) {
     if (!Node::init()) return false;
     m_fadeSeconds = std::max(0.0f, fadeSeconds);
-    m_fadeNanos = static_cast<int64_t>(std::llround(static_cast<double>(m_fadeSeconds) * 1e9));
+    m_fadeNanos = Clock::nanosFromSeconds(m_fadeSeconds);
     m_minSegment = std::max(0.0f, minSegment);
     m_stroke = std::max(0.0f, stroke);
     m_color = color;

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Array.h"
 #include "engine/ActionInterval.h"
+#include "engine/Array.h"
+#include "engine/Clock.h"
 #include "engine/Dictionary.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -26,8 +27,6 @@ float number(Dictionary* d, const char* key, float fallback = 0) {
     double v = 0;
     return PropertyList::numberOf(d->objectForKey(key), v) ? static_cast<float>(v) : fallback;
 }
-
-int64_t nanosOf(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e9)); }
 
 }  // namespace
 
@@ -127,7 +126,7 @@ void ParticleSystem::emitOne() {
     double angle = (m_angle + m_angleVar * spread()) * kDegrees;
     float speed = m_speed + m_speedVar * spread();
     p.velocity = Point(static_cast<float>(std::cos(angle)) * speed, static_cast<float>(std::sin(angle)) * speed);
-    p.lifeNanos = std::max<int64_t>(0, nanosOf(m_life + m_lifeVar * spread()));
+    p.lifeNanos = Clock::nanosFromSeconds(m_life + m_lifeVar * spread());
     p.leftNanos = p.lifeNanos;
     p.size = m_startSize;
     p.color = m_startColor;
@@ -156,14 +155,14 @@ void ParticleSystem::update(float dt) {
     if (m_active) {
         m_elapsedNanos += frame;
         if (m_emissionRate > 0) {
-            const int64_t period = std::max<int64_t>(1, nanosOf(1.0 / m_emissionRate));
+            const int64_t period = std::max<int64_t>(1, Clock::nanosFromSeconds(1.0 / m_emissionRate));
             if (m_particles.size() < m_maxParticles) m_emitNanos += frame;
             while (m_particles.size() < m_maxParticles && m_emitNanos + kActionToleranceNanos >= period) {
                 emitOne();
                 m_emitNanos -= period;
             }
         }
-        if (m_duration >= 0 && m_elapsedNanos + kActionToleranceNanos >= nanosOf(m_duration)) stopSystem();
+        if (m_duration >= 0 && m_elapsedNanos + kActionToleranceNanos >= Clock::nanosFromSeconds(m_duration)) stopSystem();
     }
     finishIfDone();
 }

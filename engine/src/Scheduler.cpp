@@ -2,9 +2,9 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/ActionManager.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -14,11 +14,6 @@ namespace engine {
 namespace {
 // A duration counts as reached within a microsecond, so float durations do not cost a frame.
 constexpr int64_t kToleranceNanos = 1000;
-
-int64_t secondsToNanos(float seconds) {
-    if (!(seconds > 0)) return 0;
-    return static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 1e9));
-}
 }  // namespace
 
 struct Scheduler::UpdateEntry {
@@ -118,8 +113,8 @@ void Scheduler::schedule(Object* target, TickSelector selector, float interval, 
         tt->removed = false;
         tt->paused = paused;
     }
-    int64_t intervalNanos = secondsToNanos(interval);
-    int64_t delayNanos = secondsToNanos(delay);
+    int64_t intervalNanos = Clock::nanosFromSeconds(interval);
+    int64_t delayNanos = Clock::nanosFromSeconds(delay);
     for (Timer& t : tt->timers) {
         if (t.selector != selector || t.removed) continue;
         // The count of runs and the delay start over; the elapsed time goes on.

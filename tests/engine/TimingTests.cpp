@@ -557,6 +557,16 @@ TEST(Actions, TargetsStoppedBetweenFramesTakeNewActionsBeforeTheListIsCompacted)
     EXPECT_EQ(nodes[0]->numberOfRunningActions(), 0u);
 }
 
+TEST(Actions, DurationsBeyondTheNanosecondRangeLastRatherThanEndAtOnce) {
+    test::Rig rig;
+    RefPtr<Ticker> node = runningTicker();
+    node->runAction(Delay::create(1e30f));
+    node->schedule(kTick, 1e30f);
+    rig.stepFrames(3);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    EXPECT_TRUE(node->ticks.empty());
+}
+
 TEST(Actions, ManagerLooksUpAndRemovesByTag) {
     test::Rig rig;
     RefPtr<Ticker> node = runningTicker();

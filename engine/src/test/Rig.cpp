@@ -79,7 +79,7 @@ void Rig::stepFrames(int n) {
 }
 
 void Rig::advance(double seconds) {
-    int64_t nanos = static_cast<int64_t>(std::llround(seconds * 1e9));
+    int64_t nanos = Clock::nanosFromSeconds(seconds);
     int64_t frame = Director::getInstance()->frameNanos();
     stepFrames(static_cast<int>((nanos + frame - 1) / frame));
 }
