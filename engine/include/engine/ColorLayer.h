@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class ColorLayer : public Layer, public Colorable {
+class ColorLayer : public Layer, public ColorableState {
 public:
     // The size defaults to the window.
     static ColorLayer* create();
@@ -16,12 +16,6 @@ public:
     bool init() override;
     virtual bool initWithColor(const Color4& color, float width, float height);
 
-    void setColor(const Color3& color) override { m_color = color; }
-    const Color3& getColor() const override { return m_color; }
-    void setOpacity(uint8_t opacity) override { m_opacity = opacity; }
-    uint8_t getOpacity() const override { return m_opacity; }
-    void setOpacityModifyRGB(bool modify) override { m_opacityModifyRGB = modify; }
-    bool isOpacityModifyRGB() const override { return m_opacityModifyRGB; }
     // Source alpha, one minus source alpha by default.
     virtual void setBlendFunc(const BlendFunc& blend) { m_blend = blend; }
     virtual const BlendFunc& getBlendFunc() const { return m_blend; }
@@ -30,12 +24,13 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 protected:
-    ColorLayer() = default;
+    // Transparent black until initialised.
+    ColorLayer() {
+        m_color = Color3(0, 0, 0);
+        m_opacity = 0;
+    }
 
 private:
-    Color3 m_color = Color3(0, 0, 0);
-    uint8_t m_opacity = 0;
-    bool m_opacityModifyRGB = false;
     BlendFunc m_blend = BlendFunc::alphaNonPremultiplied();
 };
 

@@ -21,10 +21,6 @@ protected:
     virtual ~Colorable() = default;
 };
 
-}  // namespace engine
-
-namespace engine {
-
 // Colorable with its state kept here, for nodes that store colour and opacity and draw them.
 class ColorableState : public Colorable {
 public:
