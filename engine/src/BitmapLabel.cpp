@@ -3,65 +3,14 @@
 
 #include <algorithm>
 
+#include "TextSupport.h"
 #include "engine/BitmapFont.h"
 #include "engine/Director.h"
-#include "engine/FontMetrics.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 
 namespace engine {
-
-namespace {
-
-constexpr uint32_t kReplacement = 0xFFFD;
-
-// The code points of UTF-8 text; a malformed sequence reads as U+FFFD and one byte.
-std::vector<uint32_t> codePoints(const std::string& text) {
-    std::vector<uint32_t> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        int len = lead < 0x80 ? 1 : FontMetrics::sequenceLength(lead);
-        if (lead >= 0x80 && (len == 1 || i + static_cast<std::size_t>(len) > text.size())) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        uint32_t cp = len == 1 ? lead : lead & (0x7F >> len);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((c & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(len);
-    }
-    return out;
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t nl = text.find('\n', start);
-        lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return lines;
-}
-
-}  // namespace
 
 BitmapLabel::BitmapLabel() {
     setAnchorPoint(Point(0.5f, 0.5f));
@@ -103,7 +52,7 @@ void BitmapLabel::setString(const std::string& text) {
 }
 
 void BitmapLabel::layout() {
-    m_lines = splitLines(m_text);
+    m_lines = text::splitLines(m_text);
     if (!m_font || m_text.empty()) {
         setContentSize(Size());
         return;
@@ -113,7 +62,8 @@ void BitmapLabel::layout() {
         int width = 0;
         const BitmapGlyph* previous = nullptr;
         uint32_t previousId = 0;
-        for (uint32_t cp : codePoints(line)) {
+        for (std::size_t i = 0; i < line.size();) {
+            uint32_t cp = text::nextCodePoint(line, i);
             const BitmapGlyph* g = m_font->glyph(cp);
             if (!g) {
                 if (!m_loggedUnknownGlyph) {

@@ -1,6 +1,7 @@
 // Edit boxes and the one keyboard.
 #include "engine/EditBox.h"
 
+#include "TextSupport.h"
 #include "WidgetSupport.h"
 #include "engine/Label.h"
 #include "engine/Scale9Sprite.h"
@@ -11,10 +12,6 @@ namespace {
 EditBox* s_keyboardBox = nullptr;  // not retained: a box gives the keyboard up before it goes
 const char kPasswordDot[] = "\xE2\x97\x8F";  // U+25CF
 constexpr float kTextInset = 5;
-
-bool isContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 }  // namespace
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* background) {
@@ -82,19 +79,14 @@ void EditBox::setContentSize(const Size& size) {
 
 int EditBox::characterCount(const std::string& text) {
     int count = 0;
-    for (char c : text)
-        if (!isContinuationByte(c)) ++count;
+    for (std::size_t i = 0; i < text.size(); ++count) text::nextCodePoint(text, i);
     return count;
 }
 
 std::string EditBox::firstCharacters(const std::string& text, int count) {
-    int seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (isContinuationByte(text[i])) continue;
-        if (seen == count) return text.substr(0, i);
-        ++seen;
-    }
-    return text;
+    std::size_t i = 0;
+    for (int seen = 0; seen < count && i < text.size(); ++seen) text::nextCodePoint(text, i);
+    return text.substr(0, i);
 }
 
 void EditBox::setText(const std::string& text) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "TextSupport.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -74,31 +75,8 @@ jint JNICALL vmVfprintf(FILE*, const char* format, va_list args) {
 std::u16string toUtf16(const std::string& s) {
     std::u16string out;
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        uint32_t cp = 0xFFFD;
-        std::size_t len = c < 0x80         ? 1
-                          : (c >> 5) == 6  ? 2
-                          : (c >> 4) == 14 ? 3
-                          : (c >> 3) == 30 ? 4
-                                           : 0;
-        bool ok = len > 0 && i + len <= s.size();
-        if (ok) {
-            cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-            for (std::size_t k = 1; k < len && ok; ++k) {
-                unsigned char cc = static_cast<unsigned char>(s[i + k]);
-                ok = (cc >> 6) == 2;
-                cp = (cp << 6) | (cc & 0x3F);
-            }
-            static const uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-            ok = ok && cp >= kMin[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
+    for (std::size_t i = 0; i < s.size();) {
+        uint32_t cp = text::nextCodePoint(s, i);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -106,7 +84,6 @@ std::u16string toUtf16(const std::string& s) {
         } else {
             out.push_back(static_cast<char16_t>(cp));
         }
-        i += len;
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TextSupport.h"
 #include "engine/Director.h"
 #include "engine/FontMetrics.h"
 #include "engine/Renderer.h"
@@ -159,16 +160,11 @@ void Label::setVerticalAlignment(VerticalTextAlignment alignment) {
 std::vector<std::string> Label::wrap(const std::string& text, float fontSize, float width) {
     std::vector<std::string> out;
     if (text.empty()) return out;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t nl = text.find('\n', start);
-        std::string paragraph = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    for (const std::string& paragraph : text::splitLines(text)) {
         if (width > 0)
             wrapParagraph(paragraph, fontSize, width, out);
         else
             out.push_back(paragraph);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
     }
     return out;
 }

@@ -377,6 +377,10 @@ TEST(EditBox, KeepsItsMaximumLengthInUtf8Characters) {
     EXPECT_EQ(box->getText(),
               "\xF0\x9F\x98\x80"
               "a");
+    // Each stray byte counts as a character, so malformed text cannot slip past the limit.
+    box->setText("\x80\x80\x80"
+                 "abc");
+    EXPECT_EQ(box->getText(), "\x80\x80");
     box->setMaxLength(0);
     box->setText("no limit at all");
     EXPECT_EQ(box->getText(), "no limit at all");
