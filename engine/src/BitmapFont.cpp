@@ -61,11 +61,6 @@ int intField(const Fields& fields, const char* key, int fallback = 0) {
     return static_cast<int>(v);
 }
 
-std::string directoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 BitmapFont* BitmapFont::createWithText(const std::string& text, const std::string& fntFile,
@@ -92,7 +87,7 @@ bool BitmapFont::parse(const std::string& text, bool pageNamesVerbatim) {
         } else if (tag == "page") {
             const std::string& name = fields["file"];
             if (name.empty()) continue;
-            m_pages[intField(fields, "id")] = pageNamesVerbatim ? name : directoryOf(m_file) + name;
+            m_pages[intField(fields, "id")] = pageNamesVerbatim ? name : FileUtils::pathBeside(m_file, name);
         } else if (tag == "char") {
             int id = intField(fields, "id", -1);
             if (id < 0) continue;

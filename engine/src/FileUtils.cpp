@@ -115,6 +115,12 @@ bool FileUtils::getFileData(const std::string& name, std::string& out) const {
     return false;
 }
 
+std::string FileUtils::pathBeside(const std::string& file, const std::string& name) {
+    if (isAbsolutePath(name)) return name;
+    std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? name : file.substr(0, slash + 1) + name;
+}
+
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes,
                                     unsigned mode) {
     std::string tmp = path + ".tmp";

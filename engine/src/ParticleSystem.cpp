@@ -89,10 +89,7 @@ bool ParticleSystem::initWithDictionary(Dictionary* values, const std::string& p
     }
     if (auto* name = values->objectForKeyAs<String>("texture")) {
         if (!name->getString().empty()) {
-            std::size_t slash = plistFile.rfind('/');
-            std::string beside = slash == std::string::npos ? name->getString()
-                                                            : plistFile.substr(0, slash + 1) + name->getString();
-            m_textureKey = FileUtils::isAbsolutePath(name->getString()) ? name->getString() : beside;
+            m_textureKey = FileUtils::pathBeside(plistFile, name->getString());
             Texture* texture = TextureCache::getInstance()->addImage(m_textureKey);  // logs a miss
             if (texture) {
                 texture->retain();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PropertyList.h"
 #include "engine/SpriteFrame.h"
@@ -16,11 +17,6 @@
 namespace engine {
 
 namespace {
-std::string directoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string withPngExtension(const std::string& path) {
     std::size_t dot = path.rfind('.');
     std::size_t slash = path.rfind('/');
@@ -56,7 +52,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (!list) return false;
     std::string texturePath = withPngExtension(plist);
     if (auto* name = list->objectForKeyAs<String>("texture")) {
-        if (!name->getString().empty()) texturePath = directoryOf(plist) + name->getString();
+        if (!name->getString().empty()) texturePath = FileUtils::pathBeside(plist, name->getString());
     }
     Texture* texture = TextureCache::getInstance()->addImage(texturePath);
     if (!texture) {

@@ -41,7 +41,8 @@ TEST(BitmapFont, PageNamesFollowTheVerbatimHookAtLoad) {
     const std::string fnt =
         "common lineHeight=20 base=16\n"
         "page id=0 file=\"digits.png\"\n"
-        "page id=1 file=\"more/digits2.png\"\n";
+        "page id=1 file=\"more/digits2.png\"\n"
+        "page id=2 file=\"/opt/res/digits3.png\"\n";
     rig.addFile("ui/fonts/digits.fnt", fnt);
     rig.addFile("plain.fnt", fnt);
     BitmapFontCache* cache = BitmapFontCache::getInstance();
@@ -52,6 +53,7 @@ TEST(BitmapFont, PageNamesFollowTheVerbatimHookAtLoad) {
     ASSERT_NE(nextTo, nullptr);
     EXPECT_EQ(nextTo->getPageFile(0), "ui/fonts/digits.png");
     EXPECT_EQ(nextTo->getPageFile(1), "ui/fonts/more/digits2.png");
+    EXPECT_EQ(nextTo->getPageFile(2), "/opt/res/digits3.png");  // an absolute name stands
     mounted = true;
     // Each file loads once: the answer given at its load stands.
     EXPECT_EQ(cache->fontForFile("ui/fonts/digits.fnt"), nextTo);

@@ -161,6 +161,20 @@ TEST(Files, SearchOrderIsMemoryThenWritableThenRoots) {
     EXPECT_EQ(rig.messageBoxes().size(), 1u);
 }
 
+TEST(Files, PathsBesideAFileKeepItsDirectoryUnlessAbsolute) {
+    struct Case {
+        const char* file;
+        const char* name;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"sheets/ui.plist", "ui.png", "sheets/ui.png"},
+                          Case{"ui.plist", "sub/ui.png", "sub/ui.png"},
+                          Case{"/data/fx/burst.plist", "spark.png", "/data/fx/spark.png"},
+                          Case{"sheets/ui.plist", "/opt/ui.png", "/opt/ui.png"}}) {
+        EXPECT_EQ(FileUtils::pathBeside(c.file, c.name), c.expected) << c.file << " " << c.name;
+    }
+}
+
 TEST(FrameClock, FramesAreWholeNanosecondsRoundedUp) {
     test::Rig rig;
     EXPECT_EQ(Director::getInstance()->frameNanos(), 16666667);

@@ -35,6 +35,9 @@ public:
     bool isMissingFileNotice() const { return m_missingFileNotice; }
 
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+    // `name` as a file next to `file` (a sheet beside its frame list, say): in the same
+    // directory, unless `name` is absolute.
+    static std::string pathBeside(const std::string& file, const std::string& name);
     // Writes a whole file through a temporary beside it renamed into place, so a failed write
     // leaves the old file whole; the file gets `mode`. False, with a log line, on failure.
     static bool writeFileAtomically(const std::string& path, const std::string& bytes,
