@@ -199,12 +199,16 @@ void Rig::hold(const Point& p, double seconds) {
     stepFrames(1);
 }
 
-void Rig::drag(const Point& from, const Point& to, int frames) {
+void Rig::pressAndMove(const Point& from, const Point& delta, int frames) {
     touchDown(0, from);
     for (int i = 1; i <= frames; ++i) {
         stepFrames(1);
-        touchMove(0, from.lerp(to, static_cast<float>(i) / static_cast<float>(frames)));
+        touchMove(0, from + delta * (static_cast<float>(i) / static_cast<float>(frames)));
     }
+}
+
+void Rig::drag(const Point& from, const Point& to, int frames) {
+    pressAndMove(from, to - from, frames);
     touchUp(0, to);
     stepFrames(1);
 }
@@ -216,21 +220,9 @@ Point Rig::centerOf(const Node* node) {
 
 void Rig::tapCenterOf(const Node* node) { tap(centerOf(node)); }
 
-namespace {
-// Down in the middle of the view, then a move each frame along the delta.
-void moveAcross(Rig& rig, const ScrollView* view, const Point& delta, int frames) {
-    Point from = view->getViewRect().center();
-    rig.touchDown(0, from);
-    for (int i = 1; i <= frames; ++i) {
-        rig.stepFrames(1);
-        rig.touchMove(0, from + delta * (static_cast<float>(i) / static_cast<float>(frames)));
-    }
-}
-}  // namespace
-
 void Rig::dragScrollView(const ScrollView* view, const Point& delta, int frames) {
     if (!view || frames < 1) return;
-    moveAcross(*this, view, delta, frames);
+    pressAndMove(view->getViewRect().center(), delta, frames);
     stepFrames(2);
     Point last = m_touchPoints[0];
     touchUp(0, last);
@@ -239,7 +231,7 @@ void Rig::dragScrollView(const ScrollView* view, const Point& delta, int frames)
 
 void Rig::flickScrollView(const ScrollView* view, const Point& delta, int frames) {
     if (!view || frames < 1) return;
-    moveAcross(*this, view, delta, frames);
+    pressAndMove(view->getViewRect().center(), delta, frames);
     Point last = m_touchPoints[0];
     touchUp(0, last);
     stepFrames(1);

@@ -158,6 +158,8 @@ private:
     void boot();
 
     void sendTouch(int phase, int id, const Point& p);
+    // Touch 0 down at `from`, then a frame and a move, `frames` times, along `delta`.
+    void pressAndMove(const Point& from, const Point& delta, int frames);
 
     RigOptions m_options;
     std::unique_ptr<Application> m_application;
