@@ -140,7 +140,7 @@ bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {
     Point local = widget::touchInNodeSpace(this, touch);
-    std::vector<Object*> children = getChildren()->snapshot();
+    const std::vector<Object*>& children = getChildren()->data();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (item && item->isVisible() && item->isEnabled() &&

@@ -70,12 +70,16 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& frameNa
                                  capInsets);
 }
 
-bool Scale9Sprite::initWithTexture(Texture* texture, const Rect& rect, const Rect& capInsets) {
-    if (!texture || !Node::init()) return false;
+void Scale9Sprite::showImage(Texture* texture, const Rect& rect) {
     texture->retain();
     if (m_texture) m_texture->release();
     m_texture = texture;
     m_rect = rect;
+}
+
+bool Scale9Sprite::initWithTexture(Texture* texture, const Rect& rect, const Rect& capInsets) {
+    if (!texture || !Node::init()) return false;
+    showImage(texture, rect);
     setCapInsets(capInsets);
     setContentSize(rect.size);
     return true;
@@ -87,10 +91,7 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 
 bool Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame || !frame->getTexture()) return false;
-    frame->getTexture()->retain();
-    if (m_texture) m_texture->release();
-    m_texture = frame->getTexture();
-    m_rect = frame->getRect();
+    showImage(frame->getTexture(), frame->getRect());
     if (m_capInsetsGiven) {
         m_capInsets = clampedToImage(m_capInsets);
     } else {
@@ -162,7 +163,7 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
             DrawItem item;
             item.kind = DrawKind::Scale9Quad;
             item.node = this;
-            if (m_texture) item.textureKey = m_texture->getKey();
+            item.textureKey = m_texture->getKey();
             item.textureRect = Rect(texX, texY, texCols[c], texRows[r]);
             setQuad(item, Rect(nodeX, nodeTop - rows[r], cols[c], rows[r]), nodeToWorld);
             item.color = m_color;

@@ -61,6 +61,8 @@ protected:
     Scale9Sprite();
 
 private:
+    // Holds the texture and shows the rectangle of it; the caller sets the insets.
+    void showImage(Texture* texture, const Rect& rect);
     void setInsets(float left, float top, float right, float bottom);
     Rect clampedToImage(const Rect& insets) const;
 
