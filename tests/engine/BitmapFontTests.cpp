@@ -1,6 +1,7 @@
 // Reading text ".fnt" files and the page-name hook.
 #include <gtest/gtest.h>
 
+#include "EngineData.h"
 #include "engine/BitmapFont.h"
 #include "engine/FileUtils.h"
 #include "engine/test/Rig.h"
@@ -8,7 +9,6 @@
 using namespace engine;
 
 namespace {
-void useEngineData() { FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/engine"); }
 }  // namespace
 
 TEST(BitmapFont, ReadsInfoCommonPagesCharsAndKernings) {

@@ -2,6 +2,7 @@
 // of them.
 #include <gtest/gtest.h>
 
+#include "EngineData.h"
 #include "engine/Animation.h"
 #include "engine/BitmapLabel.h"
 #include "engine/Director.h"
@@ -23,23 +24,6 @@
 using namespace engine;
 
 namespace {
-
-void useEngineData() { FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/engine"); }
-
-Scene* runScene(test::Rig& rig) {
-    Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    rig.stepFrames(1);
-    return scene;
-}
-
-std::vector<DrawItem> itemsOf(const test::Rig& rig, const Node* node) {
-    std::vector<DrawItem> out;
-    for (const DrawItem& item : rig.drawItems()) {
-        if (item.node == node) out.push_back(item);
-    }
-    return out;
-}
 
 // Counts texture changes, as a label's shadow keeper would see them.
 class CountingSprite : public Sprite {
@@ -153,7 +137,7 @@ TEST(Sprite, FactoriesGiveTheRectangleAsContentOrNull) {
 TEST(Sprite, DrawsItsRectangleAsAWorldQuad) {
     test::Rig rig;
     rig.addFile("hero.png", test::pngHeader(120, 80));
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     Sprite* s = Sprite::create("hero.png", Rect(0, 0, 40, 20));
     s->setPosition(100, 200);
     s->setScale(2);
@@ -164,7 +148,7 @@ TEST(Sprite, DrawsItsRectangleAsAWorldQuad) {
     grey->setName("grey");
     s->setShaderProgram(grey);
     scene->addChild(s);
-    auto items = itemsOf(rig, s);
+    auto items = rig.drawItemsOf(s);
     ASSERT_EQ(items.size(), 1u);
     const DrawItem& item = items[0];
     EXPECT_EQ(item.kind, DrawKind::Sprite);
@@ -182,18 +166,18 @@ TEST(Sprite, DrawsItsRectangleAsAWorldQuad) {
     // An empty sprite draws nothing until it is given a rectangle, then an untextured quad.
     Sprite* blank = Sprite::create();
     scene->addChild(blank);
-    EXPECT_TRUE(itemsOf(rig, blank).empty());
+    EXPECT_TRUE(rig.drawItemsOf(blank).empty());
     blank->setTextureRect(Rect(0, 0, 10, 10));
-    ASSERT_EQ(itemsOf(rig, blank).size(), 1u);
-    EXPECT_EQ(itemsOf(rig, blank)[0].textureKey, "");
-    EXPECT_EQ(itemsOf(rig, blank)[0].blend, BlendFunc::alphaNonPremultiplied());
+    ASSERT_EQ(rig.drawItemsOf(blank).size(), 1u);
+    EXPECT_EQ(rig.drawItemsOf(blank)[0].textureKey, "");
+    EXPECT_EQ(rig.drawItemsOf(blank)[0].blend, BlendFunc::alphaNonPremultiplied());
 }
 
 TEST(Sprite, TrimmedFramesSitByTheirOffsetAndFlipMirrorsIt) {
     test::Rig rig;
     useEngineData();
     ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheets/battle.plist"));
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     // stone_fire: 100 x 104 of a 106 x 108 original, offset (-1.5, 2) from the centre.
     Sprite* s = Sprite::createWithSpriteFrameName("stone_fire.png");
     ASSERT_NE(s, nullptr);
@@ -201,10 +185,10 @@ TEST(Sprite, TrimmedFramesSitByTheirOffsetAndFlipMirrorsIt) {
     EXPECT_EQ(s->getOffsetPosition(), Point(1.5f, 4));
     s->setAnchorPoint(Point(0, 0));
     scene->addChild(s);
-    EXPECT_TRUE(itemsOf(rig, s)[0].worldBox().equals(Rect(1.5f, 4, 100, 104)));
+    EXPECT_TRUE(rig.drawItemsOf(s)[0].worldBox().equals(Rect(1.5f, 4, 100, 104)));
     s->setFlipX(true);
     EXPECT_EQ(s->getOffsetPosition(), Point(4.5f, 4));
-    EXPECT_TRUE(itemsOf(rig, s)[0].flipX);
+    EXPECT_TRUE(rig.drawItemsOf(s)[0].flipX);
 
     // Another sprite shows the same through displayFrame.
     Sprite* copy = Sprite::create();
@@ -265,7 +249,7 @@ TEST(Animate, FrameIShowsFromProgressIOverN) {
     test::Rig rig;
     RefPtr<Animation> animation(fourFrames(rig));
     rig.addFile("idle.png", test::pngHeader(8, 8));
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     CountingSprite* s = CountingSprite::createWithTexture(TextureCache::getInstance()->addImage("idle.png"));
     scene->addChild(s);
     s->changes = 0;
@@ -284,7 +268,7 @@ TEST(Animate, FrameIShowsFromProgressIOverN) {
 TEST(Animate, RestoresTheOriginalFrameLoopsAndReverses) {
     test::Rig rig;
     RefPtr<Animation> animation(fourFrames(rig));
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     Texture* b = TextureCache::getInstance()->addImage("b.png");
     Sprite* s = Sprite::createWithTexture(b, Rect(5, 0, 10, 10));
     scene->addChild(s);
@@ -372,12 +356,12 @@ TEST(BitmapLabel, UnknownGlyphsAreSkippedAndLoggedOncePerLabel) {
 TEST(BitmapLabel, DrawsOneItemWithItsText) {
     test::Rig rig;
     useEngineData();
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     BitmapLabel* label = BitmapLabel::create("10\n1", "fonts/score.fnt");
     label->setPosition(100, 100);
     label->setColor(Color3(255, 0, 0));
     scene->addChild(label);
-    auto items = itemsOf(rig, label);
+    auto items = rig.drawItemsOf(label);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].kind, DrawKind::BitmapLabel);
     EXPECT_EQ(items[0].text, "10\n1");
@@ -386,13 +370,13 @@ TEST(BitmapLabel, DrawsOneItemWithItsText) {
     EXPECT_EQ(items[0].color, Color3(255, 0, 0));
     EXPECT_TRUE(items[0].worldBox().equals(Rect(87, 70, 26, 60)));
     label->setString("");
-    EXPECT_TRUE(itemsOf(rig, label).empty());
+    EXPECT_TRUE(rig.drawItemsOf(label).empty());
 }
 
 TEST(Scale9Sprite, NineQuadsKeepTheCornersAndStretchTheRest) {
     test::Rig rig;
     rig.addFile("panel.png", test::pngHeader(30, 30));
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     // Caps of 10 on the left, 5 on the right, 8 at the top, 2 at the bottom.
     Scale9Sprite* s = Scale9Sprite::create("panel.png", Rect(0, 0, 30, 30), Rect(10, 8, 15, 20));
     ASSERT_NE(s, nullptr);
@@ -405,7 +389,7 @@ TEST(Scale9Sprite, NineQuadsKeepTheCornersAndStretchTheRest) {
     s->setPreferredSize(Size(100, 50));
     s->setColor(Color3(1, 2, 3));
     scene->addChild(s);
-    auto items = itemsOf(rig, s);
+    auto items = rig.drawItemsOf(s);
     ASSERT_EQ(items.size(), 9u);
     const Rect tex[9] = {Rect(0, 0, 10, 8),   Rect(10, 0, 15, 8),   Rect(25, 0, 5, 8),
                          Rect(0, 8, 10, 20),  Rect(10, 8, 15, 20),  Rect(25, 8, 5, 20),
@@ -423,7 +407,7 @@ TEST(Scale9Sprite, NineQuadsKeepTheCornersAndStretchTheRest) {
 
     // Smaller than the caps: the caps shrink in proportion and the centre vanishes.
     s->setPreferredSize(Size(6, 5));
-    items = itemsOf(rig, s);
+    items = rig.drawItemsOf(s);
     EXPECT_TRUE(items[0].worldBox().equals(Rect(0, 1, 4, 4)));
     EXPECT_TRUE(items[4].worldBox().equals(Rect(4, 1, 0, 0)));
     EXPECT_TRUE(items[8].worldBox().equals(Rect(4, 0, 2, 1)));
@@ -460,7 +444,7 @@ TEST(Scale9Sprite, InsetsDefaultToTheCentreThirdAndMoveOneEdgeEach) {
 TEST(RenderTexture, CapturesItsClearColourAndAnEraseQuad) {
     test::Rig rig;
     rig.addFile("hole.png", test::pngHeader(20, 20));
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     RenderTexture* rt = RenderTexture::create(320, 480);
     ASSERT_NE(rt, nullptr);
     EXPECT_EQ(rt->getTexture()->getContentSizeInPixels(), Size(320, 480));
@@ -494,7 +478,7 @@ TEST(RenderTexture, CapturesItsClearColourAndAnEraseQuad) {
     // On screen, its sprite shows the texture, centred on the render texture.
     rt->setPosition(160, 240);
     scene->addChild(rt);
-    auto items = itemsOf(rig, rt->getSprite());
+    auto items = rig.drawItemsOf(rt->getSprite());
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].textureKey, rt->getTexture()->getKey());
     EXPECT_TRUE(items[0].worldBox().equals(Rect(0, 0, 320, 480)));
@@ -503,7 +487,7 @@ TEST(RenderTexture, CapturesItsClearColourAndAnEraseQuad) {
 TEST(RenderTexture, CapturesInsideTheWalkAndSnapshotsByKey) {
     test::Rig rig;
     rig.addFile("star.png", test::pngHeader(8, 8));
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     RenderTexture* rt = RenderTexture::create(64, 64);
     Sprite* star = Sprite::create("star.png");
     scene->addChild(star);
@@ -537,7 +521,7 @@ TEST(RenderTexture, CapturesInsideTheWalkAndSnapshotsByKey) {
 TEST(Rig, DrawItemsHaveNoSideEffects) {
     test::Rig rig;
     rig.addFile("a.png", test::pngHeader(4, 4));
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     for (int i = 0; i < 3; ++i) scene->addChild(Sprite::create("a.png"), 2 - i);
     rig.stepFrames(1);
     long live = rig.liveObjects();
@@ -555,7 +539,7 @@ TEST(Rig, DrawItemsHaveNoSideEffects) {
 TEST(Rig, IsDrawnAndClipOf) {
     test::Rig rig;  // 640 x 960 frame and design: one pixel per point
     rig.addFile("a.png", test::pngHeader(20, 20));
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     Node* group = Node::create();
     scene->addChild(group);
     Sprite* s = Sprite::create("a.png");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "EngineData.h"
 #include "engine/ActionInterval.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
@@ -22,15 +23,6 @@
 using namespace engine;
 
 namespace {
-
-void useEngineData() { FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/engine"); }
-
-Scene* runScene(test::Rig& rig) {
-    Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    rig.stepFrames(1);
-    return scene;
-}
 
 // A progress timer on a 100 x 20 sprite.
 ProgressTimer* barOf100By20() {
@@ -59,7 +51,7 @@ Rect boxOf(const std::vector<Point>& points) {
 
 TEST(GradientLayers, DrawBothEndsAlongTheirDirection) {
     test::Rig rig;
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     GradientLayer* plain = GradientLayer::create(Color4(255, 0, 0, 255), Color4(0, 0, 255, 128));
     scene->addChild(plain);
     GradientLayer* sideways = GradientLayer::create(Color4(0, 0, 0, 0), Color4(255, 255, 255, 255), Point(1, 0));
@@ -147,7 +139,7 @@ TEST(ProgressTimers, ShowThePartTheirSettingsGive) {
 
 TEST(ProgressTimers, DrawTheShownPartInTheSpritesLook) {
     test::Rig rig;
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     ProgressTimer* timer = barOf100By20();
     timer->setType(ProgressTimerType::Bar);
     timer->setMidpoint(Point(0, 0.5f));
@@ -221,7 +213,7 @@ TEST(ProgressTimers, ProgressActionsMoveThePercentage) {
 TEST(ParticleSystems, FiniteSystemRemovesItselfAtAFixedFrame) {
     test::Rig rig;
     useEngineData();
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     // 0.5 s at 10 a second (one every 6 frames), each living 0.25 s (15 frames): the last is born
     // in the 30th update and dies in the 45th, where the system goes.
     RefPtr<ParticleSystem> burst = ParticleSystem::create("particles/burst.plist");
@@ -254,7 +246,7 @@ TEST(ParticleSystems, FiniteSystemRemovesItselfAtAFixedFrame) {
 TEST(ParticleSystems, StoppedSystemLetsItsParticlesFinish) {
     test::Rig rig;
     useEngineData();
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     ParticleSystem* fountain = ParticleSystem::create("particles/fountain.plist");
     ASSERT_NE(fountain, nullptr);
     EXPECT_EQ(fountain->getDuration(), -1);
@@ -279,7 +271,7 @@ TEST(ParticleSystems, StoppedSystemLetsItsParticlesFinish) {
 TEST(ParticleSystems, DrawsComeFromTheirOwnSeededGenerator) {
     test::Rig rig;
     useEngineData();
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     srand48(7);
     const long expected = lrand48();
     srand48(7);
@@ -304,7 +296,7 @@ TEST(ParticleSystems, DrawsComeFromTheirOwnSeededGenerator) {
 TEST(ParticleSystems, DrawTheirCountInTheFilesLook) {
     test::Rig rig;
     useEngineData();
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     ParticleSystem* burst = ParticleSystem::create("particles/burst.plist");
     burst->setPosition(Point(100, 200));
     burst->setScale(2);
@@ -350,7 +342,7 @@ TEST(ParticleSystems, UnreadableFilesGiveNoSystem) {
 
 TEST(MotionStreaks, KeepTheWorldPositionsOfTheLastFadeTime) {
     test::Rig rig;
-    Scene* scene = runScene(rig);
+    Scene* scene = rig.runScene();
     Node* holder = Node::create();
     holder->setPosition(Point(100, 50));
     holder->setScale(2);

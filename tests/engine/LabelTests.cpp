@@ -176,9 +176,7 @@ TEST(Labels, EachChangeRendersOnceInsideTheSetter) {
 
 TEST(Labels, DrawTheLaidOutLinesAndTheRigReadsTheText) {
     test::Rig rig;
-    Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    rig.stepFrames(1);
+    Scene* scene = rig.runScene();
     Label* label = Label::create("ab\nabcd", "JLinXin.ttf", 10);
     label->setPosition(Point(100, 100));  // content 20 x 24, anchor at its centre
     label->setColor(Color3(255, 0, 0));

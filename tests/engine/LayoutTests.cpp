@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineData.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/BitmapLabel.h"
 #include "engine/ColorLayer.h"
@@ -24,10 +25,6 @@
 using namespace engine;
 
 namespace {
-
-void useEngineData() {
-    FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/engine");
-}
 
 template <class T>
 T* childAs(Node* parent, int tag) {

@@ -86,9 +86,7 @@ TEST(Memory, ADialogWhoseStoredActionHoldsItIsFreedOnlyWhenTheHoldIsBroken) {
     for (bool breakHold : {true, false}) {
         SCOPED_TRACE(breakHold ? "broken on exit" : "left alone");
         test::Rig rig;
-        Scene* scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        rig.stepFrames(1);
+        Scene* scene = rig.runScene();
         long start = rig.liveObjects();
         Dialog* dialog = Dialog::create(breakHold);
         scene->addChild(dialog);

@@ -112,9 +112,7 @@ TEST_F(SceneFixture, HandRunEnterThenTheRealOneCountsOnce) {
         bool touchBegan(Touch*) override { return ++began > 0; }
         void tick(float) { ++ticks; }
     };
-    Scene* scene = Scene::create();
-    director->runWithScene(scene);
-    rig.stepFrames(1);
+    Scene* scene = rig.runScene();
     CountingLayer* layer = new CountingLayer();
     layer->init();
     layer->autorelease();

@@ -69,9 +69,7 @@ struct SwallowingScrollView : ScrollView {
 // A 200 x 200 view at (100, 100), vertical, over a 200 x `height` content shown from its top.
 struct ScrollFixture : ::testing::Test {
     void SetUp() override {
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        rig.stepFrames(1);
+        scene = rig.runScene();
     }
     ScrollView* makeView(float height) {
         ScrollView* view = ScrollView::create(Size(200, 200));

@@ -1,6 +1,7 @@
 // Frame lists in and out of the sprite-frame cache.
 #include <gtest/gtest.h>
 
+#include "EngineData.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrame.h"
@@ -13,7 +14,6 @@
 using namespace engine;
 
 namespace {
-void useEngineData() { FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/engine"); }
 }  // namespace
 
 TEST(SpriteFrameCache, ReadsAFrameListAndItsSheet) {

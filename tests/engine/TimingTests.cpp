@@ -156,9 +156,7 @@ TEST(Timers, PausedTargetsKeepTheirCount) {
 
 TEST(Timers, NodeOutOfAScenesWaitsUntilItEnters) {
     test::Rig rig;
-    Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    rig.stepFrames(1);
+    Scene* scene = rig.runScene();
     RefPtr<Ticker> t = Ticker::create();
     t->schedule(kTick, 0.1f);
     rig.stepFrames(30);
@@ -475,9 +473,7 @@ TEST(Actions, CallThatRemovesItsOwnNodeWithCleanupIsSafe) {
         void stopMe() { stopAllActions(); }
     };
     test::Rig rig;
-    Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    rig.stepFrames(1);
+    Scene* scene = rig.runScene();
     long before = rig.liveObjects();
     for (VoidSelector which : {selector<VoidSelector>(&Self::removeMe), selector<VoidSelector>(&Self::stopMe)}) {
         Self* layer = new Self();
@@ -496,9 +492,7 @@ TEST(Actions, CallThatRemovesItsOwnNodeWithCleanupIsSafe) {
 
 TEST(Actions, DetachedLayerKeepsItsActionsAndGoesOnElsewhere) {
     test::Rig rig;
-    Scene* first = Scene::create();
-    Director::getInstance()->runWithScene(first);
-    rig.stepFrames(1);
+    Scene* first = rig.runScene();
     Layer* strip = Layer::create();
     RefPtr<Layer> hold(strip);
     first->addChild(strip);

@@ -195,9 +195,7 @@ TEST_F(TouchFixture, TouchCarriesItsStartPreviousAndDelta) {
             at = {t->getStartLocation(), t->getPreviousLocation(), t->getLocation(), t->getDelta()};
         }
     };
-    Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    rig.stepFrames(1);
+    Scene* scene = rig.runScene();
     Tracker* tracker = new Tracker();
     tracker->init();
     tracker->autorelease();
@@ -230,9 +228,7 @@ TEST_F(TouchFixture, LayersRegisterOnEnterBeforeTheirChildrenAndLeaveOnExit) {
         l->setTouchMode(mode);
         return l;
     };
-    Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    rig.stepFrames(1);
+    Scene* scene = rig.runScene();
     NamedLayer* parent = make("parent", TouchMode::OneByOne);
     NamedLayer* child = make("child", TouchMode::OneByOne);
     NamedLayer* whole = make("whole", TouchMode::AllAtOnce);  // the default mode: standard
@@ -261,9 +257,7 @@ TEST_F(TouchFixture, DelegateRemovingItselfWithCleanupDuringItsCallIsSafe) {
         bool touchBegan(Touch*) override { return true; }
         void touchEnded(Touch*) override { removeFromParent(true); }
     };
-    Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    rig.stepFrames(1);
+    Scene* scene = rig.runScene();
     long before = rig.liveObjects();
     Quitter* q = new Quitter();
     q->init();
@@ -298,9 +292,7 @@ TEST_F(TouchFixture, KeysReachEveryDelegateInRegistrationOrder) {
     struct KeyLayer : Layer {
         void keyBackClicked() override { g_seen.push_back("layer back"); }
     };
-    Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    rig.stepFrames(1);
+    Scene* scene = rig.runScene();
     KeyLayer* layer = new KeyLayer();
     layer->init();
     layer->autorelease();
@@ -325,9 +317,7 @@ TEST(Touch, TapCenterOfGoesThroughTheDispatcher) {
     options.frameWidth = 1080;
     options.frameHeight = 2400;
     test::Rig tall(options);
-    Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    tall.stepFrames(1);
+    Scene* scene = tall.runScene();
     Button* button = new Button();
     button->init();
     button->autorelease();

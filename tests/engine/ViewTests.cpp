@@ -78,9 +78,7 @@ TEST(View, FramePixelsInTheLetterboxMapToDesignPoints) {
             return true;
         }
     };
-    Scene* scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
-    rig.stepFrames(1);
+    Scene* scene = rig.runScene();
     Probe* probe = new Probe();
     probe->init();
     probe->autorelease();

@@ -187,9 +187,7 @@ struct ControlEvents : Object {
 struct ControlFixture : ::testing::Test {
     void SetUp() override {
         events = finishCreate(new ControlEvents(), true);
-        scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
-        rig.stepFrames(1);
+        scene = rig.runScene();
     }
     ControlSelector onEvent() const { return selector<ControlSelector>(&ControlEvents::onEvent); }
     test::Rig rig;

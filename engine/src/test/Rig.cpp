@@ -22,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
+#include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/TableView.h"
 #include "engine/View.h"
@@ -72,6 +73,13 @@ void Rig::boot() {
         m_application = m_options.makeApplication();
         if (m_application) m_application->didFinishLaunching();
     }
+}
+
+Scene* Rig::runScene() {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    stepFrames(1);
+    return scene;
 }
 
 void Rig::stepFrames(int n) {

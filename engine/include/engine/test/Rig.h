@@ -17,6 +17,7 @@ namespace engine {
 class Application;
 class HeadlessAudioBackend;
 class Node;
+class Scene;
 class ScrollView;
 class TableView;
 
@@ -60,6 +61,9 @@ public:
     ~Rig();
     Rig(const Rig&) = delete;
     Rig& operator=(const Rig&) = delete;
+
+    // Runs a new empty scene and steps a frame, so that it has entered.
+    Scene* runScene();
 
     // Time.
     void stepFrames(int n = 1);
