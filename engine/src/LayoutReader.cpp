@@ -1,11 +1,10 @@
 // The layout reader: file checks, the tree walk, the position and size rules and the context.
 #include "engine/LayoutReader.h"
 
-#include <memory>
-
 #include "LayoutJson.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/NodeLoader.h"
@@ -15,43 +14,11 @@ namespace engine {
 namespace {
 
 constexpr int kLayoutVersion = 1;
-// Node levels in a tree, and bracket levels in the text: deeper files are refused before the
-// parser (which throws past its own limit) or the tree walk sees them.
+// Node levels in a tree: deeper files are refused before the tree walk sees them.
 constexpr int kMaxNodeDepth = 64;
-constexpr int kMaxJsonDepth = 400;
-
-// The deepest nesting of brackets outside strings.
-int jsonDepth(const std::string& text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) deepest = depth;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 bool parse(const std::string& bytes, Json::Value& root, std::string& error) {
-    if (jsonDepth(bytes) > kMaxJsonDepth) {
-        error = "nested too deeply";
-        return false;
-    }
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &error)) return false;
+    if (!parseJson(bytes, root, &error)) return false;
     int version = 0;
     const Json::Value* v = layoutjson::member(root, "layout");
     if (!v || !layoutjson::readInt(*v, version) || version != kLayoutVersion) {

@@ -1,7 +1,6 @@
 // User defaults kept as JSON in the writable directory.
 #include "engine/UserDefaults.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <climits>
@@ -10,6 +9,7 @@
 #include <memory>
 
 #include "engine/FileUtils.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 
@@ -35,12 +35,8 @@ Json::Value load(const char* fileName) {
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
     std::fclose(f);
 
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (reader->parse(bytes.data(), bytes.data() + bytes.size(), &root, &errors) && root.isObject())
-        return root;
+    if (parseJson(bytes, root) && root.isObject()) return root;
     std::string aside = path + ".corrupt";
     std::rename(path.c_str(), aside.c_str());
     log("UserDefaults: %s is unreadable; kept as %s.corrupt, starting empty", fileName, fileName);

@@ -99,7 +99,9 @@ TEST(UserDefaults, ProtectedStringsLiveInTheirOwnOwnerOnlyFile) {
 }
 
 TEST(UserDefaults, ADamagedFileIsKeptAsideAndNotOverwritten) {
-    for (const char* bytes : {"{\"a\": 1", "[1, 2]", "\xff\xfe garbage"}) {
+    // Nested past the parser's own limit, a file would make it throw.
+    for (const std::string& bytes : {std::string("{\"a\": 1"), std::string("[1, 2]"),
+                                     std::string("\xff\xfe garbage"), std::string(2000, '[')}) {
         test::Rig rig;
         std::string path = rig.writablePath() + UserDefaults::kFileName;
         std::ofstream(path) << bytes;
