@@ -414,12 +414,8 @@ Node* Scale9SpriteLoader::createNode(Node*, LayoutContext*) {
 }
 
 void Scale9SpriteLoader::onSpriteFrame(Node* node, const LayoutProperty& p, SpriteFrame* frame) {
-    if (!apply<Scale9Sprite>(node, p, "spriteFrame", [&](Scale9Sprite* s) {
-            // Without a preferred size yet, the image gives it; a size set before stays.
-            bool sized = s->getPreferredSize() != Size();
-            s->setSpriteFrame(frame);
-            if (!sized) s->setPreferredSize(frame->getRect().size);
-        }))
+    if (!apply<Scale9Sprite>(node, p, "spriteFrame",
+                             [&](Scale9Sprite* s) { s->setSpriteFrame(frame); }))
         NodeLoader::onSpriteFrame(node, p, frame);
 }
 

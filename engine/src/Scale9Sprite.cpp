@@ -91,12 +91,14 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 
 bool Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame || !frame->getTexture()) return false;
+    bool sized = getPreferredSize() != Size();
     showImage(frame->getTexture(), frame->getRect());
     if (m_capInsetsGiven) {
         m_capInsets = clampedToImage(m_capInsets);
     } else {
         setCapInsets(Rect());
     }
+    if (!sized) setPreferredSize(frame->getRect().size);
     return true;
 }
 

@@ -437,6 +437,14 @@ TEST(Scale9Sprite, InsetsDefaultToTheCentreThirdAndMoveOneEdgeEach) {
     ASSERT_NE(framed, nullptr);
     EXPECT_EQ(framed->getOriginalSize(), Size(30, 30));
     EXPECT_EQ(framed->getCapInsets(), Rect(10, 10, 10, 10));
+    // Made empty, a sprite takes its first frame's size; one sized before keeps its size.
+    Scale9Sprite* empty = Scale9Sprite::create();
+    Texture* panel = TextureCache::getInstance()->addImage("panel.png");
+    ASSERT_TRUE(empty->setSpriteFrame(SpriteFrame::create(panel, Rect(0, 30, 30, 30))));
+    EXPECT_EQ(empty->getPreferredSize(), Size(30, 30));
+    empty->setPreferredSize(Size(80, 20));
+    ASSERT_TRUE(empty->setSpriteFrame(SpriteFrame::create(panel)));
+    EXPECT_EQ(empty->getPreferredSize(), Size(80, 20));
     EXPECT_EQ(Scale9Sprite::create("nothing.png"), nullptr);
     EXPECT_EQ(Scale9Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
 }

@@ -29,7 +29,8 @@ public:
 
     virtual bool initWithTexture(Texture* texture, const Rect& rect, const Rect& capInsets);
     virtual bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets);
-    // Shows another frame, keeping the preferred size and cap insets.
+    // Shows another frame, keeping the preferred size and cap insets; a sprite not sized yet
+    // (made empty) takes the frame's size.
     virtual bool setSpriteFrame(SpriteFrame* frame);
 
     Texture* getTexture() const { return m_texture; }
