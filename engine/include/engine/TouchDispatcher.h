@@ -53,7 +53,6 @@ private:
     std::vector<std::unique_ptr<Handler>> m_pending;
     bool m_dispatchEvents = true;
     int m_depth = 0;
-    bool m_removedDuringDispatch = false;
 };
 
 }  // namespace engine
