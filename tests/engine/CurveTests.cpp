@@ -66,13 +66,24 @@ TEST(Curves, ReversedEasesRunTheCurveBackwards) {
         {EaseKind::ElasticIn, EaseKind::ElasticOut, 0.3f, 0.3f},
         {EaseKind::BackOut, EaseKind::BackIn, 2, 2},
         {EaseKind::ExpoIn, EaseKind::ExpoOut, 2, 2},
+        {EaseKind::BounceIn, EaseKind::BounceOut, 2, 2},
+        {EaseKind::BackInOut, EaseKind::BackInOut, 2, 2},
     };
     test::Rig rig;
     for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
         Ease* r = Ease::create(c.kind, MoveBy::create(1, Point(10, 0)), c.param)->reverse();
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->getKind(), c.reversed);
         EXPECT_FLOAT_EQ(r->getParam(), c.reversedParam);
+        // The rate kinds invert their rate instead; every other reversed curve is the original
+        // walked from its end: g(t) = 1 - f(1 - t).
+        if (c.kind == EaseKind::In || c.kind == EaseKind::Out) continue;
+        for (float t : {0.1f, 0.25f, 0.5f, 0.8f}) {
+            EXPECT_NEAR(Ease::apply(r->getKind(), t, r->getParam()),
+                        1 - Ease::apply(c.kind, 1 - t, c.param), 1e-5)
+                << "t=" << t;
+        }
     }
     EXPECT_EQ(Ease::create(EaseKind::In, MoveTo::create(1, Point()), 2)->reverse(), nullptr);
     EXPECT_FLOAT_EQ(Ease::create(EaseKind::ElasticIn, MoveBy::create(1, Point()))->getParam(), 0.3f);
