@@ -6,6 +6,7 @@
 
 #include "engine/CurlTransport.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -108,6 +109,9 @@ void HttpClient::send(HttpRequest* request) {
             refused.number = number;
             refused.failed = true;
             refused.error = "header with a line break refused";
+            // As a failed transfer is logged: the number only, for headers carry tokens.
+            log("HttpClient: request %llu failed: %s", static_cast<unsigned long long>(number),
+                refused.error.c_str());
             uint64_t generation = m_generation;
             Director::getInstance()->postToMainThread(
                 [generation, refused] { deliver(generation, refused); });

@@ -198,6 +198,8 @@ TEST_F(HttpScripted, AHeaderWithALineBreakFailsTheRequestWithoutSendingIt) {
     r->setHeaders({"X-Token: abc\r\nX-Admin: 1"});
     send(r);
     EXPECT_EQ(http().jobCount(), 0u);
+    EXPECT_TRUE(rig.logContains("request 1 failed"));
+    EXPECT_FALSE(rig.logContains("abc"));
     rig.stepFrames(1);
     ASSERT_EQ(rec->answers.size(), 1u);
     EXPECT_FALSE(rec->answers[0].ok);
