@@ -46,8 +46,8 @@ Scene* busyScene(int count) {
         node->setPosition(Point(static_cast<float>(i % 50) * 12, static_cast<float>(i / 50) * 12));
         MoveBy* move = MoveBy::create(0.5f, Point(5, 0));
         if (i % 2) {
-            node->runAction(RepeatForever::create(
-                Sequence::create({move, FadeTo::create(0.25f, 40), move->reverse(), FadeTo::create(0.25f, 255)})));
+            node->runAction(RepeatForever::create(Sequence::create(
+                {move, FadeTo::create(0.25f, 40), move->reverse(), FadeTo::create(0.25f, 255)})));
         } else {
             node->runAction(RepeatForever::create(Sequence::create({move, move->reverse()})));
         }
@@ -116,7 +116,8 @@ void DrawingWalkOfManySprites(benchmark::State& state) {
             row->setPosition(Point(0, static_cast<float>(i / 50) * 12));
             scene->addChild(row);
         }
-        Sprite* s = Sprite::createWithTexture(sheet, Rect(static_cast<float>(i % 32) * 16, 0, 16, 16));
+        Sprite* s =
+            Sprite::createWithTexture(sheet, Rect(static_cast<float>(i % 32) * 16, 0, 16, 16));
         s->setPosition(Point(static_cast<float>(i % 50) * 12, 0));
         s->setRotation(static_cast<float>(i % 4) * 90);
         row->addChild(s, i % 3 - 1);

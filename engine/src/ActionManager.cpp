@@ -171,8 +171,9 @@ void ActionManager::settle(Element* el) {
     auto& entries = el->entries;
     for (const Entry& e : entries)
         if (e.removed) dropped.push_back(e.action);
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.removed; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.removed; }),
+        entries.end());
     m_marked -= std::min(m_marked, dropped.size());
     el->cleared = false;
     if (entries.empty()) {
@@ -199,10 +200,11 @@ void ActionManager::sweep() {
     m_elements.erase(std::remove_if(m_elements.begin(), m_elements.end(),
                                     [this](const std::unique_ptr<Element>& el) {
                                         if (!el->entries.empty()) return false;
-                                        // An element emptied between updates left the index already;
-                                        // its target may be there again with a new one.
+                                        // An element emptied between updates left the index
+                                        // already; its target may be there again with a new one.
                                         auto it = m_index.find(el->target);
-                                        if (it != m_index.end() && it->second == el.get()) m_index.erase(it);
+                                        if (it != m_index.end() && it->second == el.get())
+                                            m_index.erase(it);
                                         return true;
                                     }),
                      m_elements.end());

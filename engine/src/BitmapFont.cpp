@@ -87,7 +87,8 @@ bool BitmapFont::parse(const std::string& text, bool pageNamesVerbatim) {
         } else if (tag == "page") {
             const std::string& name = fields["file"];
             if (name.empty()) continue;
-            m_pages[intField(fields, "id")] = pageNamesVerbatim ? name : FileUtils::pathBeside(m_file, name);
+            m_pages[intField(fields, "id")] =
+                pageNamesVerbatim ? name : FileUtils::pathBeside(m_file, name);
         } else if (tag == "char") {
             int id = intField(fields, "id", -1);
             if (id < 0) continue;

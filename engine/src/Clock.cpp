@@ -31,7 +31,8 @@ int64_t Clock::nanosFromSeconds(double seconds) {
     constexpr double kMaxNanos = 4e18;
     if (!(seconds > 0)) return 0;
     double nanos = seconds * 1e9;
-    return nanos >= kMaxNanos ? static_cast<int64_t>(kMaxNanos) : static_cast<int64_t>(std::llround(nanos));
+    return nanos >= kMaxNanos ? static_cast<int64_t>(kMaxNanos)
+                              : static_cast<int64_t>(std::llround(nanos));
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-NotificationCenter* NotificationCenter::getInstance() { return Singleton<NotificationCenter>::instance(); }
+NotificationCenter* NotificationCenter::getInstance() {
+    return Singleton<NotificationCenter>::instance();
+}
 
 void NotificationCenter::purge() { Singleton<NotificationCenter>::purge(); }
 

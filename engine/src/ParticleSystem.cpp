@@ -152,14 +152,17 @@ void ParticleSystem::update(float dt) {
     if (m_active) {
         m_elapsedNanos += frame;
         if (m_emissionRate > 0) {
-            const int64_t period = std::max<int64_t>(1, Clock::nanosFromSeconds(1.0 / m_emissionRate));
+            const int64_t period =
+                std::max<int64_t>(1, Clock::nanosFromSeconds(1.0 / m_emissionRate));
             if (m_particles.size() < m_maxParticles) m_emitNanos += frame;
             while (m_particles.size() < m_maxParticles && m_emitNanos + kActionToleranceNanos >= period) {
                 emitOne();
                 m_emitNanos -= period;
             }
         }
-        if (m_duration >= 0 && m_elapsedNanos + kActionToleranceNanos >= Clock::nanosFromSeconds(m_duration)) stopSystem();
+        if (m_duration >= 0 &&
+            m_elapsedNanos + kActionToleranceNanos >= Clock::nanosFromSeconds(m_duration))
+            stopSystem();
     }
     finishIfDone();
 }

@@ -268,7 +268,8 @@ void Scheduler::sweep() {
                            if (!tt->removed) return false;
                            // A target retired between updates may be in the index again anew.
                            auto it = m_timerIndex.find(tt->target);
-                           if (it != m_timerIndex.end() && it->second == tt.get()) m_timerIndex.erase(it);
+                           if (it != m_timerIndex.end() && it->second == tt.get())
+                               m_timerIndex.erase(it);
                            return true;
                        }),
         m_timerTargets.end());

@@ -38,7 +38,9 @@ bool boolField(Dictionary* d, const char* key) {
 }
 }  // namespace
 
-SpriteFrameCache* SpriteFrameCache::getInstance() { return Singleton<SpriteFrameCache>::instance(); }
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    return Singleton<SpriteFrameCache>::instance();
+}
 
 void SpriteFrameCache::purge() { Singleton<SpriteFrameCache>::purge(); }
 
@@ -52,7 +54,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (!list) return false;
     std::string texturePath = withPngExtension(plist);
     if (auto* name = list->objectForKeyAs<String>("texture")) {
-        if (!name->getString().empty()) texturePath = FileUtils::pathBeside(plist, name->getString());
+        if (!name->getString().empty())
+            texturePath = FileUtils::pathBeside(plist, name->getString());
     }
     Texture* texture = TextureCache::getInstance()->addImage(texturePath);
     if (!texture) {

@@ -36,7 +36,8 @@ std::vector<std::string> splitLines(const std::string& text) {
     std::size_t start = 0;
     for (;;) {
         std::size_t nl = text.find('\n', start);
-        lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        lines.push_back(
+            text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
         if (nl == std::string::npos) break;
         start = nl + 1;
     }

@@ -3,4 +3,6 @@
 
 #include "engine/FileUtils.h"
 
-inline void useEngineData() { engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/engine"); }
+inline void useEngineData() {
+    engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/engine");
+}

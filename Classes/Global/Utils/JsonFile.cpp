@@ -4,7 +4,9 @@
 #include "engine/FileUtils.h"
 #include "engine/JsonText.h"
 
-bool parseJsonText(const std::string& text, Json::Value& root) { return engine::parseJson(text, root); }
+bool parseJsonText(const std::string& text, Json::Value& root) {
+    return engine::parseJson(text, root);
+}
 
 bool readJsonFile(const std::string& path, Json::Value& root) {
     root = Json::Value();

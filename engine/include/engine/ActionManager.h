@@ -53,7 +53,8 @@ private:
 
     std::vector<std::unique_ptr<Element>> m_elements;  // in the order targets were first seen
     std::unordered_map<Node*, Element*> m_index;
-    std::size_t m_marked = 0;  // entries marked during an update, and elements emptied since a sweep
+    // Entries marked during an update, and elements emptied since the last sweep.
+    std::size_t m_marked = 0;
     uint64_t m_pass = 0;
     bool m_updating = false;
 };
