@@ -58,7 +58,7 @@ public:
     virtual ~ZySkillEffectFactory();
 
 private:
-    friend class ZySingleton<ZySkillEffectFactory>;
+    friend class engine::Singleton<ZySkillEffectFactory>;
     ZySkillEffectFactory() { initDefaultCreaters(); }
     ZySkillEffectFactory(const ZySkillEffectFactory&) = delete;
     ZySkillEffectFactory& operator=(const ZySkillEffectFactory&) = delete;

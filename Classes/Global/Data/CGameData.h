@@ -26,7 +26,7 @@ public:
     std::size_t count() const { return m_table.size(); }
 
 private:
-    friend class ZySingleton<CGameData>;
+    friend class engine::Singleton<CGameData>;
     CGameData() = default;
 
     std::string m_fileName;

@@ -74,7 +74,7 @@ public:
     engine::Point getGameViewOriginal() const;
 
 private:
-    friend class ZySingleton<ZyLayout>;
+    friend class engine::Singleton<ZyLayout>;
     ZyLayout();
     ~ZyLayout();
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -99,10 +100,15 @@ public:
     // The instance if there is one, without making it.
     static T* peek() { return sm_instance; }
     // Cleared before the delete: code the destructor runs finds no half-destroyed instance.
+    // A reference-counted instance is released instead, so a holder elsewhere keeps it alive.
     static void purge() {
         T* instance = sm_instance;
         sm_instance = nullptr;
-        delete instance;
+        if constexpr (std::is_base_of<Object, T>::value) {
+            if (instance) instance->release();
+        } else {
+            delete instance;
+        }
     }
 
 private:
