@@ -64,6 +64,13 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         log("Node: child already has a parent");
         return;
     }
+    // The root of this node's own tree would close a loop that every walk runs round for ever.
+    for (const Node* n = m_parent; n; n = n->m_parent) {
+        if (n == child) {
+            log("Node: a node cannot be added below itself");
+            return;
+        }
+    }
     child->setTag(tag);
     insertChild(child, zOrder);
     child->setParent(this);

@@ -165,6 +165,12 @@ TEST_F(SceneFixture, ChildrenGoByZThenArrivalAndReorderIsANewArrival) {
     other->addChild(tagged);
     EXPECT_EQ(tagged->getParent(), parent);
     EXPECT_EQ(other->getChildrenCount(), 0u);
+    // So is the root of the node's own tree: the walks would never end.
+    Node* grandchild = Node::create();
+    tagged->addChild(grandchild);
+    grandchild->addChild(parent);
+    EXPECT_EQ(parent->getParent(), nullptr);
+    EXPECT_EQ(grandchild->getChildrenCount(), 0u);
 }
 
 TEST_F(SceneFixture, VisitDrawsNegativeZFirstAndSkipsHiddenBranches) {
