@@ -3,12 +3,12 @@
 
 #include <json/value.h>
 
-#include <climits>
 #include <cstdint>
 #include <sstream>
 
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
+#include "Global/Utils/ZyNumbers.h"
 #include "engine/Object.h"
 #include "engine/Values.h"
 
@@ -49,16 +49,3 @@ inline void readText(const Json::Value& json, const char* key, engine::RefPtr<en
 }
 
 }  // namespace zyrecord
-
-// A 64-bit result clamped into the int range.
-inline int ZyClampToInt(int64_t value) {
-    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
-
-// A float truncated toward zero; beyond the int range it is clamped (NaN gives 0).
-inline int ZyTruncateToInt(float value) {
-    if (value != value) return 0;
-    if (!(value > static_cast<float>(INT_MIN))) return INT_MIN;
-    if (!(value < static_cast<float>(INT_MAX))) return INT_MAX;
-    return static_cast<int>(value);
-}

@@ -7,6 +7,7 @@
 
 #include "Global/Data/CGameData.h"
 #include "Global/Utils/StringUtil.h"
+#include "Global/Utils/ZyNumbers.h"
 #include "Platform/MD5.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
@@ -16,15 +17,9 @@ std::string getDocumentPath() { return engine::FileUtils::getInstance()->getWrit
 
 namespace {
 
-int clampToInt(int64_t v) {
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
-
 // Display string `id` filled with one integer, through the checked formatter.
 engine::String* timeText(int id, int64_t value) {
-    return engine::String::create(ZyFormatDisStr(id, clampToInt(value)));
+    return engine::String::create(ZyFormatDisStr(id, ZyClampToInt(value)));
 }
 
 engine::String* durationText(int64_t seconds, int firstId) {
