@@ -1,10 +1,10 @@
 // The application delegate.
 #include "AppDelegate.h"
 
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 
 bool AppDelegate::didFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();

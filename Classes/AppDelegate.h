@@ -1,7 +1,7 @@
 // The application delegate: the game's entry point on the engine.
 #pragma once
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 class AppDelegate : public engine::Application {
 public:

@@ -4,16 +4,16 @@
 
 #include <vector>
 
-#include "engine/ActionInstant.h"
-#include "engine/ActionInterval.h"
-#include "engine/ColorLayer.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/Texture.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "engine/test/Rig.h"
 
 using namespace engine;

@@ -6,7 +6,7 @@
 
 #include "Platform/MD5.h"
 #include "Platform/PackageFileSystem.h"
-#include "engine/AutoreleasePool.h"
+#include "engine/base/AutoreleasePool.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "Global/Utils/ZySingleton.h"
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 // FIXME: replaced by the handbook cache with its skill join, data source, good cards, versions
 // and in-place edits; this keeps reading "petHandBook" and the look-up by configuration id.

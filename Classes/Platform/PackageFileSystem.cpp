@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/BitmapFont.h"
+#include "engine/text/BitmapFont.h"
 
 namespace {
 

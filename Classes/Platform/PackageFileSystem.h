@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 // Bytes a package or a plain file is read from: a file read with positioned reads, or memory.
 class PackageSource {

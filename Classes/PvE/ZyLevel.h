@@ -4,9 +4,9 @@
 
 #include <json/value.h>
 
-#include "engine/Array.h"
-#include "engine/Object.h"
-#include "engine/Values.h"
+#include "engine/base/Array.h"
+#include "engine/base/Object.h"
+#include "engine/base/Values.h"
 
 // A boss preview of a stage.
 class ZyDungeonBossData : public engine::Object {

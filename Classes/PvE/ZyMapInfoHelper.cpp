@@ -4,7 +4,7 @@
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonFile.h"
-#include "engine/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 const ZyMapInfoHelper::ChapterMap* ZyMapInfoHelper::readAllMapInfo() {
     const std::string path = getDocumentPath() + "MapInfo";

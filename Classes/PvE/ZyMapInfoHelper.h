@@ -5,7 +5,7 @@
 
 #include "Global/Utils/ZySingleton.h"
 #include "PvE/ZyLevel.h"
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 // FIXME: replaced by the map cache with its save operations, versions, map configuration and
 // activity time limits; this keeps readAllMapInfo.

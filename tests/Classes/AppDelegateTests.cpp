@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/test/Rig.h"
 
 using namespace engine;

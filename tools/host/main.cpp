@@ -11,13 +11,13 @@
 #include <typeinfo>
 
 #include "AppDelegate.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/View.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
 
 namespace {
 

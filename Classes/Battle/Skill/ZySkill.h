@@ -3,8 +3,8 @@
 
 #include <json/value.h>
 
-#include "engine/Object.h"
-#include "engine/Values.h"
+#include "engine/base/Object.h"
+#include "engine/base/Values.h"
 
 class ZySkillEffect;
 

@@ -6,9 +6,9 @@
 #include <set>
 
 #include "Global/Data/ZyPetProperty.h"
-#include "engine/Array.h"
-#include "engine/Node.h"
-#include "engine/Object.h"
+#include "engine/base/Array.h"
+#include "engine/scene/Node.h"
+#include "engine/base/Object.h"
 
 class ZyPetModel;
 

@@ -1,7 +1,7 @@
 // Makes skill effects by factory type id through registered creators.
 #include "Battle/Skill/ZySkillEffectFactory.h"
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 namespace {
 

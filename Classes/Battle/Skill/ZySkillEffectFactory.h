@@ -3,7 +3,7 @@
 
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Global/Utils/ZySingleton.h"
-#include "engine/Dictionary.h"
+#include "engine/base/Dictionary.h"
 
 // Makes new, uninitialised effects of one kind.
 class ZySkillEffectCreater : public engine::Object {

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "Global/Utils/StringUtil.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 
 namespace {
 

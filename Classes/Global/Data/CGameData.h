@@ -6,7 +6,7 @@
 
 #include "Global/Utils/SafeFormat.h"
 #include "Global/Utils/ZySingleton.h"
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 // The id of a display string; callers pass fixed numbers.
 typedef int Enum_Display_String;

@@ -7,7 +7,7 @@
 #include "Global/Data/ZyRecordFields.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "PvE/ZyLevel.h"
-#include "engine/Clock.h"
+#include "engine/platform/Clock.h"
 
 using zyrecord::readFloat;
 using zyrecord::readInt;

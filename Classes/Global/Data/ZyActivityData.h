@@ -3,9 +3,9 @@
 
 #include <json/value.h>
 
-#include "engine/Array.h"
-#include "engine/Object.h"
-#include "engine/Values.h"
+#include "engine/base/Array.h"
+#include "engine/base/Object.h"
+#include "engine/base/Values.h"
 
 // True when (day1, hour1, minute1, second1) is not later than the second point.
 bool isNormalTimeOrder(int day1, int hour1, int minute1, int second1, int day2, int hour2,

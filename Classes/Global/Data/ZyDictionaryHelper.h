@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Global/Utils/ZySingleton.h"
-#include "engine/Object.h"
-#include "engine/Values.h"
+#include "engine/base/Object.h"
+#include "engine/base/Values.h"
 
 // A file of records "<key length> <key> <value length> <value> " with decimal lengths. Every call
 // reads the file anew; every change writes the whole file to its temporary twin and renames the

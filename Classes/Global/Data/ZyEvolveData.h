@@ -4,9 +4,9 @@
 #include <json/value.h>
 
 #include "Global/Data/ZyCardData.h"
-#include "engine/Array.h"
-#include "engine/Object.h"
-#include "engine/Values.h"
+#include "engine/base/Array.h"
+#include "engine/base/Object.h"
+#include "engine/base/Values.h"
 
 // One material of an evolution, described from its handbook entry.
 class ZyEvolveMaterialData : public engine::Object {

@@ -4,8 +4,8 @@
 #include <json/value.h>
 
 #include "Global/Data/ZyCardData.h"
-#include "engine/Object.h"
-#include "engine/Values.h"
+#include "engine/base/Object.h"
+#include "engine/base/Values.h"
 
 // 1 friend, 2 adventurer, 3 union friend.
 typedef int FriendType;

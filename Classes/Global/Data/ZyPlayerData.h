@@ -1,8 +1,8 @@
 // The player's role (stand-in: the role id only).
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Values.h"
+#include "engine/base/Object.h"
+#include "engine/base/Values.h"
 
 // FIXME: replaced by the player record built from "user.getPlayer" (role, bag, teams and
 // setters that post "PlayerDataUpdateNotification"); the card records need only the role id.

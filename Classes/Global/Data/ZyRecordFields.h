@@ -9,8 +9,8 @@
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 #include "Global/Utils/ZyNumbers.h"
-#include "engine/Object.h"
-#include "engine/Values.h"
+#include "engine/base/Object.h"
+#include "engine/base/Values.h"
 
 namespace zyrecord {
 

@@ -4,9 +4,9 @@
 #include <json/value.h>
 
 #include "Global/Data/ZyCardData.h"
-#include "engine/Array.h"
-#include "engine/Object.h"
-#include "engine/Values.h"
+#include "engine/base/Array.h"
+#include "engine/base/Object.h"
+#include "engine/base/Values.h"
 
 // The answer to a won battle: the role after it, progress, names and new cards.
 class ZyBattleSuccessData : public engine::Object {

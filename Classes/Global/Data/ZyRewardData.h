@@ -4,9 +4,9 @@
 #include <json/value.h>
 
 #include "Global/Data/ZyCardData.h"
-#include "engine/Array.h"
-#include "engine/Object.h"
-#include "engine/Values.h"
+#include "engine/base/Array.h"
+#include "engine/base/Object.h"
+#include "engine/base/Values.h"
 
 // One product of the material store or the common store.
 class ZyMaterialData : public engine::Object {

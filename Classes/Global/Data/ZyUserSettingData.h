@@ -1,7 +1,7 @@
 // The user's switches and the drag time, kept in memory and stored in "UserSetting".
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 class ZyUserSettingData : public engine::Object {
 public:

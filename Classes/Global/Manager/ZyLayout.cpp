@@ -1,11 +1,11 @@
 // Layout maths and the swallowing-layer stack.
 #include "Global/Manager/ZyLayout.h"
 
-#include "engine/Array.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/NodeLoader.h"
-#include "engine/View.h"
+#include "engine/base/Array.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/layout/NodeLoader.h"
+#include "engine/scene/View.h"
 
 namespace {
 // Truncates toward zero, but a value within 1/1000 below a whole number counts as that number: a

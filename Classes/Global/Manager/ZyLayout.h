@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Global/Utils/ZySingleton.h"
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 class Array;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 // FIXME: replaced by the real label on the engine's TTF label, with its shadow child and the
 // three factory families; this keeps only what the records use: the text and the shadow switch.

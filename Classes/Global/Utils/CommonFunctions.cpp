@@ -9,9 +9,9 @@
 #include "Global/Utils/StringUtil.h"
 #include "Global/Utils/ZyNumbers.h"
 #include "Platform/MD5.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/Values.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/base/Values.h"
 
 std::string getDocumentPath() { return engine::FileUtils::getInstance()->getWritablePath(); }
 

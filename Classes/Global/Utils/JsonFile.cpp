@@ -1,8 +1,8 @@
 // JSON texts and files parsed without letting JsonCpp throw.
 #include "Global/Utils/JsonFile.h"
 
-#include "engine/FileUtils.h"
-#include "engine/JsonText.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/base/JsonText.h"
 
 bool parseJsonText(const std::string& text, Json::Value& root) {
     return engine::parseJson(text, root);

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/Values.h"
+#include "engine/base/Values.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <set>
 
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Values.h"
+#include "engine/platform/Log.h"
+#include "engine/base/Object.h"
+#include "engine/base/Values.h"
 
 namespace zyformat {
 

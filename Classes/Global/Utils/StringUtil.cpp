@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Director.h"
-#include "engine/FontMetrics.h"
+#include "engine/scene/Director.h"
+#include "engine/text/FontMetrics.h"
 
 namespace {
 

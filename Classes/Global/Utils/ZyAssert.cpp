@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/MessageBox.h"
+#include "engine/platform/MessageBox.h"
 
 namespace {
 // The path from its last "Classes/" component on, without the extension.

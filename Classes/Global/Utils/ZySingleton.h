@@ -1,7 +1,7 @@
 // The game's singletons: made on first use, purged with the engine's at the end of a run or test.
 #pragma once
 
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 // Gives `T` its static sharedInstance and purgeInstance over the engine's one singleton helper: the
 // first call makes the instance and registers its purge; the purge releases an engine object and

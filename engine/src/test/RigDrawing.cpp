@@ -1,14 +1,14 @@
 // The rig's read-back of what is drawn: draw items, whether a node shows, and its clip.
 #include <algorithm>
 
-#include "engine/BitmapLabel.h"
-#include "engine/Colorable.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/View.h"
+#include "engine/text/BitmapLabel.h"
+#include "engine/scene/Colorable.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
 #include "engine/test/Rig.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // The scripted transport: answers ride the director's main-thread queue, a frame at a time.
 #include "engine/test/ScriptedTransport.h"
 
-#include "engine/Director.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 namespace test {

@@ -7,7 +7,7 @@
 
 #include "Platform/PackageFileSystem.h"
 #include "PackageWriter.h"
-#include "engine/BitmapFont.h"
+#include "engine/text/BitmapFont.h"
 #include "engine/test/Rig.h"
 
 using packagetest::PackageWriter;

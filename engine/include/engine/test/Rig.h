@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/MessageBox.h"
-#include "engine/Renderer.h"
+#include "engine/base/Geometry.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/scene/Renderer.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/HttpTransport.h"
+#include "engine/network/HttpTransport.h"
 
 namespace engine {
 namespace test {

@@ -11,7 +11,7 @@
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Battle/Skill/ZySkillEffectFactory.h"
 #include "Global/UI/ZyLabel.h"
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/test/Rig.h"
 #include "../../JsonFixture.h"
 

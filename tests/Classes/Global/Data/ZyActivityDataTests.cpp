@@ -4,7 +4,7 @@
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyActivityData.h"
 #include "PvE/ZyLevel.h"
-#include "engine/Clock.h"
+#include "engine/platform/Clock.h"
 #include "engine/test/Rig.h"
 #include "../../JsonFixture.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Global/Data/ZyUserInfoData.h"
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/test/Rig.h"
 #include "../../JsonFixture.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Global/Manager/ZyLayout.h"
-#include "engine/Layer.h"
-#include "engine/NodeLoader.h"
+#include "engine/scene/Layer.h"
+#include "engine/layout/NodeLoader.h"
 #include "engine/test/Rig.h"
 
 namespace {

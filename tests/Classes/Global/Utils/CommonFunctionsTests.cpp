@@ -6,8 +6,8 @@
 
 #include "Global/Data/CGameData.h"
 #include "Global/Utils/CommonFunctions.h"
-#include "engine/Clock.h"
-#include "engine/Values.h"
+#include "engine/platform/Clock.h"
+#include "engine/base/Values.h"
 #include "engine/test/Rig.h"
 
 TEST(CommonFunctions, DocumentPathIsTheWritableDirectoryWithItsSlash) {

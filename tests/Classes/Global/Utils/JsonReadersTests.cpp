@@ -7,7 +7,7 @@
 #include <iomanip>
 
 #include "Global/Utils/JsonReaders.h"
-#include "engine/Values.h"
+#include "engine/base/Values.h"
 #include "engine/test/Rig.h"
 
 namespace {

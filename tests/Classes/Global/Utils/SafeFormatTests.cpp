@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Global/Utils/SafeFormat.h"
-#include "engine/Values.h"
+#include "engine/base/Values.h"
 #include "engine/test/Rig.h"
 
 namespace {

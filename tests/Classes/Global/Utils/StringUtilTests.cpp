@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Global/Utils/StringUtil.h"
-#include "engine/Director.h"
+#include "engine/scene/Director.h"
 #include "engine/test/Rig.h"
 
 namespace {

@@ -1,9 +1,0 @@
-// Keyed containers.
-#include "engine/Dictionary.h"
-
-namespace engine {
-
-Dictionary* Dictionary::create() { return finishCreate(new Dictionary(), true); }
-IntDictionary* IntDictionary::create() { return finishCreate(new IntDictionary(), true); }
-
-}  // namespace engine

@@ -1,0 +1,139 @@
+// The HTTP client: numbering, holding requests while they are out, answering on the main thread.
+#include "engine/network/HttpClient.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "engine/network/CurlTransport.h"
+#include "engine/scene/Director.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+// Tells apart the results of a purged client from those of its successor, whose numbers
+// start again at 1.
+std::atomic<uint64_t> g_generations{0};
+std::function<std::unique_ptr<HttpTransport>()> g_transportFactory;
+
+long toMillis(double seconds) {
+    if (!(seconds > 0)) return 0;
+    double ms = std::ceil(seconds * 1000);
+    return ms > 1e9 ? 1000000000L : static_cast<long>(ms);
+}
+
+bool hasLineBreak(const std::string& s) {
+    return s.find_first_of("\r\n") != std::string::npos;
+}
+}  // namespace
+
+HttpRequest* HttpRequest::create() {
+    return finishCreate(new HttpRequest(), true);
+}
+
+HttpResponse* HttpResponse::create(HttpRequest* request, const HttpResult& result) {
+    auto* r = new HttpResponse();
+    r->m_request = request;
+    r->m_number = result.number;
+    r->m_failed = result.failed;
+    r->m_status = result.failed ? 0 : result.status;
+    if (!result.failed) r->m_body = result.body;
+    r->m_error = result.error;
+    return finishCreate(r, true);
+}
+
+HttpClient* HttpClient::getInstance() {
+    // The director must outlive the client: made first, it is purged after it.
+    if (!Singleton<HttpClient>::peek()) Director::getInstance();
+    return Singleton<HttpClient>::instance();
+}
+
+void HttpClient::purge() { Singleton<HttpClient>::purge(); }
+
+HttpClient::HttpClient() : m_generation(++g_generations) {}
+
+HttpClient::~HttpClient() {
+    // The transport goes first, so that no worker posts a result for a request dropped here.
+    m_transport.reset();
+    m_pending.clear();
+}
+
+void HttpClient::installCompletion(HttpTransport& transport) {
+    Director* director = Director::getInstance();
+    uint64_t generation = m_generation;
+    transport.setCompletion([director, generation](HttpResult result) {
+        director->postToMainThread(
+            [generation, result = std::move(result)] { deliver(generation, result); });
+    });
+}
+
+void HttpClient::setTransport(std::unique_ptr<HttpTransport> transport) {
+    m_transport.reset();
+    // Results of the old transport still queued would name numbers that are no longer ours.
+    m_pending.clear();
+    m_generation = ++g_generations;
+    m_transport = std::move(transport);
+    if (m_transport) installCompletion(*m_transport);
+}
+
+HttpTransport* HttpClient::getTransport() {
+    if (!m_transport)
+        setTransport(g_transportFactory ? g_transportFactory()
+                                        : std::unique_ptr<HttpTransport>(new CurlTransport()));
+    return m_transport.get();
+}
+
+void HttpClient::setTransportFactory(std::function<std::unique_ptr<HttpTransport>()> factory) {
+    g_transportFactory = std::move(factory);
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) return;
+    HttpTransport* transport = getTransport();
+    uint64_t number = m_nextNumber++;
+    request->m_number = number;
+    m_pending[number] = Pending{request, request->getTarget(), request->getSelector()};
+
+    HttpJob job;
+    job.number = number;
+    job.url = request->getUrl();
+    job.headers = request->getHeaders();
+    job.connectTimeoutMs = toMillis(request->getConnectTimeout() > 0 ? request->getConnectTimeout()
+                                                                     : m_connectTimeout);
+    job.totalTimeoutMs =
+        toMillis(request->getTotalTimeout() > 0 ? request->getTotalTimeout() : m_totalTimeout);
+    for (const std::string& h : job.headers) {
+        if (hasLineBreak(h)) {
+            // A line break would let the value write further header lines of its own.
+            HttpResult refused;
+            refused.number = number;
+            refused.failed = true;
+            refused.error = "header with a line break refused";
+            // As a failed transfer is logged: the number only, for headers carry tokens.
+            log("HttpClient: request %llu failed: %s", static_cast<unsigned long long>(number),
+                refused.error.c_str());
+            uint64_t generation = m_generation;
+            Director::getInstance()->postToMainThread(
+                [generation, refused] { deliver(generation, refused); });
+            return;
+        }
+    }
+    transport->submit(job);
+}
+
+void HttpClient::deliver(uint64_t generation, const HttpResult& result) {
+    HttpClient* client = Singleton<HttpClient>::peek();
+    if (client && client->m_generation == generation) client->answer(result);
+}
+
+void HttpClient::answer(const HttpResult& result) {
+    auto it = m_pending.find(result.number);
+    if (it == m_pending.end()) return;
+    // Out of the table before the call: the callback may send again or purge the client.
+    Pending held = std::move(it->second);
+    m_pending.erase(it);
+    HttpResponse* response = HttpResponse::create(held.request, result);
+    if (held.target && held.selector) (held.target.get()->*held.selector)(this, response);
+}
+
+}  // namespace engine
