@@ -11,9 +11,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/Texture.h"
-#include "engine/scene/TouchDispatcher.h"
 #include "engine/test/Rig.h"
 
 using namespace engine;

@@ -18,7 +18,8 @@ void put32(std::string& s, uint32_t v) {
 std::string buildPackage(int members) {
     std::string data, hashes, blocks;
     for (int i = 0; i < members; ++i) {
-        std::string name = PackageFileSystem::NormalizeName("dir/member" + std::to_string(i) + ".png");
+        std::string name =
+            PackageFileSystem::NormalizeName("dir/member" + std::to_string(i) + ".png");
         uint32_t offset = 32 + static_cast<uint32_t>(data.size());
         data += "payload-" + std::to_string(i);
         put32(hashes, PackageFileSystem::HashString(name, 1));
@@ -47,7 +48,8 @@ void BM_MD5OneMebibyte(benchmark::State& state) {
     std::string buffer(1 << 20, '\0');
     for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<char>(i * 7);
     for (auto _ : state) benchmark::DoNotOptimize(MD5Data(buffer.data(), buffer.size()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(buffer.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(buffer.size()));
 }
 BENCHMARK(BM_MD5OneMebibyte);
 

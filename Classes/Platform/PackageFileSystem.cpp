@@ -108,7 +108,8 @@ std::string DataStream::ReadAll() {
     return out;
 }
 
-CFileStream* CFileStream::create(std::shared_ptr<PackageSource> source, uint64_t offset, uint64_t length) {
+CFileStream* CFileStream::create(std::shared_ptr<PackageSource> source, uint64_t offset,
+                                 uint64_t length) {
     auto* s = new CFileStream();
     bool ok = source && tableFits(offset, length, 1, source->size());
     if (ok) {
@@ -136,14 +137,17 @@ bool CFileStream::Seek(int64_t offset, int whence) {
     default: return false;
     }
     // Lengths come from 32-bit fields, so base + offset cannot overflow once offset is bounded.
-    if (offset < -static_cast<int64_t>(m_length) || offset > static_cast<int64_t>(m_length)) return false;
+    if (offset < -static_cast<int64_t>(m_length) || offset > static_cast<int64_t>(m_length))
+        return false;
     int64_t target = base + offset;
     if (target < 0 || target > static_cast<int64_t>(m_length)) return false;
     m_position = static_cast<uint64_t>(target);
     return true;
 }
 
-PackageArchive* PackageArchive::create() { return engine::finishCreate(new PackageArchive(), true); }
+PackageArchive* PackageArchive::create() {
+    return engine::finishCreate(new PackageArchive(), true);
+}
 
 void PackageArchive::reset() {
     m_source.reset();
@@ -217,7 +221,8 @@ CFileStream* PackageArchive::FileOpen(const std::string& name) const {
 
 CFileStream* PackageArchive::FileOpenKey(uint64_t key) const {
     auto it = m_hashes.find(key);
-    if (!m_source || it == m_hashes.end() || it->second.blockIndex >= m_blocks.size()) return nullptr;
+    if (!m_source || it == m_hashes.end() || it->second.blockIndex >= m_blocks.size())
+        return nullptr;
     const PackageBlockEntry& b = m_blocks[it->second.blockIndex];
     return CFileStream::create(m_source, b.offset, b.length());
 }
@@ -228,7 +233,8 @@ PackageFileSystem* PackageFileSystem::sharedFileSystem() {
         g_fileSystem = new PackageFileSystem();
         engine::registerPurge(&PackageFileSystem::purgeSharedFileSystem);
         // Font files inside a package name their pages as they stand in the package.
-        engine::BitmapFontCache::getInstance()->setPageNamesVerbatim(&PackageFileSystem::hasMountedPackage);
+        engine::BitmapFontCache::getInstance()->setPageNamesVerbatim(
+            &PackageFileSystem::hasMountedPackage);
     }
     return g_fileSystem;
 }
@@ -238,7 +244,9 @@ void PackageFileSystem::purgeSharedFileSystem() {
     g_fileSystem = nullptr;
 }
 
-bool PackageFileSystem::hasMountedPackage() { return g_fileSystem && !g_fileSystem->m_archives.empty(); }
+bool PackageFileSystem::hasMountedPackage() {
+    return g_fileSystem && !g_fileSystem->m_archives.empty();
+}
 
 bool PackageFileSystem::AddPackage(const std::string& path) {
     PackageArchive* archive = PackageArchive::create();
@@ -262,8 +270,10 @@ DataStream* PackageFileSystem::Open(const std::string& name) const {
 std::string PackageFileSystem::NormalizeName(const std::string& name) {
     std::string out = name;
     for (char& c : out) {
-        if (c == '/') c = '\\';
-        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c == '/')
+            c = '\\';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }

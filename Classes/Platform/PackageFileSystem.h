@@ -41,7 +41,8 @@ public:
 // after its archive is replaced, and each stream keeps its own position.
 class CFileStream : public DataStream {
 public:
-    static CFileStream* create(std::shared_ptr<PackageSource> source, uint64_t offset, uint64_t length);
+    static CFileStream* create(std::shared_ptr<PackageSource> source, uint64_t offset,
+                               uint64_t length);
 
     std::size_t Read(void* buffer, std::size_t n) override;
     bool Seek(int64_t offset, int whence) override;

@@ -27,7 +27,9 @@ inline std::string fixtureBytes(const std::string& relativePath) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-inline Json::Value fixture(const std::string& relativePath) { return parse(fixtureBytes(relativePath)); }
+inline Json::Value fixture(const std::string& relativePath) {
+    return parse(fixtureBytes(relativePath));
+}
 
 // Copies a fixture into a directory, as a cache file the code finds there.
 inline void installFixture(const std::string& relativePath, const std::string& destination) {

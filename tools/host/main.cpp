@@ -12,10 +12,10 @@
 
 #include "AppDelegate.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Object.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/base/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 
@@ -47,7 +47,8 @@ bool parse(int argc, char** argv, Options& out) {
         if (arg == "--frame" && hasValue) {
             int w = 0, h = 0;
             char tail = 0;
-            if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0) return false;
+            if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0)
+                return false;
             out.frameWidth = w;
             out.frameHeight = h;
         } else if (arg == "--frames" && hasValue) {
@@ -79,8 +80,9 @@ std::string className(const engine::Node* node) {
 
 void dumpTree(const engine::Node* node, int depth) {
     const engine::Point& p = node->getPosition();
-    std::printf("%*s%s tag=%d z=%d position=(%g, %g) visible=%s\n", depth * 2, "", className(node).c_str(),
-                node->getTag(), node->getZOrder(), p.x, p.y, node->isVisible() ? "true" : "false");
+    std::printf("%*s%s tag=%d z=%d position=(%g, %g) visible=%s\n", depth * 2, "",
+                className(node).c_str(), node->getTag(), node->getZOrder(), p.x, p.y,
+                node->isVisible() ? "true" : "false");
     for (engine::Object* child : *node->getChildren())
         dumpTree(static_cast<const engine::Node*>(child), depth + 1);
 }
@@ -108,7 +110,8 @@ int main(int argc, char** argv) {
         } else {
             long frames = options.frames;
             if (options.seconds >= 0)
-                frames = static_cast<long>(std::ceil(options.seconds * 1e9 / static_cast<double>(director->frameNanos())));
+                frames = static_cast<long>(
+                    std::ceil(options.seconds * 1e9 / static_cast<double>(director->frameNanos())));
             app.run(static_cast<uint64_t>(frames), true);
             if (options.dumpTree) {
                 if (engine::Scene* scene = director->getRunningScene())

@@ -20,8 +20,10 @@ ZySkillEffect* ZySkillEffect::create() { return engine::finishCreate(new ZySkill
 bool ZySkillEffect::initWithData(const Json::Value& json) {
     m_config = json;
     std::stringstream ss;
-    m_affectProperty = affectedProperty(convertValueToInt(ss, jsonMember(json, "skill_affect_profer")));
-    m_affectProperty2 = affectedProperty(convertValueToInt(ss, jsonMember(json, "skill_affect_profer2")));
+    m_affectProperty =
+        affectedProperty(convertValueToInt(ss, jsonMember(json, "skill_affect_profer")));
+    m_affectProperty2 =
+        affectedProperty(convertValueToInt(ss, jsonMember(json, "skill_affect_profer2")));
     m_affectRawPetType = convertValueToInt(ss, jsonMember(json, "skill_affect_type"));
     if (m_affectRawPetType > 10) {
         m_affectPetType = m_affectRawPetType / 10;
@@ -55,14 +57,17 @@ bool ZySkillEffect::matchesPackedFilter(ZyPetProperty property, int packedPetTyp
     if (property == m_affectProperty || property == m_affectProperty2 || m_affectProperty == -2)
         return true;
     if (m_affectPetType == -2) return true;
-    auto isAffected = [this](int type) { return type == m_affectPetType || type == m_affectPetType2; };
+    auto isAffected = [this](int type) {
+        return type == m_affectPetType || type == m_affectPetType2;
+    };
     if (packedPetType <= 9) return isAffected(packedPetType);
     return isAffected(packedPetType / 10) || isAffected(packedPetType % 10);
 }
 
 bool ZySkillEffect::matchesPlainFilter(ZyPetProperty property, ZyPetType petType) const {
-    return property == m_affectProperty || property == m_affectProperty2 || m_affectProperty == -2 ||
-           m_affectPetType == -2 || petType == m_affectPetType || petType == m_affectPetType2;
+    return property == m_affectProperty || property == m_affectProperty2 ||
+           m_affectProperty == -2 || m_affectPetType == -2 || petType == m_affectPetType ||
+           petType == m_affectPetType2;
 }
 
 bool ZySkillEffect::loadData(const Json::Value&) { return true; }
@@ -130,7 +135,8 @@ void ZySkillEffects::reduceSkillEffectTime() {
     for (engine::Object* object : *walk) {
         auto* effect = static_cast<ZySkillEffect*>(object);
         int type = effect->getSkillEffectType();
-        if (type != kSkillEffectTypeStorageCapacity) effect->setEffectTime(effect->getEffectTime() - 1);
+        if (type != kSkillEffectTypeStorageCapacity)
+            effect->setEffectTime(effect->getEffectTime() - 1);
         if (effect->getEffectTime() == 0 && type != kSkillEffectTypeComboAttackMulti) {
             if (m_observer) m_observer->removeSkillEffectNotify(effect);
             ended.push_back(effect);

@@ -7,8 +7,8 @@
 
 #include "Global/Data/ZyPetProperty.h"
 #include "engine/base/Array.h"
-#include "engine/scene/Node.h"
 #include "engine/base/Object.h"
+#include "engine/scene/Node.h"
 
 class ZyPetModel;
 

@@ -13,11 +13,11 @@ public:
 };
 
 // Declares `<Kind>Creater`, the creator of effect class `Kind`, with its static factory `create`.
-#define ZY_SKILL_EFFECT_CREATER(Kind)                                                   \
-    class Kind##Creater : public ZySkillEffectCreater {                                 \
-    public:                                                                             \
+#define ZY_SKILL_EFFECT_CREATER(Kind)                                                              \
+    class Kind##Creater : public ZySkillEffectCreater {                                            \
+    public:                                                                                        \
         static Kind##Creater* create() { return engine::finishCreate(new Kind##Creater(), true); } \
-        ZySkillEffect* createSkillEffect() override { return Kind::create(); }         \
+        ZySkillEffect* createSkillEffect() override { return Kind::create(); }                     \
     }
 
 // FIXME: stands in for an effect kind not built yet: the base's neutral answers under the kind's

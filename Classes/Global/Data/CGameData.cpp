@@ -16,7 +16,8 @@ namespace {
 
 // Without NOENT entities stay references; without DTDLOAD no external subset is read; NONET keeps
 // the parser off the network. Errors are not printed; a failed parse is logged by the caller.
-constexpr int kParseOptions = XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr int kParseOptions =
+    XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 bool named(const xmlNode* node, const char* name) {
     return node->name && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
@@ -27,7 +28,8 @@ bool named(const xmlNode* node, const char* name) {
 // kept as written.
 bool attribute(const xmlNode* node, const char* name, std::string& out) {
     for (const xmlAttr* a = node->properties; a; a = a->next) {
-        if (a->type != XML_ATTRIBUTE_NODE || !a->name || std::strcmp(reinterpret_cast<const char*>(a->name), name) != 0)
+        if (a->type != XML_ATTRIBUTE_NODE || !a->name ||
+            std::strcmp(reinterpret_cast<const char*>(a->name), name) != 0)
             continue;
         out.clear();
         for (const xmlNode* c = a->children; c; c = c->next) {
@@ -49,15 +51,16 @@ bool attribute(const xmlNode* node, const char* name, std::string& out) {
 void CGameData::ParseDisStrFile() {
     m_fileName = "disstr.xml";
     std::string bytes;
-    if (!engine::FileUtils::getInstance()->getFileData(m_fileName, bytes) || !ParseDisStrData(bytes))
+    if (!engine::FileUtils::getInstance()->getFileData(m_fileName, bytes) ||
+        !ParseDisStrData(bytes))
         engine::log("CGameData::ParseDisStrFile : Failed to read disstr.xml");
 }
 
 bool CGameData::ParseDisStrData(const std::string& bytes) {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
     xmlInitParser();
-    xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "disstr.xml", "utf-8",
-                                  kParseOptions);
+    xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "disstr.xml",
+                                  "utf-8", kParseOptions);
     if (!doc) return false;
     // A document without a root element (the recovering parser gives one for text that holds no
     // element) adds nothing.

@@ -54,7 +54,8 @@ bool isNormalTimeOrder(int day1, int hour1, int minute1, int second1, int day2, 
 
 int computeRemainSeconds(int day1, int hour1, int minute1, int second1, int day2, int hour2,
                          int minute2, int second2) {
-    int64_t remain = weekSeconds(day2, hour2, minute2, second2) - weekSeconds(day1, hour1, minute1, second1);
+    int64_t remain =
+        weekSeconds(day2, hour2, minute2, second2) - weekSeconds(day1, hour1, minute1, second1);
     if (!isNormalTimeOrder(day1, hour1, minute1, second1, day2, hour2, minute2, second2))
         remain += kSecondsPerWeek;
     return ZyClampToInt(remain);
@@ -65,26 +66,31 @@ bool isActivatedByWeekday(int startDay, int startHour, int startMinute, int star
     if (startDay < 0 || endDay < 0) return true;
     std::tm now = engine::Clock::getInstance()->localTime();
     int day = now.tm_wday, hour = now.tm_hour, minute = now.tm_min, second = now.tm_sec;
-    bool afterStart = isNormalTimeOrder(startDay, startHour, startMinute, startSecond, day, hour, minute, second);
-    bool beforeEnd = isNormalTimeOrder(day, hour, minute, second, endDay, endHour, endMinute, endSecond);
-    bool withinWeek = isNormalTimeOrder(startDay, startHour, startMinute, startSecond, endDay, endHour,
-                                        endMinute, endSecond);
+    bool afterStart =
+        isNormalTimeOrder(startDay, startHour, startMinute, startSecond, day, hour, minute, second);
+    bool beforeEnd =
+        isNormalTimeOrder(day, hour, minute, second, endDay, endHour, endMinute, endSecond);
+    bool withinWeek = isNormalTimeOrder(startDay, startHour, startMinute, startSecond, endDay,
+                                        endHour, endMinute, endSecond);
     bool open = withinWeek ? (afterStart && beforeEnd) : (afterStart || beforeEnd);
     if (!open) return false;
-    remainSeconds = computeRemainSeconds(day, hour, minute, second, endDay, endHour, endMinute, endSecond);
+    remainSeconds =
+        computeRemainSeconds(day, hour, minute, second, endDay, endHour, endMinute, endSecond);
     return true;
 }
 
 bool isActivatedByWeekday(const Json::Value& start, const Json::Value& end, int& remainSeconds) {
     WeekPoint s = readWeekPoint(start);
     WeekPoint e = readWeekPoint(end);
-    return isActivatedByWeekday(s.day, s.hour, s.minute, s.second, e.day, e.hour, e.minute, e.second,
-                                remainSeconds);
+    return isActivatedByWeekday(s.day, s.hour, s.minute, s.second, e.day, e.hour, e.minute,
+                                e.second, remainSeconds);
 }
 
 // --- the base record
 
-ZyActivityData* ZyActivityData::create() { return engine::finishCreate(new ZyActivityData(), true); }
+ZyActivityData* ZyActivityData::create() {
+    return engine::finishCreate(new ZyActivityData(), true);
+}
 
 bool ZyActivityData::loadData(const Json::Value& json) {
     std::stringstream ss;

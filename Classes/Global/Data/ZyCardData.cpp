@@ -43,9 +43,7 @@ int GetLevelParameter(int level, int maxLevel, int low, int high, int type) {
     float g = static_cast<float>(level);
     float value;
     switch (type) {
-    case 2:
-        value = lo + d * (g - 1) / f;
-        break;
+    case 2: value = lo + d * (g - 1) / f; break;
     case 1:
         if (g <= f / 3 + 1)
             value = lo + (2 * d / f) * (g - 1);
@@ -58,8 +56,7 @@ int GetLevelParameter(int level, int maxLevel, int low, int high, int type) {
         else
             value = (lo + d / 3) + (2 * d / f) * (g - (2 * f / 3 + 1));
         break;
-    default:
-        return low;
+    default: return low;
     }
     return ZyTruncateToInt(value);
 }
@@ -181,7 +178,9 @@ bool ZyCardData::loadDropData(const Json::Value& json) {
 
 bool ZyCardData::saveData(Json::Value& json) const {
     if (!json.isNull() && !json.isObject()) return false;
-    auto text = [](const engine::RefPtr<engine::String>& s) { return s ? s->getString() : std::string(); };
+    auto text = [](const engine::RefPtr<engine::String>& s) {
+        return s ? s->getString() : std::string();
+    };
     json["pet_id"] = text(m_petId);
     json["pet_conf_id"] = m_confId;
     json["pet_name"] = text(m_name);

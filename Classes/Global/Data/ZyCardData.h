@@ -21,7 +21,8 @@ const int kEquipConfIdThreshold = 10000;
 class ZyCardData : public engine::Object {
 public:
     static ZyCardData* create();
-    // A new, unloaded card of the kind the configuration id names: equipment above 10000, else a pet.
+    // A new, unloaded card of the kind the configuration id names: equipment above 10000, else a
+    // pet.
     static ZyCardData* createForConfId(int confId);
     // That card loaded from `json` with its own loader.
     static ZyCardData* createWithJson(const Json::Value& json);

@@ -84,8 +84,8 @@ std::string encodeRecord(const std::string& key, const std::string& value) {
 }
 
 // The records written out with `value` in every record of `key`; false when none has that key.
-bool rewriteRecords(const std::vector<Record>& records, const std::string& key, const std::string& value,
-                    std::string& out) {
+bool rewriteRecords(const std::vector<Record>& records, const std::string& key,
+                    const std::string& value, std::string& out) {
     bool matched = false;
     out.clear();
     for (const Record& r : records) {
@@ -207,7 +207,9 @@ bool ZyDictionaryHelper::writeThroughTemp(const std::string& bytes) {
 // --- the two files
 
 std::string ZyUserInfoHelper::getFilePath() const { return getDocumentFilePath("UserInfo"); }
-std::string ZyUserInfoHelper::getTempFilePath() const { return getDocumentFilePath("UserInfoTemp"); }
+std::string ZyUserInfoHelper::getTempFilePath() const {
+    return getDocumentFilePath("UserInfoTemp");
+}
 
 engine::String* ZyUserInfoHelper::getUserId() const {
     return engine::String::create(getProperty(kUserInfoUserIdKey));

@@ -19,12 +19,14 @@ inline void readInt(std::stringstream& ss, const Json::Value& json, const char* 
     if (!value.isNull()) field = convertValueToInt(ss, value);
 }
 
-inline void readElementInt(std::stringstream& ss, const Json::Value& array, unsigned index, int& field) {
+inline void readElementInt(std::stringstream& ss, const Json::Value& array, unsigned index,
+                           int& field) {
     const Json::Value& value = jsonElement(array, index);
     if (!value.isNull()) field = convertValueToInt(ss, value);
 }
 
-inline void readFloat(std::stringstream& ss, const Json::Value& json, const char* key, float& field) {
+inline void readFloat(std::stringstream& ss, const Json::Value& json, const char* key,
+                      float& field) {
     const Json::Value& value = jsonMember(json, key);
     if (!value.isNull()) field = convertValueToFloat(ss, value);
 }
@@ -43,7 +45,8 @@ inline void readStr(std::stringstream& ss, const Json::Value& json, const char* 
 }
 
 // Only a JSON text is taken.
-inline void readText(const Json::Value& json, const char* key, engine::RefPtr<engine::String>& field) {
+inline void readText(const Json::Value& json, const char* key,
+                     engine::RefPtr<engine::String>& field) {
     const Json::Value& value = jsonMember(json, key);
     if (value.isString()) field = engine::String::create(value.asString());
 }

@@ -76,7 +76,8 @@ void ZyBattleSuccessData::readNames(const Json::Value& info) {
         readStr(ss, info, "battle_name", m_stageName);
         return;
     }
-    const ZyMapInfoHelper::ChapterMap* chapters = ZyMapInfoHelper::sharedInstance()->readAllMapInfo();
+    const ZyMapInfoHelper::ChapterMap* chapters =
+        ZyMapInfoHelper::sharedInstance()->readAllMapInfo();
     if (!chapters) return;
     for (const auto& chapter : *chapters) {
         for (engine::Object* object : *chapter.second->getMaps()) {
@@ -90,7 +91,9 @@ void ZyBattleSuccessData::readNames(const Json::Value& info) {
     }
 }
 
-ZyBattleReward* ZyBattleReward::create() { return engine::finishCreate(new ZyBattleReward(), true); }
+ZyBattleReward* ZyBattleReward::create() {
+    return engine::finishCreate(new ZyBattleReward(), true);
+}
 
 bool ZyBattleReward::loadData(const Json::Value&) { return true; }
 

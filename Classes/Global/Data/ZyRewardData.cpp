@@ -9,7 +9,9 @@
 using zyrecord::readInt;
 using zyrecord::readText;
 
-ZyMaterialData* ZyMaterialData::create() { return engine::finishCreate(new ZyMaterialData(), true); }
+ZyMaterialData* ZyMaterialData::create() {
+    return engine::finishCreate(new ZyMaterialData(), true);
+}
 
 bool ZyMaterialData::loadData(const Json::Value& json) {
     std::stringstream ss;
@@ -22,7 +24,9 @@ bool ZyMaterialData::loadData(const Json::Value& json) {
     return true;
 }
 
-ZyTreasureData* ZyTreasureData::create() { return engine::finishCreate(new ZyTreasureData(), true); }
+ZyTreasureData* ZyTreasureData::create() {
+    return engine::finishCreate(new ZyTreasureData(), true);
+}
 
 bool ZyTreasureData::loadData(const Json::Value&) { return true; }
 

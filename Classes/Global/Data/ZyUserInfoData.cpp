@@ -12,7 +12,9 @@ void readStr(std::stringstream& ss, const Json::Value& json, const char* key,
 }
 }  // namespace
 
-ZyUserInfoData* ZyUserInfoData::create() { return engine::finishCreate(new ZyUserInfoData(), true); }
+ZyUserInfoData* ZyUserInfoData::create() {
+    return engine::finishCreate(new ZyUserInfoData(), true);
+}
 
 bool ZyUserInfoData::loadData(const Json::Value& json) {
     std::stringstream ss;

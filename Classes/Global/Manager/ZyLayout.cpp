@@ -2,9 +2,9 @@
 #include "Global/Manager/ZyLayout.h"
 
 #include "engine/base/Array.h"
+#include "engine/layout/NodeLoader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/layout/NodeLoader.h"
 #include "engine/scene/View.h"
 
 namespace {
@@ -42,7 +42,9 @@ void ZyLayout::popLayer() {
     if (m_layers->count()) m_layers->removeLastObject();
 }
 
-engine::Layer* ZyLayout::topLayer() const { return static_cast<engine::Layer*>(m_layers->lastObject()); }
+engine::Layer* ZyLayout::topLayer() const {
+    return static_cast<engine::Layer*>(m_layers->lastObject());
+}
 
 unsigned ZyLayout::layerCount() const { return m_layers->count(); }
 
@@ -54,7 +56,8 @@ int ZyLayout::getNextTopLayerEventPriority() const {
 int ZyLayout::getParentSwallowEventLayerPriority(const engine::Node* node) const {
     for (const engine::Node* n = node ? node->getParent() : nullptr; n; n = n->getParent()) {
         auto* layer = dynamic_cast<const engine::Layer*>(n);
-        if (layer && layer->isTouchEnabled() && layer->getTouchMode() == engine::TouchMode::OneByOne)
+        if (layer && layer->isTouchEnabled() &&
+            layer->getTouchMode() == engine::TouchMode::OneByOne)
             return layer->getTouchPriority();
     }
     return 0;
@@ -90,8 +93,11 @@ engine::Point ZyGetScreenPoint(float x, float y, int alignment) {
     const int column = alignment % 3;  // negative for a negative alignment: the centre column
     float px = column == 0 ? x * sx : column == 2 ? win.width + x * sx : win.width / 2 + x * sx;
     float py;
-    if (alignment >= -2 && alignment <= 2) py = y * sy;
-    else if (alignment >= 6 && alignment <= 8) py = win.height + y * sy;
-    else py = win.height / 2 + y * sy;
+    if (alignment >= -2 && alignment <= 2)
+        py = y * sy;
+    else if (alignment >= 6 && alignment <= 8)
+        py = win.height + y * sy;
+    else
+        py = win.height / 2 + y * sy;
     return engine::Point(px, py);
 }

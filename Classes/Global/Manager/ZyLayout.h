@@ -29,14 +29,14 @@ enum ZyAlignment : int {
 // The touch-priority scheme (a lower number is asked first). A swallowing screen registers one
 // step below the top of the stack; widgets register just below the nearest single-touch layer
 // that holds them (getParentSwallowEventLayerPriority minus their offset).
-const int kZyLayerPriorityStep = 10;            // swallowing screens: top of the stack - 10
-const int kZyButtonPriorityOffset = 5;          // buttons, unless their owner sets another
+const int kZyLayerPriorityStep = 10;    // swallowing screens: top of the stack - 10
+const int kZyButtonPriorityOffset = 5;  // buttons, unless their owner sets another
 const int kZyGameMenuButtonPriorityOffset = 100;
 const int kZyScrollBarPriorityOffset = 4;
-const int kZyTableViewPriorityOffset = 9;       // without swallowing
-const int kZyModalDialogPriority = -50;         // or the screen's most urgent priority - 2
+const int kZyTableViewPriorityOffset = 9;  // without swallowing
+const int kZyModalDialogPriority = -50;    // or the screen's most urgent priority - 2
 const int kZyModalDialogBelowTopOffset = 2;
-const int kZyInputBoxPriorityOffset = 1;        // the dialog's text box: one step above it
+const int kZyInputBoxPriorityOffset = 1;  // the dialog's text box: one step above it
 const int kZyHeadBarTipsPriority = -120;
 const int kZyTutorialCoverPriority = -200;
 

@@ -9,9 +9,9 @@
 #include "Global/Utils/StringUtil.h"
 #include "Global/Utils/ZyNumbers.h"
 #include "Platform/MD5.h"
+#include "engine/base/Values.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/base/Values.h"
 
 std::string getDocumentPath() { return engine::FileUtils::getInstance()->getWritablePath(); }
 
@@ -30,7 +30,9 @@ engine::String* durationText(int64_t seconds, int firstId) {
     return timeText(firstId + 3, seconds / 86400);
 }
 
-int readNumber(const char* begin, const char* end) { return StringUtil::toInt(std::string(begin, end).c_str()); }
+int readNumber(const char* begin, const char* end) {
+    return StringUtil::toInt(std::string(begin, end).c_str());
+}
 
 // The first three numbers of a dotted version; false without two dots.
 bool versionNumbers(const char* text, int out[3]) {
@@ -81,8 +83,8 @@ std::string urlEncode(const char* bytes, std::size_t length) {
     out.reserve(length);
     for (std::size_t i = 0; i < length; ++i) {
         unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_') {
             out += static_cast<char>(c);
         } else if (c == ' ') {
             out += '+';
@@ -141,7 +143,8 @@ engine::String* encodePwd(const char* password, const char* account) {
         digest[4 * i + 3] = h2[i];
     }
     engine::String* result = engine::String::create(digest);
-    // The mixed text holds the password in the clear; no copy of it or its hashes outlives the call.
+    // The mixed text holds the password in the clear; no copy of it or its hashes outlives the
+    // call.
     for (std::string* s : {&mixed, &h0, &h1, &h2, &h3, &digest}) wipe(*s);
     return result;
 }

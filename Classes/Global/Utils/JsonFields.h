@@ -20,5 +20,6 @@ inline const Json::Value& jsonElement(const Json::Value& value, unsigned index) 
 
 // Whether `value` is an object holding `key` (of any kind, null included).
 inline bool jsonHasMember(const Json::Value& value, const char* key) {
-    return value.isObject() && value.find(key, key + std::char_traits<char>::length(key)) != nullptr;
+    return value.isObject() &&
+           value.find(key, key + std::char_traits<char>::length(key)) != nullptr;
 }

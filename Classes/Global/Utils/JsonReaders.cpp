@@ -25,7 +25,8 @@ bool fitsInt(const Json::Value& value) {
 
 int truncateToInt(double d) {
     // Strictly inside (INT_MIN - 1, INT_MAX + 1): the truncated value is an int; NaN fails both.
-    if (!(d > static_cast<double>(INT_MIN) - 1.0 && d < static_cast<double>(INT_MAX) + 1.0)) return 0;
+    if (!(d > static_cast<double>(INT_MIN) - 1.0 && d < static_cast<double>(INT_MAX) + 1.0))
+        return 0;
     return static_cast<int>(d);
 }
 
@@ -51,29 +52,21 @@ int convertValueToInt(std::stringstream& ss, const Json::Value& value) {
     resetStream(ss);
     switch (value.type()) {
     case Json::intValue:
-    case Json::uintValue:
-        return fitsInt(value) ? value.asInt() : 0;
-    case Json::realValue:
-        return truncateToInt(value.asDouble());
-    case Json::stringValue:
-        return readLeading<int>(ss, value.asString());
-    default:
-        return 0;
+    case Json::uintValue: return fitsInt(value) ? value.asInt() : 0;
+    case Json::realValue: return truncateToInt(value.asDouble());
+    case Json::stringValue: return readLeading<int>(ss, value.asString());
+    default: return 0;
     }
 }
 
 float convertValueToFloat(std::stringstream& ss, const Json::Value& value) {
     resetStream(ss);
     switch (value.type()) {
-    case Json::stringValue:
-        return readLeading<float>(ss, value.asString());
-    case Json::realValue:
-        return narrowToFloat(value.asDouble());
+    case Json::stringValue: return readLeading<float>(ss, value.asString());
+    case Json::realValue: return narrowToFloat(value.asDouble());
     case Json::intValue:
-    case Json::uintValue:
-        return fitsInt(value) ? static_cast<float>(value.asInt()) : 0.0f;
-    default:
-        return 0.0f;
+    case Json::uintValue: return fitsInt(value) ? static_cast<float>(value.asInt()) : 0.0f;
+    default: return 0.0f;
     }
 }
 
@@ -84,10 +77,8 @@ float convertValueToPercent(std::stringstream& ss, const Json::Value& value) {
 engine::String* convertValueToStr(std::stringstream& ss, const Json::Value& value) {
     resetStream(ss);
     switch (value.type()) {
-    case Json::stringValue:
-        return engine::String::create(value.asString());
-    case Json::nullValue:
-        return engine::String::create(std::string());
+    case Json::stringValue: return engine::String::create(value.asString());
+    case Json::nullValue: return engine::String::create(std::string());
     case Json::intValue:
     case Json::uintValue:
         return fitsInt(value) ? engine::String::create(std::to_string(value.asInt())) : nullptr;
@@ -97,9 +88,10 @@ engine::String* convertValueToStr(std::stringstream& ss, const Json::Value& valu
         resetStream(ss);
         return engine::String::create(text);
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
-int convertToInt(std::stringstream& ss, const std::string& text) { return readLeading<int>(ss, text); }
+int convertToInt(std::stringstream& ss, const std::string& text) {
+    return readLeading<int>(ss, text);
+}

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <set>
 
-#include "engine/platform/Log.h"
 #include "engine/base/Object.h"
 #include "engine/base/Values.h"
+#include "engine/platform/Log.h"
 
 namespace zyformat {
 
@@ -46,7 +46,8 @@ long long asSigned(const Arg& a) {
     return a.kind == Kind::Integer ? a.integer : static_cast<long long>(a.unsignedInteger);
 }
 unsigned long long asUnsigned(const Arg& a) {
-    return a.kind == Kind::Unsigned ? a.unsignedInteger : static_cast<unsigned long long>(a.integer);
+    return a.kind == Kind::Unsigned ? a.unsignedInteger
+                                    : static_cast<unsigned long long>(a.integer);
 }
 
 // Reads a width or precision: digits, or "*" taking an int argument; `has` tells whether one
@@ -76,8 +77,20 @@ enum class Length { None, hh, h, l, ll, j, z, t, L };
 
 Length readLength(const char*& p) {
     switch (*p) {
-    case 'h': ++p; if (*p == 'h') { ++p; return Length::hh; } return Length::h;
-    case 'l': ++p; if (*p == 'l') { ++p; return Length::ll; } return Length::l;
+    case 'h':
+        ++p;
+        if (*p == 'h') {
+            ++p;
+            return Length::hh;
+        }
+        return Length::h;
+    case 'l':
+        ++p;
+        if (*p == 'l') {
+            ++p;
+            return Length::ll;
+        }
+        return Length::l;
     case 'j': ++p; return Length::j;
     case 'z': ++p; return Length::z;
     case 't': ++p; return Length::t;
@@ -93,7 +106,9 @@ const char* lengthText(Length l) {
 
 bool emitSigned(std::string& out, const std::string& spec, Length l, long long v) {
     switch (l) {
-    case Length::None: case Length::hh: case Length::h: return emit(out, spec, static_cast<int>(v));
+    case Length::None:
+    case Length::hh:
+    case Length::h: return emit(out, spec, static_cast<int>(v));
     case Length::l: return emit(out, spec, static_cast<long>(v));
     case Length::ll: return emit(out, spec, v);
     case Length::j: return emit(out, spec, static_cast<intmax_t>(v));
@@ -105,7 +120,9 @@ bool emitSigned(std::string& out, const std::string& spec, Length l, long long v
 
 bool emitUnsigned(std::string& out, const std::string& spec, Length l, unsigned long long v) {
     switch (l) {
-    case Length::None: case Length::hh: case Length::h: return emit(out, spec, static_cast<unsigned>(v));
+    case Length::None:
+    case Length::hh:
+    case Length::h: return emit(out, spec, static_cast<unsigned>(v));
     case Length::l: return emit(out, spec, static_cast<unsigned long>(v));
     case Length::ll: return emit(out, spec, v);
     case Length::j: return emit(out, spec, static_cast<uintmax_t>(v));
@@ -165,8 +182,10 @@ bool format(const char* fmt, const Arg* args, std::size_t count, std::string& ou
             ++p;
             if (!readField(p, args, count, next, hasPrecision, precision)) return false;
             // "%.f" is precision 0; a negative "*" precision is none.
-            if (!hasPrecision) spec += ".0";
-            else if (precision >= 0) spec += "." + std::to_string(precision);
+            if (!hasPrecision)
+                spec += ".0";
+            else if (precision >= 0)
+                spec += "." + std::to_string(precision);
         }
         Length length = readLength(p);
         char conv = *p;
@@ -178,19 +197,35 @@ bool format(const char* fmt, const Arg* args, std::size_t count, std::string& ou
         const Arg& a = args[next++];
         bool ok;
         switch (conv) {
-        case 'd': case 'i':
+        case 'd':
+        case 'i':
             ok = isInteger(a) && length != Length::L && emitSigned(out, spec, length, asSigned(a));
             break;
-        case 'u': case 'o': case 'x': case 'X':
-            ok = isInteger(a) && length != Length::L && emitUnsigned(out, spec, length, asUnsigned(a));
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+            ok = isInteger(a) && length != Length::L &&
+                 emitUnsigned(out, spec, length, asUnsigned(a));
             break;
         case 'c':
-            ok = isInteger(a) && length == Length::None && emit(out, spec, static_cast<int>(asSigned(a)));
+            ok = isInteger(a) && length == Length::None &&
+                 emit(out, spec, static_cast<int>(asSigned(a)));
             break;
-        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-            if (a.kind != Kind::Real) ok = false;
-            else if (length == Length::L) ok = emit(out, spec, static_cast<long double>(a.real));
-            else ok = (length == Length::None || length == Length::l) && emit(out, spec, a.real);
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'F':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
+            if (a.kind != Kind::Real)
+                ok = false;
+            else if (length == Length::L)
+                ok = emit(out, spec, static_cast<long double>(a.real));
+            else
+                ok = (length == Length::None || length == Length::l) && emit(out, spec, a.real);
             break;
         case 's':
             ok = a.kind == Kind::Text && length == Length::None && emit(out, spec, a.text);

@@ -23,13 +23,15 @@ struct Arg {
     const void* pointer = nullptr;
 };
 
-template <class T, std::enable_if_t<std::is_integral<T>::value && std::is_signed<T>::value, int> = 0>
+template <class T,
+          std::enable_if_t<std::is_integral<T>::value && std::is_signed<T>::value, int> = 0>
 Arg makeArg(T v) {
     Arg a{Kind::Integer};
     a.integer = v;
     return a;
 }
-template <class T, std::enable_if_t<std::is_integral<T>::value && !std::is_signed<T>::value, int> = 0>
+template <class T,
+          std::enable_if_t<std::is_integral<T>::value && !std::is_signed<T>::value, int> = 0>
 Arg makeArg(T v) {
     Arg a{Kind::Unsigned};
     a.unsignedInteger = v;
@@ -68,6 +70,7 @@ std::string formatOrVerbatim(const char* fmt, const Arg* args, std::size_t count
 // text, %p a pointer; length modifiers are honoured by converting the argument to that type.
 template <class... Args>
 std::string ZySafeFormat(const char* fmt, const Args&... args) {
-    const zyformat::Arg packed[sizeof...(Args) + 1] = {zyformat::makeArg(args)..., zyformat::Arg{zyformat::Kind::Integer}};
+    const zyformat::Arg packed[sizeof...(Args) + 1] = {zyformat::makeArg(args)...,
+                                                       zyformat::Arg{zyformat::Kind::Integer}};
     return zyformat::formatOrVerbatim(fmt, packed, sizeof...(Args));
 }

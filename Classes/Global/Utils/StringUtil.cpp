@@ -52,11 +52,16 @@ const char* StringUtil::CharNext(const char* p) {
         return p;
     }
     int n = 1;
-    if (b >= 0xFC && b <= 0xFD) n = 6;
-    else if (b >= 0xF8 && b <= 0xFB) n = 5;
-    else if (b >= 0xF0 && b <= 0xF7) n = 4;
-    else if (b >= 0xE0 && b <= 0xEF) n = 3;
-    else if (b >= 0xC0 && b <= 0xDF) n = 2;
+    if (b >= 0xFC && b <= 0xFD)
+        n = 6;
+    else if (b >= 0xF8 && b <= 0xFB)
+        n = 5;
+    else if (b >= 0xF0 && b <= 0xF7)
+        n = 4;
+    else if (b >= 0xE0 && b <= 0xEF)
+        n = 3;
+    else if (b >= 0xC0 && b <= 0xDF)
+        n = 2;
     for (int i = 0; i < n && *p; ++i) ++p;
     return p;
 }
@@ -101,7 +106,8 @@ void StringUtil::AutoCut(const std::string& text, const char* fontName, int font
         // Rendering is costly: only a line past its unit budget is measured, and a line always
         // keeps its first character.
         if (units > budget && r > q) {
-            float w = engine::FontMetrics::measure(text.substr(q, next - q), font, measureSize).width;
+            float w =
+                engine::FontMetrics::measure(text.substr(q, next - q), font, measureSize).width;
             widthBreak = w > static_cast<float>(width) + 5.0f;
         }
         bool lineFeed = text[r] == '\n';

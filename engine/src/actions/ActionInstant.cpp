@@ -89,27 +89,27 @@ CallFunction::~CallFunction() {
 void CallFunction::update(float) {
     if (!m_callTarget) return;
     switch (m_form) {
-        case Form::Void:
-            if (m_void) (m_callTarget->*m_void)();
-            break;
-        case Form::Node:
-            if (m_node) (m_callTarget->*m_node)(m_target);
-            break;
-        case Form::NodeData:
-            if (m_nodeData) (m_callTarget->*m_nodeData)(m_target, m_data);
-            break;
-        case Form::Object:
-            if (m_objectSelector) (m_callTarget->*m_objectSelector)(m_object);
-            break;
+    case Form::Void:
+        if (m_void) (m_callTarget->*m_void)();
+        break;
+    case Form::Node:
+        if (m_node) (m_callTarget->*m_node)(m_target);
+        break;
+    case Form::NodeData:
+        if (m_nodeData) (m_callTarget->*m_nodeData)(m_target, m_data);
+        break;
+    case Form::Object:
+        if (m_objectSelector) (m_callTarget->*m_objectSelector)(m_object);
+        break;
     }
 }
 
 CallFunction* CallFunction::clone() const {
     switch (m_form) {
-        case Form::Void: return create(m_callTarget, m_void);
-        case Form::Node: return create(m_callTarget, m_node);
-        case Form::NodeData: return create(m_callTarget, m_nodeData, m_data);
-        case Form::Object: break;
+    case Form::Void: return create(m_callTarget, m_void);
+    case Form::Node: return create(m_callTarget, m_node);
+    case Form::NodeData: return create(m_callTarget, m_nodeData, m_data);
+    case Form::Object: break;
     }
     return create(m_callTarget, m_objectSelector, m_object);
 }

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/Colorable.h"
 #include "engine/scene/Director.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -27,7 +27,8 @@ std::vector<IntervalAction*> partsOf(Array* array) {
 }
 
 bool validParts(const std::vector<IntervalAction*>& parts, const char* what) {
-    bool ok = !parts.empty() && std::none_of(parts.begin(), parts.end(), [](IntervalAction* a) { return !a; });
+    bool ok = !parts.empty() &&
+              std::none_of(parts.begin(), parts.end(), [](IntervalAction* a) { return !a; });
     if (!ok) log("%s: needs one or more actions and no null", what);
     return ok;
 }
@@ -72,7 +73,9 @@ void IntervalAction::startWithTarget(Node* target) {
 }
 
 double IntervalAction::progressAt(double nanos) const {
-    if (m_durationNanos == 0 || nanos + kActionToleranceNanos >= static_cast<double>(m_durationNanos)) return 1.0;
+    if (m_durationNanos == 0 ||
+        nanos + kActionToleranceNanos >= static_cast<double>(m_durationNanos))
+        return 1.0;
     return nanos / static_cast<double>(m_durationNanos);
 }
 
@@ -243,7 +246,8 @@ void FadeTo::update(float t) {
         c->setOpacity(m_to);
         return;
     }
-    float v = static_cast<float>(m_from) + (static_cast<float>(m_to) - static_cast<float>(m_from)) * t;
+    float v =
+        static_cast<float>(m_from) + (static_cast<float>(m_to) - static_cast<float>(m_from)) * t;
     c->setOpacity(static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, v))));
 }
 
@@ -301,7 +305,8 @@ void JumpBy::update(float t) {
     }
     float f = t * static_cast<float>(m_jumps);
     f -= std::floor(f);
-    m_target->setPosition(m_start + Point(m_delta.x * t, m_delta.y * t + m_height * 4 * f * (1 - f)));
+    m_target->setPosition(m_start +
+                          Point(m_delta.x * t, m_delta.y * t + m_height * 4 * f * (1 - f)));
 }
 
 JumpBy* JumpBy::clone() const { return create(getDuration(), m_delta, m_height, m_jumps); }
@@ -324,12 +329,14 @@ JumpTo* JumpTo::clone() const { return create(getDuration(), m_goal, m_height, m
 
 // BezierBy, BezierTo
 
-BezierBy* BezierBy::create(float seconds, const Point& control1, const Point& control2, const Point& end) {
+BezierBy* BezierBy::create(float seconds, const Point& control1, const Point& control2,
+                           const Point& end) {
     BezierBy* b = new BezierBy();
     return finishCreate(b, b->initWithDuration(seconds, control1, control2, end));
 }
 
-bool BezierBy::initWithDuration(float seconds, const Point& control1, const Point& control2, const Point& end) {
+bool BezierBy::initWithDuration(float seconds, const Point& control1, const Point& control2,
+                                const Point& end) {
     m_control1 = control1;
     m_control2 = control2;
     m_end = end;
@@ -361,7 +368,8 @@ BezierBy* BezierBy::reverse() const {
     return create(getDuration(), m_control2 - m_end, m_control1 - m_end, -m_end);
 }
 
-BezierTo* BezierTo::create(float seconds, const Point& control1, const Point& control2, const Point& end) {
+BezierTo* BezierTo::create(float seconds, const Point& control1, const Point& control2,
+                           const Point& end) {
     BezierTo* b = new BezierTo();
     b->m_goal1 = control1;
     b->m_goal2 = control2;
@@ -424,7 +432,9 @@ RotateTo* RotateTo::clone() const { return create(getDuration(), m_goal); }
 // TintTo, TintBy
 
 namespace {
-uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v)))); }
+uint8_t channel(float v) {
+    return static_cast<uint8_t>(std::lround(std::min(255.0f, std::max(0.0f, v))));
+}
 }  // namespace
 
 TintTo* TintTo::create(float seconds, uint8_t r, uint8_t g, uint8_t b) {
@@ -484,13 +494,15 @@ TintBy* TintBy::clone() const {
 }
 
 TintBy* TintBy::reverse() const {
-    return create(getDuration(), static_cast<int16_t>(-m_delta[0]), static_cast<int16_t>(-m_delta[1]),
-                  static_cast<int16_t>(-m_delta[2]));
+    return create(getDuration(), static_cast<int16_t>(-m_delta[0]),
+                  static_cast<int16_t>(-m_delta[1]), static_cast<int16_t>(-m_delta[2]));
 }
 
 // Sequence
 
-Sequence* Sequence::create(std::initializer_list<IntervalAction*> actions) { return create(partsOf(actions)); }
+Sequence* Sequence::create(std::initializer_list<IntervalAction*> actions) {
+    return create(partsOf(actions));
+}
 
 Sequence* Sequence::create(Array* actions) { return create(partsOf(actions)); }
 
@@ -546,8 +558,10 @@ void Sequence::update(float t) {
             continue;
         }
         if (end > start) {
-            part->update(static_cast<float>((time - static_cast<double>(start)) / static_cast<double>(end - start)));
-        } else if (m_current == last && !m_lastFinished && time + kActionToleranceNanos >= static_cast<double>(end)) {
+            part->update(static_cast<float>((time - static_cast<double>(start)) /
+                                            static_cast<double>(end - start)));
+        } else if (m_current == last && !m_lastFinished &&
+                   time + kActionToleranceNanos >= static_cast<double>(end)) {
             m_lastFinished = true;
             part->update(1);
         }
@@ -573,7 +587,9 @@ Sequence* Sequence::reverse() const {
 
 // Parallel
 
-Parallel* Parallel::create(std::initializer_list<IntervalAction*> actions) { return create(partsOf(actions)); }
+Parallel* Parallel::create(std::initializer_list<IntervalAction*> actions) {
+    return create(partsOf(actions));
+}
 
 Parallel* Parallel::create(Array* actions) { return create(partsOf(actions)); }
 
@@ -685,7 +701,8 @@ void Repeat::update(float t) {
         }
     }
     if (m_done < m_times && d > 0)
-        m_inner->update(static_cast<float>((time - static_cast<double>(d) * m_done) / static_cast<double>(d)));
+        m_inner->update(
+            static_cast<float>((time - static_cast<double>(d) * m_done) / static_cast<double>(d)));
 }
 
 void Repeat::stop() {

@@ -193,7 +193,8 @@ void ActionManager::sweep() {
         auto& entries = el->entries;
         for (Entry& e : entries)
             if (e.removed) dropped.push_back(e.action);
-        entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.removed; }),
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [](const Entry& e) { return e.removed; }),
                       entries.end());
         el->cleared = false;
     }

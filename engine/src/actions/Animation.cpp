@@ -131,7 +131,8 @@ Animate* Animate::clone() const { return create(m_animation, m_restoreOriginalFr
 
 Animate* Animate::reverse() const {
     Array* frames = Array::create();
-    for (unsigned i = m_animation->frameCount(); i > 0; --i) frames->addObject(m_animation->frameAt(i - 1));
+    for (unsigned i = m_animation->frameCount(); i > 0; --i)
+        frames->addObject(m_animation->frameAt(i - 1));
     Animation* reversed = Animation::createWithSpriteFrames(frames, m_animation->getDelayPerUnit(),
                                                             m_animation->getLoops());
     reversed->setRestoreOriginalFrame(m_animation->getRestoreOriginalFrame());

@@ -4,17 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/Director.h"
+#include "engine/base/Object.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/base/Object.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
 namespace {
-uint64_t nowFrame() {
-    return Director::getInstance()->getFrameCount();
-}
+uint64_t nowFrame() { return Director::getInstance()->getFrameCount(); }
 
 float clampVolume(float v) {
     if (!(v >= 0)) return 0;  // NaN too
@@ -93,9 +91,7 @@ void HeadlessAudioBackend::resumeMusic() {
     record(AudioEventKind::ResumeMusic, m_music.file);
 }
 
-bool HeadlessAudioBackend::isMusicPlaying() const {
-    return isSounding(m_music);
-}
+bool HeadlessAudioBackend::isMusicPlaying() const { return isSounding(m_music); }
 
 void HeadlessAudioBackend::setMusicVolume(float volume) {
     record(AudioEventKind::MusicVolume, "", 0, false, volume);
@@ -193,15 +189,9 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
     m_music.clear();
 }
 
-void AudioEngine::pauseBackgroundMusic() {
-    m_backend->pauseMusic();
-}
-void AudioEngine::resumeBackgroundMusic() {
-    m_backend->resumeMusic();
-}
-bool AudioEngine::isBackgroundMusicPlaying() const {
-    return m_backend->isMusicPlaying();
-}
+void AudioEngine::pauseBackgroundMusic() { m_backend->pauseMusic(); }
+void AudioEngine::resumeBackgroundMusic() { m_backend->resumeMusic(); }
+bool AudioEngine::isBackgroundMusicPlaying() const { return m_backend->isMusicPlaying(); }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     m_musicVolume = clampVolume(volume);
@@ -215,23 +205,15 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
     return id;
 }
 
-void AudioEngine::stopEffect(unsigned id) {
-    m_backend->stopEffect(id);
-}
-void AudioEngine::stopAllEffects() {
-    m_backend->stopAllEffects();
-}
-bool AudioEngine::isEffectPlaying(unsigned id) const {
-    return m_backend->isEffectPlaying(id);
-}
+void AudioEngine::stopEffect(unsigned id) { m_backend->stopEffect(id); }
+void AudioEngine::stopAllEffects() { m_backend->stopAllEffects(); }
+bool AudioEngine::isEffectPlaying(unsigned id) const { return m_backend->isEffectPlaying(id); }
 
 void AudioEngine::preloadEffect(const std::string& file) {
     if (exists(file)) m_backend->preloadEffect(file);
 }
 
-void AudioEngine::unloadEffect(const std::string& file) {
-    m_backend->unloadEffect(file);
-}
+void AudioEngine::unloadEffect(const std::string& file) { m_backend->unloadEffect(file); }
 
 void AudioEngine::setEffectsVolume(float volume) {
     m_effectsVolume = clampVolume(volume);

@@ -43,7 +43,8 @@ AffineTransform AffineTransform::inverted() const {
     float det = a * d - b * c;
     if (det == 0) return *this;
     float inv = 1.0f / det;
-    return make(inv * d, -inv * b, -inv * c, inv * a, inv * (c * ty - d * tx), inv * (b * tx - a * ty));
+    return make(inv * d, -inv * b, -inv * c, inv * a, inv * (c * ty - d * tx),
+                inv * (b * tx - a * ty));
 }
 
 Rect AffineTransform::apply(const Rect& r) const {
@@ -51,8 +52,10 @@ Rect AffineTransform::apply(const Rect& r) const {
                   apply(Point(r.getMinX(), r.getMaxY())), apply(Point(r.getMaxX(), r.getMaxY()))};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (auto& q : p) {
-        x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
     }
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }

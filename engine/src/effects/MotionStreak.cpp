@@ -5,22 +5,22 @@
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/Clock.h"
-#include "engine/scene/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
 #include "engine/sprites/Texture.h"
 #include "engine/sprites/TextureCache.h"
 
 namespace engine {
 
-MotionStreak* MotionStreak::create(float fadeSeconds, float minSegment, float stroke, const Color3& color,
-                                   const std::string& textureFile) {
+MotionStreak* MotionStreak::create(float fadeSeconds, float minSegment, float stroke,
+                                   const Color3& color, const std::string& textureFile) {
     auto* m = new MotionStreak();
     return finishCreate(m, m->initWithFade(fadeSeconds, minSegment, stroke, color, textureFile));
 }
 
-MotionStreak* MotionStreak::create(float fadeSeconds, float minSegment, float stroke, const Color3& color,
-                                   Texture* texture) {
+MotionStreak* MotionStreak::create(float fadeSeconds, float minSegment, float stroke,
+                                   const Color3& color, Texture* texture) {
     auto* m = new MotionStreak();
     return finishCreate(m, m->initWithFade(fadeSeconds, minSegment, stroke, color, texture));
 }
@@ -29,7 +29,8 @@ MotionStreak::~MotionStreak() {
     if (m_texture) m_texture->release();
 }
 
-bool MotionStreak::initCommon(float fadeSeconds, float minSegment, float stroke, const Color3& color) {
+bool MotionStreak::initCommon(float fadeSeconds, float minSegment, float stroke,
+                              const Color3& color) {
     if (!Node::init()) return false;
     m_fadeSeconds = std::max(0.0f, fadeSeconds);
     m_fadeNanos = Clock::nanosFromSeconds(m_fadeSeconds);
@@ -40,8 +41,8 @@ bool MotionStreak::initCommon(float fadeSeconds, float minSegment, float stroke,
     return true;
 }
 
-bool MotionStreak::initWithFade(float fadeSeconds, float minSegment, float stroke, const Color3& color,
-                                const std::string& textureFile) {
+bool MotionStreak::initWithFade(float fadeSeconds, float minSegment, float stroke,
+                                const Color3& color, const std::string& textureFile) {
     if (!initCommon(fadeSeconds, minSegment, stroke, color)) return false;
     m_textureKey = textureFile;
     if (Texture* texture = TextureCache::getInstance()->addImage(textureFile)) {  // logs a miss
@@ -51,8 +52,8 @@ bool MotionStreak::initWithFade(float fadeSeconds, float minSegment, float strok
     return true;
 }
 
-bool MotionStreak::initWithFade(float fadeSeconds, float minSegment, float stroke, const Color3& color,
-                                Texture* texture) {
+bool MotionStreak::initWithFade(float fadeSeconds, float minSegment, float stroke,
+                                const Color3& color, Texture* texture) {
     if (!texture || !initCommon(fadeSeconds, minSegment, stroke, color)) return false;
     texture->retain();
     m_texture = texture;
@@ -75,7 +76,9 @@ void MotionStreak::update(float dt) {
     const int64_t frame = Director::getInstance()->nanosForDelta(dt);
     for (TrailPoint& p : m_points) p.ageNanos += frame;
     m_points.erase(std::remove_if(m_points.begin(), m_points.end(),
-                                  [&](const TrailPoint& p) { return p.ageNanos + kActionToleranceNanos >= m_fadeNanos; }),
+                                  [&](const TrailPoint& p) {
+                                      return p.ageNanos + kActionToleranceNanos >= m_fadeNanos;
+                                  }),
                    m_points.end());
     Point here = convertToWorldSpace(getAnchorPointInPoints());
     if (m_hasLast && here.distance(m_last) < m_minSegment) return;
@@ -96,11 +99,14 @@ void MotionStreak::draw(Renderer& renderer, const AffineTransform&) {
     const float r = m_stroke / 2;
     float x0 = m_points[0].world.x, x1 = x0, y0 = m_points[0].world.y, y1 = y0;
     for (const TrailPoint& p : m_points) {
-        x0 = std::min(x0, p.world.x); x1 = std::max(x1, p.world.x);
-        y0 = std::min(y0, p.world.y); y1 = std::max(y1, p.world.y);
+        x0 = std::min(x0, p.world.x);
+        x1 = std::max(x1, p.world.x);
+        y0 = std::min(y0, p.world.y);
+        y1 = std::max(y1, p.world.y);
         item.points.push_back(p.world);
     }
-    setQuad(item, Rect(x0 - r, y0 - r, x1 - x0 + 2 * r, y1 - y0 + 2 * r), AffineTransform::identity());
+    setQuad(item, Rect(x0 - r, y0 - r, x1 - x0 + 2 * r, y1 - y0 + 2 * r),
+            AffineTransform::identity());
     renderer.addItem(std::move(item));
 }
 

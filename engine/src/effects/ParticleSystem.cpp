@@ -6,16 +6,16 @@
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Array.h"
-#include "engine/platform/Clock.h"
 #include "engine/base/Dictionary.h"
-#include "engine/scene/Director.h"
+#include "engine/base/Values.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PropertyList.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
 #include "engine/sprites/Texture.h"
 #include "engine/sprites/TextureCache.h"
-#include "engine/base/Values.h"
 
 namespace engine {
 
@@ -54,14 +54,16 @@ bool ParticleSystem::initWithDictionary(Dictionary* values, const std::string& p
     if (m_duration < 0) m_duration = -1;
     float max = number(values, "maxParticles");
     if (max > static_cast<float>(kMaxParticlesCap)) {
-        log("ParticleSystem: \"%s\" asks for %g particles; %u kept", plistFile.c_str(), max, kMaxParticlesCap);
+        log("ParticleSystem: \"%s\" asks for %g particles; %u kept", plistFile.c_str(), max,
+            kMaxParticlesCap);
         max = static_cast<float>(kMaxParticlesCap);
     }
     m_maxParticles = max > 0 ? static_cast<unsigned>(max) : 0;
     m_life = std::max(0.0f, number(values, "life"));
     m_lifeVar = number(values, "lifeVar");
     m_emissionRate = number(values, "emissionRate", -1);
-    if (m_emissionRate < 0) m_emissionRate = m_life > 0 ? static_cast<float>(m_maxParticles) / m_life : 0;
+    if (m_emissionRate < 0)
+        m_emissionRate = m_life > 0 ? static_cast<float>(m_maxParticles) / m_life : 0;
     m_angle = number(values, "angle");
     m_angleVar = number(values, "angleVar");
     m_speed = number(values, "speed");
@@ -76,15 +78,16 @@ bool ParticleSystem::initWithDictionary(Dictionary* values, const std::string& p
         float* parts[] = {&out.r, &out.g, &out.b, &out.a};
         for (unsigned i = 0; i < 4; ++i) {
             double v = 0;
-            if (PropertyList::numberOf(list->objectAtIndex(i), v)) *parts[i] = static_cast<float>(std::min(1.0, std::max(0.0, v)));
+            if (PropertyList::numberOf(list->objectAtIndex(i), v))
+                *parts[i] = static_cast<float>(std::min(1.0, std::max(0.0, v)));
         }
     };
     readColor("startColor", m_startColor);
     readColor("endColor", m_endColor);
     if (auto* blend = values->objectForKeyAs<Array>("blend")) {
         double src = 0, dst = 0;
-        if (blend->count() == 2 && PropertyList::numberOf(blend->objectAtIndex(0), src) && PropertyList::numberOf(blend->objectAtIndex(1), dst) &&
-            src >= 0 && dst >= 0)
+        if (blend->count() == 2 && PropertyList::numberOf(blend->objectAtIndex(0), src) &&
+            PropertyList::numberOf(blend->objectAtIndex(1), dst) && src >= 0 && dst >= 0)
             m_blend = BlendFunc(static_cast<unsigned>(src), static_cast<unsigned>(dst));
     }
     if (auto* name = values->objectForKeyAs<String>("texture")) {
@@ -122,7 +125,8 @@ void ParticleSystem::emitOne() {
     p.position = Point(m_posVar.x * spread(), m_posVar.y * spread());
     double angle = (m_angle + m_angleVar * spread()) * kDegrees;
     float speed = m_speed + m_speedVar * spread();
-    p.velocity = Point(static_cast<float>(std::cos(angle)) * speed, static_cast<float>(std::sin(angle)) * speed);
+    p.velocity = Point(static_cast<float>(std::cos(angle)) * speed,
+                       static_cast<float>(std::sin(angle)) * speed);
     p.lifeNanos = Clock::nanosFromSeconds(m_life + m_lifeVar * spread());
     p.leftNanos = p.lifeNanos;
     p.size = m_startSize;
@@ -141,10 +145,14 @@ void ParticleSystem::update(float dt) {
         if (p.leftNanos <= kActionToleranceNanos) continue;
         p.velocity += m_gravity * seconds;
         p.position += p.velocity * seconds;
-        float t = p.lifeNanos > 0 ? 1 - static_cast<float>(static_cast<double>(p.leftNanos) / static_cast<double>(p.lifeNanos)) : 1;
+        float t = p.lifeNanos > 0 ? 1 - static_cast<float>(static_cast<double>(p.leftNanos) /
+                                                           static_cast<double>(p.lifeNanos))
+                                  : 1;
         p.size = m_startSize + (m_endSize - m_startSize) * t;
-        p.color = {m_startColor.r + (m_endColor.r - m_startColor.r) * t, m_startColor.g + (m_endColor.g - m_startColor.g) * t,
-                   m_startColor.b + (m_endColor.b - m_startColor.b) * t, m_startColor.a + (m_endColor.a - m_startColor.a) * t};
+        p.color = {m_startColor.r + (m_endColor.r - m_startColor.r) * t,
+                   m_startColor.g + (m_endColor.g - m_startColor.g) * t,
+                   m_startColor.b + (m_endColor.b - m_startColor.b) * t,
+                   m_startColor.a + (m_endColor.a - m_startColor.a) * t};
         m_particles[alive++] = p;
     }
     m_particles.resize(alive);
@@ -155,7 +163,8 @@ void ParticleSystem::update(float dt) {
             const int64_t period =
                 std::max<int64_t>(1, Clock::nanosFromSeconds(1.0 / m_emissionRate));
             if (m_particles.size() < m_maxParticles) m_emitNanos += frame;
-            while (m_particles.size() < m_maxParticles && m_emitNanos + kActionToleranceNanos >= period) {
+            while (m_particles.size() < m_maxParticles &&
+                   m_emitNanos + kActionToleranceNanos >= period) {
                 emitOne();
                 m_emitNanos -= period;
             }
@@ -191,13 +200,16 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     float x0 = m_particles[0].position.x, x1 = x0, y0 = m_particles[0].position.y, y1 = y0;
     for (const Particle& p : m_particles) {
         float r = p.size / 2;
-        x0 = std::min(x0, p.position.x - r); x1 = std::max(x1, p.position.x + r);
-        y0 = std::min(y0, p.position.y - r); y1 = std::max(y1, p.position.y + r);
+        x0 = std::min(x0, p.position.x - r);
+        x1 = std::max(x1, p.position.x + r);
+        y0 = std::min(y0, p.position.y - r);
+        y1 = std::max(y1, p.position.y + r);
         item.points.push_back(nodeToWorld.apply(p.position));
     }
     setQuad(item, Rect(x0, y0, x1 - x0, y1 - y0), nodeToWorld);
     const ColorF& c = m_particles.front().color;
-    item.color = Color3(static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255), static_cast<uint8_t>(c.b * 255));
+    item.color = Color3(static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
+                        static_cast<uint8_t>(c.b * 255));
     item.opacity = static_cast<uint8_t>(c.a * 255);
     renderer.addItem(std::move(item));
 }

@@ -20,7 +20,8 @@ float clampTo(float v, float lo, float hi) { return std::min(hi, std::max(lo, v)
 
 void addRect(std::vector<Point>& out, float x0, float y0, float x1, float y1) {
     if (x1 - x0 <= kTiny || y1 - y0 <= kTiny) return;
-    out.insert(out.end(), {Point(x0, y0), Point(x1, y0), Point(x1, y1), Point(x0, y0), Point(x1, y1), Point(x0, y1)});
+    out.insert(out.end(), {Point(x0, y0), Point(x1, y0), Point(x1, y1), Point(x0, y0),
+                           Point(x1, y1), Point(x0, y1)});
 }
 
 }  // namespace
@@ -78,10 +79,22 @@ std::vector<Point> ProgressTimer::barTriangles() const {
                (1 - m_barChangeRate.y + alpha * m_barChangeRate.y) / 2);
     Point lo = m_midpoint - half, hi = m_midpoint + half;
     // A midpoint at an edge grows the bar from that edge.
-    if (lo.x < 0) { hi.x -= lo.x; lo.x = 0; }
-    if (hi.x > 1) { lo.x -= hi.x - 1; hi.x = 1; }
-    if (lo.y < 0) { hi.y -= lo.y; lo.y = 0; }
-    if (hi.y > 1) { lo.y -= hi.y - 1; hi.y = 1; }
+    if (lo.x < 0) {
+        hi.x -= lo.x;
+        lo.x = 0;
+    }
+    if (hi.x > 1) {
+        lo.x -= hi.x - 1;
+        hi.x = 1;
+    }
+    if (lo.y < 0) {
+        hi.y -= lo.y;
+        lo.y = 0;
+    }
+    if (hi.y > 1) {
+        lo.y -= hi.y - 1;
+        hi.y = 1;
+    }
     lo = Point(clampTo(lo.x, 0, 1), clampTo(lo.y, 0, 1));
     hi = Point(clampTo(hi.x, 0, 1), clampTo(hi.y, 0, 1));
     if (!m_reverse) {
@@ -121,20 +134,24 @@ std::vector<Point> ProgressTimer::radialTriangles() const {
         double a = angleOf(c.x, c.y);
         if (a > 1e-9 && a < sweep) corners.emplace_back(a, c);
     }
-    std::sort(corners.begin(), corners.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    std::sort(corners.begin(), corners.end(),
+              [](const auto& l, const auto& r) { return l.first < r.first; });
     std::vector<Point> outline{hit(0)};
     for (const auto& c : corners) outline.push_back(c.second);
     outline.push_back(hit(sweep));
     const Point centre(static_cast<float>(mx), static_cast<float>(my));
-    for (std::size_t i = 0; i + 1 < outline.size(); ++i) out.insert(out.end(), {centre, outline[i], outline[i + 1]});
+    for (std::size_t i = 0; i + 1 < outline.size(); ++i)
+        out.insert(out.end(), {centre, outline[i], outline[i + 1]});
     return out;
 }
 
 std::vector<Point> ProgressTimer::shownTriangles() const {
-    std::vector<Point> fractions = m_type == ProgressTimerType::Bar ? barTriangles() : radialTriangles();
+    std::vector<Point> fractions =
+        m_type == ProgressTimerType::Bar ? barTriangles() : radialTriangles();
     const Rect drawn(m_sprite->getOffsetPosition(), m_sprite->getTextureRect().size);
     for (Point& p : fractions)
-        p = Point(drawn.getMinX() + p.x * drawn.size.width, drawn.getMinY() + p.y * drawn.size.height);
+        p = Point(drawn.getMinX() + p.x * drawn.size.width,
+                  drawn.getMinY() + p.y * drawn.size.height);
     return fractions;
 }
 
@@ -145,8 +162,10 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
     item.node = this;
     float x0 = triangles[0].x, x1 = x0, y0 = triangles[0].y, y1 = y0;
     for (const Point& p : triangles) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
         item.points.push_back(nodeToWorld.apply(p));
     }
     setQuad(item, Rect(x0, y0, x1 - x0, y1 - y0), nodeToWorld);

@@ -9,8 +9,8 @@
 #include <map>
 #include <mutex>
 
-#include "text/TextSupport.h"
 #include "engine/platform/Log.h"
+#include "text/TextSupport.h"
 
 namespace engine {
 
@@ -164,9 +164,7 @@ bool parseSignature(const std::string& sig, std::vector<JniKind>& params, JniKin
     return parseType(sig, i, result, true) && i == sig.size();
 }
 
-std::string describe(const JniMethod& m) {
-    return m.classPath + "." + m.name + m.signature;
-}
+std::string describe(const JniMethod& m) { return m.classPath + "." + m.name + m.signature; }
 
 // Clears a pending exception and logs what it was; true when there was one.
 bool clearException(JNIEnv* env, const std::string& where) {
@@ -332,19 +330,13 @@ bool callWith(const JniMethod& m, jobject instance, const std::vector<JniArg>& a
     for (std::size_t i = 0; ok && i < args.size(); ++i) {
         const JniArg& a = args[i];
         switch (a.kind()) {
-            case JniKind::Int:
-                values[i].i = a.intValue();
-                break;
-            case JniKind::Boolean:
-                values[i].z = a.boolValue() ? JNI_TRUE : JNI_FALSE;
-                break;
-            case JniKind::String:
-                values[i].l = JniBridge::newString(env, a.text());
-                ok = values[i].l != nullptr;
-                break;
-            default:
-                values[i].l = a.object();
-                break;
+        case JniKind::Int: values[i].i = a.intValue(); break;
+        case JniKind::Boolean: values[i].z = a.boolValue() ? JNI_TRUE : JNI_FALSE; break;
+        case JniKind::String:
+            values[i].l = JniBridge::newString(env, a.text());
+            ok = values[i].l != nullptr;
+            break;
+        default: values[i].l = a.object(); break;
         }
     }
     if (ok) {
@@ -375,29 +367,17 @@ JniObject::~JniObject() {
 
 // The VM.
 
-void JniBridge::setJavaVM(JavaVM* vm) {
-    g_vm = vm;
-}
+void JniBridge::setJavaVM(JavaVM* vm) { g_vm = vm; }
 
-JavaVM* JniBridge::getJavaVM() {
-    return g_hidden ? nullptr : g_vm.load();
-}
+JavaVM* JniBridge::getJavaVM() { return g_hidden ? nullptr : g_vm.load(); }
 
-bool JniBridge::hasVm() {
-    return getJavaVM() != nullptr;
-}
+bool JniBridge::hasVm() { return getJavaVM() != nullptr; }
 
-JNIEnv* JniBridge::env() {
-    return g_hidden ? nullptr : rawEnv();
-}
+JNIEnv* JniBridge::env() { return g_hidden ? nullptr : rawEnv(); }
 
-void JniBridge::setVmHidden(bool hidden) {
-    g_hidden = hidden;
-}
+void JniBridge::setVmHidden(bool hidden) { g_hidden = hidden; }
 
-std::size_t JniBridge::vmWarningCount() {
-    return g_vmWarnings;
-}
+std::size_t JniBridge::vmWarningCount() { return g_vmWarnings; }
 
 bool JniBridge::bootDesktopVm(const std::vector<std::string>& options) {
     {

@@ -1,13 +1,13 @@
 // The layout reader: file checks, the tree walk, the position and size rules and the context.
 #include "engine/layout/LayoutReader.h"
 
-#include "layout/LayoutJson.h"
-#include "engine/scene/Director.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/base/JsonText.h"
-#include "engine/platform/Log.h"
-#include "engine/scene/Node.h"
 #include "engine/layout/NodeLoader.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "layout/LayoutJson.h"
 
 namespace engine {
 
@@ -185,35 +185,23 @@ Node* LayoutReader::build(const Json::Value& entry, Node* parent) {
 
 Point LayoutReader::absolutePosition(const Point& p, int type, const Size& c) {
     switch (type) {
-        case kLayoutPositionTopLeft:
-            return Point(p.x, c.height - p.y);
-        case kLayoutPositionTopRight:
-            return Point(c.width - p.x, c.height - p.y);
-        case kLayoutPositionBottomRight:
-            return Point(c.width - p.x, p.y);
-        case kLayoutPositionPercent:
-            return Point(c.width * p.x / 100.0f, c.height * p.y / 100.0f);
-        case kLayoutPositionScaled:
-            return p * resolutionScale();
-        default:
-            return p;
+    case kLayoutPositionTopLeft: return Point(p.x, c.height - p.y);
+    case kLayoutPositionTopRight: return Point(c.width - p.x, c.height - p.y);
+    case kLayoutPositionBottomRight: return Point(c.width - p.x, p.y);
+    case kLayoutPositionPercent: return Point(c.width * p.x / 100.0f, c.height * p.y / 100.0f);
+    case kLayoutPositionScaled: return p * resolutionScale();
+    default: return p;
     }
 }
 
 Size LayoutReader::absoluteSize(const Size& s, int type, const Size& c) {
     switch (type) {
-        case kLayoutSizeContainerMinus:
-            return Size(c.width - s.width, c.height - s.height);
-        case kLayoutSizePercent:
-            return Size(c.width * s.width / 100.0f, c.height * s.height / 100.0f);
-        case kLayoutSizeWidthPercent:
-            return Size(c.width * s.width / 100.0f, s.height);
-        case kLayoutSizeHeightPercent:
-            return Size(s.width, c.height * s.height / 100.0f);
-        case kLayoutSizeScaled:
-            return s * resolutionScale();
-        default:
-            return s;
+    case kLayoutSizeContainerMinus: return Size(c.width - s.width, c.height - s.height);
+    case kLayoutSizePercent: return Size(c.width * s.width / 100.0f, c.height * s.height / 100.0f);
+    case kLayoutSizeWidthPercent: return Size(c.width * s.width / 100.0f, s.height);
+    case kLayoutSizeHeightPercent: return Size(s.width, c.height * s.height / 100.0f);
+    case kLayoutSizeScaled: return s * resolutionScale();
+    default: return s;
     }
 }
 

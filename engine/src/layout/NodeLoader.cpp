@@ -1,21 +1,21 @@
 // Node loaders: property values read by type, the base loaders' handlers, and the library.
 #include "engine/layout/NodeLoader.h"
 
-#include "layout/LayoutJson.h"
-#include "engine/text/BitmapLabel.h"
-#include "engine/scene/ColorLayer.h"
-#include "engine/scene/Colorable.h"
 #include "engine/base/Dictionary.h"
-#include "engine/text/Label.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/platform/Log.h"
-#include "engine/ui/Menu.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Colorable.h"
 #include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/Texture.h"
 #include "engine/sprites/TextureCache.h"
+#include "engine/text/BitmapLabel.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Menu.h"
+#include "layout/LayoutJson.h"
 
 namespace engine {
 
@@ -100,9 +100,7 @@ bool parseBool(const Json::Value& v, bool& out) {
     return true;
 }
 
-bool parsePoint(const Json::Value& v, Point& out) {
-    return readFloatPair(v, out.x, out.y);
-}
+bool parsePoint(const Json::Value& v, Point& out) { return readFloatPair(v, out.x, out.y); }
 
 bool parseColor(const Json::Value& v, Color3& out) {
     return v.isArray() && v.size() == 3 && readByte(v[0u], out.r) && readByte(v[1u], out.g) &&
@@ -211,9 +209,7 @@ const PropertyType kPropertyTypes[] = {
 
 // NodeLoader
 
-NodeLoader* NodeLoader::create() {
-    return finishCreate(new NodeLoader(), true);
-}
+NodeLoader* NodeLoader::create() { return finishCreate(new NodeLoader(), true); }
 
 Node* NodeLoader::createNode(Node* /*parent*/, LayoutContext* /*context*/) {
     return Node::create();
@@ -337,13 +333,9 @@ void NodeLoader::onCallback(Node* node, const LayoutProperty& p, const std::stri
 
 // LayerLoader
 
-LayerLoader* LayerLoader::create() {
-    return finishCreate(new LayerLoader(), true);
-}
+LayerLoader* LayerLoader::create() { return finishCreate(new LayerLoader(), true); }
 
-Node* LayerLoader::createNode(Node*, LayoutContext*) {
-    return Layer::create();
-}
+Node* LayerLoader::createNode(Node*, LayoutContext*) { return Layer::create(); }
 
 void LayerLoader::onBool(Node* node, const LayoutProperty& p, bool value) {
     if (!apply<Layer>(node, p, "touchEnabled", [&](Layer* l) { l->setTouchEnabled(value); }) &&
@@ -358,13 +350,9 @@ void LayerLoader::onInteger(Node* node, const LayoutProperty& p, int value) {
 
 // ColorLayerLoader
 
-ColorLayerLoader* ColorLayerLoader::create() {
-    return finishCreate(new ColorLayerLoader(), true);
-}
+ColorLayerLoader* ColorLayerLoader::create() { return finishCreate(new ColorLayerLoader(), true); }
 
-Node* ColorLayerLoader::createNode(Node*, LayoutContext*) {
-    return ColorLayer::create();
-}
+Node* ColorLayerLoader::createNode(Node*, LayoutContext*) { return ColorLayer::create(); }
 
 void ColorLayerLoader::onBlendFunc(Node* node, const LayoutProperty& p, const BlendFunc& blend) {
     if (!applyBlend<ColorLayer>(node, p, blend)) LayerLoader::onBlendFunc(node, p, blend);
@@ -372,13 +360,9 @@ void ColorLayerLoader::onBlendFunc(Node* node, const LayoutProperty& p, const Bl
 
 // SpriteLoader
 
-SpriteLoader* SpriteLoader::create() {
-    return finishCreate(new SpriteLoader(), true);
-}
+SpriteLoader* SpriteLoader::create() { return finishCreate(new SpriteLoader(), true); }
 
-Node* SpriteLoader::createNode(Node*, LayoutContext*) {
-    return Sprite::create();
-}
+Node* SpriteLoader::createNode(Node*, LayoutContext*) { return Sprite::create(); }
 
 void SpriteLoader::onSpriteFrame(Node* node, const LayoutProperty& p, SpriteFrame* frame) {
     if (!apply<Sprite>(node, p, "displayFrame", [&](Sprite* s) { s->setDisplayFrame(frame); }))
@@ -409,9 +393,7 @@ Scale9SpriteLoader* Scale9SpriteLoader::create() {
     return finishCreate(new Scale9SpriteLoader(), true);
 }
 
-Node* Scale9SpriteLoader::createNode(Node*, LayoutContext*) {
-    return Scale9Sprite::create();
-}
+Node* Scale9SpriteLoader::createNode(Node*, LayoutContext*) { return Scale9Sprite::create(); }
 
 void Scale9SpriteLoader::onSpriteFrame(Node* node, const LayoutProperty& p, SpriteFrame* frame) {
     if (!apply<Scale9Sprite>(node, p, "spriteFrame",
@@ -454,13 +436,9 @@ void Scale9SpriteLoader::onBlendFunc(Node* node, const LayoutProperty& p, const 
 
 // LabelLoader
 
-LabelLoader* LabelLoader::create() {
-    return finishCreate(new LabelLoader(), true);
-}
+LabelLoader* LabelLoader::create() { return finishCreate(new LabelLoader(), true); }
 
-Node* LabelLoader::createNode(Node*, LayoutContext*) {
-    return Label::create();
-}
+Node* LabelLoader::createNode(Node*, LayoutContext*) { return Label::create(); }
 
 void LabelLoader::onText(Node* node, const LayoutProperty& p, const std::string& text) {
     if (!apply<Label>(node, p, "string", [&](Label* l) { l->setString(text); }))
@@ -507,9 +485,7 @@ BitmapLabelLoader* BitmapLabelLoader::create() {
     return finishCreate(new BitmapLabelLoader(), true);
 }
 
-Node* BitmapLabelLoader::createNode(Node*, LayoutContext*) {
-    return BitmapLabel::create();
-}
+Node* BitmapLabelLoader::createNode(Node*, LayoutContext*) { return BitmapLabel::create(); }
 
 void BitmapLabelLoader::onFntFile(Node* node, const LayoutProperty& p, const std::string& fntFile) {
     // The font can change after the label is made: initialising again keeps the text.
@@ -532,13 +508,9 @@ void BitmapLabelLoader::onBlendFunc(Node* node, const LayoutProperty& p, const B
 
 // MenuLoader
 
-MenuLoader* MenuLoader::create() {
-    return finishCreate(new MenuLoader(), true);
-}
+MenuLoader* MenuLoader::create() { return finishCreate(new MenuLoader(), true); }
 
-Node* MenuLoader::createNode(Node*, LayoutContext*) {
-    return Menu::create();
-}
+Node* MenuLoader::createNode(Node*, LayoutContext*) { return Menu::create(); }
 
 void MenuLoader::onBool(Node* node, const LayoutProperty& p, bool value) {
     if (!apply<Menu>(node, p, "enabled", [&](Menu* m) { m->setEnabled(value); }))
@@ -547,13 +519,9 @@ void MenuLoader::onBool(Node* node, const LayoutProperty& p, bool value) {
 
 // MenuItemLoader
 
-MenuItemLoader* MenuItemLoader::create() {
-    return finishCreate(new MenuItemLoader(), true);
-}
+MenuItemLoader* MenuItemLoader::create() { return finishCreate(new MenuItemLoader(), true); }
 
-Node* MenuItemLoader::createNode(Node*, LayoutContext*) {
-    return MenuItem::create();
-}
+Node* MenuItemLoader::createNode(Node*, LayoutContext*) { return MenuItem::create(); }
 
 void MenuItemLoader::onSpriteFrame(Node* node, const LayoutProperty& p, SpriteFrame* frame) {
     typedef void (MenuItem::*ImageSetter)(Node*);
@@ -590,13 +558,9 @@ void MenuItemLoader::onCallback(Node* node, const LayoutProperty& p, const std::
 
 // NodeLoaderLibrary
 
-NodeLoaderLibrary::NodeLoaderLibrary() : m_loaders(Dictionary::create()) {
-    m_loaders->retain();
-}
+NodeLoaderLibrary::NodeLoaderLibrary() : m_loaders(Dictionary::create()) { m_loaders->retain(); }
 
-NodeLoaderLibrary::~NodeLoaderLibrary() {
-    m_loaders->release();
-}
+NodeLoaderLibrary::~NodeLoaderLibrary() { m_loaders->release(); }
 
 NodeLoaderLibrary* NodeLoaderLibrary::create() {
     return finishCreate(new NodeLoaderLibrary(), true);

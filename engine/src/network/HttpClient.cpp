@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/network/CurlTransport.h"
-#include "engine/scene/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -22,14 +22,10 @@ long toMillis(double seconds) {
     return ms > 1e9 ? 1000000000L : static_cast<long>(ms);
 }
 
-bool hasLineBreak(const std::string& s) {
-    return s.find_first_of("\r\n") != std::string::npos;
-}
+bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 }  // namespace
 
-HttpRequest* HttpRequest::create() {
-    return finishCreate(new HttpRequest(), true);
-}
+HttpRequest* HttpRequest::create() { return finishCreate(new HttpRequest(), true); }
 
 HttpResponse* HttpResponse::create(HttpRequest* request, const HttpResult& result) {
     auto* r = new HttpResponse();

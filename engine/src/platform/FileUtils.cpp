@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Object.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MessageBox.h"
-#include "engine/base/Object.h"
 
 namespace engine {
 
@@ -130,8 +130,10 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     while (ok && done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     if (ok) ok = ::fsync(fd) == 0;
     int err = errno;

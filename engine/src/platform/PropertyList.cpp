@@ -14,9 +14,9 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Values.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/base/Values.h"
 
 namespace engine {
 
@@ -157,9 +157,7 @@ private:
     }
 };
 
-std::string label(const std::string& name) {
-    return name.empty() ? "(memory)" : name;
-}
+std::string label(const std::string& name) { return name.empty() ? "(memory)" : name; }
 
 // Writing.
 
@@ -174,20 +172,11 @@ bool validXmlText(const std::string& s) {
 void appendEscaped(std::string& out, const std::string& s) {
     for (char c : s) {
         switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '\r':
-                out += "&#13;";
-                break;  // a raw CR would read back as LF
-            default:
-                out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break;  // a raw CR would read back as LF
+        default: out += c;
         }
     }
 }

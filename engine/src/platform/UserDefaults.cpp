@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/platform/FileUtils.h"
 #include "engine/base/JsonText.h"
-#include "engine/platform/Log.h"
 #include "engine/base/Object.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -107,21 +107,13 @@ double UserDefaults::getDoubleForKey(const std::string& key, double defaultValue
 void UserDefaults::setStringForKey(const std::string& key, const std::string& value) {
     m_values[key] = value;
 }
-void UserDefaults::setIntegerForKey(const std::string& key, int value) {
-    m_values[key] = value;
-}
-void UserDefaults::setBoolForKey(const std::string& key, bool value) {
-    m_values[key] = value;
-}
+void UserDefaults::setIntegerForKey(const std::string& key, int value) { m_values[key] = value; }
+void UserDefaults::setBoolForKey(const std::string& key, bool value) { m_values[key] = value; }
 void UserDefaults::setFloatForKey(const std::string& key, float value) {
     m_values[key] = static_cast<double>(value);
 }
-void UserDefaults::setDoubleForKey(const std::string& key, double value) {
-    m_values[key] = value;
-}
-void UserDefaults::removeKey(const std::string& key) {
-    m_values.removeMember(key);
-}
+void UserDefaults::setDoubleForKey(const std::string& key, double value) { m_values[key] = value; }
+void UserDefaults::removeKey(const std::string& key) { m_values.removeMember(key); }
 
 void UserDefaults::setProtectedString(const std::string& key, const std::string& value) {
     m_protected[key] = value;
@@ -133,9 +125,7 @@ std::string UserDefaults::getProtectedString(const std::string& key,
     return v && v->isString() ? v->asString() : defaultValue;
 }
 
-void UserDefaults::removeProtectedKey(const std::string& key) {
-    m_protected.removeMember(key);
-}
+void UserDefaults::removeProtectedKey(const std::string& key) { m_protected.removeMember(key); }
 
 bool UserDefaults::flush() {
     bool ok = save(m_values, kFileName, 0644);

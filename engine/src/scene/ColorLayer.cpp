@@ -54,7 +54,8 @@ GradientLayer* GradientLayer::create(const Color4& start, const Color4& end) {
     return create(start, end, Point(0, -1));
 }
 
-GradientLayer* GradientLayer::create(const Color4& start, const Color4& end, const Point& direction) {
+GradientLayer* GradientLayer::create(const Color4& start, const Color4& end,
+                                     const Point& direction) {
     auto* layer = new GradientLayer();
     return finishCreate(layer, layer->initWithColor(start, end, direction));
 }

@@ -6,10 +6,10 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/Clock.h"
 #include "engine/network/HttpClient.h"
-#include "engine/scene/KeyDispatcher.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/KeyDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TouchDispatcher.h"
@@ -113,7 +113,9 @@ void Director::end() {
     HttpClient::purge();
 }
 
-Scene* Director::getRunningScene() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
+Scene* Director::getRunningScene() const {
+    return m_stack.empty() ? nullptr : m_stack.back().get();
+}
 
 void Director::switchScenes() {
     Scene* top = getRunningScene();

@@ -64,7 +64,8 @@ void Layer::registerWithTouchDispatcher() {
 }
 
 void Layer::unregisterWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->removeDelegate(static_cast<TouchDelegate*>(this));
+    Director::getInstance()->getTouchDispatcher()->removeDelegate(
+        static_cast<TouchDelegate*>(this));
 }
 
 void Layer::onEnter() {

@@ -6,8 +6,8 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
-#include "engine/scene/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
 
 namespace engine {

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "engine/actions/ActionManager.h"
-#include "engine/platform/Clock.h"
-#include "engine/scene/Director.h"
-#include "engine/platform/Log.h"
 #include "engine/base/Object.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -69,8 +69,9 @@ void Scheduler::scheduleUpdate(Object* target, int priority, bool paused) {
         new UpdateEntry{target, updatable, priority, paused, false, m_updating ? m_pass : 0});
     m_updateIndex[target] = entry.get();
     // Lower priorities first; a new entry goes after every entry of its own priority.
-    auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
-                                [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
+    auto pos = std::upper_bound(
+        m_updates.begin(), m_updates.end(), priority,
+        [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     m_updates.insert(pos, std::move(entry));
 }
 
@@ -253,26 +254,28 @@ void Scheduler::sweepIfWorthIt() {
 void Scheduler::sweep() {
     if (m_marked == 0) return;
     m_marked = 0;
-    m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(),
-                                   [](const std::unique_ptr<UpdateEntry>& e) { return e->removed; }),
-                    m_updates.end());
+    m_updates.erase(
+        std::remove_if(m_updates.begin(), m_updates.end(),
+                       [](const std::unique_ptr<UpdateEntry>& e) { return e->removed; }),
+        m_updates.end());
     for (auto& tt : m_timerTargets) {
         auto& timers = tt->timers;
-        timers.erase(std::remove_if(timers.begin(), timers.end(), [](const Timer& t) { return t.removed; }),
-                     timers.end());
+        timers.erase(
+            std::remove_if(timers.begin(), timers.end(), [](const Timer& t) { return t.removed; }),
+            timers.end());
         if (timers.empty()) tt->removed = true;
     }
-    m_timerTargets.erase(
-        std::remove_if(m_timerTargets.begin(), m_timerTargets.end(),
-                       [this](const std::unique_ptr<TimerTarget>& tt) {
-                           if (!tt->removed) return false;
-                           // A target retired between updates may be in the index again anew.
-                           auto it = m_timerIndex.find(tt->target);
-                           if (it != m_timerIndex.end() && it->second == tt.get())
-                               m_timerIndex.erase(it);
-                           return true;
-                       }),
-        m_timerTargets.end());
+    m_timerTargets.erase(std::remove_if(m_timerTargets.begin(), m_timerTargets.end(),
+                                        [this](const std::unique_ptr<TimerTarget>& tt) {
+                                            if (!tt->removed) return false;
+                                            // A target retired between updates may be in the index
+                                            // again anew.
+                                            auto it = m_timerIndex.find(tt->target);
+                                            if (it != m_timerIndex.end() && it->second == tt.get())
+                                                m_timerIndex.erase(it);
+                                            return true;
+                                        }),
+                         m_timerTargets.end());
 }
 
 }  // namespace engine

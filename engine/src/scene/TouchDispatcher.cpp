@@ -18,9 +18,11 @@ struct TouchDispatcher::Handler {
     // The casts are made once here: across a class tree they cost more than the call itself.
     Handler(TouchDelegate* t, MultiTouchDelegate* s, int p, bool swallow)
         : key(t ? dynamic_cast<const void*>(t) : dynamic_cast<const void*>(s)),
-          targeted(t), standard(s),
+          targeted(t),
+          standard(s),
           holder(t ? dynamic_cast<Object*>(t) : dynamic_cast<Object*>(s)),
-          priority(p), swallows(swallow) {}
+          priority(p),
+          swallows(swallow) {}
 
     bool claims(const Touch* touch) const {
         for (const auto& t : claimed)
@@ -46,7 +48,8 @@ struct TouchDispatcher::Handler {
 TouchDispatcher::TouchDispatcher() = default;
 TouchDispatcher::~TouchDispatcher() = default;
 
-void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches) {
+void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
+                                          bool swallowsTouches) {
     if (!delegate) return;
     add(std::unique_ptr<Handler>(new Handler(delegate, nullptr, priority, swallowsTouches)));
 }
@@ -91,9 +94,10 @@ void TouchDispatcher::removeDelegate(MultiTouchDelegate* delegate) {
 }
 
 void TouchDispatcher::remove(const void* key) {
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                   [key](const std::unique_ptr<Handler>& h) { return h->key == key; }),
-                    m_pending.end());
+    m_pending.erase(
+        std::remove_if(m_pending.begin(), m_pending.end(),
+                       [key](const std::unique_ptr<Handler>& h) { return h->key == key; }),
+        m_pending.end());
     for (auto* list : {&m_targeted, &m_standard}) {
         for (auto& h : *list)
             if (h->key == key) h->removed = true;
@@ -119,7 +123,9 @@ bool TouchDispatcher::isRegistered(const MultiTouchDelegate* delegate) const {
 void TouchDispatcher::touchesBegan(const TouchSet& touches) { dispatch(touches, Phase::Began); }
 void TouchDispatcher::touchesMoved(const TouchSet& touches) { dispatch(touches, Phase::Moved); }
 void TouchDispatcher::touchesEnded(const TouchSet& touches) { dispatch(touches, Phase::Ended); }
-void TouchDispatcher::touchesCancelled(const TouchSet& touches) { dispatch(touches, Phase::Cancelled); }
+void TouchDispatcher::touchesCancelled(const TouchSet& touches) {
+    dispatch(touches, Phase::Cancelled);
+}
 
 void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
     if (!m_dispatchEvents || touches.count() == 0) return;
@@ -164,10 +170,10 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Phase phase) {
             if (h->removed) continue;
             RefPtr<Object> hold(h->holder);
             switch (phase) {
-                case Phase::Began: h->standard->touchesBegan(rest); break;
-                case Phase::Moved: h->standard->touchesMoved(rest); break;
-                case Phase::Ended: h->standard->touchesEnded(rest); break;
-                case Phase::Cancelled: h->standard->touchesCancelled(rest); break;
+            case Phase::Began: h->standard->touchesBegan(rest); break;
+            case Phase::Moved: h->standard->touchesMoved(rest); break;
+            case Phase::Ended: h->standard->touchesEnded(rest); break;
+            case Phase::Cancelled: h->standard->touchesCancelled(rest); break;
             }
         }
     }

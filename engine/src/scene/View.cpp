@@ -31,7 +31,8 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
 
 void View::updateViewPort() {
     if (m_designSize.width <= 0 || m_designSize.height <= 0) return;
-    float scale = std::min(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
+    float scale =
+        std::min(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
     m_scaleX = m_scaleY = scale;
     float w = m_designSize.width * scale, h = m_designSize.height * scale;
     m_viewPort = Rect((m_frameSize.width - w) / 2, (m_frameSize.height - h) / 2, w, h);
@@ -40,8 +41,8 @@ void View::updateViewPort() {
 void View::setScissorInPoints(float x, float y, float w, float h) {
     Renderer* renderer = Renderer::current();
     if (!renderer) return;
-    renderer->setViewScissor(Rect(x * m_scaleX + m_viewPort.origin.x, y * m_scaleY + m_viewPort.origin.y,
-                                  w * m_scaleX, h * m_scaleY));
+    renderer->setViewScissor(Rect(x * m_scaleX + m_viewPort.origin.x,
+                                  y * m_scaleY + m_viewPort.origin.y, w * m_scaleX, h * m_scaleY));
 }
 
 bool View::isScissorEnabled() const {
@@ -53,8 +54,9 @@ Rect View::getScissorRect() const {
     Renderer* renderer = Renderer::current();
     if (!renderer || !renderer->viewScissor().enabled) return Rect();
     const Rect& px = renderer->viewScissor().pixels;
-    return Rect((px.origin.x - m_viewPort.origin.x) / m_scaleX, (px.origin.y - m_viewPort.origin.y) / m_scaleY,
-                px.size.width / m_scaleX, px.size.height / m_scaleY);
+    return Rect((px.origin.x - m_viewPort.origin.x) / m_scaleX,
+                (px.origin.y - m_viewPort.origin.y) / m_scaleY, px.size.width / m_scaleX,
+                px.size.height / m_scaleY);
 }
 
 Point View::framePixelFromPoint(const Point& p) const {
@@ -92,7 +94,8 @@ void View::handleTouchesCancel(int count, const int ids[], const float xs[], con
     handleTouches(Phase::Cancelled, count, ids, xs, ys);
 }
 
-void View::handleTouches(Phase phase, int count, const int ids[], const float xs[], const float ys[]) {
+void View::handleTouches(Phase phase, int count, const int ids[], const float xs[],
+                         const float ys[]) {
     std::vector<RefPtr<Touch>> held;
     TouchSet set;
     for (int i = 0; i < count; ++i) {

@@ -48,8 +48,9 @@ Scale9Sprite* Scale9Sprite::create() {
 Scale9Sprite* Scale9Sprite::create(const std::string& imageFile) {
     Texture* texture = TextureCache::getInstance()->addImage(imageFile);
     auto* s = new Scale9Sprite();
-    return finishCreate(s, texture && s->initWithTexture(texture, Rect(Point(), texture->getContentSize()),
-                                                         Rect()));
+    return finishCreate(
+        s,
+        texture && s->initWithTexture(texture, Rect(Point(), texture->getContentSize()), Rect()));
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& imageFile, const Rect& rect,
@@ -125,8 +126,8 @@ Rect Scale9Sprite::clampedToImage(const Rect& insets) const {
 void Scale9Sprite::setInsets(float left, float top, float right, float bottom) {
     // Insets that leave no centre give a centre of no size, not the default third.
     const Size& size = m_rect.size;
-    m_capInsets = clampedToImage(
-        Rect(left, top, std::max(size.width - left - right, 0.0f), std::max(size.height - top - bottom, 0.0f)));
+    m_capInsets = clampedToImage(Rect(left, top, std::max(size.width - left - right, 0.0f),
+                                      std::max(size.height - top - bottom, 0.0f)));
     m_capInsetsGiven = true;
 }
 

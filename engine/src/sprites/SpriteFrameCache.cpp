@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/scene/Director.h"
+#include "engine/base/Values.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PropertyList.h"
+#include "engine/scene/Director.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/Texture.h"
 #include "engine/sprites/TextureCache.h"
-#include "engine/base/Values.h"
 
 namespace engine {
 
@@ -20,7 +20,8 @@ namespace {
 std::string withPngExtension(const std::string& path) {
     std::size_t dot = path.rfind('.');
     std::size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".png";
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ".png";
     return path.substr(0, dot) + ".png";
 }
 
@@ -59,7 +60,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     }
     Texture* texture = TextureCache::getInstance()->addImage(texturePath);
     if (!texture) {
-        log("SpriteFrameCache: no sheet image \"%s\" for \"%s\"", texturePath.c_str(), plist.c_str());
+        log("SpriteFrameCache: no sheet image \"%s\" for \"%s\"", texturePath.c_str(),
+            plist.c_str());
         return false;
     }
     return addFrames(plist, list, texture);
@@ -70,7 +72,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
     if (isFileLoaded(plist)) return true;
     Texture* texture = TextureCache::getInstance()->addImage(textureFile);
     if (!texture) {
-        log("SpriteFrameCache: no sheet image \"%s\" for \"%s\"", textureFile.c_str(), plist.c_str());
+        log("SpriteFrameCache: no sheet image \"%s\" for \"%s\"", textureFile.c_str(),
+            plist.c_str());
         return false;
     }
     return addSpriteFramesWithFile(plist, texture);

@@ -3,10 +3,10 @@
 
 #include <vector>
 
+#include "engine/effects/Snapshot.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/sprites/PngSize.h"
-#include "engine/effects/Snapshot.h"
 #include "engine/sprites/Texture.h"
 
 namespace engine {
@@ -49,10 +49,13 @@ Texture* TextureCache::textureForKey(const std::string& key) const {
 void TextureCache::removeTexture(Texture* texture) {
     if (!texture) return;
     // Compare by object: a texture replaced under its key is not removed by its old pointer.
-    if (textureForKey(texture->getKey()) == texture) m_textures->removeObjectForKey(texture->getKey());
+    if (textureForKey(texture->getKey()) == texture)
+        m_textures->removeObjectForKey(texture->getKey());
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { m_textures->removeObjectForKey(key); }
+void TextureCache::removeTextureForKey(const std::string& key) {
+    m_textures->removeObjectForKey(key);
+}
 
 void TextureCache::removeAllTextures() { m_textures->removeAllObjects(); }
 

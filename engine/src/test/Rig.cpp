@@ -8,25 +8,25 @@
 #include <memory>
 #include <thread>
 
-#include "engine/platform/Application.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/Clock.h"
-#include "engine/network/CurlTransport.h"
-#include "engine/scene/Director.h"
-#include "engine/ui/EditBox.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/network/HttpClient.h"
-#include "engine/jni/JniBridge.h"
-#include "engine/scene/KeyDispatcher.h"
-#include "engine/platform/Log.h"
-#include "engine/scene/Node.h"
 #include "engine/base/Object.h"
+#include "engine/jni/JniBridge.h"
+#include "engine/network/CurlTransport.h"
+#include "engine/network/HttpClient.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/KeyDispatcher.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/ScrollView.h"
-#include "engine/ui/TableView.h"
 #include "engine/scene/View.h"
 #include "engine/test/ScriptedTransport.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TableView.h"
 
 namespace engine {
 namespace test {
@@ -65,8 +65,11 @@ void Rig::boot() {
     Director* director = Director::getInstance();
     director->setAnimationInterval(1.0 / 60.0);
     HttpClient::setTransportFactory([] { return std::make_unique<ScriptedTransport>(); });
-    View* view = View::create(static_cast<float>(m_options.frameWidth), static_cast<float>(m_options.frameHeight));
-    if (view) view->setDesignResolutionSize(m_options.designWidth, m_options.designHeight, ResolutionPolicy::ShowAll);
+    View* view = View::create(static_cast<float>(m_options.frameWidth),
+                              static_cast<float>(m_options.frameHeight));
+    if (view)
+        view->setDesignResolutionSize(m_options.designWidth, m_options.designHeight,
+                                      ResolutionPolicy::ShowAll);
     director->setView(view);
     // The launch moment.
     if (m_options.makeApplication) {
@@ -104,7 +107,7 @@ bool Rig::stepUntil(const std::function<bool()>& pred, int maxFrames, double wal
     using Wall = std::chrono::steady_clock;
     Wall::time_point deadline =
         Wall::now() + std::chrono::duration_cast<Wall::duration>(
-                           std::chrono::duration<double>(wallLimit > 0 ? wallLimit : 0));
+                          std::chrono::duration<double>(wallLimit > 0 ? wallLimit : 0));
     for (int i = 0; i < maxFrames; ++i) {
         if (pred()) return true;
         while (Director::getInstance()->pendingMainThreadTasks() == 0) {
@@ -164,10 +167,10 @@ void Rig::sendTouch(int phase, int id, const Point& p) {
     Point pixel = view->framePixelFromPoint(p);
     float x = pixel.x, y = pixel.y;
     switch (phase) {
-        case 0: view->handleTouchesBegin(1, &id, &x, &y); break;
-        case 1: view->handleTouchesMove(1, &id, &x, &y); break;
-        case 2: view->handleTouchesEnd(1, &id, &x, &y); break;
-        default: view->handleTouchesCancel(1, &id, &x, &y); break;
+    case 0: view->handleTouchesBegin(1, &id, &x, &y); break;
+    case 1: view->handleTouchesMove(1, &id, &x, &y); break;
+    case 2: view->handleTouchesEnd(1, &id, &x, &y); break;
+    default: view->handleTouchesCancel(1, &id, &x, &y); break;
     }
 }
 
@@ -250,7 +253,8 @@ bool Rig::tapCell(const TableView* table, unsigned index) {
     TableViewDataSource* source = table ? table->getDataSource() : nullptr;
     if (!cell || !source) return false;
     Size size = source->cellSizeForTable(const_cast<TableView*>(table));
-    Rect box = cell->nodeToWorldTransform().apply(Rect(Point(), size)).intersection(table->getViewRect());
+    Rect box =
+        cell->nodeToWorldTransform().apply(Rect(Point(), size)).intersection(table->getViewRect());
     if (box.size.width <= 0 || box.size.height <= 0) return false;
     tap(box.center());
     return true;

@@ -1,15 +1,15 @@
 // The rig's read-back of what is drawn: draw items, whether a node shows, and its clip.
 #include <algorithm>
 
-#include "engine/text/BitmapLabel.h"
 #include "engine/scene/Colorable.h"
 #include "engine/scene/Director.h"
-#include "engine/text/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "engine/test/Rig.h"
+#include "engine/text/BitmapLabel.h"
+#include "engine/text/Label.h"
 
 namespace engine {
 namespace test {
@@ -30,8 +30,8 @@ Rect framePixels(const DrawItem& item) {
     if (!view) return box;
     float sx = view->getScaleX(), sy = view->getScaleY();
     const Point& origin = view->getViewOrigin();
-    return Rect(box.getMinX() * sx + origin.x, box.getMinY() * sy + origin.y,
-                box.size.width * sx, box.size.height * sy);
+    return Rect(box.getMinX() * sx + origin.x, box.getMinY() * sy + origin.y, box.size.width * sx,
+                box.size.height * sy);
 }
 
 // True when the box shares some area with the scissor (or, for a box of no area, lies in it).

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "text/TextSupport.h"
-#include "engine/text/BitmapFont.h"
-#include "engine/scene/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
 #include "engine/sprites/TextureCache.h"
+#include "engine/text/BitmapFont.h"
+#include "text/TextSupport.h"
 
 namespace engine {
 
@@ -81,9 +81,9 @@ void BitmapLabel::layout() {
         widest = std::max(widest, width);
     }
     float scale = Director::getInstance()->getContentScaleFactor();
-    setContentSize(Size(static_cast<float>(widest) / scale,
-                        static_cast<float>(m_lines.size()) *
-                            static_cast<float>(m_font->getLineHeight()) / scale));
+    setContentSize(Size(
+        static_cast<float>(widest) / scale,
+        static_cast<float>(m_lines.size()) * static_cast<float>(m_font->getLineHeight()) / scale));
 }
 
 void BitmapLabel::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

@@ -34,7 +34,8 @@ Size FontMetrics::measure(const std::string& text, const std::string&, float siz
     std::size_t start = 0;
     for (;;) {
         std::size_t nl = text.find('\n', start);
-        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string line =
+            text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         widest = std::max(widest, lineWidth(line, size));
         ++lines;
         if (nl == std::string::npos) break;

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text/TextSupport.h"
 #include "engine/scene/Director.h"
-#include "engine/text/FontMetrics.h"
 #include "engine/scene/Renderer.h"
 #include "engine/sprites/Texture.h"
+#include "engine/text/FontMetrics.h"
+#include "text/TextSupport.h"
 
 namespace engine {
 
@@ -23,7 +23,8 @@ std::string trimmedRight(const std::string& s) {
 }
 
 // Greedy breaking of one paragraph (no "\n") into lines no wider than `width`.
-void wrapParagraph(const std::string& text, float size, float width, std::vector<std::string>& out) {
+void wrapParagraph(const std::string& text, float size, float width,
+                   std::vector<std::string>& out) {
     std::string line;
     float lineWidth = 0;
     std::size_t lastSpace = std::string::npos;  // in `line`
@@ -35,8 +36,8 @@ void wrapParagraph(const std::string& text, float size, float width, std::vector
     std::size_t i = 0;
     while (i < text.size()) {
         auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t len = std::min<std::size_t>(static_cast<std::size_t>(FontMetrics::sequenceLength(lead)),
-                                                text.size() - i);
+        std::size_t len = std::min<std::size_t>(
+            static_cast<std::size_t>(FontMetrics::sequenceLength(lead)), text.size() - i);
         std::string ch = text.substr(i, len);
         i += len;
         float w = FontMetrics::advance(lead, size);
@@ -84,7 +85,8 @@ Label* Label::create() {
 }
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
-    return create(text, fontName, fontSize, Size(), TextAlignment::Center, VerticalTextAlignment::Top);
+    return create(text, fontName, fontSize, Size(), TextAlignment::Center,
+                  VerticalTextAlignment::Top);
 }
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize,
@@ -96,7 +98,8 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
                      const Size& dimensions, TextAlignment alignment,
                      VerticalTextAlignment verticalAlignment) {
     auto* l = new Label();
-    return finishCreate(l, l->initWithString(text, fontName, fontSize, dimensions, alignment, verticalAlignment));
+    return finishCreate(
+        l, l->initWithString(text, fontName, fontSize, dimensions, alignment, verticalAlignment));
 }
 
 bool Label::init() {
@@ -204,8 +207,9 @@ void Label::render() {
     Texture* texture = nullptr;
     if (content.width > 0 && content.height > 0) {
         float scale = Director::getInstance()->getContentScaleFactor();
-        texture = Texture::create("label:" + m_text, static_cast<int>(std::ceil(content.width * scale)),
-                                  static_cast<int>(std::ceil(content.height * scale)));
+        texture =
+            Texture::create("label:" + m_text, static_cast<int>(std::ceil(content.width * scale)),
+                            static_cast<int>(std::ceil(content.height * scale)));
         if (texture) texture->setPremultipliedAlpha(false);
     }
     setTexture(texture);

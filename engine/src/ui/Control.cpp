@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "ui/WidgetSupport.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TouchDispatcher.h"
+#include "ui/WidgetSupport.h"
 
 namespace engine {
 
@@ -91,9 +91,7 @@ Point Control::getTouchLocation(Touch* touch) const {
     return widget::touchInNodeSpace(this, touch);
 }
 
-bool Control::canTakeTouches() const {
-    return m_enabled && widget::isShownInTree(this);
-}
+bool Control::canTakeTouches() const { return m_enabled && widget::isShownInTree(this); }
 
 bool Control::touchBegan(Touch* touch) {
     if (!canTakeTouches() || !isTouchInside(touch)) return false;

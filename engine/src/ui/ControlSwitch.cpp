@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "ui/WidgetSupport.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/sprites/Sprite.h"
+#include "ui/WidgetSupport.h"
 
 namespace engine {
 
@@ -67,9 +67,7 @@ bool ControlSwitch::initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprit
     return true;
 }
 
-float ControlSwitch::getSliderPosition() const {
-    return m_slider->getPosition().x;
-}
+float ControlSwitch::getSliderPosition() const { return m_slider->getPosition().x; }
 
 void ControlSwitch::slideTo(float position, bool animated) {
     m_slider->stopActionByTag(kSlideTag);
@@ -112,9 +110,7 @@ void ControlSwitch::finishPress(bool tapped) {
         setOn(getSliderPosition() > m_offPosition / 2, true);
 }
 
-void ControlSwitch::touchEnded(Touch* /*touch*/) {
-    finishPress(!m_moved);
-}
+void ControlSwitch::touchEnded(Touch* /*touch*/) { finishPress(!m_moved); }
 
 void ControlSwitch::touchCancelled(Touch* /*touch*/) {
     // A cancelled press changes nothing: the strip goes back to the state it shows.

@@ -1,10 +1,10 @@
 // Edit boxes and the one keyboard.
 #include "engine/ui/EditBox.h"
 
+#include "engine/sprites/Scale9Sprite.h"
+#include "engine/text/Label.h"
 #include "text/TextSupport.h"
 #include "ui/WidgetSupport.h"
-#include "engine/text/Label.h"
-#include "engine/sprites/Scale9Sprite.h"
 
 namespace engine {
 
@@ -107,13 +107,9 @@ std::string EditBox::getDisplayedText() const {
     return dots;
 }
 
-bool EditBox::hasKeyboard() const {
-    return s_keyboardBox == this;
-}
+bool EditBox::hasKeyboard() const { return s_keyboardBox == this; }
 
-EditBox* EditBox::getKeyboardBox() {
-    return s_keyboardBox;
-}
+EditBox* EditBox::getKeyboardBox() { return s_keyboardBox; }
 
 void EditBox::openKeyboard() {
     if (hasKeyboard() || !canTakeTouches()) return;

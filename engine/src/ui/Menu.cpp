@@ -1,24 +1,20 @@
 // Menus and their items.
 #include "engine/ui/Menu.h"
 
-#include "ui/WidgetSupport.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Director.h"
+#include "ui/WidgetSupport.h"
 
 namespace engine {
 
-MenuItem::MenuItem() {
-    setAnchorPoint(Point(0.5f, 0.5f));
-}
+MenuItem::MenuItem() { setAnchorPoint(Point(0.5f, 0.5f)); }
 
 MenuItem::~MenuItem() {
     for (Node* image : {m_normal, m_selected, m_disabled})
         if (image) image->release();
 }
 
-MenuItem* MenuItem::create() {
-    return create(nullptr, nullptr, nullptr, nullptr, nullptr);
-}
+MenuItem* MenuItem::create() { return create(nullptr, nullptr, nullptr, nullptr, nullptr); }
 
 MenuItem* MenuItem::create(Object* target, ObjectSelector selector) {
     return create(nullptr, nullptr, nullptr, target, selector);
@@ -66,12 +62,8 @@ void MenuItem::setNormalImage(Node* image) {
     if (m_normal) setContentSize(m_normal->getContentSize());
 }
 
-void MenuItem::setSelectedImage(Node* image) {
-    replaceImage(m_selected, image);
-}
-void MenuItem::setDisabledImage(Node* image) {
-    replaceImage(m_disabled, image);
-}
+void MenuItem::setSelectedImage(Node* image) { replaceImage(m_selected, image); }
+void MenuItem::setDisabledImage(Node* image) { replaceImage(m_disabled, image); }
 
 void MenuItem::updateImages() {
     Node* shown = m_normal;
@@ -104,9 +96,7 @@ void MenuItem::activate() {
     (m_target->*m_selector)(this);
 }
 
-Menu* Menu::create() {
-    return create({});
-}
+Menu* Menu::create() { return create({}); }
 
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {
     auto* menu = new Menu();
@@ -122,9 +112,7 @@ Menu* Menu::createWithArray(Array* items) {
     return finishCreate(menu, menu->initWithItems(list));
 }
 
-bool Menu::init() {
-    return initWithItems({});
-}
+bool Menu::init() { return initWithItems({}); }
 
 bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/WidgetSupport.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TouchDispatcher.h"
+#include "ui/WidgetSupport.h"
 
 namespace engine {
 
@@ -33,9 +33,7 @@ ScrollView::~ScrollView() {
         m_container->stopActionByTag(kAnimationTag);
 }
 
-bool ScrollView::init() {
-    return initWithViewSize(Size(200, 200), nullptr);
-}
+bool ScrollView::init() { return initWithViewSize(Size(200, 200), nullptr); }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     if (!Layer::init()) return false;
@@ -78,9 +76,7 @@ Point ScrollView::getContentOffset() const {
     return m_container ? m_container->getPosition() : Point();
 }
 
-Point ScrollView::maxContainerOffset() const {
-    return Point();
-}
+Point ScrollView::maxContainerOffset() const { return Point(); }
 
 Point ScrollView::minContainerOffset() const {
     if (!m_container) return Point();

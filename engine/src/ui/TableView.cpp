@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/WidgetSupport.h"
 #include "engine/base/Array.h"
 #include "engine/platform/Log.h"
+#include "ui/WidgetSupport.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Platform/PackageFileSystem.h"
 #include "PackageWriter.h"
-#include "engine/text/BitmapFont.h"
+#include "Platform/PackageFileSystem.h"
 #include "engine/test/Rig.h"
+#include "engine/text/BitmapFont.h"
 
 using packagetest::PackageWriter;
 
@@ -29,19 +29,27 @@ TEST(PackageHash, MatchesTheWritersIndependentHashAndThePublishedKeys) {
     EXPECT_EQ(PackageFileSystem::HashString("(hash table)", 3), 0xC3AF3770u);
     EXPECT_EQ(PackageFileSystem::HashString("(block table)", 3), 0xEC83B3A3u);
     EXPECT_EQ(packagetest::hashName("(hash table)", 3), 0xC3AF3770u);
-    const std::string names[] = {"", "a", "ui\\logo.png", "plot\\tutorial01s.xml", "\xE4\xB8\xAD.png",
-                                 std::string(300, 'z'), "MiXeD\\Case.PNG"};
+    const std::string names[] = {"",
+                                 "a",
+                                 "ui\\logo.png",
+                                 "plot\\tutorial01s.xml",
+                                 "\xE4\xB8\xAD.png",
+                                 std::string(300, 'z'),
+                                 "MiXeD\\Case.PNG"};
     for (const std::string& n : names) {
         for (uint32_t type = 0; type < 5; ++type)
-            EXPECT_EQ(PackageFileSystem::HashString(n, type), packagetest::hashName(n, type)) << n << type;
+            EXPECT_EQ(PackageFileSystem::HashString(n, type), packagetest::hashName(n, type))
+                << n << type;
     }
     EXPECT_EQ(PackageFileSystem::HashString("a", 5), 0u);
 }
 
 TEST(PackageHash, CaseAndSlashDirectionGiveOneKey) {
     EXPECT_EQ(PackageFileSystem::NormalizeName("Dir/Sub/File.PNG"), "dir\\sub\\file.png");
-    EXPECT_EQ(PackageFileSystem::KeyForName("Dir/File.PNG"), PackageFileSystem::KeyForName("dir\\file.png"));
-    EXPECT_NE(PackageFileSystem::KeyForName("dir/file.png"), PackageFileSystem::KeyForName("dir/file.pn"));
+    EXPECT_EQ(PackageFileSystem::KeyForName("Dir/File.PNG"),
+              PackageFileSystem::KeyForName("dir\\file.png"));
+    EXPECT_NE(PackageFileSystem::KeyForName("dir/file.png"),
+              PackageFileSystem::KeyForName("dir/file.pn"));
     uint64_t key = PackageFileSystem::KeyForName("a/B");
     EXPECT_EQ(key >> 32, packagetest::hashName("a\\b", 1));
     EXPECT_EQ(key & 0xFFFFFFFFu, packagetest::hashName("a\\b", 2));
@@ -53,7 +61,8 @@ TEST(PackageFileSystem, VersionOneAndTwoMountAndServeTheirMembers) {
     for (uint32_t magic : {PackageArchive::kMagicV1, PackageArchive::kMagicV2}) {
         PackageWriter w = sample();
         w.magic = magic;
-        std::string path = w.write(rig.writablePath() + "v" + std::to_string(magic & 0xFF) + ".zyf");
+        std::string path =
+            w.write(rig.writablePath() + "v" + std::to_string(magic & 0xFF) + ".zyf");
         EXPECT_TRUE(fs->AddPackage(path));
     }
     EXPECT_EQ(fs->getPackageCount(), 2u);
@@ -83,12 +92,27 @@ TEST(PackageFileSystem, CorruptOrForeignFilesAreRefusedAndNothingIsMounted) {
     cases.push_back({"empty file", ""});
     cases.push_back({"short header", full.substr(0, 31)});
     cases.push_back({"tables cut off", full.substr(0, full.size() - 1)});
-    lying("huge hash count", [](PackageWriter& w) { w.lieHashCount = true; w.hashCount = 0xFFFFFFFF; });
-    lying("huge block count", [](PackageWriter& w) { w.lieBlockCount = true; w.blockCount = 0x10000000; });
-    lying("hash table past the end", [](PackageWriter& w) { w.lieHashOffset = true; w.hashOffset = 0xFFFFFFF0; });
-    lying("block table past the end", [](PackageWriter& w) { w.lieBlockOffset = true; w.blockOffset = 0x7FFFFFFF; });
+    lying("huge hash count", [](PackageWriter& w) {
+        w.lieHashCount = true;
+        w.hashCount = 0xFFFFFFFF;
+    });
+    lying("huge block count", [](PackageWriter& w) {
+        w.lieBlockCount = true;
+        w.blockCount = 0x10000000;
+    });
+    lying("hash table past the end", [](PackageWriter& w) {
+        w.lieHashOffset = true;
+        w.hashOffset = 0xFFFFFFF0;
+    });
+    lying("block table past the end", [](PackageWriter& w) {
+        w.lieBlockOffset = true;
+        w.blockOffset = 0x7FFFFFFF;
+    });
     lying("member past the end", [](PackageWriter& w) { w.blocks[0].sizeA = 0xFFFFFFF0; });
-    lying("member offset past the end", [](PackageWriter& w) { w.blocks[1].offset = 0xFFFFFFFF; w.blocks[1].sizeB = 2; });
+    lying("member offset past the end", [](PackageWriter& w) {
+        w.blocks[1].offset = 0xFFFFFFFF;
+        w.blocks[1].sizeB = 2;
+    });
     PackageFileSystem* fs = PackageFileSystem::sharedFileSystem();
     for (const Case& c : cases) {
         std::string path = rig.writablePath() + "bad.zyf";
@@ -200,9 +224,9 @@ TEST(PackageFileSystem, StreamsStayInsideTheirMemberAndKeepTheirOwnPositions) {
         int64_t at;
     };
     const Seek seeks[] = {
-        {0, SEEK_SET, true, 0},   {10, SEEK_SET, true, 10}, {11, SEEK_SET, false, 10},
-        {-1, SEEK_SET, false, 10}, {-3, SEEK_END, true, 7}, {2, SEEK_CUR, true, 9},
-        {2, SEEK_CUR, false, 9},  {-9, SEEK_CUR, true, 0}, {1, SEEK_END, false, 0},
+        {0, SEEK_SET, true, 0},          {10, SEEK_SET, true, 10},        {11, SEEK_SET, false, 10},
+        {-1, SEEK_SET, false, 10},       {-3, SEEK_END, true, 7},         {2, SEEK_CUR, true, 9},
+        {2, SEEK_CUR, false, 9},         {-9, SEEK_CUR, true, 0},         {1, SEEK_END, false, 0},
         {INT64_MIN, SEEK_CUR, false, 0}, {INT64_MAX, SEEK_END, false, 0}, {0, 42, false, 0},
     };
     for (const Seek& s : seeks) {

@@ -73,7 +73,8 @@ struct PackageWriter {
         data += bytes;
         data += "#trailer#";  // bytes right after a member, which a stream must not reach
         uint32_t n = static_cast<uint32_t>(bytes.size());
-        blocks.push_back({offset, sizeInA ? n : n + 9, sizeInA ? n + 9 : n, uint16_t(sizeInA ? 1 : 0)});
+        blocks.push_back(
+            {offset, sizeInA ? n : n + 9, sizeInA ? n + 9 : n, uint16_t(sizeInA ? 1 : 0)});
         uint32_t index = static_cast<uint32_t>(blocks.size() - 1);
         hashes.push_back({hashName(storedName(name), 1), hashName(storedName(name), 2), index});
         return index;

@@ -5,9 +5,9 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/Node.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/Texture.h"
-#include "engine/scene/Node.h"
 #include "engine/test/Rig.h"
 
 using namespace engine;
@@ -46,7 +46,9 @@ TEST(Curves, EachEaseAtQuarterSteps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
-        for (int i = 0; i < 5; ++i) EXPECT_NEAR(Ease::apply(c.kind, i * 0.25f, c.param), c.at[i], 1e-6) << "t=" << i * 0.25f;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(Ease::apply(c.kind, i * 0.25f, c.param), c.at[i], 1e-6)
+                << "t=" << i * 0.25f;
         EXPECT_EQ(Ease::apply(c.kind, 1, c.param), 1.0f);
         EXPECT_EQ(Ease::apply(c.kind, 0, c.param), 0.0f);
     }
@@ -86,7 +88,8 @@ TEST(Curves, ReversedEasesRunTheCurveBackwards) {
         }
     }
     EXPECT_EQ(Ease::create(EaseKind::In, MoveTo::create(1, Point()), 2)->reverse(), nullptr);
-    EXPECT_FLOAT_EQ(Ease::create(EaseKind::ElasticIn, MoveBy::create(1, Point()))->getParam(), 0.3f);
+    EXPECT_FLOAT_EQ(Ease::create(EaseKind::ElasticIn, MoveBy::create(1, Point()))->getParam(),
+                    0.3f);
 }
 
 TEST(Curves, EaseWrapsASequenceAndKeepsItsLength) {
@@ -94,7 +97,8 @@ TEST(Curves, EaseWrapsASequenceAndKeepsItsLength) {
     RefPtr<Node> node = Node::create();
     node->onEnter();
     // Two moves of 0.5 s; eased In(2), half the time covers a quarter of the progress.
-    Sequence* two = Sequence::create({MoveBy::create(0.5f, Point(100, 0)), MoveBy::create(0.5f, Point(0, 100))});
+    Sequence* two = Sequence::create(
+        {MoveBy::create(0.5f, Point(100, 0)), MoveBy::create(0.5f, Point(0, 100))});
     node->runAction(Ease::create(EaseKind::In, two, 2));
     rig.stepFrames(31);  // 30 frames counted: t = 0.5
     EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
@@ -122,7 +126,8 @@ TEST(Curves, JumpsAndBeziersEndExactlyAndFollowTheirPaths) {
 
     // A quarter of the way through one jump: the height term is 30 x 4 x 0.25 x 0.75.
     node->setPosition(Point());
-    Sequence* quarter = Sequence::create({JumpBy::create(0.4f, Point(24, 0), 30, 1), Delay::create(0)});
+    Sequence* quarter =
+        Sequence::create({JumpBy::create(0.4f, Point(24, 0), 30, 1), Delay::create(0)});
     node->runAction(quarter);
     rig.stepFrames(7);  // 6 of 24 frames
     EXPECT_TRUE(node->getPosition().equals(Point(6, 22.5f), 1e-3f));
@@ -132,15 +137,17 @@ TEST(Curves, JumpsAndBeziersEndExactlyAndFollowTheirPaths) {
     node->setPosition(Point(5.3f, 7.7f));
     node->runAction(BezierBy::create(0.1f, Point(0, 40), Point(40, 40), Point(41.3f, 0.9f)));
     rig.stepFrames(4);
-    EXPECT_TRUE(node->getPosition().equals(Point(5.3f + 15 + 41.3f / 8, 7.7f + 30 + 0.9f / 8), 1e-3f));
+    EXPECT_TRUE(
+        node->getPosition().equals(Point(5.3f + 15 + 41.3f / 8, 7.7f + 30 + 0.9f / 8), 1e-3f));
     rig.stepFrames(3);
     EXPECT_EQ(node->getPosition(), Point(5.3f, 7.7f) + Point(41.3f, 0.9f));
 
     // The "to" forms end on their goal from anywhere; the reverses retrace the way back.
     node->setPosition(Point(3.3f, -2.2f));
     BezierBy* curve = BezierBy::create(0.1f, Point(10, 30), Point(50, 30), Point(60, 0));
-    node->runAction(Sequence::create({BezierTo::create(0.1f, Point(0, 9), Point(9, 9), Point(17.7f, 1.1f)),
-                                      JumpTo::create(0.1f, Point(-4.4f, 8.8f), 12, 3), curve, curve->reverse()}));
+    node->runAction(Sequence::create(
+        {BezierTo::create(0.1f, Point(0, 9), Point(9, 9), Point(17.7f, 1.1f)),
+         JumpTo::create(0.1f, Point(-4.4f, 8.8f), 12, 3), curve, curve->reverse()}));
     rig.stepFrames(7);
     EXPECT_EQ(node->getPosition(), Point(17.7f, 1.1f));
     rig.stepFrames(6);
@@ -174,7 +181,8 @@ TEST(Curves, TurnsTintsAndFlips) {
         float halfway;
     };
     // RotateTo takes the short way and ends exactly on its goal.
-    const Turn turns[] = {{0, 90, 45}, {350, 10, 360}, {10, 350, 0}, {0, 270, -45}, {720, 30, 735}, {-170, 170, -180}};
+    const Turn turns[] = {{0, 90, 45},   {350, 10, 360}, {10, 350, 0},
+                          {0, 270, -45}, {720, 30, 735}, {-170, 170, -180}};
     for (const Turn& t : turns) {
         SCOPED_TRACE(t.from);
         node->setRotation(t.from);
@@ -216,7 +224,8 @@ TEST(Curves, TurnsTintsAndFlips) {
     // FlipX mirrors a sprite, and leaves other nodes alone.
     RefPtr<Sprite> sprite = Sprite::createWithTexture(Texture::create("a.png", 4, 4));
     sprite->onEnter();
-    sprite->runAction(Sequence::create({FlipX::create(true), Delay::create(0.1f), FlipX::create(false)}));
+    sprite->runAction(
+        Sequence::create({FlipX::create(true), Delay::create(0.1f), FlipX::create(false)}));
     rig.stepFrames(1);
     EXPECT_TRUE(sprite->isFlipX());
     rig.stepFrames(6);

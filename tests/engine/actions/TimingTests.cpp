@@ -7,13 +7,13 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Values.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
-#include "engine/base/Values.h"
 #include "engine/test/Rig.h"
 
 using namespace engine;
@@ -45,7 +45,9 @@ struct Ticker : Node {
     std::vector<std::string> calls;
     void call() { calls.push_back(name + "@" + std::to_string(currentFrame())); }
     void callNode(Node* n) { calls.push_back(n == this ? "self" : "other"); }
-    void callData(Node* n, void* data) { calls.push_back((n == this ? "self " : "other ") + *static_cast<std::string*>(data)); }
+    void callData(Node* n, void* data) {
+        calls.push_back((n == this ? "self " : "other ") + *static_cast<std::string*>(data));
+    }
     void callObject(Object* o) { calls.push_back(o ? "object" : "null"); }
     void update(float) override {
         if (journal) journal->push_back(name);
@@ -245,7 +247,8 @@ VoidSelector kCall = selector<VoidSelector>(&Ticker::call);
 
 // An action that writes what is done to it.
 struct Recorder : IntervalAction {
-    static Recorder* create(const std::string& name, float seconds, std::vector<std::string>* journal) {
+    static Recorder* create(const std::string& name, float seconds,
+                            std::vector<std::string>* journal) {
         Recorder* r = new Recorder();
         r->name = name;
         r->journal = journal;
@@ -283,7 +286,8 @@ TEST(Actions, IntervalActionEndsInFrameKPlusCeilOfDurationTimesSixty) {
         float seconds;
         uint64_t endFrame;  // started between frames 0 and 1
     };
-    for (Case c : {Case{0.3f, 19}, Case{0.1f, 7}, Case{0.5f, 31}, Case{1.0f, 61}, Case{0.25f, 16}, Case{0, 1}}) {
+    for (Case c : {Case{0.3f, 19}, Case{0.1f, 7}, Case{0.5f, 31}, Case{1.0f, 61}, Case{0.25f, 16},
+                   Case{0, 1}}) {
         SCOPED_TRACE(c.seconds);
         test::Rig rig;
         RefPtr<Ticker> node = runningTicker();
@@ -334,7 +338,8 @@ TEST(Actions, CallFirstInASequenceRunsOnTheNextFrame) {
 TEST(Actions, RepeatForeverOfADelayAndACallFiresOnceASecond) {
     test::Rig rig;
     RefPtr<Ticker> node = runningTicker();
-    node->runAction(RepeatForever::create(Sequence::create({Delay::create(1), CallFunction::create(node, kCall)})));
+    node->runAction(RepeatForever::create(
+        Sequence::create({Delay::create(1), CallFunction::create(node, kCall)})));
     rig.stepFrames(601);
     ASSERT_GE(node->calls.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(node->calls.begin(), node->calls.begin() + 3),
@@ -345,7 +350,8 @@ TEST(Actions, RepeatForeverOfADelayAndACallFiresOnceASecond) {
 TEST(Actions, RepeatRunsItsRoundsBackToBack) {
     test::Rig rig;
     RefPtr<Ticker> node = runningTicker();
-    node->runAction(Repeat::create(Sequence::create({Delay::create(0.1f), CallFunction::create(node, kCall)}), 3));
+    node->runAction(Repeat::create(
+        Sequence::create({Delay::create(0.1f), CallFunction::create(node, kCall)}), 3));
     EXPECT_EQ(frameActionsEnd(rig, node, 100), 19u);
     EXPECT_EQ(node->calls, (std::vector<std::string>{"@7", "@13", "@19"}));
 }
@@ -354,14 +360,15 @@ TEST(Actions, PartsPassedInOneStepFinishInOrderOnce) {
     test::Rig rig;
     RefPtr<Ticker> node = runningTicker();
     std::vector<std::string> journal;
-    node->runAction(Sequence::create({Recorder::create("a", 0, &journal), MoveBy::create(0.005f, Point(10, 0)),
-                                      Recorder::create("b", 0.002f, &journal), MoveBy::create(0.005f, Point(0, 10)),
-                                      Recorder::create("c", 0, &journal), Delay::create(0.5f)}));
+    node->runAction(Sequence::create(
+        {Recorder::create("a", 0, &journal), MoveBy::create(0.005f, Point(10, 0)),
+         Recorder::create("b", 0.002f, &journal), MoveBy::create(0.005f, Point(0, 10)),
+         Recorder::create("c", 0, &journal), Delay::create(0.5f)}));
     rig.stepFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"start a", "end a", "stop a"}));
     rig.stepFrames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"start a", "end a", "stop a", "start b", "end b", "stop b",
-                                                 "start c", "end c", "stop c"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"start a", "end a", "stop a", "start b", "end b",
+                                                 "stop b", "start c", "end c", "stop c"}));
     EXPECT_EQ(node->getPosition(), Point(10, 10));
     rig.stepFrames(60);
     EXPECT_EQ(journal.size(), 9u);
@@ -371,7 +378,8 @@ TEST(Actions, PartsPassedInOneStepFinishInOrderOnce) {
 TEST(Actions, ParallelLastsAsLongAsItsLongestPart) {
     test::Rig rig;
     RefPtr<Ticker> node = runningTicker();
-    node->runAction(Parallel::create({MoveBy::create(0.1f, Point(10, 0)), ScaleTo::create(0.3f, 2)}));
+    node->runAction(
+        Parallel::create({MoveBy::create(0.1f, Point(10, 0)), ScaleTo::create(0.3f, 2)}));
     rig.stepFrames(7);
     EXPECT_EQ(node->getPositionX(), 10);
     EXPECT_LT(node->getScale(), 2);
@@ -403,9 +411,13 @@ TEST(Actions, ReversesExistOnlyForRelativeAndCompositeActions) {
     EXPECT_EQ(MoveTo::create(1, Point())->reverse(), nullptr);
     EXPECT_EQ(FadeIn::create(1)->reverse(), nullptr);
     EXPECT_EQ(Show::create()->reverse(), nullptr);
-    EXPECT_EQ(Sequence::create({MoveBy::create(1, Point()), CallFunction::create(node, kCall)})->reverse(), nullptr);
+    EXPECT_EQ(Sequence::create({MoveBy::create(1, Point()), CallFunction::create(node, kCall)})
+                  ->reverse(),
+              nullptr);
     // A reversed sequence runs its reversed parts backwards.
-    node->runAction(Sequence::create({MoveBy::create(0.1f, Point(10, 0)), MoveBy::create(0.1f, Point(0, 5))})->reverse());
+    node->runAction(
+        Sequence::create({MoveBy::create(0.1f, Point(10, 0)), MoveBy::create(0.1f, Point(0, 5))})
+            ->reverse());
     rig.stepFrames(7);
     EXPECT_EQ(node->getPosition(), Point(0, -5));
     rig.stepFrames(6);
@@ -417,7 +429,8 @@ TEST(Actions, FadesDriveColorableNodes) {
     ColorLayer* layer = ColorLayer::create(Color4(0, 0, 0, 200));
     layer->onEnter();
     RefPtr<ColorLayer> hold(layer);
-    layer->runAction(Sequence::create({FadeTo::create(0.1f, 100), FadeOut::create(0.1f), FadeIn::create(0.1f)}));
+    layer->runAction(
+        Sequence::create({FadeTo::create(0.1f, 100), FadeOut::create(0.1f), FadeIn::create(0.1f)}));
     rig.stepFrames(4);
     EXPECT_EQ(layer->getOpacity(), 150);  // half-way from 200 to 100
     rig.stepFrames(9);                    // the fade out ends in frame 13, where the fade in starts
@@ -475,14 +488,15 @@ TEST(Actions, CallThatRemovesItsOwnNodeWithCleanupIsSafe) {
     test::Rig rig;
     Scene* scene = rig.runScene();
     long before = rig.liveObjects();
-    for (VoidSelector which : {selector<VoidSelector>(&Self::removeMe), selector<VoidSelector>(&Self::stopMe)}) {
+    for (VoidSelector which :
+         {selector<VoidSelector>(&Self::removeMe), selector<VoidSelector>(&Self::stopMe)}) {
         Self* layer = new Self();
         layer->init();
         layer->autorelease();
         RefPtr<Self> hold(layer);
         scene->addChild(layer);
         layer->runAction(Sequence::create({Delay::create(0.05f), CallFunction::create(layer, which),
-                                          MoveBy::create(0.1f, Point(1, 1))}));
+                                           MoveBy::create(0.1f, Point(1, 1))}));
         rig.stepFrames(20);
         layer->removeFromParent();
         rig.stepFrames(1);
@@ -497,7 +511,7 @@ TEST(Actions, DetachedLayerKeepsItsActionsAndGoesOnElsewhere) {
     RefPtr<Layer> hold(strip);
     first->addChild(strip);
     strip->runAction(MoveBy::create(1.0f, Point(600, 0)));  // first stepped in frame 2
-    rig.stepFrames(31);                                      // frames 2..32: 30 frames run
+    rig.stepFrames(31);                                     // frames 2..32: 30 frames run
     float x = strip->getPositionX();
     EXPECT_NEAR(x, 300, 1e-3);
     strip->removeFromParent(false);
@@ -516,7 +530,8 @@ TEST(Actions, ClonesRunApartFromTheirOriginal) {
     test::Rig rig;
     RefPtr<Ticker> a = runningTicker();
     RefPtr<Ticker> b = runningTicker();
-    Sequence* chain = Sequence::create({MoveBy::create(0.1f, Point(10, 0)), ScaleBy::create(0.1f, 2)});
+    Sequence* chain =
+        Sequence::create({MoveBy::create(0.1f, Point(10, 0)), ScaleBy::create(0.1f, 2)});
     a->runAction(chain);
     rig.stepFrames(4);
     b->runAction(chain->clone());

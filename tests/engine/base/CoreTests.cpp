@@ -6,16 +6,16 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/Clock.h"
 #include "engine/base/Dictionary.h"
-#include "engine/scene/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/text/FontMetrics.h"
 #include "engine/base/Geometry.h"
-#include "engine/platform/Log.h"
 #include "engine/base/Selector.h"
 #include "engine/base/Values.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/test/Rig.h"
+#include "engine/text/FontMetrics.h"
 
 using namespace engine;
 

@@ -58,7 +58,9 @@ struct Dialog : Layer {
             delete d;
             return nullptr;
         }
-        d->m_close = Sequence::create({FadeOut::create(0.1f), CallFunction::create(d, selector<ObjectSelector>(&Dialog::closed), d)});
+        d->m_close = Sequence::create(
+            {FadeOut::create(0.1f),
+             CallFunction::create(d, selector<ObjectSelector>(&Dialog::closed), d)});
         d->m_close->retain();
         return finishCreate(d, true);
     }

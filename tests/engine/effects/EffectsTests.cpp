@@ -2,23 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "EngineData.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/scene/ColorLayer.h"
-#include "engine/scene/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/text/Label.h"
 #include "engine/effects/MotionStreak.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/ProgressTimer.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/Texture.h"
 #include "engine/test/Rig.h"
+#include "engine/text/Label.h"
 
 using namespace engine;
 
@@ -41,8 +41,10 @@ float areaOf(const std::vector<Point>& triangles) {
 Rect boxOf(const std::vector<Point>& points) {
     float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
     for (const Point& p : points) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
     }
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
@@ -54,7 +56,8 @@ TEST(GradientLayers, DrawBothEndsAlongTheirDirection) {
     Scene* scene = rig.runScene();
     GradientLayer* plain = GradientLayer::create(Color4(255, 0, 0, 255), Color4(0, 0, 255, 128));
     scene->addChild(plain);
-    GradientLayer* sideways = GradientLayer::create(Color4(0, 0, 0, 0), Color4(255, 255, 255, 255), Point(1, 0));
+    GradientLayer* sideways =
+        GradientLayer::create(Color4(0, 0, 0, 0), Color4(255, 255, 255, 255), Point(1, 0));
     sideways->setContentSize(Size(100, 50));
     sideways->setPosition(Point(10, 20));
     scene->addChild(sideways);
@@ -97,18 +100,29 @@ TEST(ProgressTimers, ShowThePartTheirSettingsGive) {
     const ProgressTimerType bar = ProgressTimerType::Bar, radial = ProgressTimerType::Radial;
     const Case cases[] = {
         {"bar from the left", bar, Point(0, 0.5f), Point(1, 0), false, 30, 600, Rect(0, 0, 30, 20)},
-        {"bar from the right", bar, Point(1, 0.5f), Point(1, 0), false, 30, 600, Rect(70, 0, 30, 20)},
-        {"bar from the centre", bar, Point(0.5f, 0.5f), Point(1, 0), false, 50, 1000, Rect(25, 0, 50, 20)},
-        {"bar from the bottom", bar, Point(0.5f, 0), Point(0, 1), false, 25, 500, Rect(0, 0, 100, 5)},
-        {"bar growing both ways", bar, Point(0.5f, 0.5f), Point(1, 1), false, 50, 500, Rect(25, 5, 50, 10)},
-        {"reversed bar shows the rest", bar, Point(0, 0.5f), Point(1, 0), true, 30, 1400, Rect(30, 0, 70, 20)},
+        {"bar from the right", bar, Point(1, 0.5f), Point(1, 0), false, 30, 600,
+         Rect(70, 0, 30, 20)},
+        {"bar from the centre", bar, Point(0.5f, 0.5f), Point(1, 0), false, 50, 1000,
+         Rect(25, 0, 50, 20)},
+        {"bar from the bottom", bar, Point(0.5f, 0), Point(0, 1), false, 25, 500,
+         Rect(0, 0, 100, 5)},
+        {"bar growing both ways", bar, Point(0.5f, 0.5f), Point(1, 1), false, 50, 500,
+         Rect(25, 5, 50, 10)},
+        {"reversed bar shows the rest", bar, Point(0, 0.5f), Point(1, 0), true, 30, 1400,
+         Rect(30, 0, 70, 20)},
         {"full bar", bar, Point(0, 0.5f), Point(1, 0), false, 100, 2000, Rect(0, 0, 100, 20)},
-        {"sweep of a quarter", radial, Point(0.5f, 0.5f), Point(1, 1), false, 25, 500, Rect(50, 10, 50, 10)},
-        {"reversed sweep of a quarter", radial, Point(0.5f, 0.5f), Point(1, 1), true, 25, 500, Rect(0, 10, 50, 10)},
-        {"sweep of an eighth", radial, Point(0.5f, 0.5f), Point(1, 1), false, 12.5f, 250, Rect(50, 10, 50, 10)},
-        {"sweep of three quarters", radial, Point(0.5f, 0.5f), Point(1, 1), false, 75, 1500, Rect(0, 0, 100, 20)},
-        {"whole turn", radial, Point(0.5f, 0.5f), Point(1, 1), false, 100, 2000, Rect(0, 0, 100, 20)},
-        {"sweep round a corner", radial, Point(0, 0), Point(1, 1), false, 25, 2000, Rect(0, 0, 100, 20)},
+        {"sweep of a quarter", radial, Point(0.5f, 0.5f), Point(1, 1), false, 25, 500,
+         Rect(50, 10, 50, 10)},
+        {"reversed sweep of a quarter", radial, Point(0.5f, 0.5f), Point(1, 1), true, 25, 500,
+         Rect(0, 10, 50, 10)},
+        {"sweep of an eighth", radial, Point(0.5f, 0.5f), Point(1, 1), false, 12.5f, 250,
+         Rect(50, 10, 50, 10)},
+        {"sweep of three quarters", radial, Point(0.5f, 0.5f), Point(1, 1), false, 75, 1500,
+         Rect(0, 0, 100, 20)},
+        {"whole turn", radial, Point(0.5f, 0.5f), Point(1, 1), false, 100, 2000,
+         Rect(0, 0, 100, 20)},
+        {"sweep round a corner", radial, Point(0, 0), Point(1, 1), false, 25, 2000,
+         Rect(0, 0, 100, 20)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +135,9 @@ TEST(ProgressTimers, ShowThePartTheirSettingsGive) {
         std::vector<Point> shown = timer->shownTriangles();
         ASSERT_FALSE(shown.empty());
         EXPECT_NEAR(areaOf(shown), c.area, 1e-2);
-        EXPECT_TRUE(boxOf(shown).equals(c.box, 1e-3f)) << boxOf(shown).origin.x << "," << boxOf(shown).origin.y << " "
-                                                      << boxOf(shown).size.width << "x" << boxOf(shown).size.height;
+        EXPECT_TRUE(boxOf(shown).equals(c.box, 1e-3f))
+            << boxOf(shown).origin.x << "," << boxOf(shown).origin.y << " "
+            << boxOf(shown).size.width << "x" << boxOf(shown).size.height;
     }
     // Nothing shows at 0 %, nor reversed at 100 %; percentages are clamped.
     ProgressTimer* timer = barOf100By20();
@@ -284,13 +299,15 @@ TEST(ParticleSystems, DrawsComeFromTheirOwnSeededGenerator) {
     scene->addChild(c);
     rig.stepFrames(30);
     EXPECT_EQ(lrand48(), expected);  // the game's sequence is untouched
-    std::vector<Point> pa = a->particlePositions(), pb = b->particlePositions(), pc = c->particlePositions();
+    std::vector<Point> pa = a->particlePositions(), pb = b->particlePositions(),
+                       pc = c->particlePositions();
     ASSERT_EQ(pa.size(), pb.size());
     ASSERT_FALSE(pc.empty());
     for (std::size_t i = 0; i < pa.size(); ++i) EXPECT_EQ(pa[i], pb[i]);
     EXPECT_NE(pa[0], pc[0]);
     // Spread stays in the file's bounds: 10 either way at birth, then upwards within 30 degrees.
-    for (const Point& p : pa) EXPECT_LE(std::fabs(p.x), 10 + 120 * std::sin(30 * 3.14159265f / 180) * 0.7f + 1e-3f);
+    for (const Point& p : pa)
+        EXPECT_LE(std::fabs(p.x), 10 + 120 * std::sin(30 * 3.14159265f / 180) * 0.7f + 1e-3f);
 }
 
 TEST(ParticleSystems, DrawTheirCountInTheFilesLook) {
@@ -302,7 +319,7 @@ TEST(ParticleSystems, DrawTheirCountInTheFilesLook) {
     burst->setScale(2);
     scene->addChild(burst);
     EXPECT_TRUE(rig.drawItemsOf(burst).empty());  // none born yet
-    rig.stepFrames(7);  // born in update 6, one step of flight since
+    rig.stepFrames(7);                            // born in update 6, one step of flight since
     std::vector<DrawItem> items = rig.drawItemsOf(burst);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].kind, DrawKind::Particles);
@@ -326,7 +343,8 @@ TEST(ParticleSystems, UnreadableFilesGiveNoSystem) {
     rig.addFile("list.plist", "<plist><array><integer>1</integer></array></plist>");
     rig.addFile("huge.plist",
                 "<plist><dict><key>maxParticles</key><integer>2000000000</integer>"
-                "<key>life</key><string>oops</string><key>texture</key><string>none.png</string></dict></plist>");
+                "<key>life</key><string>oops</string><key>texture</key><string>none.png</string></"
+                "dict></plist>");
     EXPECT_EQ(ParticleSystem::create("missing.plist"), nullptr);
     EXPECT_EQ(ParticleSystem::create("broken.plist"), nullptr);
     EXPECT_EQ(ParticleSystem::create("list.plist"), nullptr);

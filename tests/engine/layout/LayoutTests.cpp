@@ -7,20 +7,20 @@
 
 #include "EngineData.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/text/BitmapLabel.h"
+#include "engine/layout/LayoutReader.h"
+#include "engine/layout/NodeLoader.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/text/Label.h"
-#include "engine/layout/LayoutReader.h"
-#include "engine/platform/Log.h"
-#include "engine/ui/Menu.h"
-#include "engine/layout/NodeLoader.h"
-#include "engine/sprites/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/test/Rig.h"
+#include "engine/text/BitmapLabel.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Menu.h"
 
 using namespace engine;
 

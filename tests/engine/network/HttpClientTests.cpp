@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "engine/network/CurlTransport.h"
-#include "engine/scene/Director.h"
 #include "engine/network/HttpClient.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/test/Rig.h"
 #include "engine/test/ScriptedTransport.h"
@@ -318,8 +318,7 @@ struct Loopback : ::testing::Test {
         });
         server.Get(R"(/echo/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
             int now = ++inFlight;
-            for (int p = peak; now > p && !peak.compare_exchange_weak(p, now);) {
-            }
+            for (int p = peak; now > p && !peak.compare_exchange_weak(p, now);) {}
             std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the peer, not the test
             --inFlight;
             ++echoes;

@@ -20,9 +20,7 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-UserDefaults* defaults() {
-    return UserDefaults::getInstance();
-}
+UserDefaults* defaults() { return UserDefaults::getInstance(); }
 }  // namespace
 
 TEST(UserDefaults, FlushedValuesSurviveARelaunchAndUnflushedOnesAreLost) {

@@ -4,22 +4,22 @@
 
 #include "EngineData.h"
 #include "engine/actions/Animation.h"
-#include "engine/text/BitmapLabel.h"
-#include "engine/scene/Director.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/effects/RenderTexture.h"
-#include "engine/sprites/Scale9Sprite.h"
-#include "engine/scene/Scene.h"
 #include "engine/effects/ShaderProgram.h"
 #include "engine/effects/Snapshot.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/Texture.h"
 #include "engine/sprites/TextureCache.h"
-#include "engine/scene/View.h"
 #include "engine/test/Fixtures.h"
 #include "engine/test/Rig.h"
+#include "engine/text/BitmapLabel.h"
 
 using namespace engine;
 
@@ -48,10 +48,14 @@ Animation* fourFrames(test::Rig& rig) {
     rig.addFile("a.png", test::pngHeader(40, 10));
     rig.addFile("b.png", test::pngHeader(40, 10));
     Animation* a = Animation::create();
-    a->addSpriteFrameWithTexture(TextureCache::getInstance()->addImage("a.png"), Rect(0, 0, 10, 10));
-    a->addSpriteFrameWithTexture(TextureCache::getInstance()->addImage("a.png"), Rect(10, 0, 10, 10));
-    a->addSpriteFrameWithTexture(TextureCache::getInstance()->addImage("b.png"), Rect(20, 0, 10, 10));
-    a->addSpriteFrameWithTexture(TextureCache::getInstance()->addImage("b.png"), Rect(30, 0, 10, 10));
+    a->addSpriteFrameWithTexture(TextureCache::getInstance()->addImage("a.png"),
+                                 Rect(0, 0, 10, 10));
+    a->addSpriteFrameWithTexture(TextureCache::getInstance()->addImage("a.png"),
+                                 Rect(10, 0, 10, 10));
+    a->addSpriteFrameWithTexture(TextureCache::getInstance()->addImage("b.png"),
+                                 Rect(20, 0, 10, 10));
+    a->addSpriteFrameWithTexture(TextureCache::getInstance()->addImage("b.png"),
+                                 Rect(30, 0, 10, 10));
     a->setDelayPerUnit(0.1f);
     return a;
 }
@@ -117,7 +121,8 @@ TEST(Sprite, FactoriesGiveTheRectangleAsContentOrNull) {
         {"file", Sprite::create("hero.png"), Rect(0, 0, 120, 80)},
         {"file and rect", Sprite::create("hero.png", Rect(5, 6, 20, 10)), Rect(5, 6, 20, 10)},
         {"texture", Sprite::createWithTexture(texture), Rect(0, 0, 120, 80)},
-        {"texture and rect", Sprite::createWithTexture(texture, Rect(1, 2, 3, 4)), Rect(1, 2, 3, 4)},
+        {"texture and rect", Sprite::createWithTexture(texture, Rect(1, 2, 3, 4)),
+         Rect(1, 2, 3, 4)},
         {"frame name", Sprite::createWithSpriteFrameName("hero_head.png"), Rect(10, 10, 40, 30)},
         {"empty", Sprite::create(), Rect()},
     };
@@ -196,8 +201,10 @@ TEST(Sprite, TrimmedFramesSitByTheirOffsetAndFlipMirrorsIt) {
     EXPECT_EQ(copy->getTexture(), s->getTexture());
     EXPECT_EQ(copy->getTextureRect(), s->getTextureRect());
     EXPECT_EQ(copy->getContentSize(), Size(106, 108));
-    EXPECT_TRUE(copy->isFrameDisplayed(SpriteFrameCache::getInstance()->spriteFrameByName("stone_fire.png")));
-    EXPECT_FALSE(copy->isFrameDisplayed(SpriteFrameCache::getInstance()->spriteFrameByName("stone_water.png")));
+    EXPECT_TRUE(copy->isFrameDisplayed(
+        SpriteFrameCache::getInstance()->spriteFrameByName("stone_fire.png")));
+    EXPECT_FALSE(copy->isFrameDisplayed(
+        SpriteFrameCache::getInstance()->spriteFrameByName("stone_water.png")));
     EXPECT_EQ(Sprite::create()->displayFrame(), nullptr);
 }
 
@@ -250,7 +257,8 @@ TEST(Animate, FrameIShowsFromProgressIOverN) {
     RefPtr<Animation> animation(fourFrames(rig));
     rig.addFile("idle.png", test::pngHeader(8, 8));
     Scene* scene = rig.runScene();
-    CountingSprite* s = CountingSprite::createWithTexture(TextureCache::getInstance()->addImage("idle.png"));
+    CountingSprite* s =
+        CountingSprite::createWithTexture(TextureCache::getInstance()->addImage("idle.png"));
     scene->addChild(s);
     s->changes = 0;
     Animate* animate = Animate::create(animation);
@@ -260,7 +268,8 @@ TEST(Animate, FrameIShowsFromProgressIOverN) {
     // Started between frames: the first step (elapsed 0) shows frame 0, and frame i shows once
     // i x 0.1 s have passed, 6 frames each; the action is done at frame 25.
     auto shown = shownPerFrame(rig, s, 30);
-    EXPECT_EQ(changes(shown), (std::vector<std::pair<int, int>>{{1, 0}, {7, 10}, {13, 20}, {19, 30}}));
+    EXPECT_EQ(changes(shown),
+              (std::vector<std::pair<int, int>>{{1, 0}, {7, 10}, {13, 20}, {19, 30}}));
     EXPECT_EQ(s->changes, 2);  // idle to a, a to b: only real changes
     EXPECT_EQ(s->numberOfRunningActions(), 0u);
 }
@@ -275,7 +284,8 @@ TEST(Animate, RestoresTheOriginalFrameLoopsAndReverses) {
 
     s->runAction(Animate::create(animation, true));
     auto shown = shownPerFrame(rig, s, 26);
-    EXPECT_EQ(changes(shown), (std::vector<std::pair<int, int>>{{1, 0}, {7, 10}, {13, 20}, {19, 30}, {25, 5}}));
+    EXPECT_EQ(changes(shown),
+              (std::vector<std::pair<int, int>>{{1, 0}, {7, 10}, {13, 20}, {19, 30}, {25, 5}}));
     EXPECT_EQ(s->getTexture(), b);
 
     // Two loops: 0.8 s, each loop's frames at the same offsets.
@@ -284,15 +294,17 @@ TEST(Animate, RestoresTheOriginalFrameLoopsAndReverses) {
     EXPECT_FLOAT_EQ(twice->getDuration(), 0.8f);
     s->runAction(twice);
     shown = shownPerFrame(rig, s, 50);
-    EXPECT_EQ(changes(shown), (std::vector<std::pair<int, int>>{{1, 0}, {7, 10}, {13, 20}, {19, 30},
-                                                                {25, 0}, {31, 10}, {37, 20}, {43, 30}}));
+    EXPECT_EQ(changes(shown),
+              (std::vector<std::pair<int, int>>{
+                  {1, 0}, {7, 10}, {13, 20}, {19, 30}, {25, 0}, {31, 10}, {37, 20}, {43, 30}}));
 
     animation->setLoops(1);
     Animate* back = Animate::create(animation)->reverse();
     ASSERT_NE(back, nullptr);
     s->runAction(back);
     shown = shownPerFrame(rig, s, 20);
-    EXPECT_EQ(changes(shown), (std::vector<std::pair<int, int>>{{1, 30}, {7, 20}, {13, 10}, {19, 0}}));
+    EXPECT_EQ(changes(shown),
+              (std::vector<std::pair<int, int>>{{1, 30}, {7, 20}, {13, 10}, {19, 0}}));
     EXPECT_EQ(animation->frameAt(0)->getRect().origin.x, 0);  // the original is untouched
 
     EXPECT_EQ(Animate::create(nullptr), nullptr);
@@ -308,14 +320,8 @@ TEST(BitmapLabel, SizeFromAdvancesKerningAndLineHeight) {
         Size size;
     };
     const Case cases[] = {
-        {"0", Size(16, 30)},
-        {"10", Size(26, 30)},
-        {"AV", Size(31, 30)},
-        {"VA", Size(34, 30)},
-        {"A V", Size(41, 30)},
-        {"10\n1", Size(26, 60)},
-        {"1\n", Size(10, 60)},
-        {"", Size(0, 0)},
+        {"0", Size(16, 30)},   {"10", Size(26, 30)},    {"AV", Size(31, 30)},  {"VA", Size(34, 30)},
+        {"A V", Size(41, 30)}, {"10\n1", Size(26, 60)}, {"1\n", Size(10, 60)}, {"", Size(0, 0)},
     };
     for (const Case& c : cases) {
         BitmapLabel* label = BitmapLabel::create(c.text, "fonts/score.fnt");
@@ -338,7 +344,8 @@ TEST(BitmapLabel, UnknownGlyphsAreSkippedAndLoggedOncePerLabel) {
     useEngineData();
     auto unknownLines = [&] {
         int n = 0;
-        for (const std::string& line : rig.logLines()) n += line.find("has no glyph") != std::string::npos;
+        for (const std::string& line : rig.logLines())
+            n += line.find("has no glyph") != std::string::npos;
         return n;
     };
     BitmapLabel* label = BitmapLabel::create("1x1", "fonts/score.fnt");
@@ -391,12 +398,12 @@ TEST(Scale9Sprite, NineQuadsKeepTheCornersAndStretchTheRest) {
     scene->addChild(s);
     auto items = rig.drawItemsOf(s);
     ASSERT_EQ(items.size(), 9u);
-    const Rect tex[9] = {Rect(0, 0, 10, 8),   Rect(10, 0, 15, 8),   Rect(25, 0, 5, 8),
-                         Rect(0, 8, 10, 20),  Rect(10, 8, 15, 20),  Rect(25, 8, 5, 20),
-                         Rect(0, 28, 10, 2),  Rect(10, 28, 15, 2),  Rect(25, 28, 5, 2)};
-    const Rect world[9] = {Rect(0, 42, 10, 8),  Rect(10, 42, 85, 8),  Rect(95, 42, 5, 8),
-                           Rect(0, 2, 10, 40),  Rect(10, 2, 85, 40),  Rect(95, 2, 5, 40),
-                           Rect(0, 0, 10, 2),   Rect(10, 0, 85, 2),   Rect(95, 0, 5, 2)};
+    const Rect tex[9] = {Rect(0, 0, 10, 8),  Rect(10, 0, 15, 8),  Rect(25, 0, 5, 8),
+                         Rect(0, 8, 10, 20), Rect(10, 8, 15, 20), Rect(25, 8, 5, 20),
+                         Rect(0, 28, 10, 2), Rect(10, 28, 15, 2), Rect(25, 28, 5, 2)};
+    const Rect world[9] = {Rect(0, 42, 10, 8), Rect(10, 42, 85, 8), Rect(95, 42, 5, 8),
+                           Rect(0, 2, 10, 40), Rect(10, 2, 85, 40), Rect(95, 2, 5, 40),
+                           Rect(0, 0, 10, 2),  Rect(10, 0, 85, 2),  Rect(95, 0, 5, 2)};
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(items[i].kind, DrawKind::Scale9Quad) << i;
         EXPECT_EQ(items[i].textureKey, "panel.png") << i;
@@ -431,7 +438,8 @@ TEST(Scale9Sprite, InsetsDefaultToTheCentreThirdAndMoveOneEdgeEach) {
     EXPECT_EQ(s->getCapInsets(), Rect(10, 20, 10, 20));
 
     SpriteFrameCache::getInstance()->addSpriteFrame(
-        SpriteFrame::create(TextureCache::getInstance()->addImage("panel.png"), Rect(0, 30, 30, 30)),
+        SpriteFrame::create(TextureCache::getInstance()->addImage("panel.png"),
+                            Rect(0, 30, 30, 30)),
         "btn.png");
     Scale9Sprite* framed = Scale9Sprite::createWithSpriteFrameName("btn.png");
     ASSERT_NE(framed, nullptr);
@@ -519,7 +527,8 @@ TEST(RenderTexture, CapturesInsideTheWalkAndSnapshotsByKey) {
     EXPECT_EQ(shot->getItems()[0].textureKey, "star.png");
     Texture* t = TextureCache::getInstance()->addSnapshot(shot, "blurred_bg");
     shot->release();
-    Sprite* bg = Sprite::createWithTexture(TextureCache::getInstance()->textureForKey("blurred_bg"));
+    Sprite* bg =
+        Sprite::createWithTexture(TextureCache::getInstance()->textureForKey("blurred_bg"));
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->getTexture(), t);
     EXPECT_EQ(bg->getContentSize(), Size(64, 64));
@@ -575,10 +584,9 @@ TEST(Rig, IsDrawnAndClipOf) {
         bool drawn;
     };
     const Case cases[] = {
-        {true, Rect(0, 0, 95, 95), true},       // overlaps the sprite's 90..110 box
-        {true, Rect(0, 0, 90, 90), false},      // touches a corner only
-        {true, Rect(200, 200, 50, 50), false},
-        {false, Rect(105, 105, 100, 100), true},
+        {true, Rect(0, 0, 95, 95), true},   // overlaps the sprite's 90..110 box
+        {true, Rect(0, 0, 90, 90), false},  // touches a corner only
+        {true, Rect(200, 200, 50, 50), false},  {false, Rect(105, 105, 100, 100), true},
         {false, Rect(0, 300, 640, 100), false},
     };
     for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/NotificationCenter.h"
 #include "engine/base/Values.h"
+#include "engine/scene/NotificationCenter.h"
 #include "engine/test/Rig.h"
 
 using namespace engine;
@@ -25,9 +25,7 @@ struct Watcher : Object {
     void other(Object*) { g_calls.push_back(name + "!"); }
 };
 
-NotificationCenter* center() {
-    return NotificationCenter::getInstance();
-}
+NotificationCenter* center() { return NotificationCenter::getInstance(); }
 
 void observe(Watcher* w, const std::string& name = "N", Object* sender = nullptr) {
     center()->addObserver(w, selector<NotificationSelector>(&Watcher::note), name, sender);

@@ -39,7 +39,9 @@ struct JournalScene : Scene {
         g_journal.push_back("cleanup " + m_name);
         Scene::cleanup();
     }
-    void tick(float) { if (onTick) onTick(); }
+    void tick(float) {
+        if (onTick) onTick();
+    }
     std::function<void()> onTick;
     std::string m_name;
 };
@@ -77,8 +79,8 @@ TEST_F(SceneFixture, SwitchesHappenAtStepFiveExitBeforeEnter) {
     };
     b->schedule(selector<TickSelector>(&JournalScene::tick), 0);  // runs at frame 5
     rig.stepFrames(3);
-    EXPECT_EQ(g_journal, (std::vector<std::string>{"enter a @1", "exit a @2", "enter b @2", "exit b @5",
-                                                   "cleanup b", "enter a @5"}));
+    EXPECT_EQ(g_journal, (std::vector<std::string>{"enter a @1", "exit a @2", "enter b @2",
+                                                   "exit b @5", "cleanup b", "enter a @5"}));
     EXPECT_EQ(director->getRunningScene(), a);
 }
 
@@ -88,7 +90,8 @@ TEST_F(SceneFixture, ReplaceCleansUpTheOldSceneAndSkipsScenesThatNeverEntered) {
     director->replaceScene(JournalScene::create("never"));
     director->replaceScene(JournalScene::create("c"));
     rig.stepFrames(1);
-    EXPECT_EQ(g_journal, (std::vector<std::string>{"enter a @1", "exit a @2", "cleanup a", "enter c @2"}));
+    EXPECT_EQ(g_journal,
+              (std::vector<std::string>{"enter a @1", "exit a @2", "cleanup a", "enter c @2"}));
     EXPECT_EQ(director->getSceneCount(), 1u);
 }
 
@@ -141,7 +144,8 @@ TEST_F(SceneFixture, ChildrenGoByZThenArrivalAndReorderIsANewArrival) {
     struct Add {
         int z, tag;
     };
-    for (Add a : {Add{2, 1}, Add{-1, 2}, Add{0, 3}, Add{0, 4}, Add{-1, 5}}) parent->addChild(Node::create(), a.z, a.tag);
+    for (Add a : {Add{2, 1}, Add{-1, 2}, Add{0, 3}, Add{0, 4}, Add{-1, 5}})
+        parent->addChild(Node::create(), a.z, a.tag);
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 5, 3, 4, 1}));
     parent->reorderChild(parent->getChildByTag(3), 0);
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 5, 4, 3, 1}));

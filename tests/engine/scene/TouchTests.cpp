@@ -93,14 +93,17 @@ TEST_F(TouchFixture, ClaimsKeepTheTouchAndSwallowingTakesItOutOfTheSet) {
         Seen expected;
     };
     const Case cases[] = {
-        {"a swallowing claim", true, true,
-         {"first began", "first moved", "first ended"}},
-        {"a claim without swallowing", false, true,
-         {"first began", "second began", "rest began x1", "first moved", "second moved", "rest moved x1",
-          "first ended", "second ended", "rest ended x1"}},
-        {"no claim", true, false,
-         {"first began", "second began", "rest began x1", "second moved", "rest moved x1", "second ended",
-          "rest ended x1"}},
+        {"a swallowing claim", true, true, {"first began", "first moved", "first ended"}},
+        {"a claim without swallowing",
+         false,
+         true,
+         {"first began", "second began", "rest began x1", "first moved", "second moved",
+          "rest moved x1", "first ended", "second ended", "rest ended x1"}},
+        {"no claim",
+         true,
+         false,
+         {"first began", "second began", "rest began x1", "second moved", "rest moved x1",
+          "second ended", "rest ended x1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +312,8 @@ TEST(Touch, TapCenterOfGoesThroughTheDispatcher) {
     struct Button : Layer {
         int taps = 0;
         bool touchBegan(Touch* t) override {
-            return getParent() && boundingBox().containsPoint(getParent()->convertToNodeSpace(t->getLocation()));
+            return getParent() &&
+                   boundingBox().containsPoint(getParent()->convertToNodeSpace(t->getLocation()));
         }
         void touchEnded(Touch*) override { ++taps; }
     };

@@ -62,12 +62,13 @@ TEST(View, FramePixelsInTheLetterboxMapToDesignPoints) {
         Point viewPoint;
     };
     const Case cases[] = {
-        {{0, 88}, {0, 0}},          // the design area's top-left corner
-        {{320, 568}, {320, 480}},   // the centre
-        {{10, 1048}, {10, 960}},    // its bottom-left corner
-        {{10, 20}, {10, -68}},      // in the top bar, above the design area
+        {{0, 88}, {0, 0}},         // the design area's top-left corner
+        {{320, 568}, {320, 480}},  // the centre
+        {{10, 1048}, {10, 960}},   // its bottom-left corner
+        {{10, 20}, {10, -68}},     // in the top bar, above the design area
     };
-    for (const Case& c : cases) EXPECT_TRUE(view->viewPointFromFramePixel(c.pixel).equals(c.viewPoint));
+    for (const Case& c : cases)
+        EXPECT_TRUE(view->viewPointFromFramePixel(c.pixel).equals(c.viewPoint));
     EXPECT_TRUE(view->framePixelFromPoint(Point(10, 0)).equals(Point(10, 1048)));
 
     // A touch through the rig arrives where it was aimed, in design points from the bottom-left.
@@ -121,7 +122,8 @@ TEST(View, ScissorsRecordPointsScaledIntoPixelsAndPixelsAsGiven) {
         if (inPoints) {
             EXPECT_TRUE(item.viewScissor.enabled);
             EXPECT_FALSE(item.pixelScissor.enabled);
-            EXPECT_TRUE(item.viewScissor.pixels.equals(Rect(10 * s + 85.333333f, 20 * s, 100 * s, 50 * s), 1e-3f));
+            EXPECT_TRUE(item.viewScissor.pixels.equals(
+                Rect(10 * s + 85.333333f, 20 * s, 100 * s, 50 * s), 1e-3f));
         } else {
             EXPECT_FALSE(item.viewScissor.enabled);
             EXPECT_TRUE(item.pixelScissor.enabled);

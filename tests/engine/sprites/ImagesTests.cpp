@@ -4,15 +4,15 @@
 
 #include "engine/actions/Animation.h"
 #include "engine/base/Array.h"
-#include "engine/scene/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/sprites/PngSize.h"
+#include "engine/base/Values.h"
 #include "engine/effects/ShaderProgram.h"
 #include "engine/effects/Snapshot.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/PngSize.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/Texture.h"
 #include "engine/sprites/TextureCache.h"
-#include "engine/base/Values.h"
 #include "engine/test/Fixtures.h"
 #include "engine/test/Rig.h"
 
@@ -29,7 +29,8 @@ std::string headerWithSize(uint32_t w, uint32_t h) {
     std::string s = test::pngHeader(1, 1);
     put32(s, 16, w);
     put32(s, 20, h);
-    put32(s, 29, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(s.data() + 12), 17)));
+    put32(s, 29,
+          static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(s.data() + 12), 17)));
     return s;
 }
 
@@ -126,7 +127,7 @@ TEST(TextureCache, RemovalAndReload) {
     cache->removeTexture(a);
     EXPECT_EQ(cache->textureForKey("a.png"), nullptr);
     EXPECT_EQ(held->getKey(), "a.png");  // a holder keeps it alive
-    cache->removeTexture(a);              // not there: nothing happens
+    cache->removeTexture(a);             // not there: nothing happens
     cache->removeTextureForKey("b.png");
     cache->removeTextureForKey("b.png");
     EXPECT_EQ(cache->textureForKey("b.png"), nullptr);
@@ -242,7 +243,8 @@ TEST(ShaderProgram, KeepsItsTextsAndShadesThroughTheSoftwareFragment) {
     test::Rig rig;
     const std::string grey = "varying lowp vec4 v_color;\nvoid main() { /* grey */ }\n";
     EXPECT_EQ(ShaderProgram::createWithSources("", grey), nullptr);
-    ShaderProgram* p = ShaderProgram::createWithSources(ShaderProgram::standardVertexSource(), grey);
+    ShaderProgram* p =
+        ShaderProgram::createWithSources(ShaderProgram::standardVertexSource(), grey);
     ASSERT_NE(p, nullptr);
     EXPECT_NE(p->getVertexSource().find(ShaderProgram::kAttributePosition), std::string::npos);
     EXPECT_EQ(p->getFragmentSource(), grey);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "EngineData.h"
-#include "engine/scene/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/Texture.h"
@@ -13,8 +13,7 @@
 
 using namespace engine;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TEST(SpriteFrameCache, ReadsAFrameListAndItsSheet) {
     test::Rig rig;
@@ -105,7 +104,8 @@ TEST(SpriteFrameCache, UnreadableListsOrSheetsAddNothing) {
         "</integer><key>h</key><integer>4</integer></dict></dict></dict></plist>";
     rig.addFile("nosheet.plist", frames);
     rig.addFile("bad.plist", "<plist><dict><key>frames</key>");
-    rig.addFile("noframes.plist", "<plist><dict><key>texture</key><string>x.png</string></dict></plist>");
+    rig.addFile("noframes.plist",
+                "<plist><dict><key>texture</key><string>x.png</string></dict></plist>");
     rig.addFile("x.png", test::pngHeader(8, 8));
     rig.addFile("given.plist", frames);
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();

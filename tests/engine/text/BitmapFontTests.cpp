@@ -2,14 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "EngineData.h"
-#include "engine/text/BitmapFont.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/test/Rig.h"
+#include "engine/text/BitmapFont.h"
 
 using namespace engine;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TEST(BitmapFont, ReadsInfoCommonPagesCharsAndKernings) {
     test::Rig rig;

@@ -1,17 +1,18 @@
-// Text labels under the fixed metrics: sizes, wrapping, alignment, renderings and the rig's read-back.
+// Text labels under the fixed metrics: sizes, wrapping, alignment, renderings and the rig's
+// read-back.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/text/BitmapLabel.h"
-#include "engine/scene/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/text/Label.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Texture.h"
 #include "engine/test/Rig.h"
+#include "engine/text/BitmapLabel.h"
+#include "engine/text/Label.h"
 
 using namespace engine;
 
@@ -28,8 +29,9 @@ class CountingLabel : public Label {
 public:
     static CountingLabel* create(const std::string& text) {
         auto* l = new CountingLabel();
-        return finishCreate(l, l->initWithString(text, "JLinXin.ttf", 20, Size(), TextAlignment::Center,
-                                                 VerticalTextAlignment::Top));
+        return finishCreate(
+            l, l->initWithString(text, "JLinXin.ttf", 20, Size(), TextAlignment::Center,
+                                 VerticalTextAlignment::Top));
     }
     void setTexture(Texture* texture) override {
         ++renderings;
@@ -54,7 +56,9 @@ TEST(Labels, ContentSizeIsTheMeasuredTextOrTheDimensions) {
     const Case cases[] = {
         {"Hello", 20, Size(), Size(50, 24), 1},
         {"ab\ncdef", 10, Size(), Size(20, 24), 2},
-        {"\xE4\xB8\xAD\xE6\x96\x87" "ab", 20, Size(), Size(60, 24), 1},  // two wide characters, two narrow
+        {"\xE4\xB8\xAD\xE6\x96\x87"
+         "ab",
+         20, Size(), Size(60, 24), 1},  // two wide characters, two narrow
         {"end\n", 10, Size(), Size(15, 24), 2},
         {"", 20, Size(), Size(0, 0), 0},
         {"Hi", 20, Size(100, 50), Size(100, 50), 1},
@@ -64,7 +68,8 @@ TEST(Labels, ContentSizeIsTheMeasuredTextOrTheDimensions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Label* label = Label::create(c.text, "JLinXin.ttf", c.size, c.dimensions, TextAlignment::Left);
+        Label* label =
+            Label::create(c.text, "JLinXin.ttf", c.size, c.dimensions, TextAlignment::Left);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getContentSize(), c.content);
         EXPECT_EQ(label->getLines().size(), c.lines);
@@ -109,7 +114,8 @@ TEST(Labels, WrapAtSpacesElseBetweenCharacters) {
         EXPECT_EQ(Label::wrap(c.text, 10, c.width), c.lines);
     }
     test::Rig rig;
-    Label* label = Label::create("hello world", "JLinXin.ttf", 10, Size(30, 100), TextAlignment::Left);
+    Label* label =
+        Label::create("hello world", "JLinXin.ttf", 10, Size(30, 100), TextAlignment::Left);
     EXPECT_EQ(textsOf(label), (std::vector<std::string>{"hello", "world"}));
 }
 

@@ -12,11 +12,11 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/ScrollView.h"
-#include "engine/sprites/Sprite.h"
-#include "engine/ui/TableView.h"
 #include "engine/scene/TouchDispatcher.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/test/Rig.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TableView.h"
 
 using namespace engine;
 
@@ -68,9 +68,7 @@ struct SwallowingScrollView : ScrollView {
 
 // A 200 x 200 view at (100, 100), vertical, over a 200 x `height` content shown from its top.
 struct ScrollFixture : ::testing::Test {
-    void SetUp() override {
-        scene = rig.runScene();
-    }
+    void SetUp() override { scene = rig.runScene(); }
     ScrollView* makeView(float height) {
         ScrollView* view = ScrollView::create(Size(200, 200));
         view->setPosition(Point(100, 100));
@@ -426,48 +424,48 @@ TEST_F(TableFixture, BookkeepingHoldsAcrossRandomReloadsScrollsInsertsAndRemoves
         unsigned n = static_cast<unsigned>(items.ids.size());
         std::string what;
         switch (pick(7)) {
-            case 0:
-                items.fill(static_cast<int>(pick(40)));
-                table->reloadData();
-                what = "reload";
-                break;
-            case 1: {
-                float min = table->minContainerOffset().y;
-                float y = min + static_cast<float>(pick(1000)) / 1000.0f * (-min) +
-                          static_cast<float>(pick(3)) * 30 - 30;
-                table->setContentOffset(Point(0, std::min(y, 100.0f)));
-                what = "scroll";
-                break;
-            }
-            case 2: {
-                unsigned at = pick(n + 1);
-                items.ids.insert(items.ids.begin() + at, items.nextId++);
-                table->insertCellAtIndex(at);
-                what = "insert " + std::to_string(at);
-                break;
-            }
-            case 3:
-            case 4: {
-                if (!n) break;
+        case 0:
+            items.fill(static_cast<int>(pick(40)));
+            table->reloadData();
+            what = "reload";
+            break;
+        case 1: {
+            float min = table->minContainerOffset().y;
+            float y = min + static_cast<float>(pick(1000)) / 1000.0f * (-min) +
+                      static_cast<float>(pick(3)) * 30 - 30;
+            table->setContentOffset(Point(0, std::min(y, 100.0f)));
+            what = "scroll";
+            break;
+        }
+        case 2: {
+            unsigned at = pick(n + 1);
+            items.ids.insert(items.ids.begin() + at, items.nextId++);
+            table->insertCellAtIndex(at);
+            what = "insert " + std::to_string(at);
+            break;
+        }
+        case 3:
+        case 4: {
+            if (!n) break;
+            unsigned at = pick(n);
+            items.ids.erase(items.ids.begin() + at);
+            table->removeCellAtIndex(at);
+            what = "remove " + std::to_string(at);
+            break;
+        }
+        case 5:
+            if (n) {
                 unsigned at = pick(n);
-                items.ids.erase(items.ids.begin() + at);
-                table->removeCellAtIndex(at);
-                what = "remove " + std::to_string(at);
-                break;
+                items.ids[at] = items.nextId++;
+                table->updateCellAtIndex(at);
             }
-            case 5:
-                if (n) {
-                    unsigned at = pick(n);
-                    items.ids[at] = items.nextId++;
-                    table->updateCellAtIndex(at);
-                }
-                what = "update";
-                break;
-            default:
-                rig.flickScrollView(table, Point(0, static_cast<float>(pick(200)) - 100), 2);
-                rig.stepFrames(static_cast<int>(pick(20)));
-                what = "flick";
-                break;
+            what = "update";
+            break;
+        default:
+            rig.flickScrollView(table, Point(0, static_cast<float>(pick(200)) - 100), 2);
+            rig.stepFrames(static_cast<int>(pick(20)));
+            what = "flick";
+            break;
         }
         expectConsistent(table, items, (std::to_string(step) + " " + what).c_str());
         if (::testing::Test::HasFailure()) break;

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Control.h"
-#include "engine/ui/ControlSwitch.h"
 #include "engine/scene/Director.h"
-#include "engine/ui/EditBox.h"
-#include "engine/text/Label.h"
 #include "engine/scene/Layer.h"
-#include "engine/ui/Menu.h"
-#include "engine/sprites/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/test/Rig.h"
+#include "engine/text/Label.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/ControlSwitch.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Menu.h"
 
 using namespace engine;
 
@@ -376,8 +376,9 @@ TEST(EditBox, KeepsItsMaximumLengthInUtf8Characters) {
               "\xF0\x9F\x98\x80"
               "a");
     // Each stray byte counts as a character, so malformed text cannot slip past the limit.
-    box->setText("\x80\x80\x80"
-                 "abc");
+    box->setText(
+        "\x80\x80\x80"
+        "abc");
     EXPECT_EQ(box->getText(), "\x80\x80");
     box->setMaxLength(0);
     box->setText("no limit at all");

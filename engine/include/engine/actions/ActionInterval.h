@@ -26,7 +26,9 @@ public:
 
     float getDuration() const { return m_duration; }
     int64_t getDurationNanos() const { return m_durationNanos; }
-    float getElapsed() const { return static_cast<float>(static_cast<double>(m_elapsedNanos) / 1e9); }
+    float getElapsed() const {
+        return static_cast<float>(static_cast<double>(m_elapsedNanos) / 1e9);
+    }
     int64_t getElapsedNanos() const { return m_elapsedNanos; }
 
     void startWithTarget(Node* target) override;
@@ -187,9 +189,11 @@ private:
 // on start + end (BezierTo: on its goal).
 class BezierBy : public IntervalAction {
 public:
-    static BezierBy* create(float seconds, const Point& control1, const Point& control2, const Point& end);
+    static BezierBy* create(float seconds, const Point& control1, const Point& control2,
+                            const Point& end);
     using IntervalAction::initWithDuration;
-    bool initWithDuration(float seconds, const Point& control1, const Point& control2, const Point& end);
+    bool initWithDuration(float seconds, const Point& control1, const Point& control2,
+                          const Point& end);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     BezierBy* clone() const override;
@@ -204,7 +208,8 @@ protected:
 // The same with the control points and the end in the parent's space.
 class BezierTo : public BezierBy {
 public:
-    static BezierTo* create(float seconds, const Point& control1, const Point& control2, const Point& end);
+    static BezierTo* create(float seconds, const Point& control1, const Point& control2,
+                            const Point& end);
     void startWithTarget(Node* target) override;
     BezierTo* clone() const override;
     BezierTo* reverse() const override { return nullptr; }

@@ -44,8 +44,12 @@ struct BlendFunc {
     constexpr BlendFunc(unsigned s, unsigned d) : src(s), dst(d) {}
     bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
     bool operator!=(const BlendFunc& o) const { return !(*this == o); }
-    static constexpr BlendFunc alphaPremultiplied() { return {blend::kOne, blend::kOneMinusSrcAlpha}; }
-    static constexpr BlendFunc alphaNonPremultiplied() { return {blend::kSrcAlpha, blend::kOneMinusSrcAlpha}; }
+    static constexpr BlendFunc alphaPremultiplied() {
+        return {blend::kOne, blend::kOneMinusSrcAlpha};
+    }
+    static constexpr BlendFunc alphaNonPremultiplied() {
+        return {blend::kSrcAlpha, blend::kOneMinusSrcAlpha};
+    }
     static constexpr BlendFunc additive() { return {blend::kSrcAlpha, blend::kOne}; }
 };
 

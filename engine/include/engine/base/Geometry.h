@@ -14,8 +14,16 @@ struct Point {
     Point operator-() const { return {-x, -y}; }
     Point operator*(float s) const { return {x * s, y * s}; }
     Point operator/(float s) const { return {x / s, y / s}; }
-    Point& operator+=(const Point& o) { x += o.x; y += o.y; return *this; }
-    Point& operator-=(const Point& o) { x -= o.x; y -= o.y; return *this; }
+    Point& operator+=(const Point& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Point& operator-=(const Point& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     bool operator==(const Point& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Point& o) const { return !(*this == o); }
     bool equals(const Point& o, float eps = 1e-4f) const {
@@ -79,7 +87,12 @@ struct AffineTransform {
     static AffineTransform identity() { return {}; }
     static AffineTransform make(float a, float b, float c, float d, float tx, float ty) {
         AffineTransform t;
-        t.a = a; t.b = b; t.c = c; t.d = d; t.tx = tx; t.ty = ty;
+        t.a = a;
+        t.b = b;
+        t.c = c;
+        t.d = d;
+        t.tx = tx;
+        t.ty = ty;
         return t;
     }
     AffineTransform translated(float x, float y) const;
@@ -90,7 +103,9 @@ struct AffineTransform {
     AffineTransform concat(const AffineTransform& other) const;
     AffineTransform inverted() const;
     Point apply(const Point& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Size apply(const Size& s) const { return {a * s.width + c * s.height, b * s.width + d * s.height}; }
+    Size apply(const Size& s) const {
+        return {a * s.width + c * s.height, b * s.width + d * s.height};
+    }
     // The axis-aligned box around the transformed rectangle.
     Rect apply(const Rect& r) const;
     bool operator==(const AffineTransform& o) const {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/Color.h"
-#include "engine/scene/Colorable.h"
 #include "engine/base/Geometry.h"
+#include "engine/scene/Colorable.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -22,16 +22,16 @@ class Texture;
 class MotionStreak : public Node, public ColorableState {
 public:
     // A missing texture is logged; the streak still draws under the file's name.
-    static MotionStreak* create(float fadeSeconds, float minSegment, float stroke, const Color3& color,
-                                const std::string& textureFile);
+    static MotionStreak* create(float fadeSeconds, float minSegment, float stroke,
+                                const Color3& color, const std::string& textureFile);
     // Null without a texture.
-    static MotionStreak* create(float fadeSeconds, float minSegment, float stroke, const Color3& color,
-                                Texture* texture);
+    static MotionStreak* create(float fadeSeconds, float minSegment, float stroke,
+                                const Color3& color, Texture* texture);
     ~MotionStreak() override;
-    virtual bool initWithFade(float fadeSeconds, float minSegment, float stroke, const Color3& color,
-                              const std::string& textureFile);
-    virtual bool initWithFade(float fadeSeconds, float minSegment, float stroke, const Color3& color,
-                              Texture* texture);
+    virtual bool initWithFade(float fadeSeconds, float minSegment, float stroke,
+                              const Color3& color, const std::string& textureFile);
+    virtual bool initWithFade(float fadeSeconds, float minSegment, float stroke,
+                              const Color3& color, Texture* texture);
 
     float getFadeTime() const { return m_fadeSeconds; }
     float getMinSegment() const { return m_minSegment; }

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/scene/Colorable.h"
 #include "engine/base/Geometry.h"
+#include "engine/scene/Colorable.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/network/HttpTransport.h"
 #include "engine/base/Object.h"
 #include "engine/base/Selector.h"
+#include "engine/network/HttpTransport.h"
 
 namespace engine {
 

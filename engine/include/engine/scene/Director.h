@@ -42,7 +42,9 @@ public:
     bool isAnimationStopped() const { return m_stopped; }
 
     // Pixels per point of images (default 1): texture point sizes divide by it.
-    void setContentScaleFactor(float factor) { if (factor > 0) m_contentScaleFactor = factor; }
+    void setContentScaleFactor(float factor) {
+        if (factor > 0) m_contentScaleFactor = factor;
+    }
     float getContentScaleFactor() const { return m_contentScaleFactor; }
 
     // The view gives the window size; retained.

@@ -6,8 +6,8 @@
 #include "engine/base/Array.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
-#include "engine/scene/Scheduler.h"
 #include "engine/base/Selector.h"
+#include "engine/scene/Scheduler.h"
 
 namespace engine {
 

@@ -35,27 +35,27 @@ struct DrawItem {
     DrawKind kind = DrawKind::Custom;
     const Node* node = nullptr;
     std::string textureKey;
-    Rect textureRect;                   // in points, from the texture's top-left corner
-    Point quad[4];                      // world corners: bottom-left, bottom-right, top-left, top-right
+    Rect textureRect;  // in points, from the texture's top-left corner
+    Point quad[4];     // world corners: bottom-left, bottom-right, top-left, top-right
     Color3 color;
     unsigned char opacity = 255;
     BlendFunc blend;
-    std::string shader;                 // the shader program's key, empty for the default
+    std::string shader;                      // the shader program's key, empty for the default
     const ShaderProgram* program = nullptr;  // null for the default
-    bool flipX = false;                 // the texture shown mirrored
+    bool flipX = false;                      // the texture shown mirrored
     bool flipY = false;
-    bool rotated = false;               // the texture rectangle is stored a quarter turn round
+    bool rotated = false;                   // the texture rectangle is stored a quarter turn round
     const Object* captureTarget = nullptr;  // null for the screen, else the render texture
-    ScissorRecord viewScissor;          // set through View::setScissorInPoints
-    ScissorRecord pixelScissor;         // set through Renderer::setScissorPixels
+    ScissorRecord viewScissor;              // set through View::setScissorInPoints
+    ScissorRecord pixelScissor;             // set through Renderer::setScissorPixels
     // Payload, by kind.
-    std::vector<std::string> lines;     // a label's laid-out lines
-    std::string text;                   // a bitmap label's text
-    float percentage = 0;               // a progress timer's shown part
-    int count = 0;                      // live particles
-    std::vector<Point> points;          // a motion streak's points; a label's line origins
-    Color4 startColor, endColor;        // a gradient layer's ends, with their own opacities
-    Point direction;                    // a gradient layer's direction
+    std::vector<std::string> lines;  // a label's laid-out lines
+    std::string text;                // a bitmap label's text
+    float percentage = 0;            // a progress timer's shown part
+    int count = 0;                   // live particles
+    std::vector<Point> points;       // a motion streak's points; a label's line origins
+    Color4 startColor, endColor;     // a gradient layer's ends, with their own opacities
+    Point direction;                 // a gradient layer's direction
 
     Rect worldBox() const;
 };

@@ -87,7 +87,7 @@ private:
     void sweepIfWorthIt();
 
     ActionManager* m_actionManager = nullptr;
-    std::vector<std::unique_ptr<UpdateEntry>> m_updates;  // sorted by priority, then arrival
+    std::vector<std::unique_ptr<UpdateEntry>> m_updates;      // sorted by priority, then arrival
     std::unordered_map<Object*, UpdateEntry*> m_updateIndex;  // the entries not removed
     std::vector<std::unique_ptr<TimerTarget>> m_timerTargets;
     std::unordered_map<Object*, TimerTarget*> m_timerIndex;

@@ -43,7 +43,8 @@ private:
 
     void dispatch(const TouchSet& touches, Phase phase);
     void add(std::unique_ptr<Handler> handler);
-    void insertSorted(std::vector<std::unique_ptr<Handler>>& list, std::unique_ptr<Handler> handler);
+    void insertSorted(std::vector<std::unique_ptr<Handler>>& list,
+                      std::unique_ptr<Handler> handler);
     void remove(const void* key);
     Handler* find(const void* key) const;
     void finishDispatch();

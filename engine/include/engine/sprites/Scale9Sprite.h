@@ -20,7 +20,8 @@ public:
     static Scale9Sprite* create();
     // The whole image; null when it is missing.
     static Scale9Sprite* create(const std::string& imageFile);
-    static Scale9Sprite* create(const std::string& imageFile, const Rect& rect, const Rect& capInsets);
+    static Scale9Sprite* create(const std::string& imageFile, const Rect& rect,
+                                const Rect& capInsets);
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
     // Null when no frame has the name.
     static Scale9Sprite* createWithSpriteFrameName(const std::string& frameName,

@@ -74,10 +74,10 @@ public:
     virtual void setShaderProgram(ShaderProgram* program);
     ShaderProgram* getShaderProgram() const { return m_program; }
 
-
     // One item of `kind` for what the sprite shows, as drawn with the transform; effects that
     // draw a sprite their own way start from it.
-    DrawItem makeDrawItem(const AffineTransform& nodeToWorld, DrawKind kind = DrawKind::Sprite) const;
+    DrawItem makeDrawItem(const AffineTransform& nodeToWorld,
+                          DrawKind kind = DrawKind::Sprite) const;
     // A Sprite item unless the sprite shows nothing (no texture and an empty rectangle).
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

@@ -17,8 +17,8 @@ public:
     static SpriteFrame* create(Texture* texture, const Rect& rect);
     // For frame lists: a frame stored rotated a quarter turn, offset from the centre of its
     // untrimmed original size.
-    static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated, const Point& offset,
-                               const Size& originalSize);
+    static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated,
+                               const Point& offset, const Size& originalSize);
     // Loads the image through the texture cache; null when it is missing.
     static SpriteFrame* create(const std::string& imageFile, const Rect& rect);
     // The whole image.

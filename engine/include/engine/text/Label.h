@@ -40,8 +40,8 @@ public:
                          VerticalTextAlignment verticalAlignment);
 
     bool init() override;
-    virtual bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                                const Size& dimensions, TextAlignment alignment,
+    virtual bool initWithString(const std::string& text, const std::string& fontName,
+                                float fontSize, const Size& dimensions, TextAlignment alignment,
                                 VerticalTextAlignment verticalAlignment);
 
     // Each setter renders anew only when the value changes.

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/scene/Layer.h"
 #include "engine/base/Selector.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/scene/Layer.h"
 #include "engine/base/Selector.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 

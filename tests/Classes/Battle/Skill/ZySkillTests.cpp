@@ -7,19 +7,21 @@
 #include <map>
 #include <string>
 
+#include "../../JsonFixture.h"
 #include "Battle/Skill/ZySkill.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Battle/Skill/ZySkillEffectFactory.h"
 #include "Global/UI/ZyLabel.h"
 #include "engine/platform/Log.h"
 #include "engine/test/Rig.h"
-#include "../../JsonFixture.h"
 
 namespace {
 
 using testjson::parse;
 
-Json::Value fixture(const char* name) { return testjson::fixture(std::string("Battle/Skill/") + name); }
+Json::Value fixture(const char* name) {
+    return testjson::fixture(std::string("Battle/Skill/") + name);
+}
 
 ZySkillEffect* effectFrom(const std::string& config) {
     ZySkillEffect* effect = ZySkillEffect::create();
@@ -96,15 +98,19 @@ TEST(ZySkillEffect, BaseKeysTable) {
         int turns;
     };
     const Case cases[] = {
-        {R"({"skill_affect_profer": 3, "skill_affect_profer2": "5"})", 2, 4, 0, 0, -1, false, false, false, 0},
-        {R"({"skill_affect_profer": 0, "skill_affect_profer2": 1})", 0, 0, 0, 0, -1, false, false, false, 0},
-        {R"({"skill_affect_profer": -1, "skill_affect_profer2": "-1"})", -1, -1, 0, 0, -1, false, false, false, 0},
+        {R"({"skill_affect_profer": 3, "skill_affect_profer2": "5"})", 2, 4, 0, 0, -1, false, false,
+         false, 0},
+        {R"({"skill_affect_profer": 0, "skill_affect_profer2": 1})", 0, 0, 0, 0, -1, false, false,
+         false, 0},
+        {R"({"skill_affect_profer": -1, "skill_affect_profer2": "-1"})", -1, -1, 0, 0, -1, false,
+         false, false, 0},
         {R"({"skill_affect_type": 7})", 0, 0, 7, 7, -1, false, false, false, 0},
         {R"({"skill_affect_type": "10"})", 0, 0, 10, 10, -1, false, false, false, 0},
         {R"({"skill_affect_type": 23})", 0, 0, 23, 2, 3, false, false, false, 0},
         {R"({"skill_affect_goal": 5})", 0, 0, 0, 0, -1, true, false, true, 0},
         {R"({"skill_affect_goal": 2})", 0, 0, 0, 0, -1, false, true, false, 0},
-        {R"({"skill_affect_goal": "6", "skill_affect_time": "3"})", 0, 0, 0, 0, -1, true, true, false, 3},
+        {R"({"skill_affect_goal": "6", "skill_affect_time": "3"})", 0, 0, 0, 0, -1, true, true,
+         false, 3},
         // Missing keys read as 0: element water, not "none".
         {R"({})", 0, 0, 0, 0, -1, false, false, false, 0},
     };
@@ -152,8 +158,12 @@ TEST(ZySkillEffect, BaseAnswersAreNeutral) {
 namespace {
 // A limited kind answering with the two filters, as the element- and type-limited kinds do.
 struct FilteredEffect : ZySkillEffect {
-    bool isEffectAble(ZyPetProperty p, int packed) const override { return matchesPackedFilter(p, packed); }
-    bool isEffectAble(ZyPetProperty p, ZyPetType t) const override { return matchesPlainFilter(p, t); }
+    bool isEffectAble(ZyPetProperty p, int packed) const override {
+        return matchesPackedFilter(p, packed);
+    }
+    bool isEffectAble(ZyPetProperty p, ZyPetType t) const override {
+        return matchesPlainFilter(p, t);
+    }
 };
 }  // namespace
 
@@ -166,9 +176,11 @@ TEST(ZySkillEffect, PackedAndPlainFilters) {
         bool packed, plain;
     };
     // Water and none, pet types 2 and 3.
-    const char* waterTypes23 = R"({"skill_affect_profer": 1, "skill_affect_profer2": -1, "skill_affect_type": 23})";
+    const char* waterTypes23 =
+        R"({"skill_affect_profer": 1, "skill_affect_profer2": -1, "skill_affect_type": 23})";
     const char* everyElement = R"({"skill_affect_profer": -2, "skill_affect_type": 5})";
-    const char* everyType = R"({"skill_affect_profer": 2, "skill_affect_profer2": 3, "skill_affect_type": -2})";
+    const char* everyType =
+        R"({"skill_affect_profer": 2, "skill_affect_profer2": 3, "skill_affect_type": -2})";
     const Case cases[] = {
         {waterTypes23, kPetPropertyFire, 32, true, false},
         {waterTypes23, kPetPropertyFire, 45, false, false},
@@ -196,7 +208,8 @@ TEST(ZySkillEffect, TimeShowsOnTheTurnsLabelAndCopiesKeepTheKind) {
     engine::test::Rig rig;
     ZySkillEffect* e = ZyPendingSkillEffect<9>::create();
     e->setFactoryTypeId(104);
-    e->initWithData(parse(R"({"skill_affect_type": 23, "skill_affect_time": 4, "skill_value": 12})"));
+    e->initWithData(
+        parse(R"({"skill_affect_type": 23, "skill_affect_time": 4, "skill_value": 12})"));
     ZyLabel* label = ZyLabel::create("");
     e->setTurnsLabel(label);
     e->setEffectTime(3);
@@ -229,7 +242,8 @@ TEST(ZySkillEffects, CountdownTable) {
     ZySkillEffect* combo = timedEffect<43>(1);
     ZySkillEffect* charge = timedEffect<47>(2);
     ZySkillEffect* chargeAtZero = timedEffect<47>(0);
-    for (ZySkillEffect* e : {twoTurns, noTurns, combo, charge, chargeAtZero}) list->addSkillEffect(e);
+    for (ZySkillEffect* e : {twoTurns, noTurns, combo, charge, chargeAtZero})
+        list->addSkillEffect(e);
 
     list->reduceSkillEffectTime();
     EXPECT_EQ(twoTurns->getEffectTime(), 1);
@@ -268,16 +282,16 @@ TEST(ZySkillEffectFactory, EveryRegisteredIdMakesItsKind) {
         int firstId, lastId, type;
     };
     const Case table[] = {
-        {100, 100, 2},   {101, 101, 3},   {102, 102, 4},   {103, 103, 5},   {104, 104, 9},
-        {105, 105, 19},  {106, 106, 8},   {107, 107, 7},   {108, 108, 14},  {109, 109, 15},
-        {110, 111, 20},  {112, 112, 21},  {113, 116, 20},  {117, 117, 21},  {118, 118, 20},
-        {119, 119, 22},  {120, 120, 23},  {121, 121, 24},  {122, 122, 26},  {123, 123, 27},
-        {124, 124, 6},   {132, 132, 11},  {133, 133, 16},  {134, 134, 1},   {135, 135, 17},
-        {136, 136, 18},  {201, 201, 32},  {202, 202, 37},  {203, 203, 31},  {204, 204, 30},
-        {205, 205, 29},  {206, 206, 33},  {207, 207, 34},  {208, 208, 35},  {209, 209, 36},
-        {212, 212, 40},  {213, 213, -1},  {214, 214, 10},  {215, 215, 38},  {216, 216, 39},
-        {217, 217, 41},  {218, 218, 43},  {219, 219, 29},  {220, 220, 42},  {250, 250, 25},
-        {301, 301, 44},  {401, 401, 46},  {402, 402, 47},  {403, 403, 48},
+        {100, 100, 2},  {101, 101, 3},  {102, 102, 4},  {103, 103, 5},  {104, 104, 9},
+        {105, 105, 19}, {106, 106, 8},  {107, 107, 7},  {108, 108, 14}, {109, 109, 15},
+        {110, 111, 20}, {112, 112, 21}, {113, 116, 20}, {117, 117, 21}, {118, 118, 20},
+        {119, 119, 22}, {120, 120, 23}, {121, 121, 24}, {122, 122, 26}, {123, 123, 27},
+        {124, 124, 6},  {132, 132, 11}, {133, 133, 16}, {134, 134, 1},  {135, 135, 17},
+        {136, 136, 18}, {201, 201, 32}, {202, 202, 37}, {203, 203, 31}, {204, 204, 30},
+        {205, 205, 29}, {206, 206, 33}, {207, 207, 34}, {208, 208, 35}, {209, 209, 36},
+        {212, 212, 40}, {213, 213, -1}, {214, 214, 10}, {215, 215, 38}, {216, 216, 39},
+        {217, 217, 41}, {218, 218, 43}, {219, 219, 29}, {220, 220, 42}, {250, 250, 25},
+        {301, 301, 44}, {401, 401, 46}, {402, 402, 47}, {403, 403, 48},
     };
     std::map<int, int> expected;
     for (const Case& c : table)
@@ -328,7 +342,9 @@ struct IdReadingEffect : ZySkillEffect {
     }
 };
 struct IdReadingEffectCreater : ZySkillEffectCreater {
-    ZySkillEffect* createSkillEffect() override { return engine::finishCreate(new IdReadingEffect(), true); }
+    ZySkillEffect* createSkillEffect() override {
+        return engine::finishCreate(new IdReadingEffect(), true);
+    }
 };
 }  // namespace
 
@@ -342,7 +358,8 @@ TEST(ZySkill, MakesItsEffectWithTheIdSetFirst) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->idSeenByLoader, 111);
     // A kind whose loader refuses its configuration gives no effect.
-    ZySkill* refused = ZySkill::createWithData(parse(R"({"skill_type": 111, "effect": {"refuse": 1}})"));
+    ZySkill* refused =
+        ZySkill::createWithData(parse(R"({"skill_type": 111, "effect": {"refuse": 1}})"));
     EXPECT_EQ(refused->createSkillEffect(), nullptr);
 
     ZySkill* skill = ZySkill::createWithData(parse(

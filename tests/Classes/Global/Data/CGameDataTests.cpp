@@ -21,29 +21,39 @@ CGameData* parse(engine::test::Rig& rig, const std::string& xml) {
 TEST(CGameData, EntriesByIdWithTheLaterDuplicateWinning) {
     engine::test::Rig rig;
     CGameData* data = parse(rig,
-        "<?xml version='1.0' encoding='UTF-8'?>\n"
-        "<anything>\n"
-        "  <Str ID='1' Desp='first'/>\n"
-        "  <Str Desp='reversed' ID='2' extra='x'/>\n"
-        "  <Str ID='1' Desp='second'/>\n"
-        "  <Str ID='12abc' Desp='twelve'/>\n"
-        "  <Str ID=' -3' Desp='minus three'/>\n"
-        "  <Str Desp='no id'/>\n"
-        "  <Str ID='4'/>\n"
-        "  <Str ID='5' Desp='a &amp; b &lt; &#x4E2D;'/>\n"
-        "  <Str ID='6' Desp='\xE4\xB8\xAD\xE6\x96\x87'/>\n"
-        "  <Other ID='7' Desp='not an entry'/>\n"
-        "  <Str ID='8' Desp='outer'><Str ID='9' Desp='nested'/></Str>\n"
-        "  <!-- <Str ID='10' Desp='comment'/> -->\n"
-        "</anything>\n");
+                            "<?xml version='1.0' encoding='UTF-8'?>\n"
+                            "<anything>\n"
+                            "  <Str ID='1' Desp='first'/>\n"
+                            "  <Str Desp='reversed' ID='2' extra='x'/>\n"
+                            "  <Str ID='1' Desp='second'/>\n"
+                            "  <Str ID='12abc' Desp='twelve'/>\n"
+                            "  <Str ID=' -3' Desp='minus three'/>\n"
+                            "  <Str Desp='no id'/>\n"
+                            "  <Str ID='4'/>\n"
+                            "  <Str ID='5' Desp='a &amp; b &lt; &#x4E2D;'/>\n"
+                            "  <Str ID='6' Desp='\xE4\xB8\xAD\xE6\x96\x87'/>\n"
+                            "  <Other ID='7' Desp='not an entry'/>\n"
+                            "  <Str ID='8' Desp='outer'><Str ID='9' Desp='nested'/></Str>\n"
+                            "  <!-- <Str ID='10' Desp='comment'/> -->\n"
+                            "</anything>\n");
     struct Case {
         int id;
         const char* text;
     };
     const Case cases[] = {
-        {1, "second"}, {2, "reversed"}, {12, "twelve"}, {-3, "minus three"}, {0, "no id"},
-        {4, ""}, {5, "a & b < \xE4\xB8\xAD"}, {6, "\xE4\xB8\xAD\xE6\x96\x87"}, {7, ""},
-        {8, "outer"}, {9, ""}, {10, ""}, {999, ""},
+        {1, "second"},
+        {2, "reversed"},
+        {12, "twelve"},
+        {-3, "minus three"},
+        {0, "no id"},
+        {4, ""},
+        {5, "a & b < \xE4\xB8\xAD"},
+        {6, "\xE4\xB8\xAD\xE6\x96\x87"},
+        {7, ""},
+        {8, "outer"},
+        {9, ""},
+        {10, ""},
+        {999, ""},
     };
     for (const Case& c : cases) {
         ASSERT_NE(data->GetDisStr(c.id), nullptr);
@@ -101,15 +111,18 @@ TEST(CGameData, EntitiesAreNotExpandedAndNothingExternalIsRead) {
     FILE* f = std::fopen(secret.c_str(), "wb");
     std::fputs("TOP SECRET", f);
     std::fclose(f);
-    CGameData* data = parse(rig,
+    CGameData* data = parse(
+        rig,
         "<?xml version='1.0'?>\n"
         "<!DOCTYPE r [\n"
         "  <!ENTITY inner 'EXPANDED'>\n"
         "  <!ENTITY lol '&inner;&inner;&inner;&inner;&inner;&inner;&inner;&inner;'>\n"
-        "  <!ENTITY ext SYSTEM 'file://" + secret + "'>\n"
-        "]>\n"
-        "<r><Str ID='1' Desp='a&inner;b'/><Str ID='2' Desp='&lol;'/><Str ID='3'>&ext;</Str>"
-        "<Str ID='4' Desp='after'/></r>\n");
+        "  <!ENTITY ext SYSTEM 'file://" +
+            secret +
+            "'>\n"
+            "]>\n"
+            "<r><Str ID='1' Desp='a&inner;b'/><Str ID='2' Desp='&lol;'/><Str ID='3'>&ext;</Str>"
+            "<Str ID='4' Desp='after'/></r>\n");
     EXPECT_STREQ(data->GetDisStr(1), "a&inner;b");
     EXPECT_STREQ(data->GetDisStr(2), "&lol;");
     EXPECT_STREQ(data->GetDisStr(4), "after");
@@ -124,5 +137,5 @@ TEST(CGameData, FormattedDisplayStringsAreChecked) {
     parse(rig, "<r><Str ID='1' Desp='%d/6'/><Str ID='2' Desp='%s%s%s%n'/></r>");
     EXPECT_EQ(ZyFormatDisStr(1, 4), "4/6");
     EXPECT_EQ(ZyFormatDisStr(2, 4), "%s%s%s%n");  // a tampered file meets an int
-    EXPECT_EQ(ZyFormatDisStr(3, 4), "");            // unknown id: "" with one mismatch report
+    EXPECT_EQ(ZyFormatDisStr(3, 4), "");          // unknown id: "" with one mismatch report
 }

@@ -1,12 +1,12 @@
 // Weekly windows and the activity records they switch on.
 #include <gtest/gtest.h>
 
+#include "../../JsonFixture.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyActivityData.h"
 #include "PvE/ZyLevel.h"
 #include "engine/platform/Clock.h"
 #include "engine/test/Rig.h"
-#include "../../JsonFixture.h"
 
 namespace {
 
@@ -15,11 +15,14 @@ const int64_t kSundayMidnight = 1767484800;
 enum { kSun, kMon, kTue, kWed, kThu, kFri, kSat };
 
 void setWeekTime(int day, int hour, int minute, int second) {
-    engine::Clock::getInstance()->setWallNow(kSundayMidnight + day * 86400 + hour * 3600 + minute * 60 + second);
+    engine::Clock::getInstance()->setWallNow(kSundayMidnight + day * 86400 + hour * 3600 +
+                                             minute * 60 + second);
 }
 
 std::string text(engine::String* s) { return s ? s->getString() : "<null>"; }
-Json::Value activity(const char* name) { return testjson::fixture("Global/Data/activities.json")[name]; }
+Json::Value activity(const char* name) {
+    return testjson::fixture("Global/Data/activities.json")[name];
+}
 
 void loadDurationTexts(engine::test::Rig& rig) {
     rig.addFile("disstr.xml",
@@ -58,22 +61,22 @@ TEST(ActivityWindow, OpenNowTable) {
         int remain;  // when open; 12345 stays for an always-open window
     };
     const Case cases[] = {
-        {friToMon, kSat, 12, 0, 0, true, 136800},  {friToMon, kWed, 12, 0, 0, false, 0},
-        {friToMon, kFri, 20, 0, 0, true, 194400},  {friToMon, kFri, 19, 59, 59, false, 0},
-        {friToMon, kSun, 0, 0, 0, true, 93600},    {friToMon, kMon, 2, 0, 0, true, 0},
-        {friToMon, kMon, 2, 0, 1, false, 0},       {oneSecond, kMon, 10, 0, 0, true, 0},
-        {oneSecond, kMon, 9, 59, 59, false, 0},    {oneSecond, kMon, 10, 0, 1, false, 0},
-        {weekdays, kWed, 12, 0, 0, true, 194400},  {weekdays, kSat, 12, 0, 0, false, 0},
-        {weekdays, kMon, 8, 59, 59, false, 0},     {always, kWed, 3, 0, 0, true, 12345},
+        {friToMon, kSat, 12, 0, 0, true, 136800}, {friToMon, kWed, 12, 0, 0, false, 0},
+        {friToMon, kFri, 20, 0, 0, true, 194400}, {friToMon, kFri, 19, 59, 59, false, 0},
+        {friToMon, kSun, 0, 0, 0, true, 93600},   {friToMon, kMon, 2, 0, 0, true, 0},
+        {friToMon, kMon, 2, 0, 1, false, 0},      {oneSecond, kMon, 10, 0, 0, true, 0},
+        {oneSecond, kMon, 9, 59, 59, false, 0},   {oneSecond, kMon, 10, 0, 1, false, 0},
+        {weekdays, kWed, 12, 0, 0, true, 194400}, {weekdays, kSat, 12, 0, 0, false, 0},
+        {weekdays, kMon, 8, 59, 59, false, 0},    {always, kWed, 3, 0, 0, true, 12345},
     };
     for (const Case& c : cases) {
         engine::test::Rig rig;
         setWeekTime(c.day, c.hour, c.minute, c.second);
         const Window& w = c.w;
-        SCOPED_TRACE(testing::Message() << "window " << w.day1 << " " << w.hour1 << ":" << w.minute1
-                                        << " -> " << w.day2 << " " << w.hour2 << ":" << w.minute2
-                                        << ", now " << c.day << " " << c.hour << ":" << c.minute
-                                        << ":" << c.second);
+        SCOPED_TRACE(testing::Message()
+                     << "window " << w.day1 << " " << w.hour1 << ":" << w.minute1 << " -> "
+                     << w.day2 << " " << w.hour2 << ":" << w.minute2 << ", now " << c.day << " "
+                     << c.hour << ":" << c.minute << ":" << c.second);
         int remain = 12345;
         EXPECT_EQ(isActivatedByWeekday(w.day1, w.hour1, w.minute1, w.second1, w.day2, w.hour2,
                                        w.minute2, w.second2, remain),
@@ -108,9 +111,9 @@ TEST(ZyActivityTimeData, FirstOpenWindowSetsMultipliersCostsAndCountdown) {
         int remainSeconds;
     };
     const Case cases[] = {
-        {kSat, 12, 0, 0.5f, 2.0f, 1.5f, 8, "1d", 136800},   // Fri 20:00 -> Mon 02:00
-        {kWed, 0, 30, 0.1f, 9.0f, 1.0f, 2, "30m", 1800},    // Wed 00:00 -> 01:00 comes first
-        {kWed, 12, 0, 0.3f, 1.0f, 1.0f, 5, "", 0},          // only the always-open window
+        {kSat, 12, 0, 0.5f, 2.0f, 1.5f, 8, "1d", 136800},  // Fri 20:00 -> Mon 02:00
+        {kWed, 0, 30, 0.1f, 9.0f, 1.0f, 2, "30m", 1800},   // Wed 00:00 -> 01:00 comes first
+        {kWed, 12, 0, 0.3f, 1.0f, 1.0f, 5, "", 0},         // only the always-open window
     };
     for (const Case& c : cases) {
         engine::test::Rig rig;
@@ -132,7 +135,8 @@ TEST(ZyActivityTimeData, FirstOpenWindowSetsMultipliersCostsAndCountdown) {
         EXPECT_EQ(timed->getRemainSeconds(), c.remainSeconds);
         ASSERT_EQ(timed->getEntries()->count(), 2u);
         for (unsigned i = 0; i < 2; ++i)
-            EXPECT_EQ(timed->getEntries()->objectAtIndexAs<ZyActivityBattleData>(i)->getPowerCost(), c.cost);
+            EXPECT_EQ(timed->getEntries()->objectAtIndexAs<ZyActivityBattleData>(i)->getPowerCost(),
+                      c.cost);
     }
 }
 
@@ -191,7 +195,8 @@ TEST(ZyActivityData, KindsAndEntries) {
     EXPECT_EQ(stage->getPowerCost(), 15);
     EXPECT_EQ(text(stage->getName()), "A");
     ASSERT_EQ(stage->getBosses()->count(), 2u);
-    EXPECT_EQ(text(stage->getBosses()->objectAtIndexAs<ZyDungeonBossData>(0)->getPetName()), "Pebble");
+    EXPECT_EQ(text(stage->getBosses()->objectAtIndexAs<ZyDungeonBossData>(0)->getPetName()),
+              "Pebble");
     EXPECT_EQ(stage->getBosses()->objectAtIndexAs<ZyDungeonBossData>(0)->getPetLooks(), 12);
     EXPECT_EQ(stage->getBosses()->objectAtIndexAs<ZyDungeonBossData>(1)->getPetLooks(), 99);
     auto* second = timed->getEntries()->objectAtIndexAs<ZyActivityBattleData>(1);

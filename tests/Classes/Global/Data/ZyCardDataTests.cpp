@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "../../JsonFixture.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "engine/test/Rig.h"
-#include "../../JsonFixture.h"
 
 namespace {
 
@@ -46,18 +46,34 @@ TEST(GetLevelParameter, CurveTable) {
         int level, maxLevel, low, high, type, expected;
     };
     const Case cases[] = {
-        {1, 10, 100, 1000, 1, 100},   {4, 10, 100, 1000, 1, 700},   {5, 10, 100, 1000, 1, 750},
-        {10, 10, 100, 1000, 1, 1000}, {1, 10, 100, 1000, 2, 100},   {5, 10, 100, 1000, 2, 500},
-        {10, 10, 100, 1000, 2, 1000}, {1, 10, 100, 1000, 3, 100},   {7, 10, 100, 1000, 3, 400},
-        {8, 10, 100, 1000, 3, 600},   {10, 10, 100, 1000, 3, 1000}, {50, 99, 1234, 5678, 2, 3456},
-        {2, 4, 0, 10, 2, 3},          {2, 4, 100, 0, 2, 66},        {2, 4, -100, 0, 2, -66},
+        {1, 10, 100, 1000, 1, 100},
+        {4, 10, 100, 1000, 1, 700},
+        {5, 10, 100, 1000, 1, 750},
+        {10, 10, 100, 1000, 1, 1000},
+        {1, 10, 100, 1000, 2, 100},
+        {5, 10, 100, 1000, 2, 500},
+        {10, 10, 100, 1000, 2, 1000},
+        {1, 10, 100, 1000, 3, 100},
+        {7, 10, 100, 1000, 3, 400},
+        {8, 10, 100, 1000, 3, 600},
+        {10, 10, 100, 1000, 3, 1000},
+        {50, 99, 1234, 5678, 2, 3456},
+        {2, 4, 0, 10, 2, 3},
+        {2, 4, 100, 0, 2, 66},
+        {2, 4, -100, 0, 2, -66},
         // A top level of 1 or an empty range gives the low value at every level and type.
-        {1, 1, 100, 1000, 1, 100},    {7, 1, 100, 1000, 2, 100},    {99, 1, 100, 1000, 3, 100},
-        {5, 10, 300, 300, 1, 300},    {5, 10, 300, 300, 3, 300},
+        {1, 1, 100, 1000, 1, 100},
+        {7, 1, 100, 1000, 2, 100},
+        {99, 1, 100, 1000, 3, 100},
+        {5, 10, 300, 300, 1, 300},
+        {5, 10, 300, 300, 3, 300},
         // Unknown growth types.
-        {5, 10, 100, 1000, 0, 100},   {5, 10, 100, 1000, 4, 100},   {5, 10, 100, 1000, -1, 100},
+        {5, 10, 100, 1000, 0, 100},
+        {5, 10, 100, 1000, 4, 100},
+        {5, 10, 100, 1000, -1, 100},
         // Far outside the range: clamped, never undefined.
-        {INT_MAX, 2, 0, INT_MAX, 2, INT_MAX}, {INT_MIN, 2, 0, INT_MAX, 2, INT_MIN},
+        {INT_MAX, 2, 0, INT_MAX, 2, INT_MAX},
+        {INT_MIN, 2, 0, INT_MAX, 2, INT_MIN},
         {5, 0, 100, 1000, 2, -3500},
     };
     for (const Case& c : cases) {
@@ -97,7 +113,8 @@ TEST(ZyCardData, OwnedPetFromServerJson) {
     struct Level {
         int level, hp, atk, recovery;
     };
-    for (const Level& l : {Level{1, 350, 100, 30}, Level{5, 750, 460, 70}, Level{10, 1250, 910, 120}}) {
+    for (const Level& l :
+         {Level{1, 350, 100, 30}, Level{5, 750, 460, 70}, Level{10, 1250, 910, 120}}) {
         EXPECT_EQ(pet->getPetHP(l.level), l.hp) << l.level;
         EXPECT_EQ(pet->getPetAtk(l.level), l.atk) << l.level;
         EXPECT_EQ(pet->getPetRecovery(l.level), l.recovery) << l.level;
@@ -164,16 +181,18 @@ TEST(ZyCardData, PackedElementTable) {
         int property, subProperty, subSlot;
     };
     const Case cases[] = {
-        {0, -1, -1, -1}, {4, 3, -1, -1}, {5, 4, -1, -1}, {45, 3, 4, -1},
+        {0, -1, -1, -1}, {4, 3, -1, -1},  {5, 4, -1, -1}, {45, 3, 4, -1},
         {23, 1, 2, -1},  {10, 0, -1, -1}, {123, 1, 2, 0}, {245, 3, 4, 1},
     };
     for (const Case& c : cases) {
-        ZyPetData* pet = petFrom(R"({"pet_conf_id": 1, "pet_profer": )" + std::to_string(c.profer) + "}");
+        ZyPetData* pet =
+            petFrom(R"({"pet_conf_id": 1, "pet_profer": )" + std::to_string(c.profer) + "}");
         EXPECT_EQ(pet->getPetProperty(), c.property) << c.profer;
         EXPECT_EQ(pet->getPetSubProperty(), c.subProperty) << c.profer;
         EXPECT_EQ(pet->getSubPropertySlot(), c.subSlot) << c.profer;
         ZyCardData* plain = ZyCardData::create();
-        plain->loadData(parse(R"({"pet_conf_id": 1, "pet_profer": )" + std::to_string(c.profer) + "}"));
+        plain->loadData(
+            parse(R"({"pet_conf_id": 1, "pet_profer": )" + std::to_string(c.profer) + "}"));
         EXPECT_EQ(plain->getPetProperty(), c.property);
         EXPECT_EQ(plain->getPetSubProperty(), -1);
     }
@@ -213,9 +232,12 @@ TEST(ZyCardData, PlusSplitOnPetsOnly) {
     const Case cases[] = {
         {R"({"pet_conf_id": 1, "pet_level": 1, "pet_max_lev": 1, "pet_hp": 2000350})", 350, 2, 370},
         {R"({"pet_conf_id": 1, "pet_level": 1, "pet_max_lev": 1, "pet_hp": 1000000})", 0, 1, 10},
-        {R"({"pet_conf_id": 1, "pet_level": 1, "pet_max_lev": 1, "pet_hp": 999999})", 999999, 0, 999999},
-        {R"({"monster_id": 7, "pet_level": 1, "pet_max_lev": 1, "pet_hp": 2000350})", 2000350, 0, 2000350},
-        {R"({"pet_conf_id": 1, "monster_id": null, "pet_max_lev": 1, "pet_hp": 2000350})", 2000350, 0, 2000350},
+        {R"({"pet_conf_id": 1, "pet_level": 1, "pet_max_lev": 1, "pet_hp": 999999})", 999999, 0,
+         999999},
+        {R"({"monster_id": 7, "pet_level": 1, "pet_max_lev": 1, "pet_hp": 2000350})", 2000350, 0,
+         2000350},
+        {R"({"pet_conf_id": 1, "monster_id": null, "pet_max_lev": 1, "pet_hp": 2000350})", 2000350,
+         0, 2000350},
     };
     for (const Case& c : cases) {
         ZyPetData* pet = petFrom(c.json);
@@ -247,8 +269,14 @@ TEST(ZyEquipData, BonusesAndExclusiveList) {
     const Case cases[] = {
         {R"({"pet_conf_id": 10001, "hp_increase": 1000001})", 1, 1, {}},
         {R"({"pet_conf_id": 10001, "hp_increase": 3000020, "exclusive": [5]})", 20, 3, {5}},
-        {R"({"pet_conf_id": 10001, "pet_hp": 2000010, "equip_info": [], "exclusive": [5]})", 10, 2, {}},
-        {R"({"pet_conf_id": 10001, "hp_increase": "x", "equip_info": "7", "exclusive": [5]})", 0, 0, {}},
+        {R"({"pet_conf_id": 10001, "pet_hp": 2000010, "equip_info": [], "exclusive": [5]})",
+         10,
+         2,
+         {}},
+        {R"({"pet_conf_id": 10001, "hp_increase": "x", "equip_info": "7", "exclusive": [5]})",
+         0,
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         ZyEquipData* e = equipFrom(c.json);
@@ -261,8 +289,11 @@ TEST(ZyEquipData, BonusesAndExclusiveList) {
     // Percentages add up over both slots; a huge bonus saturates instead of overflowing.
     ZyPetData* pet = petFrom(R"({"pet_conf_id": 1, "pet_level": 1, "pet_max_lev": 1, "pet_hp": 1000,
                                  "pet_attack": 200, "pet_return": 50})");
-    pet->addEquipData(equipFrom(R"({"pet_conf_id": 10001, "hp_increase": 10, "atk_increase": 25})"), 0, false);
-    pet->addEquipData(equipFrom(R"({"pet_conf_id": 10002, "hp_increase": 15, "recovery_increase": 3})"), 1, false);
+    pet->addEquipData(equipFrom(R"({"pet_conf_id": 10001, "hp_increase": 10, "atk_increase": 25})"),
+                      0, false);
+    pet->addEquipData(
+        equipFrom(R"({"pet_conf_id": 10002, "hp_increase": 15, "recovery_increase": 3})"), 1,
+        false);
     EXPECT_EQ(pet->getEquipHpIncrease(), 25);
     EXPECT_EQ(pet->getTotalHP(), 1250);
     EXPECT_EQ(pet->getTotalAtk(), 250);
@@ -300,13 +331,14 @@ TEST(ZyEquipData, ExclusiveSkillTable) {
         bool active, leader;
     };
     const Case cases[] = {
-        {"skill", 99, false, true}, {"skill", 157, true, true},  {"l_skill", 99, true, false},
-        {"l_skill", 158, true, true}, {"other", 99, true, true}, {"skill", 0, false, false},
+        {"skill", 99, false, true},   {"skill", 157, true, true}, {"l_skill", 99, true, false},
+        {"l_skill", 158, true, true}, {"other", 99, true, true},  {"skill", 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.exclusive) + " worn by " + std::to_string(c.wearerConfId));
-        ZyEquipData* equip = equipFrom(std::string(R"({"pet_conf_id": 10003, "equip_info": [157, 158], )") +
-                                       skills + R"(, "exclusive_skill": ")" + c.exclusive + "\"}");
+        ZyEquipData* equip =
+            equipFrom(std::string(R"({"pet_conf_id": 10003, "equip_info": [157, 158], )") + skills +
+                      R"(, "exclusive_skill": ")" + c.exclusive + "\"}");
         ZyPetData* wearer = petFrom(R"({"pet_conf_id": )" + std::to_string(c.wearerConfId) + "}");
         if (c.wearerConfId) equip->setWearer(wearer);
         EXPECT_EQ(equip->getEquipedSkill() != nullptr, c.active);
@@ -324,8 +356,10 @@ TEST(ZyEquipData, ExclusiveSkillTable) {
 TEST(ZyPetData, EquipmentSkillsCountSlotByKind) {
     engine::test::Rig rig;
     ZyPetData* pet = petFrom(R"({"pet_conf_id": 1})");
-    ZyEquipData* leaderOnly = equipFrom(R"({"pet_conf_id": 10001, "pet_id": "a", "l_skill": {"skill_id": 10}})");
-    ZyEquipData* activeOnly = equipFrom(R"({"pet_conf_id": 10002, "pet_id": "b", "skill": {"skill_id": 20}})");
+    ZyEquipData* leaderOnly =
+        equipFrom(R"({"pet_conf_id": 10001, "pet_id": "a", "l_skill": {"skill_id": 10}})");
+    ZyEquipData* activeOnly =
+        equipFrom(R"({"pet_conf_id": 10002, "pet_id": "b", "skill": {"skill_id": 20}})");
     for (ZyEquipData* e : {leaderOnly, activeOnly}) e->setWearer(pet);
     EXPECT_FALSE(pet->addEquipData(activeOnly, 2, false));
     EXPECT_FALSE(pet->addEquipData(activeOnly, -1, false));
@@ -341,8 +375,8 @@ TEST(ZyPetData, EquipmentSkillsCountSlotByKind) {
         int activeId, leaderId;  // 0: none
     };
     const Case cases[] = {
-        {0, false, 0, 10}, {1, false, 20, 0}, {0, true, 20, 10}, {1, true, 0, 0},
-        {2, false, 0, 0},  {-1, false, 0, 0},
+        {0, false, 0, 10}, {1, false, 20, 0}, {0, true, 20, 10},
+        {1, true, 0, 0},   {2, false, 0, 0},  {-1, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("n " + std::to_string(c.n) + (c.only ? " only" : ""));
@@ -370,7 +404,7 @@ TEST(ZyPetData, HelperCarriesItsEquipmentSkills) {
         bool carried;
     };
     const Case cases[] = {
-        {"900", "\"901\"", true}, {"900", "901", true}, {"900", "\"900\"", false},
+        {"900", "\"901\"", true}, {"900", "901", true},  {"900", "\"900\"", false},
         {"900", "900", false},    {"900", "null", true}, {nullptr, "\"901\"", false},
     };
     for (const Case& c : cases) {

@@ -96,8 +96,8 @@ TEST(ZyDictionaryHelper, UpdateOfAMissingKeyChangesNothing) {
 }
 
 TEST(ZyDictionaryHelper, KeysAndValuesAreReadByLength) {
-    const std::string values[] = {"a b", "line1\nline2", " ", " 12 34 ", std::string("nul\0byte", 8),
-                                  "5 x 5 y "};
+    const std::string values[] = {
+        "a b", "line1\nline2", " ", " 12 34 ", std::string("nul\0byte", 8), "5 x 5 y "};
     engine::test::Rig rig;
     ZyUserSettingHelper* file = ZyUserSettingHelper::sharedInstance();
     int n = 0;
@@ -123,8 +123,9 @@ TEST(ZyDictionaryHelper, BooleansAreTextAndOnlyFalseIsFalse) {
         bool expected;
     };
     const Case cases[] = {
-        {"true", false, true}, {"false", true, false}, {"0", false, true}, {"no", false, true},
-        {"", true, true},      {"", false, false},     {nullptr, true, true}, {nullptr, false, false},
+        {"true", false, true}, {"false", true, false},  {"0", false, true},
+        {"no", false, true},   {"", true, true},        {"", false, false},
+        {nullptr, true, true}, {nullptr, false, false},
     };
     for (const Case& c : cases) {
         engine::test::Rig rig;

@@ -1,11 +1,11 @@
 // Evolution entries: materials and results looked up in the handbook.
 #include <gtest/gtest.h>
 
+#include "../../JsonFixture.h"
 #include "Global/Data/ZyEvolveData.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "engine/test/Rig.h"
-#include "../../JsonFixture.h"
 
 namespace {
 std::string text(engine::String* s) { return s ? s->getString() : "<null>"; }

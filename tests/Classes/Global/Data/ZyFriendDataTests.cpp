@@ -1,9 +1,9 @@
 // Friends and helpers: the person's fields and the leader pet with its fitted equipment.
 #include <gtest/gtest.h>
 
+#include "../../JsonFixture.h"
 #include "Global/Data/ZyFriendData.h"
 #include "engine/test/Rig.h"
-#include "../../JsonFixture.h"
 
 namespace {
 std::string text(engine::String* s) { return s ? s->getString() : "<null>"; }

@@ -1,16 +1,18 @@
 // Won-battle and reinforcement answers, and the rewards of a battle.
 #include <gtest/gtest.h>
 
+#include "../../JsonFixture.h"
 #include "Global/Data/ZyActivityData.h"
 #include "Global/Data/ZyResultData.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "engine/test/Rig.h"
-#include "../../JsonFixture.h"
 
 namespace {
 std::string text(engine::String* s) { return s ? s->getString() : "<null>"; }
 Json::Value answer(const char* name) { return testjson::fixture("Global/Data/answers.json")[name]; }
-void installMapInfo() { testjson::installFixture("Global/Data/MapInfo", getDocumentPath() + "MapInfo"); }
+void installMapInfo() {
+    testjson::installFixture("Global/Data/MapInfo", getDocumentPath() + "MapInfo");
+}
 }  // namespace
 
 TEST(ZyBattleSuccessData, MapBattleReadsRoleStepsProgressAndCards) {

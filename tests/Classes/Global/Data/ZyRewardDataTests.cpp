@@ -1,9 +1,9 @@
 // Store products, reward bundles, treasure boxes and gift-code rewards.
 #include <gtest/gtest.h>
 
+#include "../../JsonFixture.h"
 #include "Global/Data/ZyRewardData.h"
 #include "engine/test/Rig.h"
-#include "../../JsonFixture.h"
 
 namespace {
 std::string text(engine::String* s) { return s ? s->getString() : "<null>"; }

@@ -1,10 +1,10 @@
 // The login identity: the loader's stop before the channel fields, tokens and the core-gamer test.
 #include <gtest/gtest.h>
 
+#include "../../JsonFixture.h"
 #include "Global/Data/ZyUserInfoData.h"
 #include "engine/platform/Log.h"
 #include "engine/test/Rig.h"
-#include "../../JsonFixture.h"
 
 namespace {
 std::string text(engine::String* s) { return s ? s->getString() : "<null>"; }

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Global/Manager/ZyLayout.h"
-#include "engine/scene/Layer.h"
 #include "engine/layout/NodeLoader.h"
+#include "engine/scene/Layer.h"
 #include "engine/test/Rig.h"
 
 namespace {
@@ -33,22 +33,28 @@ TEST(ZyLayout, ScreenPointFromEachAnchor) {
         engine::Point p;
     };
     const Case cases[] = {
-        {640, 1136, 10, 20, 0, {10, 20}},     {640, 1136, 10, 20, 4, {330, 588}},
-        {640, 1136, 10, 20, 8, {650, 1156}},  {640, 960, 0, -160, 7, {320, 800}},
-        {640, 960, -256, -52, 8, {384, 908}}, {640, 960, 10, 20, 2, {650, 20}},
-        {640, 960, 10, 20, 3, {10, 500}},     {640, 960, 10, 20, 5, {650, 500}},
+        {640, 1136, 10, 20, 0, {10, 20}},
+        {640, 1136, 10, 20, 4, {330, 588}},
+        {640, 1136, 10, 20, 8, {650, 1156}},
+        {640, 960, 0, -160, 7, {320, 800}},
+        {640, 960, -256, -52, 8, {384, 908}},
+        {640, 960, 10, 20, 2, {650, 20}},
+        {640, 960, 10, 20, 3, {10, 500}},
+        {640, 960, 10, 20, 5, {650, 500}},
         {640, 960, 10, 20, 6, {10, 980}},
-        {640, 960, 10, 20, -1, {330, 20}},    // centre column, bottom row
+        {640, 960, 10, 20, -1, {330, 20}},  // centre column, bottom row
         {640, 960, 10, 20, -2, {330, 20}},
-        {640, 960, 10, 20, -3, {10, 500}},    // -3 % 3 is 0: left; outside -2..8: middle
-        {640, 960, 10, 20, 9, {10, 500}},     // left column, middle row
+        {640, 960, 10, 20, -3, {10, 500}},  // -3 % 3 is 0: left; outside -2..8: middle
+        {640, 960, 10, 20, 9, {10, 500}},   // left column, middle row
         {640, 960, 10, 20, 11, {650, 500}},
     };
     for (const Case& c : cases) {
         engine::test::Rig rig(window(c.w, c.h));
-        ZyLayout::sharedInstance()->setDesignSize(engine::Size(static_cast<float>(c.w), static_cast<float>(c.h)));
+        ZyLayout::sharedInstance()->setDesignSize(
+            engine::Size(static_cast<float>(c.w), static_cast<float>(c.h)));
         engine::Point p = ZyGetScreenPoint(c.x, c.y, c.a);
-        EXPECT_TRUE(p.equals(c.p)) << c.a << " on " << c.w << "x" << c.h << ": " << p.x << "," << p.y;
+        EXPECT_TRUE(p.equals(c.p))
+            << c.a << " on " << c.w << "x" << c.h << ": " << p.x << "," << p.y;
     }
 }
 
@@ -102,8 +108,10 @@ TEST(ZyLayout, ParentPriorityComesFromTheNearestSingleTouchLayerAbove) {
     EXPECT_EQ(layout->getParentSwallowEventLayerPriority(outer), 0);
     engine::Node* bare = engine::Node::create();
     bare->addChild(engine::Node::create());
-    EXPECT_EQ(layout->getParentSwallowEventLayerPriority(bare->getChildren()->objectAtIndexAs<engine::Node>(0)) -
-                  kZyButtonPriorityOffset, -5);
+    EXPECT_EQ(layout->getParentSwallowEventLayerPriority(
+                  bare->getChildren()->objectAtIndexAs<engine::Node>(0)) -
+                  kZyButtonPriorityOffset,
+              -5);
     EXPECT_EQ(layout->getParentSwallowEventLayerPriority(nullptr), 0);
 }
 

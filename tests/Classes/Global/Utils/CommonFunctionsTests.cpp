@@ -6,8 +6,8 @@
 
 #include "Global/Data/CGameData.h"
 #include "Global/Utils/CommonFunctions.h"
-#include "engine/platform/Clock.h"
 #include "engine/base/Values.h"
+#include "engine/platform/Clock.h"
 #include "engine/test/Rig.h"
 
 TEST(CommonFunctions, DocumentPathIsTheWritableDirectoryWithItsSlash) {
@@ -36,10 +36,17 @@ TEST(CommonFunctions, TimeTextsAtTheirBoundaries) {
         const char* duration;  // transformTime of seconds
     };
     const Case cases[] = {
-        {-1, "future 0", "0d"},    {-5, "future 0", "0d"},    {-86400 * 3, "future 0", "-3d"},
-        {0, "0s ago", "0s"},       {59, "59s ago", "59s"},    {60, "1m ago", "1m"},
-        {3599, "59m ago", "59m"},  {3600, "1h ago", "1h"},    {86399, "23h ago", "23h"},
-        {86400, "1d ago", "1d"},   {86400 * 400, "400d ago", "400d"},
+        {-1, "future 0", "0d"},
+        {-5, "future 0", "0d"},
+        {-86400 * 3, "future 0", "-3d"},
+        {0, "0s ago", "0s"},
+        {59, "59s ago", "59s"},
+        {60, "1m ago", "1m"},
+        {3599, "59m ago", "59m"},
+        {3600, "1h ago", "1h"},
+        {86399, "23h ago", "23h"},
+        {86400, "1d ago", "1d"},
+        {86400 * 400, "400d ago", "400d"},
     };
     const int64_t now = engine::Clock::getInstance()->wallSeconds();
     for (const Case& c : cases) {
@@ -62,12 +69,12 @@ TEST(CommonFunctions, VersionCheckComparesTheFirstThreeNumbers) {
         int update;
     };
     const Case cases[] = {
-        {"1.2.3.0", "1.3.0.0", 1},   {"1.10.0.0", "1.9.9.9", 0}, {"1.2.3.0", "1.2.3.0", 0},
-        {"1.2.3.0", "1.2.4.0", 1},   {"1.2.3.0", "1.2.3.9", 0},  {"2.0.0.0", "1.9.9.9", 0},
-        {"1.2.3", "1.2.4", 1},       {"1.2.4", "1.2.3", 0},      {"1.2.3", "1.2.3.0", 0},
-        {"1.2.3", "1.2.4.0", 1},     {"1.2.3.0", "1.3", 0},      {"1.2", "1.3", 0},
-        {"12", "13.0.0.0", 0},       {"1.2.3.0", "2", 0},        {nullptr, "1.0.0.0", 0},
-        {"1.0.0.0", nullptr, 0},     {"1.2.3b", "1.2.4", 1},     {"1.2.", "1.2.1", 1},
+        {"1.2.3.0", "1.3.0.0", 1},       {"1.10.0.0", "1.9.9.9", 0}, {"1.2.3.0", "1.2.3.0", 0},
+        {"1.2.3.0", "1.2.4.0", 1},       {"1.2.3.0", "1.2.3.9", 0},  {"2.0.0.0", "1.9.9.9", 0},
+        {"1.2.3", "1.2.4", 1},           {"1.2.4", "1.2.3", 0},      {"1.2.3", "1.2.3.0", 0},
+        {"1.2.3", "1.2.4.0", 1},         {"1.2.3.0", "1.3", 0},      {"1.2", "1.3", 0},
+        {"12", "13.0.0.0", 0},           {"1.2.3.0", "2", 0},        {nullptr, "1.0.0.0", 0},
+        {"1.0.0.0", nullptr, 0},         {"1.2.3b", "1.2.4", 1},     {"1.2.", "1.2.1", 1},
         {"1.99999999999.0", "2.0.0", 1},
     };
     for (const Case& c : cases)
@@ -120,24 +127,31 @@ TEST(CommonFunctions, PasswordDigestMixesAccountAndPasswordThenChainsMd5) {
     };
     const std::string longAccount(200, 'A'), longPassword(200, 'b');
     const char* kMixedLong =  // "Ab" x 127 + "A": 255 characters
-        "71ade5b96ec78e93fd2597001671d39aa219d1fc2e79238710658d559716223ba5aa02d3e9bd2185c55eac52ed840b2c90b4e004e4c581d6ce914f42d5017362";
+        "71ade5b96ec78e93fd2597001671d39aa219d1fc2e79238710658d559716223ba5aa02d3e9bd2185c55eac52ed"
+        "840b2c90b4e004e4c581d6ce914f42d5017362";
     const Case cases[] = {
         {"pw", "ab",  // apbw
-         "52434937097fac867e57df807ebc82c31d46e376fea0ac4139ca996185d11acfc400b004e5696f86e3e9411c4798d2b5bb0f221c829e20a0400b68af78af9921"},
+         "52434937097fac867e57df807ebc82c31d46e376fea0ac4139ca996185d11acfc400b004e5696f86e3e9411c4"
+         "798d2b5bb0f221c829e20a0400b68af78af9921"},
         {"secret", "",
-         "b75160e912bfa2ef3c25cd29319e9441ece3a4c532dc1f0cffee620167f9f20e0683a1e4d9a9fdb386748b603e92ba0cbcdbcd231ca859684fe47fe68d626e98"},
+         "b75160e912bfa2ef3c25cd29319e9441ece3a4c532dc1f0cffee620167f9f20e0683a1e4d9a9fdb386748b603"
+         "e92ba0cbcdbcd231ca859684fe47fe68d626e98"},
         {"secret", nullptr,
-         "b75160e912bfa2ef3c25cd29319e9441ece3a4c532dc1f0cffee620167f9f20e0683a1e4d9a9fdb386748b603e92ba0cbcdbcd231ca859684fe47fe68d626e98"},
+         "b75160e912bfa2ef3c25cd29319e9441ece3a4c532dc1f0cffee620167f9f20e0683a1e4d9a9fdb386748b603"
+         "e92ba0cbcdbcd231ca859684fe47fe68d626e98"},
         {"pw", "abcd",  // apbwcd
-         "2fcc2b7ccf8ead76906977168870da8e6a39b73e3269612a28297674ab027e5de7a27eab649167454efe433d6d37a6ed8abf88e9cf281bbd3e778ef5177f938d"},
+         "2fcc2b7ccf8ead76906977168870da8e6a39b73e3269612a28297674ab027e5de7a27eab649167454efe433d6"
+         "d37a6ed8abf88e9cf281bbd3e778ef5177f938d"},
         {"pwxyz", "ab",  // apbwxyz
-         "27bfd3774f8023900bc9b9753fc777cd9380ef8ee4b60f529c99a2b295c34a2f46826f7a2b242b41c75954825416384283722ea9add4238372d62a35286ac315"},
+         "27bfd3774f8023900bc9b9753fc777cd9380ef8ee4b60f529c99a2b295c34a2f46826f7a2b242b41c75954825"
+         "416384283722ea9add4238372d62a35286ac315"},
         {longPassword.c_str(), longAccount.c_str(), kMixedLong},
     };
     for (const Case& c : cases) {
         engine::String* d = encodePwd(c.password, c.account);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->getString(), c.digest) << c.password << " / " << (c.account ? c.account : "null");
+        EXPECT_EQ(d->getString(), c.digest)
+            << c.password << " / " << (c.account ? c.account : "null");
     }
     ASSERT_NE(encodePwd("", "ab"), nullptr);
     EXPECT_EQ(encodePwd("", "ab")->getString(), "");

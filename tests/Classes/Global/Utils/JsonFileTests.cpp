@@ -59,11 +59,13 @@ TEST(JsonFile, DeeplyNestedCachesReadAsUnreadable) {
     EXPECT_EQ(ZyMapInfoHelper::sharedInstance()->readAllMapInfo()->size(), 1u);
 
     writeDocument("MapInfo", "{\"map_info\": " + nested(5000, "[", "]") + "}");
-    const ZyMapInfoHelper::ChapterMap* chapters = ZyMapInfoHelper::sharedInstance()->readAllMapInfo();
+    const ZyMapInfoHelper::ChapterMap* chapters =
+        ZyMapInfoHelper::sharedInstance()->readAllMapInfo();
     ASSERT_NE(chapters, nullptr);
     EXPECT_TRUE(chapters->empty());
 
-    writeDocument("petHandBook", "{\"pet_conf\": [{\"pet_conf_id\": 1, \"x\": " + nested(5000, "[", "]") + "}]}");
+    writeDocument("petHandBook",
+                  "{\"pet_conf\": [{\"pet_conf_id\": 1, \"x\": " + nested(5000, "[", "]") + "}]}");
     ZyPetHandBookHelper::sharedInstance()->readPetHandBook();
     EXPECT_EQ(ZyPetHandBookHelper::sharedInstance()->getPetHandBook(1), nullptr);
 }

@@ -95,10 +95,20 @@ TEST(JsonReaders, StrOfEveryKind) {
         const char* text;  // null: no object
     };
     const Case cases[] = {
-        {"null", ""},          {"7", "7"},         {"-7", "-7"},        {"1.5", "1.5"},
-        {"0.1", "0.1"},        {"3.14159265", "3.14159"},               {"1e20", "1e+20"},
-        {"\"x y\"", "x y"},    {"true", nullptr},  {"false", nullptr},  {"[]", nullptr},
-        {"{}", nullptr},       {"3000000000", nullptr},                 {"-3000000000", nullptr},
+        {"null", ""},
+        {"7", "7"},
+        {"-7", "-7"},
+        {"1.5", "1.5"},
+        {"0.1", "0.1"},
+        {"3.14159265", "3.14159"},
+        {"1e20", "1e+20"},
+        {"\"x y\"", "x y"},
+        {"true", nullptr},
+        {"false", nullptr},
+        {"[]", nullptr},
+        {"{}", nullptr},
+        {"3000000000", nullptr},
+        {"-3000000000", nullptr},
     };
     std::stringstream ss;
     for (const Case& c : cases) {

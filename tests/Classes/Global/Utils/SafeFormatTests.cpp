@@ -15,13 +15,16 @@ TEST(SafeFormat, MatchingConversionsFormatAsPrintfWould) {
     engine::test::Rig rig;
     std::string name = "Ann";
     EXPECT_EQ(ZySafeFormat("%d/6", 3), "3/6");
-    EXPECT_EQ(ZySafeFormat("%s has %d coins (%.1f%%)", name, 120, 12.5), "Ann has 120 coins (12.5%)");
+    EXPECT_EQ(ZySafeFormat("%s has %d coins (%.1f%%)", name, 120, 12.5),
+              "Ann has 120 coins (12.5%)");
     EXPECT_EQ(ZySafeFormat("%s|%s", "lit", engine::String::create("obj")), "lit|obj");
-    EXPECT_EQ(ZySafeFormat("[%5d][%-4d][%05.1f][%x][%X][%o][%c]", 42, 7, 3.14159, 255, 255u, 8, 'A'),
-              "[   42][7   ][003.1][ff][FF][10][A]");
+    EXPECT_EQ(
+        ZySafeFormat("[%5d][%-4d][%05.1f][%x][%X][%o][%c]", 42, 7, 3.14159, 255, 255u, 8, 'A'),
+        "[   42][7   ][003.1][ff][FF][10][A]");
     EXPECT_EQ(ZySafeFormat("[%*d][%.*f]", 4, 9, 2, 1.0), "[   9][1.00]");
     EXPECT_EQ(ZySafeFormat("[%*d]", -3, 1), "[1  ]");
-    EXPECT_EQ(ZySafeFormat("%lld %ld %hhd %u", int64_t(1) << 40, 5L, 300, -1), "1099511627776 5 44 4294967295");
+    EXPECT_EQ(ZySafeFormat("%lld %ld %hhd %u", int64_t(1) << 40, 5L, 300, -1),
+              "1099511627776 5 44 4294967295");
     EXPECT_EQ(ZySafeFormat("%d %d %g", kRed, true, 0.5f), "2 1 0.5");
     EXPECT_EQ(ZySafeFormat("%s", static_cast<const char*>(nullptr)), "");
     EXPECT_EQ(ZySafeFormat("no conversions, 100%%"), "no conversions, 100%");
@@ -36,18 +39,18 @@ TEST(SafeFormat, MismatchGivesTheTextUnformattedAndLogsOncePerText) {
     };
     int n = 0;
     const Case cases[] = {
-        {"%s seconds", ZySafeFormat("%s seconds", 5)},      // a text for an int
-        {"%d left", ZySafeFormat("%d left", "five")},       // an int for a text
-        {"%d%n", ZySafeFormat("%d%n", 1, &n)},              // %n is never honoured
-        {"%f", ZySafeFormat("%f", 1)},                      // an int for a real
-        {"%d and %d", ZySafeFormat("%d and %d", 1)},        // too few arguments
-        {"just %d", ZySafeFormat("just %d", 1, 2)},         // too many
+        {"%s seconds", ZySafeFormat("%s seconds", 5)},  // a text for an int
+        {"%d left", ZySafeFormat("%d left", "five")},   // an int for a text
+        {"%d%n", ZySafeFormat("%d%n", 1, &n)},          // %n is never honoured
+        {"%f", ZySafeFormat("%f", 1)},                  // an int for a real
+        {"%d and %d", ZySafeFormat("%d and %d", 1)},    // too few arguments
+        {"just %d", ZySafeFormat("just %d", 1, 2)},     // too many
         {"plain", ZySafeFormat("plain", 1)},
-        {"%1$d", ZySafeFormat("%1$d", 1)},                  // positional
-        {"%ls", ZySafeFormat("%ls", "w")},                  // wide
-        {"%99999d", ZySafeFormat("%99999d", 1)},            // absurd width
+        {"%1$d", ZySafeFormat("%1$d", 1)},        // positional
+        {"%ls", ZySafeFormat("%ls", "w")},        // wide
+        {"%99999d", ZySafeFormat("%99999d", 1)},  // absurd width
         {"%*d", ZySafeFormat("%*d", 100000, 1)},
-        {"%.*f", ZySafeFormat("%.*f", 1.5, 1.0)},           // precision must be an int
+        {"%.*f", ZySafeFormat("%.*f", 1.5, 1.0)},  // precision must be an int
         {"%p", ZySafeFormat("%p", 1)},
         {"%y", ZySafeFormat("%y", 1)},
         {"cut %", ZySafeFormat("cut %", 1)},

@@ -16,10 +16,10 @@ TEST(StringUtil, TrimTakesBlanksTabsAndReturnsButNotLineFeeds) {
         const char* out;
     };
     const Case cases[] = {
-        {" \t a b \r", true, true, "a b"},   {"  a b \n", true, true, "a b \n"},
-        {" \t\r ", true, true, ""},          {"  a  ", true, false, "a  "},
-        {"  a  ", false, true, "  a"},       {"  a  ", false, false, "  a  "},
-        {"\n a", true, true, "\n a"},        {"", true, true, ""},
+        {" \t a b \r", true, true, "a b"}, {"  a b \n", true, true, "a b \n"},
+        {" \t\r ", true, true, ""},        {"  a  ", true, false, "a  "},
+        {"  a  ", false, true, "  a"},     {"  a  ", false, false, "  a  "},
+        {"\n a", true, true, "\n a"},      {"", true, true, ""},
     };
     for (Case c : cases) {
         std::string& r = StringUtil::trim(c.in, c.left, c.right);
@@ -44,7 +44,7 @@ TEST(StringUtil, CharNextStepsByTheLeadByteAndStopsAtTheEnd) {
         {"\xFF\x80x", 1},
         {"\x80\xBF\x80x", 3},  // continuation bytes skip to the next other byte
         {"\x80\xC3\xA9", 1},
-        {"\xE4\xB8", 2},       // cut short: stops at the zero
+        {"\xE4\xB8", 2},  // cut short: stops at the zero
         {"\xFC\x80", 2},
         {"", 0},
     };
@@ -71,12 +71,12 @@ TEST(StringUtil, FindCharMatchesOnlyAtCharacterStarts) {
         int found;
     };
     const Case cases[] = {
-        {"abc", "b", 0, 1},        {"abc", "c", 3, -1},       {"abc", "a", 5, -1},
-        {"abc", "a", -1, -1},      {"abc", "x", 0, -1},       {"abc", "", 1, 1},
-        {"abc", "bcd", 0, -1},     {mixed, "a", 1, 4},        {mixed, "\xB8", 0, -1},
-        {mixed, kZhong, 0, 1},     {"", "a", 0, -1},
+        {"abc", "b", 0, 1},     {"abc", "c", 3, -1},   {"abc", "a", 5, -1},   {"abc", "a", -1, -1},
+        {"abc", "x", 0, -1},    {"abc", "", 1, 1},     {"abc", "bcd", 0, -1}, {mixed, "a", 1, 4},
+        {mixed, "\xB8", 0, -1}, {mixed, kZhong, 0, 1}, {"", "a", 0, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(StringUtil::FindChar(c.s, c.pattern, c.start), c.found) << c.s;
+    for (const Case& c : cases)
+        EXPECT_EQ(StringUtil::FindChar(c.s, c.pattern, c.start), c.found) << c.s;
     EXPECT_EQ(StringUtil::FindChar("abc", nullptr, 0), -1);
 }
 
@@ -86,8 +86,8 @@ TEST(StringUtil, HexStringNeedsALowerCaseXElseReadsDecimal) {
         unsigned value;
     };
     const Case cases[] = {
-        {"0x1A", 26},     {"0x 12 34", 0x1234}, {"0X1F", 0},   {"ab0x1F", 31}, {"0x1G", 16},
-        {"0xff", 255},    {"42", 42},           {" 7z", 7},    {"", 0},        {"0x", 0},
+        {"0x1A", 26},  {"0x 12 34", 0x1234}, {"0X1F", 0}, {"ab0x1F", 31}, {"0x1G", 16},
+        {"0xff", 255}, {"42", 42},           {" 7z", 7},  {"", 0},        {"0x", 0},
         {"1X0x2", 2},
     };
     for (const Case& c : cases) EXPECT_EQ(HexStringToWord(c.text), c.value) << c.text;
@@ -120,7 +120,7 @@ TEST(StringUtil, AutoCutBreaksAtLineFeedsAndPastTheWidth) {
     const std::string z = kZhong;
     // Headless metrics: a single-byte character is half the size wide, a multi-byte one the size.
     expectCuts({
-        {"abc", 20, 19, {}},                          // width below the size: no budget
+        {"abc", 20, 19, {}},  // width below the size: no budget
         {"abc", 20, 0, {}},
         {"abc", 0, 100, {}},
         {"", 20, 100, {}},
@@ -131,11 +131,11 @@ TEST(StringUtil, AutoCutBreaksAtLineFeedsAndPastTheWidth) {
         {"\n", 20, 100, {""}},
         {"a\\", 20, 100, {"a\\"}},
         {"a\\x", 20, 100, {"a\\x"}},
-        {"abcdef", 20, 40, {"abcd", "ef"}},            // "abcde" is 50 > 40 + 5
-        {"abcdef", 10, 20, {"abcde", "f"}},            // 25 is within the 5-point tolerance
+        {"abcdef", 20, 40, {"abcd", "ef"}},  // "abcde" is 50 > 40 + 5
+        {"abcdef", 10, 20, {"abcde", "f"}},  // 25 is within the 5-point tolerance
         {"abcdef\ng", 10, 20, {"abcde", "f", "g"}},
         {z + z + z, 20, 40, {z + z, z}},
-        {z + z, 50, 60, {z, z}},                       // each line keeps its first character
+        {z + z, 50, 60, {z, z}},  // each line keeps its first character
         {"ab" + z + "cd", 10, 20, {"ab" + z + "c", "d"}},
     });
 }

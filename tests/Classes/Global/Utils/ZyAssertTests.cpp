@@ -22,8 +22,8 @@ TEST(ZyAssert, FailedCheckShowsPathFunctionAndLineAndCarriesOn) {
     auto boxes = rig.messageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].title, "Assert error");
-    EXPECT_EQ(boxes[0].text, "Classes/Global/Utils/ZyAssertTests function:TestBody line:" +
-                                 std::to_string(line));
+    EXPECT_EQ(boxes[0].text,
+              "Classes/Global/Utils/ZyAssertTests function:TestBody line:" + std::to_string(line));
     EXPECT_NE(boxes[1].text.find(" function:checkedHalf line:"), std::string::npos);
 }
 
