@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "Global/Data/ZyRecordFields.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 
@@ -38,14 +39,7 @@ bool ZyFirstLevel::loadData(const Json::Value& json) {
     m_chapterId = convertValueToInt(ss, jsonMember(json, "chapter_id"));
     m_name = convertValueToStr(ss, jsonMember(json, "map_name"));
     m_stages = engine::Array::create();
-    const Json::Value& stages = jsonMember(json, "dungeon");
-    if (stages.isArray()) {
-        for (const Json::Value& entry : stages) {
-            ZySecondLevel* stage = ZySecondLevel::create();
-            stage->loadData(entry);
-            m_stages->addObject(stage);
-        }
-    }
+    zyrecord::loadRecordArray<ZySecondLevel>(m_stages, json, "dungeon");
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Values.h"
+
 namespace testjson {
 
 inline Json::Value parse(const std::string& text) {
@@ -36,5 +38,11 @@ inline void installFixture(const std::string& relativePath, const std::string& d
     std::ofstream out(destination, std::ios::binary | std::ios::trunc);
     out << fixtureBytes(relativePath);
 }
+
+// A record's text, with a marker for none so a missing text fails visibly.
+inline std::string text(engine::String* s) { return s ? s->getString() : "<null>"; }
+
+// One of the recorded server answers the record tests share.
+inline Json::Value answer(const char* name) { return fixture("Global/Data/answers.json")[name]; }
 
 }  // namespace testjson

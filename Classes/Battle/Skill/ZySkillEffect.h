@@ -8,7 +8,9 @@
 #include "Global/Data/ZyPetProperty.h"
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
-#include "engine/scene/Node.h"
+namespace engine {
+class Node;
+}
 
 class ZyPetModel;
 

@@ -9,6 +9,7 @@
 #include "PvE/ZyLevel.h"
 #include "engine/platform/Clock.h"
 
+using zyrecord::loadRecordArray;
 using zyrecord::readFloat;
 using zyrecord::readInt;
 using zyrecord::readText;
@@ -98,20 +99,20 @@ bool ZyActivityData::loadData(const Json::Value& json) {
     readInt(ss, json, "map_icon", m_icon);
     m_type = activityTypeOf(convertValueToInt(ss, jsonMember(json, "map_type")));
     readText(json, "map_name", m_name);
-    m_entries->removeAllObjects();
-    const Json::Value& entries = jsonMember(json, "dungeon");
-    if (!entries.isArray()) return true;
-    for (const Json::Value& entry : entries) {
-        if (m_type == kActivityTypeBattle) {
+    const int type = m_type;
+    loadRecordArray(m_entries, json, "dungeon", [type](const Json::Value& entry) {
+        engine::Object* record = nullptr;
+        if (type == kActivityTypeBattle) {
             ZyActivityBattleData* battle = ZyActivityBattleData::create();
             battle->loadData(entry);
-            m_entries->addObject(battle);
-        } else if (m_type >= 101 && m_type <= 109) {
+            record = battle;
+        } else if (type >= 101 && type <= 109) {
             ZyActivityJumpData* jump = ZyActivityJumpData::create();
             jump->loadData(entry);
-            m_entries->addObject(jump);
+            record = jump;
         }
-    }
+        return record;
+    });
     return true;
 }
 
@@ -211,15 +212,7 @@ bool ZyActivityBattleData::loadData(const Json::Value& json) {
     readInt(ss, json, "dung_power_deciline", m_powerCost);
     m_passed = false;
     readText(json, "dung_name", m_name);
-    m_bosses->removeAllObjects();
-    const Json::Value& bosses = jsonMember(json, "dung_boss");
-    if (bosses.isArray()) {
-        for (const Json::Value& entry : bosses) {
-            ZyDungeonBossData* boss = ZyDungeonBossData::create();
-            boss->loadData(entry);
-            m_bosses->addObject(boss);
-        }
-    }
+    loadRecordArray<ZyDungeonBossData>(m_bosses, json, "dung_boss");
     return true;
 }
 

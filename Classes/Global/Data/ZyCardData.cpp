@@ -1,6 +1,8 @@
 // Card records (pets, equipment, enemies) built from the server's card objects, and the stat curve.
 #include "Global/Data/ZyCardData.h"
 
+#include "Battle/Skill/ZySkill.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -80,22 +82,23 @@ ZyCardData* ZyCardData::createWithJson(const Json::Value& json) {
 bool ZyCardData::loadData(const Json::Value& json) {
     if (!json.isObject() || json.empty()) return false;
     std::stringstream ss;
-    auto readInt = [&](const char* key) { return convertValueToInt(ss, jsonMember(json, key)); };
-    auto readStr = [&](const char* key) { return convertValueToStr(ss, jsonMember(json, key)); };
+    // Every field is rewritten: a missing key reads 0 or no text, unlike the record readers.
+    auto intOf = [&](const char* key) { return convertValueToInt(ss, jsonMember(json, key)); };
+    auto strOf = [&](const char* key) { return convertValueToStr(ss, jsonMember(json, key)); };
 
-    m_confId = readInt("pet_conf_id");
-    if (m_confId == 0) m_confId = readInt("monster_id");
-    m_petId = readStr("pet_id");
-    m_name = readStr("pet_name");
-    m_looks = readInt("pet_looks");
+    m_confId = intOf("pet_conf_id");
+    if (m_confId == 0) m_confId = intOf("monster_id");
+    m_petId = strOf("pet_id");
+    m_name = strOf("pet_name");
+    m_looks = intOf("pet_looks");
     if (m_looks == 0) m_looks = m_confId;
-    m_level = readInt("pet_level");
-    m_maxLevel = readInt("pet_max_lev");
+    m_level = intOf("pet_level");
+    m_maxLevel = intOf("pet_max_lev");
 
-    int profer = readInt("pet_profer") % 100;
+    int profer = intOf("pet_profer") % 100;
     m_property = profer > 9 ? profer / 10 - 1 : profer - 1;
 
-    m_rawPetType = readInt("pet_type");
+    m_rawPetType = intOf("pet_type");
     if (m_rawPetType > 9) {
         m_petType = m_rawPetType / 10;
         m_petType2 = m_rawPetType % 10;
@@ -104,31 +107,31 @@ bool ZyCardData::loadData(const Json::Value& json) {
     }
 
     bool ownedCard = !jsonHasMember(json, "monster_id");
-    m_hp = readInt("pet_hp");
-    m_hpMax = readInt("pet_hp_max");
+    m_hp = intOf("pet_hp");
+    m_hpMax = intOf("pet_hp_max");
     splitPlus(ownedCard, m_hp, m_hpPlus);
-    m_atk = readInt("pet_attack");
-    m_atkMax = readInt("pet_attack_max");
+    m_atk = intOf("pet_attack");
+    m_atkMax = intOf("pet_attack_max");
     splitPlus(ownedCard, m_atk, m_atkPlus);
-    m_defense = readInt("pet_defense");
-    m_recovery = readInt("pet_return");
-    m_recoveryMax = readInt("pet_return_max");
+    m_defense = intOf("pet_defense");
+    m_recovery = intOf("pet_return");
+    m_recoveryMax = intOf("pet_return_max");
     splitPlus(ownedCard, m_recovery, m_recoveryPlus);
 
-    m_growthType = readInt("pet_growth_type");
-    m_expIndex = readInt("pet_exp_index");
-    m_experience = readInt("pet_experience");
-    m_strongerExperAll = readInt("pet_stronger_exper_all");
-    m_levelHasExperience = readInt("pet_level_has_experience");
-    m_levelExperience = readInt("pet_level_experience");
-    m_shortTags = readStr("pet_shorttags");
-    m_cost = readInt("pet_decline");
-    m_rarity = readInt("pet_start_lev");
+    m_growthType = intOf("pet_growth_type");
+    m_expIndex = intOf("pet_exp_index");
+    m_experience = intOf("pet_experience");
+    m_strongerExperAll = intOf("pet_stronger_exper_all");
+    m_levelHasExperience = intOf("pet_level_has_experience");
+    m_levelExperience = intOf("pet_level_experience");
+    m_shortTags = strOf("pet_shorttags");
+    m_cost = intOf("pet_decline");
+    m_rarity = intOf("pet_start_lev");
     m_skill = readSkill(jsonMember(json, "skill"));
     m_leaderSkill = readSkill(jsonMember(json, "l_skill"));
-    m_createTime = readInt("pet_create_time");
-    m_price = readInt("pet_price");
-    m_evolveCoin = readInt("pet_evolve_coin");
+    m_createTime = intOf("pet_create_time");
+    m_price = intOf("pet_price");
+    m_evolveCoin = intOf("pet_evolve_coin");
 
     m_evolveList = engine::Array::create();
     const Json::Value& evolve = jsonMember(json, "evolve_list");
@@ -136,8 +139,8 @@ bool ZyCardData::loadData(const Json::Value& json) {
         for (const Json::Value& id : evolve)
             m_evolveList->addObject(engine::Integer::create(convertValueToInt(ss, id)));
     }
-    m_monsterDownTime = readInt("monster_down_time");
-    m_monsterWidth = readInt("monster_width");
+    m_monsterDownTime = intOf("monster_down_time");
+    m_monsterWidth = intOf("monster_width");
 
     const Json::Value& monsterSkills = jsonMember(json, "monster_skill_list");
     if (monsterSkills.isArray() && !monsterSkills.empty()) {

@@ -5,11 +5,12 @@
 
 #include <vector>
 
-#include "Battle/Skill/ZySkill.h"
 #include "Global/Data/ZyPetProperty.h"
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
 #include "engine/base/Values.h"
+
+class ZySkill;
 
 // A stat at `level` from its value at level 1 (`low`) and at `maxLevel` (`high`), by growth type:
 // 1 early, 2 linear, 3 late; any other type, a top level of 1 or an empty range gives `low`.

@@ -33,18 +33,15 @@ ZyEvolveData* ZyEvolveData::create() { return engine::finishCreate(new ZyEvolveD
 bool ZyEvolveData::loadData(const Json::Value& entry, int sourceConfId) {
     std::stringstream ss;
     ZyPetHandBookHelper* handBook = ZyPetHandBookHelper::sharedInstance();
-    m_materials->removeAllObjects();
-    const Json::Value& materials = jsonMember(entry, "evolve_material");
-    if (materials.isArray()) {
-        for (const Json::Value& id : materials) {
-            int materialId = convertValueToInt(ss, id);
-            const Json::Value* known = handBook->getPetHandBook(materialId);
-            if (!known) continue;
-            ZyEvolveMaterialData* material = ZyEvolveMaterialData::create();
-            material->loadData(sourceConfId, materialId, *known);
-            m_materials->addObject(material);
-        }
-    }
+    zyrecord::loadRecordArray(m_materials, entry, "evolve_material",
+                              [&](const Json::Value& id) -> engine::Object* {
+                                  int materialId = convertValueToInt(ss, id);
+                                  const Json::Value* known = handBook->getPetHandBook(materialId);
+                                  if (!known) return nullptr;
+                                  ZyEvolveMaterialData* material = ZyEvolveMaterialData::create();
+                                  material->loadData(sourceConfId, materialId, *known);
+                                  return material;
+                              });
     int resultId = convertValueToInt(ss, jsonMember(entry, "evolve_out"));
     m_hasResult = resultId != 0;
     const Json::Value* resultEntry = handBook->getPetHandBook(resultId);

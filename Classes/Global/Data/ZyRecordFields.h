@@ -9,6 +9,7 @@
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 #include "Global/Utils/ZyNumbers.h"
+#include "engine/base/Array.h"
 #include "engine/base/Object.h"
 #include "engine/base/Values.h"
 
@@ -49,6 +50,28 @@ inline void readText(const Json::Value& json, const char* key,
                      engine::RefPtr<engine::String>& field) {
     const Json::Value& value = jsonMember(json, key);
     if (value.isString()) field = engine::String::create(value.asString());
+}
+
+// Empties `into`, then adds one record for each entry of json[key] that `make` turns into one
+// (a null from `make` skips the entry); anything but an array leaves `into` empty.
+template <class Make>
+void loadRecordArray(engine::Array* into, const Json::Value& json, const char* key, Make make) {
+    into->removeAllObjects();
+    const Json::Value& list = jsonMember(json, key);
+    if (!list.isArray()) return;
+    for (const Json::Value& entry : list) {
+        if (engine::Object* record = make(entry)) into->addObject(record);
+    }
+}
+
+// The common case: a record of type T, made by its factory and loaded from the entry.
+template <class T>
+void loadRecordArray(engine::Array* into, const Json::Value& json, const char* key) {
+    loadRecordArray(into, json, key, [](const Json::Value& entry) -> engine::Object* {
+        T* record = T::create();
+        record->loadData(entry);
+        return record;
+    });
 }
 
 }  // namespace zyrecord

@@ -5,6 +5,7 @@
 #include "Global/Data/ZyRecordFields.h"
 #include "PvE/ZyMapInfoHelper.h"
 
+using zyrecord::loadRecordArray;
 using zyrecord::readBool;
 using zyrecord::readInt;
 using zyrecord::readStr;
@@ -44,15 +45,7 @@ bool ZyBattleSuccessData::loadData(const Json::Value& json) {
     readInt(ss, info, "chapter_id", m_chapterId);
     readBool(ss, info, "map_clear_reward", m_mapClearReward);
 
-    m_progress->removeAllObjects();
-    const Json::Value& progress = jsonMember(info, "role_time_limit_dung");
-    if (progress.isArray()) {
-        for (const Json::Value& entry : progress) {
-            ZyActivityProgressData* record = ZyActivityProgressData::create();
-            record->loadData(entry);
-            m_progress->addObject(record);
-        }
-    }
+    loadRecordArray<ZyActivityProgressData>(m_progress, info, "role_time_limit_dung");
 
     m_newCards->removeAllObjects();
     const Json::Value& cards = jsonMember(json, "new_pet_list");

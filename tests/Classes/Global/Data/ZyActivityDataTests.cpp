@@ -9,6 +9,7 @@
 #include "engine/test/Rig.h"
 
 namespace {
+using testjson::text;
 
 // Sunday 2026-01-04 00:00:00 UTC; the rig's clock runs in UTC.
 const int64_t kSundayMidnight = 1767484800;
@@ -19,7 +20,6 @@ void setWeekTime(int day, int hour, int minute, int second) {
                                              minute * 60 + second);
 }
 
-std::string text(engine::String* s) { return s ? s->getString() : "<null>"; }
 Json::Value activity(const char* name) {
     return testjson::fixture("Global/Data/activities.json")[name];
 }

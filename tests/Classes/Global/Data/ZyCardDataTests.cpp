@@ -8,18 +8,18 @@
 #include <string>
 
 #include "../../JsonFixture.h"
+#include "Battle/Skill/ZySkill.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "engine/test/Rig.h"
 
 namespace {
+using testjson::text;
 
 using testjson::parse;
 
 Json::Value cards() { return testjson::fixture("Global/Data/cards.json"); }
-
-std::string text(engine::String* s) { return s ? s->getString() : "<null>"; }
 
 ZyPetData* petFrom(const std::string& json) {
     ZyPetData* pet = ZyPetData::create();

@@ -6,8 +6,8 @@
 #include "engine/test/Rig.h"
 
 namespace {
-std::string text(engine::String* s) { return s ? s->getString() : "<null>"; }
-Json::Value answer(const char* name) { return testjson::fixture("Global/Data/answers.json")[name]; }
+using testjson::answer;
+using testjson::text;
 }  // namespace
 
 TEST(ZyFriendData, HelperWithTheFirstTwoEquipmentCards) {
