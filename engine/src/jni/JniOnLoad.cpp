@@ -2,6 +2,7 @@
 #include <jni.h>
 
 #include "engine/jni/JniBridge.h"
+#include "engine/platform/Log.h"
 
 // Also caches the loading thread's context class loader (the application's), which threads
 // the VM did not start need to find our classes.
@@ -21,5 +22,6 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
             JniBridge::cacheClassLoader(loader.get());
         }
     }
+    engine::log("JniBridge: loaded by the VM");
     return JNI_VERSION_1_6;
 }
