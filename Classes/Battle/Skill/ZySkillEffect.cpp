@@ -7,6 +7,7 @@
 #include "Global/UI/ZyLabel.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
+#include "Global/Utils/ZyNumbers.h"
 
 namespace {
 
@@ -51,7 +52,39 @@ ZySkillEffect* ZySkillEffect::copy() const {
     return engine::finishCreate(effect, true);
 }
 
+void ZySkillEffect::restoreBaseNum(int savedDamage) {
+    float multi = getMulti();
+    if (multi == 0.0f) return;
+    setBaseNum(ZyTruncateToInt(static_cast<float>(savedDamage) / multi));
+}
+
 ZySkillEffect* ZySkillEffect::cloneEffect() const { return new ZySkillEffect(*this); }
+
+int ZySkillEffect::readInt(const Json::Value& json, const char* key) {
+    std::stringstream ss;
+    return convertValueToInt(ss, jsonMember(json, key));
+}
+
+float ZySkillEffect::readFloat(const Json::Value& json, const char* key) {
+    std::stringstream ss;
+    return convertValueToFloat(ss, jsonMember(json, key));
+}
+
+float ZySkillEffect::readPercent(const Json::Value& json, const char* key) {
+    std::stringstream ss;
+    return convertValueToPercent(ss, jsonMember(json, key));
+}
+
+int ZySkillEffect::scaleNumber(int number, float factor) {
+    float product = static_cast<float>(number) * factor;
+    return ZyTruncateToInt(product);
+}
+
+int ZySkillEffect::reduceNumber(int damage, float reduction) {
+    float d = static_cast<float>(damage);
+    float reduced = d - d * reduction;
+    return ZyTruncateToInt(reduced);
+}
 
 bool ZySkillEffect::matchesPackedFilter(ZyPetProperty property, int packedPetType) const {
     if (property == m_affectProperty || property == m_affectProperty2 || m_affectProperty == -2)

@@ -14,11 +14,57 @@ class Node;
 
 class ZyPetModel;
 
-// The kind numbers the battle dispatches on; -1 is the base.
+// The kind numbers the battle dispatches on; -1 is the base. 12, 13, 28 and 45 are not used.
 enum ZySkillEffectType : int {
     kSkillEffectTypeBase = -1,
+    // Active skills that strike enemies.
+    kSkillEffectTypeAttackRecoveryMulti = 1,
+    kSkillEffectTypeAttackRandMulti = 2,
+    kSkillEffectTypeAttackAtkMulti = 3,
+    kSkillEffectTypeAttackFixed = 4,
+    kSkillEffectTypeAttackHPMulti = 5,
+    kSkillEffectTypeTeamHPMulti = 6,
+    kSkillEffectTypeAddActionTime = 7,
+    kSkillEffectTypeRuinDefend = 8,
+    kSkillEffectTypePoision = 9,
+    kSkillEffectTypeHPAttackFixed = 10,
+    kSkillEffectTypeSuicideAttackFixed = 11,
+    // Active skills on the attacking team or the board.
+    kSkillEffectTypeRecoveryMulti = 14,
+    kSkillEffectTypeRecoveryFixed = 15,
+    kSkillEffectTypeRecoveryFull = 16,
+    kSkillEffectTypeMultiAckDamage = 17,
+    kSkillEffectTypeAddRecoveryStatus = 18,
+    kSkillEffectTypeMultiHurtDamage = 19,
+    kSkillEffectTypeChangeStoneBoard = 20,
+    kSkillEffectTypeChangeMultiStone = 21,
+    kSkillEffectTypeChangeStoneNo = 22,
+    kSkillEffectTypeChangeStonePlus = 23,
+    kSkillEffectTypeChangeMultiStonePlus = 24,
+    kSkillEffectTypeChangeSound = 25,
+    kSkillEffectTypeAllAttack = 26,
+    kSkillEffectTypeCounterMultiAttack = 27,
+    // Passive (leader) skills.
+    kSkillEffectTypeRevive = 29,
+    kSkillEffectTypeAddAttack = 30,
+    kSkillEffectTypeAddRecovery = 31,
+    kSkillEffectTypeMultiAttackDamage = 32,
+    kSkillEffectTypeAddOperateTime = 33,
+    kSkillEffectTypeMultiHP = 34,
+    kSkillEffectTypeMultiRecPower = 35,
+    kSkillEffectTypeHPMultiHurtDamage = 36,
+    kSkillEffectTypeReduceHurtDamage = 37,
+    kSkillEffectTypeHPAULAttackMulti = 38,
+    kSkillEffectTypeHPBULAttackMulti = 39,
+    kSkillEffectTypeCounterRandAttack = 40,
+    kSkillEffectTypePropertyAttackMulti = 41,
+    kSkillEffectTypeRandProAtkMulti = 42,
     kSkillEffectTypeComboAttackMulti = 43,
+    kSkillEffectTypeMultiAll = 44,
+    // Enemy behaviours.
+    kSkillEffectTypeStagnate = 46,
     kSkillEffectTypeStorageCapacity = 47,
+    kSkillEffectTypeHPAttackUp = 48,
 };
 
 class ZySkillEffect : public engine::Object {
@@ -32,6 +78,9 @@ public:
     int getEffectTime() const { return m_remainTime; }
     // A new effect of the same kind and parameters; its raw affected pet type is -1.
     ZySkillEffect* copy() const;
+    // Sets the base number of an effect rebuilt from its saved damage: int(damage / getMulti).
+    // A factor of 0 (a poison saved without "skill_value") leaves the base number alone.
+    void restoreBaseNum(int savedDamage);
 
     virtual bool loadData(const Json::Value& json);
     virtual int getSkillEffectType() const;
@@ -91,6 +140,17 @@ protected:
     // Each kind answers `new Kind(*this)`, so that copy keeps the kind and its parameters.
     virtual ZySkillEffect* cloneEffect() const;
 
+    // Readers of one key of a kind's configuration (a missing key reads 0).
+    static int readInt(const Json::Value& json, const char* key);
+    static float readFloat(const Json::Value& json, const char* key);
+    // A whole percentage: 35 gives 0.35.
+    static float readPercent(const Json::Value& json, const char* key);
+
+    // number x factor in single precision, truncated toward zero (clamped into the int range).
+    static int scaleNumber(int number, float factor);
+    // damage - damage x reduction, the same way.
+    static int reduceNumber(int damage, float reduction);
+
     // The two filters the element- and type-limited kinds answer isEffectAble with.
     bool matchesPackedFilter(ZyPetProperty property, int packedPetType) const;
     bool matchesPlainFilter(ZyPetProperty property, ZyPetType petType) const;
@@ -111,6 +171,27 @@ private:
     engine::Node* m_iconNode = nullptr;
     engine::Node* m_turnsLabel = nullptr;
     Json::Value m_config;
+};
+
+// Opens a kind's public queries: keeps in sight the overloads of the queries it overrides one of.
+#define ZY_SKILL_EFFECT_KIND_QUERIES       \
+public:                                    \
+    using ZySkillEffect::getSkillDamage;   \
+    using ZySkillEffect::getSkillRecovery; \
+    using ZySkillEffect::handleHurtDamage; \
+    using ZySkillEffect::isEffectAble
+
+// The base of effect kind `Kind`: its static factory, and the copy that keeps the kind and its
+// parameters.
+template <class Kind>
+class ZySkillEffectKind : public ZySkillEffect {
+public:
+    static Kind* create() { return engine::finishCreate(new Kind(), true); }
+
+protected:
+    ZySkillEffect* cloneEffect() const override {
+        return new Kind(static_cast<const Kind&>(*this));
+    }
 };
 
 class ZySkillEffectsObserver {

@@ -1,6 +1,7 @@
 // Makes skill effects by factory type id through registered creators.
 #include "Battle/Skill/ZySkillEffectFactory.h"
 
+#include "Battle/Skill/ZySkillAttackEffects.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -12,6 +13,11 @@ struct Registration {
     CreaterFactory make;
 };
 
+template <class Creater>
+ZySkillEffectCreater* make() {
+    return Creater::create();
+}
+
 template <int kType>
 ZySkillEffectCreater* pending() {
     return ZyPendingSkillEffectCreater<kType>::create();
@@ -20,14 +26,14 @@ ZySkillEffectCreater* pending() {
 // Factory type id -> creator. An effect kind, once built, replaces its `pending<type>` here with
 // `&<Kind>Creater::create`. Ids not listed make nothing.
 const Registration kRegistrations[] = {
-    {100, &pending<2>},   // ZySkillAttackRandMultiEffect
-    {101, &pending<3>},   // ZySkillAttackAtkMultiEffect
-    {102, &pending<4>},   // ZySkillAttackFixedEffect
-    {103, &pending<5>},   // ZySkillAttackHPMultiEffect
-    {104, &pending<9>},   // ZySkillPoisionEffect
+    {100, &make<ZySkillAttackRandMultiEffectCreater>},
+    {101, &make<ZySkillAttackAtkMultiEffectCreater>},
+    {102, &make<ZySkillAttackFixedEffectCreater>},
+    {103, &make<ZySkillAttackHPMultiEffectCreater>},
+    {104, &make<ZySkillPoisionEffectCreater>},
     {105, &pending<19>},  // ZySkillMultiHurtDamageEffect
-    {106, &pending<8>},   // ZySkillRuinDefendEffect
-    {107, &pending<7>},   // ZySkillAddActionTimeEffect
+    {106, &make<ZySkillRuinDefendEffectCreater>},
+    {107, &make<ZySkillAddActionTimeEffectCreater>},
     {108, &pending<14>},  // ZySkillRecoveryMultiEffect
     {109, &pending<15>},  // ZySkillRecoveryFixedEffect
     {110, &pending<20>},  // ZySkillChangeStoneBoardEffect
@@ -44,10 +50,10 @@ const Registration kRegistrations[] = {
     {121, &pending<24>},  // ZySkillChangeMultiStonePlusEffect
     {122, &pending<26>},  // ZySkillAllAttackEffect
     {123, &pending<27>},  // ZySkillCounterMultiAttackEffect
-    {124, &pending<6>},   // ZySkillTeamHPMultiEffect
-    {132, &pending<11>},  // ZySkillSuicideAttackFixedEffect
+    {124, &make<ZySkillTeamHPMultiEffectCreater>},
+    {132, &make<ZySkillSuicideAttackFixedEffectCreater>},
     {133, &pending<16>},  // ZySkillRecoveryFullEffect
-    {134, &pending<1>},   // ZySkillAttackRecoveryMultiEffect
+    {134, &make<ZySkillAttackRecoveryMultiEffectCreater>},
     {135, &pending<17>},  // ZySkillMultiAckDamageEffect
     {136, &pending<18>},  // ZySkillAddRecoveryStatusEffect
     {201, &pending<32>},  // ZySkillMultiAttackDamageEffect

@@ -1,0 +1,258 @@
+// Every effect kind the factory makes, checked against a table of configurations and answers.
+#include <gtest/gtest.h>
+
+#include <json/json.h>
+
+#include <stdlib.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../JsonFixture.h"
+#include "Battle/Skill/ZySkillAttackEffects.h"
+#include "Battle/Skill/ZySkillEffect.h"
+#include "Battle/Skill/ZySkillEffectFactory.h"
+#include "engine/test/Rig.h"
+
+namespace {
+
+using testjson::parse;
+using Args = std::vector<int>;
+
+// One query of the effect interface. A query with arguments is asked at each of its probes when a
+// case names no answers for it; a case names answers as [argument..., answer] rows.
+struct Query {
+    const char* name;
+    std::vector<Args> probes;
+    std::function<double(const ZySkillEffect&, const Args&)> ask;
+};
+
+ZyPetProperty element(int value) { return static_cast<ZyPetProperty>(value); }
+
+const std::vector<Query>& queries() {
+    static const std::vector<Query> table = {
+        {"getSkillDamage",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getSkillDamage(); }},
+        {"getSkillDamageOf",
+         {{1000}, {333}},
+         [](const ZySkillEffect& e, const Args& a) { return e.getSkillDamage(a[0]); }},
+        {"getSkillRecovery",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getSkillRecovery(); }},
+        {"getSkillRecoveryOf",
+         {{1000}, {333}},
+         [](const ZySkillEffect& e, const Args& a) { return e.getSkillRecovery(a[0]); }},
+        {"getAddActionTime",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getAddActionTime(); }},
+        {"getStopTime", {}, [](const ZySkillEffect& e, const Args&) { return e.getStopTime(); }},
+        {"getSkillAttackProperty",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getSkillAttackProperty(); }},
+        {"getSkillAttackProperty2",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getSkillAttackProperty2(); }},
+        {"canDefend", {}, [](const ZySkillEffect& e, const Args&) { return e.canDefend(); }},
+        {"canProperty", {}, [](const ZySkillEffect& e, const Args&) { return e.canProperty(); }},
+        {"handleHurtDamage",
+         {{1000}, {7}},
+         [](const ZySkillEffect& e, const Args& a) { return e.handleHurtDamage(a[0]); }},
+        {"handleHurtDamageAt",
+         {{900, 1000, 600}, {600, 1000, 600}, {500, 1000, 600}},
+         [](const ZySkillEffect& e, const Args& a) {
+             return e.handleHurtDamage(a[0], a[1], a[2]);
+         }},
+        {"handleDefendPoint",
+         {{40}},
+         [](const ZySkillEffect& e, const Args& a) { return e.handleDefendPoint(a[0]); }},
+        {"getPlusOperatinTime",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getPlusOperatinTime(); }},
+        {"getOriginalStoneType",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getOriginalStoneType(); }},
+        {"getOriginalStoneType2",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getOriginalStoneType2(); }},
+        {"getChangetoStoneType",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getChangetoStoneType(); }},
+        {"getChangetoStoneType2",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getChangetoStoneType2(); }},
+        {"getSkillValue",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getSkillValue(); }},
+        {"getSkillValue2",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getSkillValue2(); }},
+        {"isEffectAblePacked",
+         {{1, 3}, {0, 45}, {2, 32}, {4, 9}},
+         [](const ZySkillEffect& e, const Args& a) { return e.isEffectAble(element(a[0]), a[1]); }},
+        {"isEffectAblePlain",
+         {{1, 3}, {0, 5}, {2, 2}, {4, 9}},
+         [](const ZySkillEffect& e, const Args& a) {
+             return e.isEffectAble(element(a[0]), ZyPetType(a[1]));
+         }},
+        {"isHPEffectAble",
+         {{1000, 1000}, {1000, 300}, {1000, 800}},
+         [](const ZySkillEffect& e, const Args& a) { return e.isHPEffectAble(a[0], a[1]); }},
+        {"isHPEffectDamage",
+         {{1000, 800}, {1000, 1}},
+         [](const ZySkillEffect& e, const Args& a) { return e.isHPEffectDamage(a[0], a[1]); }},
+        {"isEffectHP", {}, [](const ZySkillEffect& e, const Args&) { return e.isEffectHP(); }},
+        {"isEffectAttack",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.isEffectAttack(); }},
+        {"isEffectReturn",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.isEffectReturn(); }},
+        {"getComboMulti",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getComboMulti(); }},
+        {"getMulti", {}, [](const ZySkillEffect& e, const Args&) { return e.getMulti(); }},
+        {"getEffectTime",
+         {},
+         [](const ZySkillEffect& e, const Args&) { return e.getEffectTime(); }},
+    };
+    return table;
+}
+
+// Answers compare as floats: the reals are single precision, the integers small.
+void expectAnswer(double expected, double actual, const std::string& what) {
+    EXPECT_EQ(static_cast<double>(static_cast<float>(expected)), actual) << what;
+}
+
+ZySkillEffect* makeKind(int id, const Json::Value& config) {
+    ZySkillEffect* effect = ZySkillEffectFactory::sharedInstance()->createSkillEffect(id);
+    if (!effect) return nullptr;
+    effect->setFactoryTypeId(id);
+    EXPECT_TRUE(effect->initWithData(config));
+    return effect;
+}
+
+// Checks `effect` against the case; queries the case does not name must answer as the base does
+// for the same configuration.
+void checkAnswers(const ZySkillEffect& effect, const ZySkillEffect& base, const Json::Value& expect,
+                  const std::string& who) {
+    for (const Query& q : queries()) {
+        const Json::Value& named = expect[q.name];
+        std::string what = who + " " + q.name;
+        if (named.isNull()) {
+            if (q.probes.empty()) {
+                expectAnswer(q.ask(base, {}), q.ask(effect, {}), what + " (base answer)");
+            }
+            for (const Args& probe : q.probes) {
+                std::string at = what + " at";
+                for (int v : probe) at += " " + std::to_string(v);
+                expectAnswer(q.ask(base, probe), q.ask(effect, probe), at + " (base answer)");
+            }
+        } else if (!named.isArray()) {
+            expectAnswer(named.asDouble(), q.ask(effect, {}), what);
+        } else {
+            for (const Json::Value& row : named) {
+                Args args;
+                std::string at = what + " at";
+                for (unsigned i = 0; i + 1 < row.size(); ++i) {
+                    args.push_back(row[i].asInt());
+                    at += " " + std::to_string(row[i].asInt());
+                }
+                expectAnswer(row[row.size() - 1].asDouble(), q.ask(effect, args), at);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TEST(ZySkillEffectKinds, EveryIdAnswersItsTable) {
+    engine::test::Rig rig;
+    Json::Value cases = testjson::fixture("Battle/Skill/effectKinds.json")["cases"];
+    ASSERT_TRUE(cases.isArray());
+    std::set<int> idsSeen;
+    for (const Json::Value& c : cases) {
+        int id = c["id"].asInt();
+        std::string who = c["name"].asString() + " (id " + std::to_string(id) + ")";
+        SCOPED_TRACE(who);
+        idsSeen.insert(id);
+        ZySkillEffect* effect = makeKind(id, c["effect"]);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->getSkillEffectType(), c["type"].asInt());
+        EXPECT_STREQ(effect->getSkillTypeName(), c.get("label", "root class. ").asCString());
+        ZySkillEffect* base = ZySkillEffect::create();
+        base->setFactoryTypeId(id);
+        base->initWithData(c["effect"]);
+        if (c.isMember("base")) effect->setBaseNum(c["base"].asInt());
+        checkAnswers(*effect, *base, c["expect"], who);
+        // A copy keeps the kind and every parameter, the base number included.
+        ZySkillEffect* copy = effect->copy();
+        EXPECT_EQ(copy->getSkillEffectType(), effect->getSkillEffectType());
+        EXPECT_STREQ(copy->getSkillTypeName(), effect->getSkillTypeName());
+        checkAnswers(*copy, *base, c["expect"], who + " copy");
+    }
+    // The table covers every id the factory makes a built kind for.
+    ZySkillEffectFactory* factory = ZySkillEffectFactory::sharedInstance();
+    for (int id = 0; id <= 1000; ++id) {
+        if (!factory->hasCreater(id)) continue;
+        int type = factory->createSkillEffect(id)->getSkillEffectType();
+        if (id <= 136 && type >= 1 && type <= 11) {
+            EXPECT_TRUE(idsSeen.count(id)) << "no case for id " << id;
+        }
+    }
+}
+
+TEST(ZySkillEffectKinds, RandomMultipleDrawsOncePerDamageQuery) {
+    engine::test::Rig rig;
+    struct Case {
+        float upper, lower;
+        long r;
+        int damage;
+    };
+    // The range starts at "skill_value2" and spans the distance between the two values.
+    const Case cases[] = {
+        {5, 3, 0, 3000},        {5, 3, 2147483647L, 4999}, {5, 3, 1073741824L, 4000},
+        {3, 5, 0, 5000},        {3, 5, 2147483647L, 6999}, {4, 4, 2147483647L, 4000},
+        {0, 0, 1073741824L, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.upper) + " " + std::to_string(c.lower) + " at " +
+                     std::to_string(c.r));
+        EXPECT_EQ(ZySkillAttackRandMultiEffect::damageForDraw(1000, c.upper, c.lower, c.r),
+                  c.damage);
+    }
+
+    ZySkillEffect* e = makeKind(100, parse(R"({"skill_value": 5, "skill_value2": "3"})"));
+    e->setBaseNum(1000);
+    srand48(42);
+    long r1 = lrand48(), r2 = lrand48(), r3 = lrand48();
+    srand48(42);
+    EXPECT_EQ(e->getSkillDamage(), ZySkillAttackRandMultiEffect::damageForDraw(1000, 5, 3, r1));
+    EXPECT_EQ(e->getSkillDamage(), ZySkillAttackRandMultiEffect::damageForDraw(1000, 5, 3, r2));
+    EXPECT_EQ(lrand48(), r3);
+}
+
+TEST(ZySkillEffectKinds, ResumedEffectsTakeTheirBaseNumberBackFromTheSavedDamage) {
+    engine::test::Rig rig;
+    struct Case {
+        int id;
+        const char* config;
+        int savedDamage, damage;
+    };
+    const Case cases[] = {
+        {104, R"({"skill_value": 2})", 1200, 1200},
+        {104, R"({"skill_value": 3})", 1000, 999},
+        // Without a multiplier the saved damage cannot be divided back: the poison stays at 0.
+        {104, R"({})", 1200, 0},
+        {104, R"({"skill_value": "abc"})", 1200, 0},
+        {101, R"({"skill_value": 1.5})", 900, 1350},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        ZySkillEffect* e = makeKind(c.id, parse(c.config));
+        e->restoreBaseNum(c.savedDamage);
+        EXPECT_EQ(e->getSkillDamage(), c.damage);
+    }
+}
