@@ -9,20 +9,23 @@ namespace engine {
 
 namespace {
 
-// The deepest nesting of brackets and braces outside strings.
+// The deepest nesting of brackets and braces outside strings and comments, read as the parser
+// reads them: "//" runs to the end of the line, "/*" to the next "*/", a string to its closing
+// quote, skipping escaped characters. Anything the parser sees as a bracket is counted here.
 int jsonDepth(const std::string& text) {
     int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+            for (i += 2; i < n && text[i] != '\n' && text[i] != '\r'; ++i) {}
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            const size_t end = text.find("*/", i + 2);
+            if (end == std::string::npos) break;
+            i = end + 1;
         } else if (c == '[' || c == '{') {
             if (++depth > deepest) deepest = depth;
         } else if ((c == ']' || c == '}') && depth > 0) {

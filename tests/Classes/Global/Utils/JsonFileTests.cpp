@@ -17,6 +17,12 @@ std::string nested(int depth, const char* open, const char* close) {
     return s;
 }
 
+std::string repeated(int times, const std::string& part) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += part;
+    return s;
+}
+
 void writeDocument(const std::string& name, const std::string& bytes) {
     std::ofstream(getDocumentPath() + name, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -32,6 +38,13 @@ TEST(JsonFile, TextsParseOrAreRefusedWithoutThrowing) {
         {"[" + nested(399, "[", "]") + "]", true},
         {"\"" + std::string(5000, '[') + "\"", true},  // brackets inside a text do not nest
         {nested(2000, "[", "]"), false},               // the parser itself would throw here
+        // Brackets the parser reads past a comment that looks like the start of a text, or
+        // between brackets that stand inside comments, count as they nest.
+        {"//\"\n" + std::string(1000, '['), false},
+        {"//\"\r" + std::string(1000, '['), false},
+        {repeated(1001, "[/*]*/"), false},
+        {"[/*/ ]*/ 1]", true},
+        {"[1] /* " + std::string(2000, '['), true},  // an open comment runs to the end
         {"{\"a\":" + nested(1500, "{\"b\":", "}") + "1}", false},
         {"{\"a\": ", false},
         {"", false},
