@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Colorable.h"
@@ -543,15 +544,15 @@ void Sequence::update(float t) {
         m_current = 0;
         m_parts[0]->startWithTarget(target);
     }
-    // Parts passed in this step are finished in order; a part called here may stop the
-    // sequence itself, which ends the walk.
+    // Parts passed in this step are finished in order; a part called here may stop or remove
+    // the sequence itself, which ends the walk.
     while (m_current >= 0) {
         IntervalAction* part = m_parts[m_current];
         int64_t start = m_current == 0 ? 0 : m_ends[m_current - 1];
         int64_t end = m_ends[m_current];
         if (m_current < last && time + kActionToleranceNanos >= static_cast<double>(end)) {
             part->update(1);
-            if (m_current < 0) return;
+            if (m_current < 0 || ActionManager::isSteppedActionRemoved()) return;
             part->stop();
             ++m_current;
             m_parts[m_current]->startWithTarget(target);
@@ -639,6 +640,8 @@ void Parallel::update(float t) {
         } else {
             part->update(static_cast<float>(time / d));
         }
+        // A part called here may have removed the parallel itself.
+        if (ActionManager::isSteppedActionRemoved()) return;
     }
 }
 
@@ -692,6 +695,7 @@ void Repeat::update(float t) {
     while (m_done < m_times &&
            (d == 0 || time + kActionToleranceNanos >= static_cast<double>(d) * (m_done + 1))) {
         m_inner->update(1);
+        if (ActionManager::isSteppedActionRemoved()) return;
         m_inner->stop();
         m_innerRunning = false;
         ++m_done;
@@ -746,14 +750,15 @@ void RepeatForever::step(float dt) {
     if (!m_target) return;
     Node* target = m_target;
     m_inner->step(dt);
-    if (!m_inner->isDone() || !m_target) return;
+    if (!m_inner->isDone() || !m_target || ActionManager::isSteppedActionRemoved()) return;
     int64_t d = m_inner->getDurationNanos();
     int64_t over = m_inner->getElapsedNanos() - d;
     m_inner->stop();
     // The next round starts where this one's time ran out, so a 1 s loop fires once a second.
-    // A round shorter than a frame starts afresh next frame instead: at most one a frame.
-    if (d > 0 && over < d)
-        m_inner->restartWithElapsed(target, over);
+    // A round that ends within the overshoot starts afresh from 0, past its first tick, so it
+    // runs once on every frame: never twice, never none. A round of 0 runs on its first tick.
+    if (d > 0)
+        m_inner->restartWithElapsed(target, over < d ? over : 0);
     else
         m_inner->startWithTarget(target);
 }

@@ -9,6 +9,12 @@
 
 namespace engine {
 
+namespace {
+// The action an update is stepping, and whether it has been removed since its step began.
+Action* g_steppedAction = nullptr;
+bool g_steppedActionRemoved = false;
+}  // namespace
+
 struct ActionManager::Entry {
     Action* action;  // retained
     bool removed;
@@ -64,6 +70,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::markRemoved(Entry& entry) {
     entry.removed = true;
+    if (entry.action == g_steppedAction) g_steppedActionRemoved = true;
     ++m_marked;
 }
 
@@ -127,6 +134,8 @@ unsigned ActionManager::numberOfRunningActions(Node* target) const {
     return n;
 }
 
+bool ActionManager::isSteppedActionRemoved() { return g_steppedActionRemoved; }
+
 void ActionManager::pauseTarget(Node* target) {
     if (Element* el = find(target)) el->paused = true;
 }
@@ -154,7 +163,11 @@ void ActionManager::update(float dt) {
             Entry entry = el->entries[k];
             if (entry.removed || entry.pass == m_pass) continue;
             RefPtr<Action> action(entry.action);
+            g_steppedAction = entry.action;
+            g_steppedActionRemoved = false;
             action->step(dt);
+            g_steppedAction = nullptr;
+            g_steppedActionRemoved = false;
             if (!el->entries[k].removed && action->isDone()) {
                 action->stop();
                 markRemoved(el->entries[k]);

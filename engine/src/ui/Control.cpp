@@ -95,6 +95,7 @@ bool Control::canTakeTouches() const { return m_enabled && widget::isShownInTree
 
 bool Control::touchBegan(Touch* touch) {
     if (!canTakeTouches() || !isTouchInside(touch)) return false;
+    m_touchInside = true;
     setHighlighted(true);
     sendActionsForControlEvents(ControlEvent::TouchDown);
     return true;
@@ -102,7 +103,17 @@ bool Control::touchBegan(Touch* touch) {
 
 void Control::touchMoved(Touch* touch) {
     bool inside = isTouchInside(touch);
+    bool wasInside = m_touchInside;
+    m_touchInside = inside;
     if (inside != m_highlighted) setHighlighted(inside);
+    if (inside && wasInside)
+        sendActionsForControlEvents(ControlEvent::TouchDragInside);
+    else if (inside)
+        sendActionsForControlEvents(ControlEvent::TouchDragEnter);
+    else if (wasInside)
+        sendActionsForControlEvents(ControlEvent::TouchDragExit);
+    else
+        sendActionsForControlEvents(ControlEvent::TouchDragOutside);
 }
 
 void Control::touchEnded(Touch* touch) {

@@ -347,6 +347,41 @@ TEST(Actions, RepeatForeverOfADelayAndACallFiresOnceASecond) {
     EXPECT_EQ(node->calls.size(), 10u);  // no round lost to rounding over ten seconds
 }
 
+TEST(Actions, RepeatForeverOfRoundsShorterThanAFrameRunsOneRoundEveryFrame) {
+    struct Case {
+        const char* name;
+        float round;  // 0: the call alone
+    };
+    for (const Case& c : {Case{"a call", 0}, Case{"a frame", 1 / 60.0f}, Case{"0.01 s", 0.01f},
+                          Case{"0.004 s", 0.004f}}) {
+        SCOPED_TRACE(c.name);
+        test::Rig rig;
+        RefPtr<Ticker> node = runningTicker();
+        IntervalAction* round = CallFunction::create(node, kCall);
+        if (c.round > 0) round = Sequence::create({Delay::create(c.round), round});
+        node->runAction(RepeatForever::create(round));
+        rig.stepFrames(600);
+        ASSERT_FALSE(node->calls.empty());
+        // From the first round on, one call on each frame up to the last.
+        std::size_t first = std::stoul(node->calls.front().substr(1));
+        EXPECT_LE(first, 2u);
+        std::vector<std::string> expected;
+        for (std::size_t f = first; f <= 600; ++f) expected.push_back("@" + std::to_string(f));
+        EXPECT_EQ(node->calls, expected);
+    }
+
+    // A short turn never stands still for a frame.
+    test::Rig rig;
+    RefPtr<Ticker> node = runningTicker();
+    node->runAction(RepeatForever::create(RotateBy::create(0.01f, 6)));
+    rig.stepFrames(1);
+    for (int frame = 2; frame <= 61; ++frame) {
+        float before = node->getRotation();
+        rig.stepFrames(1);
+        EXPECT_NE(node->getRotation(), before) << "frame " << frame;
+    }
+}
+
 TEST(Actions, RepeatRunsItsRoundsBackToBack) {
     test::Rig rig;
     RefPtr<Ticker> node = runningTicker();
@@ -502,6 +537,51 @@ TEST(Actions, CallThatRemovesItsOwnNodeWithCleanupIsSafe) {
         rig.stepFrames(1);
     }
     EXPECT_EQ(rig.liveObjects(), before);
+}
+
+TEST(Actions, CompositeStoppedFromItsOwnCallTakesNoFurtherStep) {
+    struct Self : Layer {
+        std::vector<std::string> calls;
+        void stopAll() { stopAllActions(); }
+        void stopByTag() { stopActionByTag(7); }
+        void removeMe() { removeFromParent(true); }
+        void after() { calls.push_back("after"); }
+    };
+    struct Case {
+        const char* name;
+        void (Self::*stopper)();
+        bool parallel;
+    };
+    const Case cases[] = {
+        {"stopAllActions", &Self::stopAll, false},
+        {"stopActionByTag", &Self::stopByTag, false},
+        {"removed with cleanup", &Self::removeMe, false},
+        {"stopAllActions in a parallel", &Self::stopAll, true},
+        {"stopActionByTag in a repeat", &Self::stopByTag, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Rig rig;
+        Scene* scene = rig.runScene();
+        RefPtr<Self> layer(new Self());
+        layer->release();
+        layer->init();
+        scene->addChild(layer);
+        IntervalAction* stop = CallFunction::create(layer, selector<VoidSelector>(c.stopper));
+        IntervalAction* after = CallFunction::create(layer, selector<VoidSelector>(&Self::after));
+        MoveBy* move = MoveBy::create(0.1f, Point(10, 0));
+        IntervalAction* action =
+            c.parallel ? static_cast<IntervalAction*>(Parallel::create({stop, after, move}))
+                       : Sequence::create({stop, after, move});
+        if (std::string(c.name).find("repeat") != std::string::npos)
+            action = Repeat::create(action, 3);
+        action->setTag(7);
+        layer->runAction(action);
+        rig.stepFrames(20);
+        EXPECT_TRUE(layer->calls.empty());
+        EXPECT_EQ(layer->getPosition(), Point(0, 0));
+        EXPECT_EQ(layer->numberOfRunningActions(), 0u);
+    }
 }
 
 TEST(Actions, DetachedLayerKeepsItsActionsAndGoesOnElsewhere) {

@@ -222,6 +222,30 @@ TEST_F(ControlFixture, ControlReportsPressesToItsTargetsOncePerPair) {
     EXPECT_EQ(events->events.size(), 4u);
 }
 
+TEST_F(ControlFixture, ControlReportsDragsOutOfAndBackIntoItself) {
+    Control* control = Control::create();
+    control->setContentSize(Size(100, 100));
+    control->setPosition(Point(100, 100));
+    scene->addChild(control);
+    ControlEvent drags = ControlEvent::TouchDragInside | ControlEvent::TouchDragOutside |
+                         ControlEvent::TouchDragEnter | ControlEvent::TouchDragExit;
+    control->addTargetWithActionForControlEvents(events, onEvent(), drags);
+    rig.touchDown(1, Point(150, 150));
+    for (Point p :
+         {Point(160, 150), Point(300, 150), Point(310, 150), Point(170, 150), Point(180, 150)}) {
+        rig.touchMove(1, p);
+        rig.stepFrames(1);
+    }
+    rig.touchUp(1, Point(180, 150));
+    std::vector<ControlEvent> seen;
+    for (const auto& e : events->events) seen.push_back(e.second);
+    EXPECT_EQ(seen, (std::vector<ControlEvent>{
+                        ControlEvent::TouchDragInside, ControlEvent::TouchDragExit,
+                        ControlEvent::TouchDragOutside, ControlEvent::TouchDragEnter,
+                        ControlEvent::TouchDragInside}));
+    EXPECT_FALSE(control->isHighlighted());
+}
+
 TEST_F(ControlFixture, SwitchReportsOnlyChangesOfItsState) {
     ControlSwitch* sw =
         ControlSwitch::create(block(100, 40), block(80, 40), block(80, 40), block(40, 40));

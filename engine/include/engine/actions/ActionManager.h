@@ -22,7 +22,8 @@ public:
     // (an action added during an update waits for the next frame). A target seen for the first
     // time starts paused or not as asked; otherwise it keeps its state.
     void addAction(Action* action, Node* target, bool paused);
-    // Removing does not call stop(): the action is dropped where it stands.
+    // Removing does not call stop(): the action is dropped where it stands. One removed during
+    // its own step (by a call in it) takes no further part in that step: see below.
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
@@ -37,6 +38,9 @@ public:
     // Steps every action of every unpaused target, holding target and action meanwhile; a done
     // action is stopped and removed.
     void update(float dt);
+    // True once the action being stepped has been removed, until its step returns. Actions made
+    // of parts (sequences, parallels, repeats) stop walking them then.
+    static bool isSteppedActionRemoved();
 
 private:
     struct Entry;

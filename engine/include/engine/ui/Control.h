@@ -10,8 +10,9 @@ namespace engine {
 
 // Registers a swallowing targeted delegate at its touch priority (default 0). The base control
 // tracks a press: TouchDown when it begins inside, TouchUpInside or TouchUpOutside when it ends,
-// TouchCancel when it is cancelled; it is highlighted while the finger is inside. Only a visible
-// (up the tree), enabled control takes touches.
+// TouchCancel when it is cancelled; it is highlighted while the finger is inside. Each move sends
+// TouchDragInside or TouchDragOutside, or TouchDragEnter or TouchDragExit when it crosses the
+// edge. Only a visible (up the tree), enabled control takes touches.
 class Control : public Layer {
 public:
     static Control* create();
@@ -65,6 +66,7 @@ private:
     bool m_enabled = true;
     bool m_selected = false;
     bool m_highlighted = false;
+    bool m_touchInside = false;  // where the tracked touch was last seen
 };
 
 }  // namespace engine
