@@ -2,6 +2,7 @@
 #include "Battle/Skill/ZySkillEffectFactory.h"
 
 #include "Battle/Skill/ZySkillAttackEffects.h"
+#include "Battle/Skill/ZySkillTeamEffects.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -31,31 +32,31 @@ const Registration kRegistrations[] = {
     {102, &make<ZySkillAttackFixedEffectCreater>},
     {103, &make<ZySkillAttackHPMultiEffectCreater>},
     {104, &make<ZySkillPoisionEffectCreater>},
-    {105, &pending<19>},  // ZySkillMultiHurtDamageEffect
+    {105, &make<ZySkillMultiHurtDamageEffectCreater>},
     {106, &make<ZySkillRuinDefendEffectCreater>},
     {107, &make<ZySkillAddActionTimeEffectCreater>},
-    {108, &pending<14>},  // ZySkillRecoveryMultiEffect
-    {109, &pending<15>},  // ZySkillRecoveryFixedEffect
-    {110, &pending<20>},  // ZySkillChangeStoneBoardEffect
-    {111, &pending<20>},  // ZySkillChangeStoneBoardEffect
-    {112, &pending<21>},  // ZySkillChangeMultiStoneEffect
-    {113, &pending<20>},  // ZySkillChangeStoneBoardEffect
-    {114, &pending<20>},  // ZySkillChangeStoneBoardEffect
-    {115, &pending<20>},  // ZySkillChangeStoneBoardEffect
-    {116, &pending<20>},  // ZySkillChangeStoneBoardEffect
-    {117, &pending<21>},  // ZySkillChangeMultiStoneEffect
-    {118, &pending<20>},  // ZySkillChangeStoneBoardEffect
-    {119, &pending<22>},  // ZySkillChangeStoneNoEffect
-    {120, &pending<23>},  // ZySkillChangeStonePlusEffect
-    {121, &pending<24>},  // ZySkillChangeMultiStonePlusEffect
-    {122, &pending<26>},  // ZySkillAllAttackEffect
-    {123, &pending<27>},  // ZySkillCounterMultiAttackEffect
+    {108, &make<ZySkillRecoveryMultiEffectCreater>},
+    {109, &make<ZySkillRecoveryFixedEffectCreater>},
+    {110, &make<ZySkillChangeStoneBoardEffectCreater>},
+    {111, &make<ZySkillChangeStoneBoardEffectCreater>},
+    {112, &make<ZySkillChangeMultiStoneEffectCreater>},
+    {113, &make<ZySkillChangeStoneBoardEffectCreater>},
+    {114, &make<ZySkillChangeStoneBoardEffectCreater>},
+    {115, &make<ZySkillChangeStoneBoardEffectCreater>},
+    {116, &make<ZySkillChangeStoneBoardEffectCreater>},
+    {117, &make<ZySkillChangeMultiStoneEffectCreater>},
+    {118, &make<ZySkillChangeStoneBoardEffectCreater>},
+    {119, &make<ZySkillChangeStoneNoEffectCreater>},
+    {120, &make<ZySkillChangeStonePlusEffectCreater>},
+    {121, &make<ZySkillChangeMultiStonePlusEffectCreater>},
+    {122, &make<ZySkillAllAttackEffectCreater>},
+    {123, &make<ZySkillCounterMultiAttackEffectCreater>},
     {124, &make<ZySkillTeamHPMultiEffectCreater>},
     {132, &make<ZySkillSuicideAttackFixedEffectCreater>},
-    {133, &pending<16>},  // ZySkillRecoveryFullEffect
+    {133, &make<ZySkillRecoveryFullEffectCreater>},
     {134, &make<ZySkillAttackRecoveryMultiEffectCreater>},
-    {135, &pending<17>},  // ZySkillMultiAckDamageEffect
-    {136, &pending<18>},  // ZySkillAddRecoveryStatusEffect
+    {135, &make<ZySkillMultiAckDamageEffectCreater>},
+    {136, &make<ZySkillAddRecoveryStatusEffectCreater>},
     {201, &pending<32>},  // ZySkillMultiAttackDamageEffect
     {202, &pending<37>},  // ZySkillReduceHurtDamageEffect
     {203, &pending<31>},  // ZySkillAddRecoveryEffect
@@ -74,7 +75,7 @@ const Registration kRegistrations[] = {
     {218, &pending<43>},  // ZySkillComboAttackMultiEffect
     {219, &pending<29>},  // ZySkillHPReviveEffect
     {220, &pending<42>},  // ZySkillRandProAtkMultiEffect
-    {250, &pending<25>},  // ZySkillChangeSoundEffect
+    {250, &make<ZySkillChangeSoundEffectCreater>},
     {301, &pending<44>},  // ZySkillMultiAllEffect
     {401, &pending<46>},  // ZySkillStagnateEffect
     {402, &pending<47>},  // ZySkillStorageCapacityEffect

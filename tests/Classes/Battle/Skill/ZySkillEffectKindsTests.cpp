@@ -14,6 +14,7 @@
 #include "Battle/Skill/ZySkillAttackEffects.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Battle/Skill/ZySkillEffectFactory.h"
+#include "Battle/Skill/ZySkillTeamEffects.h"
 #include "engine/test/Rig.h"
 
 namespace {
@@ -197,8 +198,7 @@ TEST(ZySkillEffectKinds, EveryIdAnswersItsTable) {
     ZySkillEffectFactory* factory = ZySkillEffectFactory::sharedInstance();
     for (int id = 0; id <= 1000; ++id) {
         if (!factory->hasCreater(id)) continue;
-        int type = factory->createSkillEffect(id)->getSkillEffectType();
-        if (id <= 136 && type >= 1 && type <= 11) {
+        if (id <= 136 || id == 250) {
             EXPECT_TRUE(idsSeen.count(id)) << "no case for id " << id;
         }
     }
@@ -254,5 +254,54 @@ TEST(ZySkillEffectKinds, ResumedEffectsTakeTheirBaseNumberBackFromTheSavedDamage
         ZySkillEffect* e = makeKind(c.id, parse(c.config));
         e->restoreBaseNum(c.savedDamage);
         EXPECT_EQ(e->getSkillDamage(), c.damage);
+    }
+}
+
+TEST(ZySkillEffectKinds, BoardChangesOutsideTheirIdsChangeNothing) {
+    engine::test::Rig rig;
+    const char* config =
+        R"({"skill_affect_profer": 2, "skill_affect_profer2": 3, "skill_value": 4, "skill_value2": 5})";
+    // The single change knows ids 110-118 but for 112 and 117; the double change only those two.
+    const int ids[][2] = {{117, 110}, {112, 115}, {119, 119}, {-1, -1}};
+    for (const auto& id : ids) {
+        SCOPED_TRACE(std::to_string(id[0]) + " " + std::to_string(id[1]));
+        ZySkillEffect* one = ZySkillChangeStoneBoardEffect::create();
+        one->setFactoryTypeId(id[0]);
+        one->initWithData(parse(config));
+        ZySkillEffect* two = ZySkillChangeMultiStoneEffect::create();
+        two->setFactoryTypeId(id[1]);
+        two->initWithData(parse(config));
+        for (ZySkillEffect* e : {one, two}) {
+            EXPECT_EQ(e->getOriginalStoneType(), -2);
+            EXPECT_EQ(e->getChangetoStoneType(), -2);
+        }
+        EXPECT_EQ(two->getOriginalStoneType2(), -2);
+        EXPECT_EQ(two->getChangetoStoneType2(), -2);
+    }
+}
+
+TEST(ZySkillEffectKinds, RecoveryBuffIsDividedBackAtItsEnd) {
+    engine::test::Rig rig;
+    struct Case {
+        const char* value;
+        int recovery, during, after;
+    };
+    const Case cases[] = {
+        // The truncations do not always give the old recovery back.
+        {"1.5", 1001, 1501, 1000},
+        {"2", 1000, 2000, 1000},
+        // A multiplier of 0 cannot be divided back: the buff leaves the recovery alone.
+        {"0", 1001, 1001, 1001},
+        {"none", 1001, 1001, 1001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto* e = dynamic_cast<ZySkillAddRecoveryStatusEffect*>(makeKind(
+            136,
+            parse(std::string(R"({"skill_affect_time": 3, "skill_value": ")") + c.value + "\"}")));
+        ASSERT_NE(e, nullptr);
+        int during = e->applyToRecovery(c.recovery);
+        EXPECT_EQ(during, c.during);
+        EXPECT_EQ(e->revertRecovery(during), c.after);
     }
 }
