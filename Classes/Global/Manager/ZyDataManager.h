@@ -1,17 +1,72 @@
-// The one data manager (stand-in: the player record only).
+// The one data manager (stand-in: the player record, and the channel logins and payment notices
+// the Java side reports).
 #pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Utils/ZySingleton.h"
 
+// The channels whose payment notice names no order: the data manager keeps each one's pending
+// order text, set by the shop before it starts the payment.
+enum ZyPayChannel : int {
+    kZyPayChannelQiHu = 0,
+    kZyPayChannelWDJ = 1,
+    kZyPayChannelOPPO = 2,
+    kZyPayChannelXiaoMi = 3,
+    kZyPayChannelCount = 4,
+};
+
 // FIXME: replaced by the data manager of the server request road (requests, answer handlers,
-// timers, the login identity and the user switches); the records need only the player record.
+// timers, the login identity and the user switches). Until then the channel logins, the order
+// poll and the charge-status request only record that they were asked, with their arguments,
+// for the Java side's tests; secrets among those arguments are never logged.
 class ZyDataManager : public engine::Object, public ZySingleton<ZyDataManager> {
 public:
     // Null until the player's data has arrived.
     ZyPlayerData* getPlayerData() const { return m_playerData; }
     void setPlayerData(ZyPlayerData* player) { m_playerData = player; }
 
+    // The channel logins: user.qihuLogin (code), user.wandoujiaLogin (token, uid, nick),
+    // user.oppoLogin (token, secret), user.xiaomiLogin (token, uid, signature).
+    void thirdPartyQiHuLogin(const std::string& code) { record("thirdPartyQiHuLogin", {code}); }
+    void requestWDJLogin(const std::string& token, const std::string& uid,
+                         const std::string& nick) {
+        record("requestWDJLogin", {token, uid, nick});
+    }
+    void requestOPPOLogin(const std::string& token, const std::string& secret) {
+        record("requestOPPOLogin", {token, secret});
+    }
+    void requestXiaoMiLogin(const std::string& token, const std::string& uid,
+                            const std::string& signature) {
+        record("requestXiaoMiLogin", {token, uid, signature});
+    }
+
+    // The order a payment result text names: with a ":" in it, the part before its last "-";
+    // otherwise the whole text.
+    static std::string extractOrder(const std::string& payResult);
+    // Polls the order's result; nothing without a text.
+    void thirdPartyPayCallback(const std::string& order, bool retry);
+    void requestChargeStatus() { record("requestChargeStatus", {}); }
+
+    const std::string& getPendingOrderText(ZyPayChannel channel) const;
+    void setPendingOrderText(ZyPayChannel channel, const std::string& text);
+
+    // The one call kept for when loading has finished; a new one replaces the old.
+    void setAfterLoadCall(std::function<void()> call) { m_afterLoadCall = std::move(call); }
+    const std::function<void()>& getAfterLoadCall() const { return m_afterLoadCall; }
+
+    // FIXME: goes with the stand-in: every call above, as "name(arg,arg)", oldest first.
+    const std::vector<std::string>& standInCalls() const { return m_standInCalls; }
+    void clearStandInCalls() { m_standInCalls.clear(); }
+
 private:
+    void record(const char* name, const std::vector<std::string>& args);
+
     engine::RefPtr<ZyPlayerData> m_playerData;
+    std::string m_pendingOrderTexts[kZyPayChannelCount];
+    std::function<void()> m_afterLoadCall;
+    std::vector<std::string> m_standInCalls;
 };

@@ -41,7 +41,8 @@ void Director::purge() {
 }
 
 Director::Director()
-    : m_scheduler(new Scheduler()),
+    : m_mainThread(std::this_thread::get_id()),
+      m_scheduler(new Scheduler()),
       m_actionManager(new ActionManager()),
       m_touchDispatcher(new TouchDispatcher()),
       m_keyDispatcher(new KeyDispatcher()) {
@@ -138,6 +139,7 @@ void Director::switchScenes() {
 }
 
 void Director::stepFrame() {
+    m_mainThread = std::this_thread::get_id();
     Clock::getInstance()->advance(m_frameNanos);
     if (m_stopped || m_ended) return;
     drainMainThreadQueue();

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
@@ -198,6 +199,26 @@ TEST(FrameClock, PostedClosuresRunAtTheStartOfTheNextFrame) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     rig.stepFrames(1);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(FrameClock, OnlyTheDirectorsThreadIsTheMainThread) {
+    test::Rig rig;
+    Director* d = Director::getInstance();
+    EXPECT_TRUE(d->isMainThread());
+    bool elsewhere = true;
+    std::thread other([&] { elsewhere = d->isMainThread(); });
+    other.join();
+    EXPECT_FALSE(elsewhere);
+    // A loop stepped from another thread makes that one the main thread.
+    std::thread loop([&] {
+        d->stepFrame();
+        elsewhere = d->isMainThread();
+    });
+    loop.join();
+    EXPECT_TRUE(elsewhere);
+    EXPECT_FALSE(d->isMainThread());
+    d->stepFrame();
+    EXPECT_TRUE(d->isMainThread());
 }
 
 TEST(FontMetrics, FixedAdvances) {

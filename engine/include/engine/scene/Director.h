@@ -2,11 +2,13 @@
 // the action manager, the dispatchers and the main-thread queue.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -84,6 +86,9 @@ public:
     // Thread-safe: the closure runs on the main thread at the start of the next frame.
     void postToMainThread(std::function<void()> fn);
     std::size_t pendingMainThreadTasks() const;
+    // The main thread is the one that made the director, or later the one stepping its frames;
+    // callers from other threads (the Java side's callbacks) hand their work over with a post.
+    bool isMainThread() const { return std::this_thread::get_id() == m_mainThread.load(); }
 
 private:
     Director();
@@ -97,6 +102,7 @@ private:
     bool m_stopped = false;
     float m_contentScaleFactor = 1.0f;
     uint64_t m_frameCount = 0;
+    std::atomic<std::thread::id> m_mainThread;
     mutable std::mutex m_queueMutex;
     std::deque<std::function<void()>> m_queue;
 

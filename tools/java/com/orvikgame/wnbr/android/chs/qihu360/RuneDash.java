@@ -1,0 +1,52 @@
+// The 360 channel's activity: its login, account, payment and IAppPay calls, and its natives.
+package com.orvikgame.wnbr.android.chs.qihu360;
+
+import com.orvikgame.wnbr.android.chs.DesktopActivity;
+
+public class RuneDash extends DesktopActivity {
+    private static final RuneDash activity = new RuneDash();
+
+    private RuneDash() {
+        super("qihu360");
+    }
+
+    public static Object getJavaActivity() {
+        return activity;
+    }
+
+    public void login_360SDK() {
+        record("login_360SDK");
+    }
+
+    public void do360SdkSwitchAccount() {
+        record("do360SdkSwitchAccount");
+    }
+
+    public void Quit_360SDK() {
+        record("Quit_360SDK");
+    }
+
+    public void doSdkRealNameRegister(String uid) {
+        record("doSdkRealNameRegister", uid);
+    }
+
+    public void doSdkAntiAddictionQuery(String uid, String token) {
+        record("doSdkAntiAddictionQuery", uid, token);
+    }
+
+    public void pay_360SDK(String userId, String amount, String index, String name, String payText,
+            String channelUserId, String channelUserName, String accessToken) {
+        record("pay_360SDK", userId, amount, index, name, payText, channelUserId, channelUserName,
+                accessToken);
+    }
+
+    public void pay_IAppPaySDK(int index, String order) {
+        record("pay_IAppPaySDK", index, order);
+    }
+
+    public native void AuthorizationCodeNotify(String code);
+
+    public native void QiHuFinishPayNotify(String result);
+
+    public native void FinishPayNotifyIAppPay();
+}
