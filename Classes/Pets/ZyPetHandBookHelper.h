@@ -1,22 +1,71 @@
-// The handbook cache: every pet and equipment configuration by id (stand-in: look-up only).
+// The handbook cache: every pet and equipment configuration by id, with its skills joined in.
 #pragma once
 
 #include <json/value.h>
 
 #include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
 
 #include "Global/Utils/ZySingleton.h"
+#include "engine/base/Array.h"
 #include "engine/base/Object.h"
 
-// FIXME: replaced by the handbook cache with its skill join, data source, good cards, versions
-// and in-place edits; this keeps reading "petHandBook" and the look-up by configuration id.
 class ZyPetHandBookHelper : public engine::Object, public ZySingleton<ZyPetHandBookHelper> {
 public:
-    // Loads the entries of "petHandBook" in the document directory when none is loaded yet.
+    // Writes "petHandBook" from the answer's "version" and "pet_conf", then loads what it wrote
+    // in place of the entries held; nothing is loaded when the file cannot be written.
+    bool savePetHandBook(const Json::Value& answer);
+    // Writes "petSkillConf" from the answer's "version" and "skill_conf"; loads nothing.
+    bool savePetSkillConf(const Json::Value& answer);
+    // Loads "petHandBook" with the skills of "petSkillConf" when no entry is loaded yet.
     void readPetHandBook();
-    // The entry of a configuration id, null when unknown.
+
+    // The entry of a configuration id, null when unknown. Its skills are joined in on its first
+    // look-up, so a load pays only for reading the tables.
     const Json::Value* getPetHandBook(int confId) const;
+    // One full-grown card per entry in ascending configuration id: pets up to 9999, equipment
+    // 10000..19999, none above. Built on first use after each load: only the handbook screens
+    // ask for it.
+    engine::Array* getALLPetDataSource() const;
+    // Whether the card is in the bundled good-card list.
+    bool checkGoodCard(int confId) const { return m_goodCards.count(confId) != 0; }
+
+    // The files' "version"; -1 when missing or unparsable.
+    int getHandBookInfoVersion() const;
+    int getSkillConfInfoVersion() const;
+
+    // In-place edits of "petHandBook" through its byte index "petHandBookIndex"; without a
+    // readable index nothing changes. The entries held in memory are not changed.
+    // Marks the entries of the pets' configuration ids as owned.
+    void updatePetIsGeted(engine::Array* pets);
+    // Replaces the first `oldText` in the entry of `confId`; true when it did.
+    bool updatePetHandBookData(int confId, const std::string& oldText, const std::string& newText);
+    // Moves "petHandBookTemp" and "petHandBookIndexTemp" over the files in use.
+    void copyTempFileToUseFile();
 
 private:
-    std::map<int, Json::Value> m_entries;
+    friend class engine::Singleton<ZyPetHandBookHelper>;
+    ZyPetHandBookHelper();
+
+    struct Entry {
+        Json::Value value;
+        bool joined = false;
+    };
+
+    // Takes the entries out of a parsed "petHandBook" and the skills out of "petSkillConf".
+    void loadEntries(Json::Value& root);
+    void joinSkills(Entry& entry) const;
+    void buildDataSource() const;
+    // Runs `edit` over each indexed entry's text (with its configuration id); rewrites the files
+    // when the index and the handbook can be read. True when some edit said it changed its text.
+    template <class Edit>
+    bool editIndexedEntries(Edit edit);
+
+    mutable std::map<int, Entry> m_entries;
+    std::unordered_map<int, Json::Value> m_skills;
+    engine::RefPtr<engine::Array> m_dataSource = engine::Array::create();
+    mutable bool m_dataSourceBuilt = false;
+    std::set<int> m_goodCards;
 };

@@ -1,0 +1,169 @@
+// Loading the handbook cache (2,000 pets and their skills) beside JsonCpp's bare parse of the same
+// two files; the run ends with the ratio of the two, which should stay at 1.2 or below. The
+// catalogue the handbook screens build on first use is measured apart.
+#include <benchmark/benchmark.h>
+#include <json/json.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "Global/Utils/CommonFunctions.h"
+#include "Pets/ZyPetHandBookHelper.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/test/Rig.h"
+
+namespace {
+
+const int kPets = 2000;
+const int kSkills = 1200;
+double g_cacheSeconds = 0;
+double g_parseSeconds = 0;
+
+std::string handBookText() {
+    Json::Value root;
+    root["version"] = 42;
+    Json::Value& table = root["pet_conf"] = Json::Value(Json::arrayValue);
+    for (int i = 1; i <= kPets; ++i) {
+        Json::Value pet;
+        int id = i <= 1800 ? i : 10000 + i;
+        pet["pet_conf_id"] = id;
+        pet["pet_name"] = "Pet number " + std::to_string(i);
+        pet["pet_looks"] = i;
+        pet["pet_profer"] = 10 + i % 5 + (i % 3) * 10;
+        pet["pet_type"] = i % 10;
+        pet["pet_hp"] = 100 + i % 50;
+        pet["pet_hp_max"] = 1500 + i % 700;
+        pet["pet_attack"] = 50 + i % 30;
+        pet["pet_attack_max"] = 700 + i % 400;
+        pet["pet_return"] = 10 + i % 20;
+        pet["pet_return_max"] = 150 + i % 90;
+        pet["pet_growth_type"] = 1 + i % 3;
+        pet["pet_max_lev"] = 50 + i % 50;
+        pet["pet_start_lev"] = 1 + i % 6;
+        pet["pet_decline"] = 3 + i % 40;
+        pet["pet_exp_index"] = 1 + i % 5;
+        pet["pet_price"] = 100 * (i % 9);
+        pet["pet_shorttags"] = "fire,attack";
+        pet["is_own"] = i % 2 ? "1" : "0";
+        pet["skill"] = 1 + i % kSkills;
+        pet["l_skill"] = 1 + (i * 7) % kSkills;
+        pet["evolve_list"].append(id);
+        pet["evolve_list"].append(id + 1);
+        table.append(pet);
+    }
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, root);
+}
+
+std::string skillText() {
+    Json::Value root;
+    root["version"] = 42;
+    Json::Value& table = root["skill_conf"] = Json::Value(Json::arrayValue);
+    for (int i = 1; i <= kSkills; ++i) {
+        Json::Value skill;
+        skill["skill_id"] = i;
+        skill["skill_name"] = "Skill " + std::to_string(i);
+        skill["skill_level"] = 1;
+        skill["skill_level_max"] = 5 + i % 5;
+        skill["shorttags"] = "A skill";
+        skill["skill_down_time"] = 8 + i % 7;
+        skill["skill_type"] = 101 + i % 3;
+        skill["effect"]["percent"] = 150 + i % 50;
+        skill["effect"]["property"] = i % 5;
+        table.append(skill);
+    }
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, root);
+}
+
+struct Files {
+    engine::test::Rig rig;
+    std::string handBook = handBookText();
+    std::string skills = skillText();
+    Files() {
+        engine::FileUtils::writeFileAtomically(getDocumentPath() + "petHandBook", handBook);
+        engine::FileUtils::writeFileAtomically(getDocumentPath() + "petSkillConf", skills);
+    }
+};
+
+// Gives the iteration's time since `start` to the benchmark and to the caller.
+double record(benchmark::State& state, std::chrono::steady_clock::time_point start) {
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    return seconds;
+}
+
+// Each iteration times the load alone; the purge of the loaded cache is outside the time, as
+// the reference's release of its values is.
+void BM_HandBookCacheLoad(benchmark::State& state) {
+    Files files;
+    g_cacheSeconds = 0;
+    for (auto _ : state) {
+        engine::AutoreleasePool pool;
+        auto start = std::chrono::steady_clock::now();
+        ZyPetHandBookHelper* helper = ZyPetHandBookHelper::sharedInstance();
+        helper->readPetHandBook();
+        benchmark::DoNotOptimize(helper->getPetHandBook(1));
+        g_cacheSeconds += record(state, start);
+        ZyPetHandBookHelper::purgeInstance();
+    }
+    g_cacheSeconds /= static_cast<double>(state.iterations());
+    state.counters["KiB"] =
+        static_cast<double>(files.handBook.size() + files.skills.size()) / 1024.0;
+}
+BENCHMARK(BM_HandBookCacheLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// JsonCpp's own parse of a file stream, for each of the two files.
+void BM_JsonCppBareParse(benchmark::State& state) {
+    Files files;
+    Json::CharReaderBuilder builder;
+    const std::string paths[] = {getDocumentPath() + "petHandBook",
+                                 getDocumentPath() + "petSkillConf"};
+    g_parseSeconds = 0;
+    for (auto _ : state) {
+        Json::Value roots[2];
+        std::string errors;
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 2; ++i) {
+            std::ifstream in(paths[i], std::ios::binary);
+            benchmark::DoNotOptimize(Json::parseFromStream(builder, in, &roots[i], &errors));
+        }
+        g_parseSeconds += record(state, start);
+    }
+    g_parseSeconds /= static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_JsonCppBareParse)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The handbook screens' first call: every entry's skills joined and a full-grown card made.
+void BM_HandBookCatalogueFirstUse(benchmark::State& state) {
+    Files files;
+    for (auto _ : state) {
+        engine::AutoreleasePool pool;
+        ZyPetHandBookHelper* helper = ZyPetHandBookHelper::sharedInstance();
+        helper->readPetHandBook();
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(helper->getALLPetDataSource()->count());
+        record(state, start);
+        ZyPetHandBookHelper::purgeInstance();
+    }
+}
+BENCHMARK(BM_HandBookCatalogueFirstUse)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_cacheSeconds > 0 && g_parseSeconds > 0)  // both ran
+        std::printf("handbook cache load %.2f ms, bare parse %.2f ms, ratio %.2f (budget 1.20)\n",
+                    g_cacheSeconds * 1e3, g_parseSeconds * 1e3, g_cacheSeconds / g_parseSeconds);
+    return 0;
+}
