@@ -51,6 +51,8 @@ bool save(const Json::Value& root, const char* fileName, unsigned mode) {
     Json::StreamWriterBuilder builder;
     builder["indentation"] = " ";
     builder["precision"] = 17;
+    // Bytes go out as they are: escaping decodes them as UTF-8, which mangles any other string.
+    builder["emitUTF8"] = true;
     return FileUtils::writeFileAtomically(pathOf(fileName), Json::writeString(builder, root) + "\n",
                                           mode);
 }

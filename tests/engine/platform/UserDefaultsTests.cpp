@@ -48,6 +48,34 @@ TEST(UserDefaults, FlushedValuesSurviveARelaunchAndUnflushedOnesAreLost) {
     EXPECT_EQ(defaults()->getIntegerForKey("int", 9), 9);
 }
 
+TEST(UserDefaults, AnyByteStringReadsBackByteForByte) {
+    const std::string texts[] = {"Jos\xe9 b",
+                                 "a\xbd"
+                                 "b",
+                                 std::string("n\0ul\x01\x7f", 6),
+                                 "\xf0\x9f\x98\x80 \xed\xa0\x80 \xc3"};
+    test::Rig rig;
+    std::ofstream(rig.writablePath() + UserDefaults::kFileName) << "{\"name\": \"a\xbd"
+                                                                   "b\"}";
+    rig.relaunch();
+    ASSERT_EQ(defaults()->getStringForKey("name"),
+              "a\xbd"
+              "b");
+    for (const std::string& text : texts) {
+        defaults()->setStringForKey(text, text);
+        defaults()->setProtectedString(text, text);
+    }
+    ASSERT_TRUE(defaults()->flush());
+    rig.relaunch();
+    EXPECT_EQ(defaults()->getStringForKey("name"),
+              "a\xbd"
+              "b");
+    for (const std::string& text : texts) {
+        EXPECT_EQ(defaults()->getStringForKey(text), text);
+        EXPECT_EQ(defaults()->getProtectedString(text), text);
+    }
+}
+
 TEST(UserDefaults, MissingKeysAndOtherKindsGiveTheDefault) {
     test::Rig rig;
     defaults()->setStringForKey("text", "12");
