@@ -1,7 +1,10 @@
 // Activity records of the activity list, and the weekly time windows that switch bonuses on.
 #include "Global/Data/ZyActivityData.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 
 #include "Global/Data/ZyRecordFields.h"
@@ -10,7 +13,6 @@
 #include "engine/platform/Clock.h"
 
 using zyrecord::loadRecordArray;
-using zyrecord::readFloat;
 using zyrecord::readInt;
 using zyrecord::readText;
 
@@ -35,6 +37,23 @@ WeekPoint readWeekPoint(const Json::Value& json) {
     p.minute = convertValueToInt(ss, jsonMember(json, "minute"));
     p.second = convertValueToInt(ss, jsonMember(json, "second"));
     return p;
+}
+
+// A number, or a text that is one whole number; anything else leaves the factor as it is.
+void readFactor(const Json::Value& json, const char* key, float& field) {
+    const Json::Value& value = jsonMember(json, key);
+    double d = 0;
+    if (value.isNumeric()) {
+        d = value.asDouble();
+    } else if (value.isString()) {
+        std::string text = value.asString();
+        char* end = nullptr;
+        d = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0') return;
+    } else {
+        return;
+    }
+    if (std::isfinite(d) && std::fabs(d) <= FLT_MAX) field = static_cast<float>(d);
 }
 
 ZyActivityType activityTypeOf(int mapType) {
@@ -153,10 +172,10 @@ bool ZyActivityTimeData::loadData(const Json::Value& json) {
         int remain = -1;
         if (!isActivatedByWeekday(start, end, remain)) continue;
 
-        // A multiplier the window does not set stays 1.0.
-        readFloat(ss, window, "deciline", m_powerRate);
-        readFloat(ss, window, "coin", m_coinRate);
-        readFloat(ss, window, "drop_rate", m_dropRate);
+        // A multiplier the window does not set, or sets to no number, stays 1.0.
+        readFactor(window, "deciline", m_powerRate);
+        readFactor(window, "coin", m_coinRate);
+        readFactor(window, "drop_rate", m_dropRate);
         for (engine::Object* object : *getEntries()) {
             if (auto* battle = dynamic_cast<ZyActivityBattleData*>(object))
                 battle->setPowerCost(ZyTruncateToInt(battle->getPowerCost() * m_powerRate + 0.5f));

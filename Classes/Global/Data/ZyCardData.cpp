@@ -345,22 +345,26 @@ void ZyPetData::removeEquipData(ZyEquipData* equip) {
     }
 }
 
+namespace {
+// Summed in 64 bits and clamped, as the totals are: two large negative bonuses would wrap.
+template <class Equips>
+int sumOfBonuses(const Equips& equips, int (ZyEquipData::*bonus)() const) {
+    int64_t sum = 0;
+    for (const auto& equip : equips) sum += equip ? (equip.get()->*bonus)() : 0;
+    return ZyClampToInt(sum);
+}
+}  // namespace
+
 int ZyPetData::getEquipHpIncrease() const {
-    int sum = 0;
-    for (const auto& equip : m_equips) sum += equip ? equip->getHpIncrease() : 0;
-    return sum;
+    return sumOfBonuses(m_equips, &ZyEquipData::getHpIncrease);
 }
 
 int ZyPetData::getEquipAtkIncrease() const {
-    int sum = 0;
-    for (const auto& equip : m_equips) sum += equip ? equip->getAtkIncrease() : 0;
-    return sum;
+    return sumOfBonuses(m_equips, &ZyEquipData::getAtkIncrease);
 }
 
 int ZyPetData::getEquipRcovIncrease() const {
-    int sum = 0;
-    for (const auto& equip : m_equips) sum += equip ? equip->getRecoveryIncrease() : 0;
-    return sum;
+    return sumOfBonuses(m_equips, &ZyEquipData::getRecoveryIncrease);
 }
 
 namespace {

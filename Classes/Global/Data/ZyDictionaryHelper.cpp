@@ -2,6 +2,7 @@
 #include "Global/Data/ZyDictionaryHelper.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -191,12 +192,22 @@ bool ZyDictionaryHelper::commitTempFile() {
 
 bool ZyDictionaryHelper::writeThroughTemp(const std::string& bytes) {
     std::string temp = getTempFilePath();
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
+    // The file keeps its mode; a new one is private, as it holds account ids. The twin is made
+    // afresh: a link or a file left at its name is removed, never written through.
+    struct stat st;
+    mode_t mode = ::stat(getFilePath().c_str(), &st) == 0 ? (st.st_mode & 0777) : 0600;
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return false;
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, mode) == 0;  // past the umask
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
     if (!ok) {
         std::remove(temp.c_str());
         return false;

@@ -60,8 +60,11 @@ void wipe(std::string& s) {
 }  // namespace
 
 engine::String* compTime(const int64_t& epochSeconds) {
-    int64_t ago = engine::Clock::getInstance()->wallSeconds() - epochSeconds;
-    if (ago < 0) return timeText(256, 0);
+    int64_t now = engine::Clock::getInstance()->wallSeconds();
+    if (epochSeconds > now) return timeText(256, 0);
+    // A time near the start of the range would overflow the difference: it clamps.
+    int64_t ago = 0;
+    if (__builtin_sub_overflow(now, epochSeconds, &ago)) ago = INT64_MAX;
     return durationText(ago, 257);
 }
 

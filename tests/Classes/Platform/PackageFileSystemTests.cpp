@@ -1,9 +1,14 @@
 // Package archives built by the test-side writer: mounting, refusing corrupt files, member
 // look-up, bounded streams and the bitmap-font page rule.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include "PackageWriter.h"
 #include "Platform/PackageFileSystem.h"
@@ -128,6 +133,23 @@ TEST(PackageFileSystem, CorruptOrForeignFilesAreRefusedAndNothingIsMounted) {
     EXPECT_FALSE(fs->AddPackage(rig.writablePath()));  // a directory
     EXPECT_EQ(fs->getPackageCount(), 0u);
     EXPECT_FALSE(PackageFileSystem::hasMountedPackage());
+}
+
+TEST(PackageFileSystem, NamedPipeIsRefusedWithoutWaitingForAWriter) {
+    engine::test::Rig rig;
+    std::string path = rig.writablePath() + "pipe.zyf";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto opened =
+        std::async(std::launch::async, [&] { return PackageSource::openFile(path) != nullptr; });
+    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);  // lets the open return
+        opened.wait();
+        if (writer >= 0) ::close(writer);
+        FAIL() << "opening a named pipe waited for a writer";
+    }
+    EXPECT_FALSE(opened.get());
+    EXPECT_FALSE(PackageFileSystem::sharedFileSystem()->AddPackage(path));
+    EXPECT_EQ(PackageFileSystem::sharedFileSystem()->getPackageCount(), 0u);
 }
 
 TEST(PackageFileSystem, LaterDuplicateHashEntryDecides) {

@@ -140,6 +140,43 @@ TEST(ZyActivityTimeData, FirstOpenWindowSetsMultipliersCostsAndCountdown) {
     }
 }
 
+TEST(ZyActivityTimeData, MistypedFactorsCountAsMissing) {
+    struct Case {
+        const char* name;
+        Json::Value value;
+        float factor;  // 1: left at its default
+    };
+    Json::Value object(Json::objectValue);
+    object["x"] = 1;
+    const Case cases[] = {
+        {"a number", 0.3, 0.3f},
+        {"a number text", "0.3", 0.3f},
+        {"a word", "abc", 1},
+        {"a number and more", "0.3x", 1},
+        {"an empty text", "", 1},
+        {"true", true, 1},
+        {"an array", Json::Value(Json::arrayValue), 1},
+        {"an object", object, 1},
+        {"past a float", 1e300, 1},
+        {"a text past a float", "1e400", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::test::Rig rig;
+        setWeekTime(kWed, 12, 0, 0);  // only the always-open window, the last one
+        Json::Value json = activity("timed");
+        Json::Value& window = json["act_conf"][3];
+        for (const char* key : {"deciline", "coin", "drop_rate"}) window[key] = c.value;
+        ZyActivityTimeData* timed = ZyActivityTimeData::create();
+        ASSERT_TRUE(timed->loadData(json));
+        EXPECT_FLOAT_EQ(timed->getPowerRate(), c.factor);
+        EXPECT_FLOAT_EQ(timed->getCoinRate(), c.factor);
+        EXPECT_FLOAT_EQ(timed->getDropRate(), c.factor);
+        EXPECT_EQ(timed->getEntries()->objectAtIndexAs<ZyActivityBattleData>(0)->getPowerCost(),
+                  c.factor == 1 ? 15 : 5);
+    }
+}
+
 TEST(ZyActivityTimeData, NoWindowLeavesTheDefaults) {
     engine::test::Rig rig;
     ZyActivityTimeData* timed = ZyActivityTimeData::create();

@@ -303,6 +303,20 @@ TEST(ZyEquipData, BonusesAndExclusiveList) {
     ZyPetData* big = petFrom(R"({"pet_conf_id": 1, "pet_max_lev": 1, "pet_hp": 900000})");
     big->addEquipData(equip, 0, false);
     EXPECT_EQ(big->getTotalHP(), INT_MAX);
+
+    // Bonuses near the int range's ends add up without wrapping, each kind alike.
+    ZyPetData* low = petFrom(R"({"pet_conf_id": 1, "pet_max_lev": 1, "pet_hp": 1000,
+                                 "pet_attack": 1000, "pet_return": 1000})");
+    const char* kLow = R"({"pet_conf_id": 10001, "hp_increase": -2000000000,
+                           "atk_increase": -2000000000, "recovery_increase": -2000000000})";
+    low->addEquipData(equipFrom(kLow), 0, false);
+    low->addEquipData(equipFrom(kLow), 1, false);
+    EXPECT_EQ(low->getEquipHpIncrease(), INT_MIN);
+    EXPECT_EQ(low->getEquipAtkIncrease(), INT_MIN);
+    EXPECT_EQ(low->getEquipRcovIncrease(), INT_MIN);
+    EXPECT_LT(low->getTotalHP(), 0);  // not wrapped round to a huge total
+    EXPECT_LT(low->getTotalAtk(), 0);
+    EXPECT_LT(low->getTotalRecovery(), 0);
 }
 
 TEST(ZyCardData, EvolutionTop) {

@@ -198,6 +198,31 @@ TEST(ZyDictionaryHelper, UnwritableTwinRefusesTheWrite) {
     ::rmdir(info->getTempFilePath().c_str());
 }
 
+TEST(ZyDictionaryHelper, RewritesKeepTheModeAndNeverFollowALink) {
+    engine::test::Rig rig;
+    ZyUserInfoHelper* info = ZyUserInfoHelper::sharedInstance();
+    auto modeOf = [](const std::string& path) {
+        struct stat st;
+        return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    ASSERT_TRUE(info->setProperty("UserId", "42"));
+    EXPECT_EQ(modeOf(info->getFilePath()), 0600u);  // a new file is private
+    ASSERT_EQ(::chmod(info->getFilePath().c_str(), 0640), 0);
+    ASSERT_TRUE(info->setProperty("UserId", "43"));
+    EXPECT_EQ(modeOf(info->getFilePath()), 0640u);
+
+    // A twin that is a link to another file: the write goes to a fresh twin, not the target.
+    std::string target = rig.writablePath() + "elsewhere";
+    writeBytes(target, "keep");
+    ASSERT_EQ(::symlink(target.c_str(), info->getTempFilePath().c_str()), 0);
+    ASSERT_TRUE(info->setProperty("UserId", "44"));
+    EXPECT_EQ(readBytes(target), "keep");
+    EXPECT_EQ(readBytes(info->getFilePath()), "6 UserId 2 44 ");
+    struct stat st;
+    EXPECT_EQ(::lstat(info->getFilePath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
 TEST(ZyDictionaryHelper, RemoveFileEmptiesEveryRead) {
     engine::test::Rig rig;
     ZyUserInfoHelper* info = ZyUserInfoHelper::sharedInstance();

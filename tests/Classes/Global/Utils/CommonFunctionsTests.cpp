@@ -1,6 +1,7 @@
 // Shared free functions: document path, time texts, version check, URL encoding, password digest.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,6 +54,9 @@ TEST(CommonFunctions, TimeTextsAtTheirBoundaries) {
         EXPECT_EQ(compTime(now - c.seconds)->getString(), c.ago) << c.seconds;
         EXPECT_EQ(transformTime(c.seconds)->getString(), c.duration) << c.seconds;
     }
+    // The ends of the range clamp rather than overflow.
+    EXPECT_EQ(compTime(INT64_MIN)->getString(), "2147483647d ago");
+    EXPECT_EQ(compTime(INT64_MAX)->getString(), "future 0");
     rig.advance(61);
     EXPECT_EQ(compTime(now)->getString(), "1m ago");  // the engine's clock, not the host's
 }
