@@ -2,6 +2,8 @@
 #include "Battle/Skill/ZySkillEffectFactory.h"
 
 #include "Battle/Skill/ZySkillAttackEffects.h"
+#include "Battle/Skill/ZySkillEnemyEffects.h"
+#include "Battle/Skill/ZySkillLeaderEffects.h"
 #include "Battle/Skill/ZySkillTeamEffects.h"
 #include "engine/platform/Log.h"
 
@@ -19,13 +21,7 @@ ZySkillEffectCreater* make() {
     return Creater::create();
 }
 
-template <int kType>
-ZySkillEffectCreater* pending() {
-    return ZyPendingSkillEffectCreater<kType>::create();
-}
-
-// Factory type id -> creator. An effect kind, once built, replaces its `pending<type>` here with
-// `&<Kind>Creater::create`. Ids not listed make nothing.
+// Factory type id -> creator, in ascending id order. Ids not listed make nothing.
 const Registration kRegistrations[] = {
     {100, &make<ZySkillAttackRandMultiEffectCreater>},
     {101, &make<ZySkillAttackAtkMultiEffectCreater>},
@@ -57,29 +53,29 @@ const Registration kRegistrations[] = {
     {134, &make<ZySkillAttackRecoveryMultiEffectCreater>},
     {135, &make<ZySkillMultiAckDamageEffectCreater>},
     {136, &make<ZySkillAddRecoveryStatusEffectCreater>},
-    {201, &pending<32>},  // ZySkillMultiAttackDamageEffect
-    {202, &pending<37>},  // ZySkillReduceHurtDamageEffect
-    {203, &pending<31>},  // ZySkillAddRecoveryEffect
-    {204, &pending<30>},  // ZySkillAddAttackEffect
-    {205, &pending<29>},  // ZySkillReviveEffect
-    {206, &pending<33>},  // ZySkillAddOperateTimeEffect
-    {207, &pending<34>},  // ZySkillMultiHPEffect
-    {208, &pending<35>},  // ZySkillMultiRecPowerEffect
-    {209, &pending<36>},  // ZySkillHPMultiHurtDamageEffect
-    {212, &pending<40>},  // ZySkillCounterRandAttackEffect
-    {213, &pending<-1>},  // ZySkillMultiCoinEffect
-    {214, &pending<10>},  // ZySkillHPAttackFixedEffect
-    {215, &pending<38>},  // ZySkillHPAULAttackMultiEffect
-    {216, &pending<39>},  // ZySkillHPBULAttackMultiEffect
-    {217, &pending<41>},  // ZySkillPropertyAttackMultiEffect
-    {218, &pending<43>},  // ZySkillComboAttackMultiEffect
-    {219, &pending<29>},  // ZySkillHPReviveEffect
-    {220, &pending<42>},  // ZySkillRandProAtkMultiEffect
+    {201, &make<ZySkillMultiAttackDamageEffectCreater>},
+    {202, &make<ZySkillReduceHurtDamageEffectCreater>},
+    {203, &make<ZySkillAddRecoveryEffectCreater>},
+    {204, &make<ZySkillAddAttackEffectCreater>},
+    {205, &make<ZySkillReviveEffectCreater>},
+    {206, &make<ZySkillAddOperateTimeEffectCreater>},
+    {207, &make<ZySkillMultiHPEffectCreater>},
+    {208, &make<ZySkillMultiRecPowerEffectCreater>},
+    {209, &make<ZySkillHPMultiHurtDamageEffectCreater>},
+    {212, &make<ZySkillCounterRandAttackEffectCreater>},
+    {213, &make<ZySkillMultiCoinEffectCreater>},
+    {214, &make<ZySkillHPAttackFixedEffectCreater>},
+    {215, &make<ZySkillHPAULAttackMultiEffectCreater>},
+    {216, &make<ZySkillHPBULAttackMultiEffectCreater>},
+    {217, &make<ZySkillPropertyAttackMultiEffectCreater>},
+    {218, &make<ZySkillComboAttackMultiEffectCreater>},
+    {219, &make<ZySkillHPReviveEffectCreater>},
+    {220, &make<ZySkillRandProAtkMultiEffectCreater>},
     {250, &make<ZySkillChangeSoundEffectCreater>},
-    {301, &pending<44>},  // ZySkillMultiAllEffect
-    {401, &pending<46>},  // ZySkillStagnateEffect
-    {402, &pending<47>},  // ZySkillStorageCapacityEffect
-    {403, &pending<48>},  // ZySkillHPAttackUpEffect
+    {301, &make<ZySkillMultiAllEffectCreater>},
+    {401, &make<ZySkillStagnateEffectCreater>},
+    {402, &make<ZySkillStorageCapacityEffectCreater>},
+    {403, &make<ZySkillHPAttackUpEffectCreater>},
 };
 
 }  // namespace

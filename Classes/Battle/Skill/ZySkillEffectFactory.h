@@ -20,29 +20,6 @@ public:
         ZySkillEffect* createSkillEffect() override { return Kind::create(); }                     \
     }
 
-// FIXME: stands in for an effect kind not built yet: the base's neutral answers under the kind's
-// type number. Each registration of it is replaced by the kind's own creator when the kind lands.
-template <int kType>
-class ZyPendingSkillEffect : public ZySkillEffect {
-public:
-    static ZyPendingSkillEffect* create() {
-        return engine::finishCreate(new ZyPendingSkillEffect(), true);
-    }
-    int getSkillEffectType() const override { return kType; }
-
-protected:
-    ZySkillEffect* cloneEffect() const override { return new ZyPendingSkillEffect(*this); }
-};
-
-template <int kType>
-class ZyPendingSkillEffectCreater : public ZySkillEffectCreater {
-public:
-    static ZyPendingSkillEffectCreater* create() {
-        return engine::finishCreate(new ZyPendingSkillEffectCreater(), true);
-    }
-    ZySkillEffect* createSkillEffect() override { return ZyPendingSkillEffect<kType>::create(); }
-};
-
 // Made with the default creators registered.
 class ZySkillEffectFactory : public ZySingleton<ZySkillEffectFactory> {
 public:

@@ -14,6 +14,8 @@
 #include "Battle/Skill/ZySkillAttackEffects.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Battle/Skill/ZySkillEffectFactory.h"
+#include "Battle/Skill/ZySkillEnemyEffects.h"
+#include "Battle/Skill/ZySkillLeaderEffects.h"
 #include "Battle/Skill/ZySkillTeamEffects.h"
 #include "engine/test/Rig.h"
 
@@ -194,11 +196,10 @@ TEST(ZySkillEffectKinds, EveryIdAnswersItsTable) {
         EXPECT_STREQ(copy->getSkillTypeName(), effect->getSkillTypeName());
         checkAnswers(*copy, *base, c["expect"], who + " copy");
     }
-    // The table covers every id the factory makes a built kind for.
+    // The table covers every id the factory makes.
     ZySkillEffectFactory* factory = ZySkillEffectFactory::sharedInstance();
     for (int id = 0; id <= 1000; ++id) {
-        if (!factory->hasCreater(id)) continue;
-        if (id <= 136 || id == 250) {
+        if (factory->hasCreater(id)) {
             EXPECT_TRUE(idsSeen.count(id)) << "no case for id " << id;
         }
     }
@@ -304,4 +305,122 @@ TEST(ZySkillEffectKinds, RecoveryBuffIsDividedBackAtItsEnd) {
         EXPECT_EQ(during, c.during);
         EXPECT_EQ(e->revertRecovery(during), c.after);
     }
+}
+
+TEST(ZySkillEffectKinds, ComboMultipleGrowsByHalvesUpToTheCap) {
+    engine::test::Rig rig;
+    struct Case {
+        const char* config;
+        int combos;
+        float multi;
+    };
+    const char* capped = R"({"skill_value": 3, "skill_value2": 6, "skill_affect_time": 1.5})";
+    const char* uncapped = R"({"skill_value": 3, "skill_value2": -1, "skill_affect_time": "1.5"})";
+    const Case cases[] = {
+        {capped, 2, 0.0f},  {capped, 3, 1.5f},   {capped, 5, 2.5f},   {capped, 6, 3.0f},
+        {capped, 8, 3.0f},  {uncapped, 2, 0.0f}, {uncapped, 3, 1.5f}, {uncapped, 9, 1.5f},
+        {R"({})", 0, 0.0f}, {R"({})", 1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.config) + " at " + std::to_string(c.combos));
+        auto* e = dynamic_cast<ZySkillComboAttackMultiEffect*>(makeKind(218, parse(c.config)));
+        ASSERT_NE(e, nullptr);
+        EXPECT_FLOAT_EQ(e->multiplierForCombos(c.combos), c.multi);
+    }
+}
+
+namespace {
+
+// The first `n` draws of lrand48 after seeding it with `seed`; leaves it seeded again.
+std::vector<long> drawsAfterSeed(long seed, int n) {
+    srand48(seed);
+    std::vector<long> draws;
+    for (int i = 0; i < n; ++i) draws.push_back(lrand48());
+    srand48(seed);
+    return draws;
+}
+
+}  // namespace
+
+TEST(ZySkillEffectKinds, ChancesFireOnAtLeastTheDrawAndDrawOnceEach) {
+    engine::test::Rig rig;
+    const int kDraws = 2000;
+    struct Case {
+        float chance;
+        int atMost;  // fires when the draw mod 100 is at most this
+    };
+    // A chance of 0 still fires on a draw of 0: once in 100.
+    const Case cases[] = {{0.0f, 0},   {30.0f, 30},  {30.9f, 30},
+                          {99.0f, 99}, {250.0f, 99}, {-1.0f, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chance);
+        std::vector<long> draws = drawsAfterSeed(7, kDraws + 1);
+        int fired = 0, expected = 0;
+        for (int i = 0; i < kDraws; ++i) {
+            bool fires = ZySkillChanceFires(c.chance);
+            EXPECT_EQ(fires, draws[i] % 100 <= c.atMost) << "draw " << i;
+            fired += fires;
+            expected += draws[i] % 100 <= c.atMost;
+        }
+        EXPECT_EQ(lrand48(), draws[kDraws]);
+        EXPECT_EQ(fired, expected);
+        if (c.atMost == 0) {
+            EXPECT_GT(fired, 0);
+        }
+        if (c.atMost == 99) {
+            EXPECT_EQ(fired, kDraws);
+        }
+    }
+
+    // The random counter fires on a draw mod 100 at or below its chance, one draw a time.
+    auto* counter = dynamic_cast<ZySkillCounterRandAttackEffect*>(
+        makeKind(212, parse(R"({"skill_value": 2, "skill_value2": 30})")));
+    ASSERT_NE(counter, nullptr);
+    std::vector<long> draws = drawsAfterSeed(11, kDraws + 1);
+    int fired = 0;
+    for (int i = 0; i < kDraws; ++i) {
+        bool fires = counter->drawsCounter();
+        EXPECT_EQ(fires, draws[i] % 100 <= 30) << "draw " << i;
+        fired += fires;
+    }
+    EXPECT_EQ(lrand48(), draws[kDraws]);
+    EXPECT_GT(fired, kDraws / 4);
+    EXPECT_LT(fired, kDraws * 2 / 5);
+}
+
+TEST(ZySkillEffectKinds, RageAppliesAtOrBelowItsHpPercentage) {
+    engine::test::Rig rig;
+    auto* rage = dynamic_cast<ZySkillHPAttackUpEffect*>(makeKind(
+        403, parse(R"({"skill_value": 50, "skill_value2": 30, "skill_affect_time": 8000})")));
+    ASSERT_NE(rage, nullptr);
+    struct Case {
+        int cur, total;
+        bool applies;
+    };
+    const Case cases[] = {{310, 1000, false}, {301, 1000, false}, {300, 1000, true}, {3, 10, true},
+                          {0, 1000, true},    {0, 0, false},      {5, 0, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(rage->appliesAtHp(c.cur, c.total), c.applies) << c.cur << " of " << c.total;
+    }
+}
+
+TEST(ZySkillEffectKinds, ChargeKeepsItsStrikesThroughTheTurnCountdown) {
+    engine::test::Rig rig;
+    ZySkillEffects* enemyEffects = ZySkillEffects::create();
+    const char* config = R"({"skill_value": 100, "skill_value2": 5000, "skill_affect_time": %d})";
+    auto charge = [&](int turns) {
+        std::string text(config);
+        text.replace(text.find("%d"), 2, std::to_string(turns));
+        return makeKind(402, parse(text))->copy();
+    };
+    ZySkillEffect* twoStrikes = charge(2);
+    ZySkillEffect* noStrikes = charge(0);
+    enemyEffects->addSkillEffect(twoStrikes);
+    enemyEffects->addSkillEffect(noStrikes);
+    // The end of the turn in which it charged: a charge of 0 strikes leaves, the other stays.
+    enemyEffects->reduceSkillEffectTime();
+    ASSERT_EQ(enemyEffects->count(), 1u);
+    EXPECT_EQ(enemyEffects->effectAtIndex(0), twoStrikes);
+    EXPECT_EQ(twoStrikes->getEffectTime(), 2);
+    EXPECT_EQ(static_cast<int>(twoStrikes->getSkillValue2()), 5000);
 }

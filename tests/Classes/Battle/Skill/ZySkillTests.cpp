@@ -9,8 +9,11 @@
 
 #include "../../JsonFixture.h"
 #include "Battle/Skill/ZySkill.h"
+#include "Battle/Skill/ZySkillAttackEffects.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Battle/Skill/ZySkillEffectFactory.h"
+#include "Battle/Skill/ZySkillEnemyEffects.h"
+#include "Battle/Skill/ZySkillTeamEffects.h"
 #include "Global/UI/ZyLabel.h"
 #include "engine/platform/Log.h"
 #include "engine/test/Rig.h"
@@ -29,10 +32,10 @@ ZySkillEffect* effectFrom(const std::string& config) {
     return effect;
 }
 
-// An effect of a given kind number with a given number of turns.
-template <int kType>
-ZySkillEffect* timedEffect(int turns) {
-    ZySkillEffect* effect = ZyPendingSkillEffect<kType>::create();
+// An effect of the kind of factory id `id` with a given number of turns.
+ZySkillEffect* timedEffect(int id, int turns) {
+    ZySkillEffect* effect = ZySkillEffectFactory::sharedInstance()->createSkillEffect(id);
+    effect->setFactoryTypeId(id);
     effect->initWithData(parse("{\"skill_affect_time\": " + std::to_string(turns) + "}"));
     return effect;
 }
@@ -206,7 +209,7 @@ TEST(ZySkillEffect, PackedAndPlainFilters) {
 
 TEST(ZySkillEffect, TimeShowsOnTheTurnsLabelAndCopiesKeepTheKind) {
     engine::test::Rig rig;
-    ZySkillEffect* e = ZyPendingSkillEffect<9>::create();
+    ZySkillEffect* e = ZySkillPoisionEffect::create();
     e->setFactoryTypeId(104);
     e->initWithData(
         parse(R"({"skill_affect_type": 23, "skill_affect_time": 4, "skill_value": 12})"));
@@ -237,11 +240,11 @@ TEST(ZySkillEffects, CountdownTable) {
     RecordingObserver observer;
     ZySkillEffects* list = ZySkillEffects::create();
     list->setObserver(&observer);
-    ZySkillEffect* twoTurns = timedEffect<32>(2);
-    ZySkillEffect* noTurns = timedEffect<32>(0);
-    ZySkillEffect* combo = timedEffect<43>(1);
-    ZySkillEffect* charge = timedEffect<47>(2);
-    ZySkillEffect* chargeAtZero = timedEffect<47>(0);
+    ZySkillEffect* twoTurns = timedEffect(201, 2);
+    ZySkillEffect* noTurns = timedEffect(201, 0);
+    ZySkillEffect* combo = timedEffect(218, 1);
+    ZySkillEffect* charge = timedEffect(402, 2);
+    ZySkillEffect* chargeAtZero = timedEffect(402, 0);
     for (ZySkillEffect* e : {twoTurns, noTurns, combo, charge, chargeAtZero})
         list->addSkillEffect(e);
 
@@ -319,11 +322,11 @@ TEST(ZySkillEffectFactory, EveryRegisteredIdMakesItsKind) {
 TEST(ZySkillEffectFactory, RegistrationReplacesAndRemoves) {
     engine::test::Rig rig;
     ZySkillEffectFactory* factory = ZySkillEffectFactory::sharedInstance();
-    factory->registerCreater(126, ZyPendingSkillEffectCreater<12>::create());
+    factory->registerCreater(126, ZySkillStagnateEffectCreater::create());
     ASSERT_NE(factory->createSkillEffect(126), nullptr);
-    EXPECT_EQ(factory->createSkillEffect(126)->getSkillEffectType(), 12);
-    factory->registerCreater(100, ZyPendingSkillEffectCreater<13>::create());
-    EXPECT_EQ(factory->createSkillEffect(100)->getSkillEffectType(), 13);
+    EXPECT_EQ(factory->createSkillEffect(126)->getSkillEffectType(), 46);
+    factory->registerCreater(100, ZySkillRecoveryFullEffectCreater::create());
+    EXPECT_EQ(factory->createSkillEffect(100)->getSkillEffectType(), 16);
     factory->removeCreater(100);
     EXPECT_EQ(factory->createSkillEffect(100), nullptr);
     factory->initDefaultCreaters();
