@@ -1,12 +1,14 @@
-// The one data manager (stand-in: the player record, and the channel logins and payment notices
-// the Java side reports).
+// The one data manager (stand-in: the player record, the channel logins and payment notices the
+// Java side reports, and the records the battle reads).
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
+#include "Global/Data/ZyResultData.h"
 #include "Global/Utils/ZySingleton.h"
 
 // The channels whose payment notice names no order: the data manager keeps each one's pending
@@ -22,7 +24,8 @@ enum ZyPayChannel : int {
 // FIXME: replaced by the data manager of the server request road (requests, answer handlers,
 // timers, the login identity and the user switches). Until then the channel logins, the order
 // poll and the charge-status request only record that they were asked, with their arguments,
-// for the Java side's tests; secrets among those arguments are never logged.
+// for the Java side's tests; secrets among those arguments are never logged. The battle reads the
+// reward, the chosen helper and the resuming flag.
 class ZyDataManager : public engine::Object, public ZySingleton<ZyDataManager> {
 public:
     // Null until the player's data has arrived.
@@ -61,6 +64,15 @@ public:
     // FIXME: goes with the stand-in: every call above, as "name(arg,arg)", oldest first.
     const std::vector<std::string>& standInCalls() const { return m_standInCalls; }
     void clearStandInCalls() { m_standInCalls.clear(); }
+    // The coins and cards dropped in the running battle; null before a battle.
+    ZyBattleReward* getBattleReward() const { return m_battleReward; }
+    void setBattleReward(ZyBattleReward* reward) { m_battleReward = reward; }
+    // The friend whose pet helps in the next battle; null for none.
+    ZyFriendData* getChosenHelper() const { return m_chosenHelper; }
+    void setChosenHelper(ZyFriendData* helper) { m_chosenHelper = helper; }
+    // Set while an interrupted battle is restored from the resume snapshot.
+    bool isResuming() const { return m_resuming; }
+    void setResuming(bool resuming) { m_resuming = resuming; }
 
 private:
     void record(const char* name, const std::vector<std::string>& args);
@@ -69,4 +81,7 @@ private:
     std::string m_pendingOrderTexts[kZyPayChannelCount];
     std::function<void()> m_afterLoadCall;
     std::vector<std::string> m_standInCalls;
+    engine::RefPtr<ZyBattleReward> m_battleReward;
+    engine::RefPtr<ZyFriendData> m_chosenHelper;
+    bool m_resuming = false;
 };

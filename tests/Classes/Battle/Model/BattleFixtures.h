@@ -1,0 +1,140 @@
+// Cards, effects and observers for the battle model tests.
+#pragma once
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Battle/Model/ZyPetModel.h"
+#include "Battle/Skill/ZySkillEffect.h"
+#include "Global/Data/ZyCardData.h"
+#include "Global/Manager/ZyTutorialManager.h"
+
+namespace battletest {
+
+struct Card {
+    int confId = 1;
+    int element = kPetPropertyFire;
+    int sub = kPetPropertyNone;
+    int hp = 1000;
+    int attack = 100;
+    int defence = 0;
+    int recovery = 10;
+    int downTime = 2;
+    int width = 100;
+};
+
+// The element is stored as element + 1, the sub element (when any) as its units digit.
+inline Json::Value cardJson(const Card& c) {
+    Json::Value json;
+    json["monster_id"] = c.confId;
+    json["pet_profer"] =
+        c.sub == kPetPropertyNone ? c.element + 1 : (c.element + 1) * 10 + c.sub + 1;
+    json["pet_level"] = 1;
+    json["pet_max_lev"] = 1;
+    json["pet_hp"] = c.hp;
+    json["pet_attack"] = c.attack;
+    json["pet_defense"] = c.defence;
+    json["pet_return"] = c.recovery;
+    json["monster_down_time"] = c.downTime;
+    json["monster_width"] = c.width;
+    return json;
+}
+
+inline ZyPetData* makePet(const Card& c) {
+    ZyPetData* pet = ZyPetData::create();
+    pet->loadData(cardJson(c));
+    return pet;
+}
+
+// An effect of any kind number with fixed answers.
+class FakeEffect : public ZySkillEffect {
+public:
+    static FakeEffect* create(int type) {
+        FakeEffect* effect = new FakeEffect();
+        effect->type = type;
+        return engine::finishCreate(effect, true);
+    }
+    using ZySkillEffect::getSkillDamage;
+    using ZySkillEffect::isEffectAble;
+    int getSkillEffectType() const override { return type; }
+    void setBaseNum(int number) override { baseNum = number; }
+    int getSkillDamage() const override { return damageFromBase ? baseNum / 2 : damage; }
+    int getSkillAttackProperty() const override { return property; }
+    int getSkillAttackProperty2() const override { return property2; }
+    int getAddActionTime() const override { return addTime; }
+    bool canDefend() const override { return defend; }
+    bool canProperty() const override { return ignoreElement; }
+    float getSkillValue() const override { return value; }
+    float getSkillValue2() const override { return value2; }
+    float getComboMulti() const override { return comboMulti; }
+    bool isEffectHP() const override { return onHP; }
+    bool isEffectReturn() const override { return onRecovery; }
+    bool isEffectAble(ZyPetProperty p, ZyPetType) const override {
+        return elements.empty() || std::find(elements.begin(), elements.end(), p) != elements.end();
+    }
+
+    int type = 1;
+    int damage = 0;
+    int baseNum = 0;
+    bool damageFromBase = false;
+    int property = kPetPropertyNone;
+    int property2 = -1;
+    int addTime = 0;
+    bool defend = true;
+    bool ignoreElement = false;
+    float value = 0.0f;
+    float value2 = 0.0f;
+    float comboMulti = 1.0f;
+    bool onHP = false;
+    bool onRecovery = false;
+    std::vector<int> elements;  // empty: every element matches
+
+protected:
+    ZySkillEffect* cloneEffect() const override { return new FakeEffect(*this); }
+};
+
+// Every notice as one line of text, in order.
+struct RecordingUnitObserver : ZyPetDataObserver {
+    std::vector<std::string> events;
+    void add(const std::string& e) { events.push_back(e); }
+    void attackedNotify(int slot, int property, int damage, int taken) override {
+        add("attacked " + std::to_string(slot) + " " + std::to_string(property) + " " +
+            std::to_string(damage) + " " + std::to_string(taken));
+    }
+    void attackedNotify(ZySkillEffect* effect, const char* text) override {
+        add("effect " + std::to_string(effect->getSkillEffectType()) + " '" + text + "'");
+    }
+    void removeEffectNotify(ZySkillEffect* effect) override {
+        add("removed " + std::to_string(effect->getSkillEffectType()));
+    }
+    void collectEggNotify() override { add("collect"); }
+    void petDropEggNotify(int level, int plus) override {
+        add("egg " + std::to_string(level) + " " + std::to_string(plus));
+    }
+    void petDropCoinBoxNotify() override { add("coinbox"); }
+    void petDiedNotify() override { add("died"); }
+    void actionWaitChangeNotify(int wait, float duration) override {
+        add("wait " + std::to_string(wait) + " " + std::to_string(duration).substr(0, 4));
+    }
+    void startAttackNotify() override { add("start"); }
+    void accumulateDamageNotify(int amount) override { add("damage " + std::to_string(amount)); }
+    void accumulateSubDamageNotify(int amount) override { add("sub " + std::to_string(amount)); }
+    void clearDamageNotify() override { add("clear"); }
+    void skillReadyNotify(int skill) override { add("ready " + std::to_string(skill)); }
+    void skillReleasedNotify(int skill) override { add("released " + std::to_string(skill)); }
+};
+
+// The draw lrand48 gives next after srand48(seed), without consuming the caller's stream.
+inline long drawsAfter(long seed, int n, long mod) {
+    srand48(seed);
+    long r = 0;
+    for (int i = 0; i < n; ++i) r = lrand48();
+    return r % mod;
+}
+
+}  // namespace battletest
