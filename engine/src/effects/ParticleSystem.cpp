@@ -22,6 +22,8 @@ namespace engine {
 namespace {
 
 constexpr double kDegrees = 3.14159265358979323846 / 180;
+// Blend factors are GL enums; a larger number is no factor, and would not fit.
+constexpr double kMaxBlendFactor = 0xFFFF;
 
 float number(Dictionary* d, const char* key, float fallback = 0) {
     double v = 0;
@@ -87,7 +89,8 @@ bool ParticleSystem::initWithDictionary(Dictionary* values, const std::string& p
     if (auto* blend = values->objectForKeyAs<Array>("blend")) {
         double src = 0, dst = 0;
         if (blend->count() == 2 && PropertyList::numberOf(blend->objectAtIndex(0), src) &&
-            PropertyList::numberOf(blend->objectAtIndex(1), dst) && src >= 0 && dst >= 0)
+            PropertyList::numberOf(blend->objectAtIndex(1), dst) && src >= 0 && dst >= 0 &&
+            src <= kMaxBlendFactor && dst <= kMaxBlendFactor)
             m_blend = BlendFunc(static_cast<unsigned>(src), static_cast<unsigned>(dst));
     }
     if (auto* name = values->objectForKeyAs<String>("texture")) {

@@ -57,9 +57,10 @@ void BitmapLabel::layout() {
         setContentSize(Size());
         return;
     }
-    int widest = 0;
+    // Summed wide: a font file's advances and kernings may be anything an int holds.
+    int64_t widest = 0;
     for (const std::string& line : m_lines) {
-        int width = 0;
+        int64_t width = 0;
         const BitmapGlyph* previous = nullptr;
         uint32_t previousId = 0;
         for (std::size_t i = 0; i < line.size();) {

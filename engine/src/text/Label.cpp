@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Narrowing.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
 #include "engine/sprites/Texture.h"
@@ -207,9 +208,11 @@ void Label::render() {
     Texture* texture = nullptr;
     if (content.width > 0 && content.height > 0) {
         float scale = Director::getInstance()->getContentScaleFactor();
-        texture =
-            Texture::create("label:" + m_text, static_cast<int>(std::ceil(content.width * scale)),
-                            static_cast<int>(std::ceil(content.height * scale)));
+        // Sizes from a layout file may be anything: the pixel size clamps rather than overflow.
+        texture = Texture::create(
+            "label:" + m_text,
+            clampedCast<int>(std::ceil(static_cast<double>(content.width) * scale)),
+            clampedCast<int>(std::ceil(static_cast<double>(content.height) * scale)));
         if (texture) texture->setPremultipliedAlpha(false);
     }
     setTexture(texture);

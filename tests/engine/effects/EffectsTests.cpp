@@ -356,6 +356,16 @@ TEST(ParticleSystems, UnreadableFilesGiveNoSystem) {
     EXPECT_EQ(huge->getTextureKey(), "none.png");
     EXPECT_EQ(huge->getTexture(), nullptr);
     EXPECT_TRUE(rig.logContains("none.png"));
+
+    // A blend factor past any GL enum (here 2^32, which no unsigned holds) keeps the default.
+    for (const char* factors : {"<real>4294967296</real><integer>1</integer>",
+                                "<integer>1</integer><real>1e300</real>"}) {
+        rig.addFile("blend.plist", std::string("<plist><dict><key>blend</key><array>") + factors +
+                                       "</array></dict></plist>");
+        ParticleSystem* odd = ParticleSystem::create("blend.plist");
+        ASSERT_NE(odd, nullptr);
+        EXPECT_EQ(odd->getBlendFunc(), BlendFunc::alphaPremultiplied()) << factors;
+    }
 }
 
 TEST(MotionStreaks, KeepTheWorldPositionsOfTheLastFadeTime) {

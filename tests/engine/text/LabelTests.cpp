@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Texture.h"
+#include "engine/test/Fixtures.h"
 #include "engine/test/Rig.h"
 #include "engine/text/BitmapLabel.h"
 #include "engine/text/Label.h"
@@ -218,4 +219,28 @@ TEST(Labels, DrawTheLaidOutLinesAndTheRigReadsTheText) {
     rig.stepFrames(8);
     EXPECT_EQ(label->getOpacity(), 0);
     for (const DrawItem& i : rig.drawItems()) EXPECT_NE(i.node, label);
+}
+
+TEST(Labels, SizesOutOfIntRangeClampTheTextureInsteadOfOverflowing) {
+    test::Rig rig;
+    Label* tall = Label::create("a", "JLinXin.ttf", 20, Size(2, 4214748480.f), TextAlignment::Left);
+    ASSERT_NE(tall->getTexture(), nullptr);
+    EXPECT_EQ(tall->getTexture()->getPixelsWide(), 2);
+    EXPECT_EQ(tall->getTexture()->getPixelsHigh(), 2147483647);
+    Label* huge = Label::create("ab", "JLinXin.ttf", 1e10f);
+    ASSERT_NE(huge->getTexture(), nullptr);
+    EXPECT_EQ(huge->getTexture()->getPixelsWide(), 2147483647);
+    EXPECT_EQ(huge->getTexture()->getPixelsHigh(), 2147483647);
+
+    // Advances and kernings that each fit an int are summed wide.
+    rig.addFile("wide.png", test::pngHeader(4, 4));
+    rig.addFile("wide.fnt",
+                "common lineHeight=10\npage id=0 file=\"wide.png\"\n"
+                "char id=65 xadvance=2147483647\nchar id=66 xadvance=-2147483648\n"
+                "kerning first=65 second=65 amount=2147483647\n");
+    BitmapLabel* wide = BitmapLabel::create("AA", "wide.fnt");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_FLOAT_EQ(wide->getContentSize().width, 3.0f * 2147483647);
+    wide->setString("BB");
+    EXPECT_FLOAT_EQ(wide->getContentSize().width, 0);  // nothing wider than an empty line
 }
