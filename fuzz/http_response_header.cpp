@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (text.find("Not Found") != std::string::npos) abort();
     for (int64_t resumeFrom : {int64_t(0), int64_t(500)}) {
         ZyHttpBodyAction action = ZyHttpBodyActionFor(head, resumeFrom);
-        bool ok = head.status == 200 || (head.status == 206 && resumeFrom > 0);
-        if ((action != ZyHttpBodyAction::Fail) != ok && head.status != 206) abort();
-        if (action == ZyHttpBodyAction::Restart && (head.status != 200 || resumeFrom == 0))
-            abort();
+        if (head.status == 200 && action == ZyHttpBodyAction::Fail) abort();
+        if (action != ZyHttpBodyAction::Fail && head.status != 200 && head.status != 206) abort();
+        if (head.status == 206 && resumeFrom == 0 && action != ZyHttpBodyAction::Fail) abort();
+        if (action == ZyHttpBodyAction::Restart && (head.status != 200 || resumeFrom == 0)) abort();
     }
     return 0;
 }

@@ -118,8 +118,8 @@ bool ZyParseHttpResponseHeader(const char* data, std::size_t size, ZyHttpRespons
     if (eol == std::string_view::npos) return false;
     std::string_view status = text.substr(0, eol);
     if (status.size() < 12 || status.substr(0, 7) != "HTTP/1." || !isDigit(status[7]) ||
-        status[8] != ' ' || !isDigit(status[9]) || !isDigit(status[10]) || !isDigit(status[11]) ||
-        (status.size() > 12 && status[12] != ' '))
+        status[8] != ' ' || status[9] < '1' || status[9] > '5' || !isDigit(status[10]) ||
+        !isDigit(status[11]) || (status.size() > 12 && status[12] != ' '))
         return false;
     ZyHttpResponseHead result;
     result.status = (status[9] - '0') * 100 + (status[10] - '0') * 10 + (status[11] - '0');

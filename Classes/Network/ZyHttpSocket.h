@@ -43,7 +43,7 @@ struct ZyHttpResponseHead {
 };
 
 // Reads a response header, the status line through the empty line that ends the header. False
-// when the status line is not HTTP/1.x with a three-digit code, when "Not Found" appears
+// when the status line is not HTTP/1.x with a code of 100 to 599, when "Not Found" appears
 // anywhere, when Content-Length is missing, is no plain decimal, exceeds kHttpMaxContentLength
 // or is given twice with different values, or when a Content-Range cannot be read.
 bool ZyParseHttpResponseHeader(const char* data, std::size_t size, ZyHttpResponseHead* head);

@@ -124,6 +124,8 @@ TEST(ZyHttpSocketAnswer, HeaderParsing) {
         {"HTTP/2 200 OK\r\nContent-Length: 5\r\n\r\n", false, 0, 0, 0},
         {"HTTP/1.1 20 OK\r\nContent-Length: 5\r\n\r\n", false, 0, 0, 0},
         {"HTTP/1.1 2000 OK\r\nContent-Length: 5\r\n\r\n", false, 0, 0, 0},
+        {"HTTP/1.1 020 OK\r\nContent-Length: 5\r\n\r\n", false, 0, 0, 0},
+        {"HTTP/1.1 600 OK\r\nContent-Length: 5\r\n\r\n", false, 0, 0, 0},
         {"", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
