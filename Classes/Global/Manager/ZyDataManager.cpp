@@ -1,6 +1,8 @@
 // The data manager (stand-in): order texts and the record of what was asked.
 #include "Global/Manager/ZyDataManager.h"
 
+int g_zyStoneNumToOpenBox = 30;
+
 std::string ZyDataManager::extractOrder(const std::string& payResult) {
     if (payResult.find(':') == std::string::npos) return payResult;
     std::size_t dash = payResult.rfind('-');

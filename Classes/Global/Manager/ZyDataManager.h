@@ -21,6 +21,10 @@ enum ZyPayChannel : int {
     kZyPayChannelCount = 4,
 };
 
+// The price of a summon in magic stones, set by the server at start.
+// FIXME: with the other server-set prices of the start-up actions.
+extern int g_zyStoneNumToOpenBox;  // 30 until replaced
+
 // FIXME: replaced by the data manager of the server request road (requests, answer handlers,
 // timers, the login identity and the user switches). Until then the channel logins, the order
 // poll and the charge-status request only record that they were asked, with their arguments,
@@ -45,6 +49,12 @@ public:
     void requestXiaoMiLogin(const std::string& token, const std::string& uid,
                             const std::string& signature) {
         record("requestXiaoMiLogin", {token, uid, signature});
+    }
+
+    // The tutorial's milestone steps and closed tips ("open_tip").
+    void reportTutorialStep(int step) { record("reportTutorialStep", {std::to_string(step)}); }
+    void reportOpenTutorialTip(int tipId) {
+        record("reportOpenTutorialTip", {std::to_string(tipId)});
     }
 
     // The order a payment result text names: with a ":" in it, the part before its last "-";

@@ -1,25 +1,41 @@
-// The tutorial step (stand-in: the step and its completions only).
+// The tutorial: one global step, its transitions, reports and player adjustments, and the
+// speech texts of the steps.
 #pragma once
+
+#include <string>
 
 #include "Global/Utils/ZySingleton.h"
 #include "engine/base/Object.h"
 
-// FIXME: replaced by the tutorial state with its transition table, milestone reports, the
-// "TutorialNextStepNotification" post and the tutorial widgets; the battle models read the step
-// and complete it at the end of an enemy turn.
+// -1 before anything is known; up to 9998 the tutorial runs (9998: its last step is done and the
+// final report is still to come), 9999 it is over.
+typedef int ZyTutorialStep;
+const ZyTutorialStep kZyTutorialStepUnknown = -1;
+const ZyTutorialStep kZyTutorialStepLast = 9998;
+const ZyTutorialStep kZyTutorialStepOver = 9999;
+
+extern const char* const kTutorialNextStepNotification;  // "TutorialNextStepNotification"
+
 class ZyTutorialManager : public engine::Object, public ZySingleton<ZyTutorialManager> {
 public:
-    // Up to 9998 the tutorial runs; 9999 it is over.
-    int getCurrentStep() const { return m_step; }
-    void setCurrentStep(int step) { m_step = step; }
-    // Stand-in: one step on, and counted, so that callers can be checked.
-    void completeCurrentStep() {
-        ++m_step;
-        ++m_completions;
-    }
-    int getCompletionCount() const { return m_completions; }
+    ZyTutorialStep getCurrentStep() const { return m_step; }
+    // For the login road, the home screen and the battle end, which set the step directly.
+    void setCurrentStep(ZyTutorialStep step) { m_step = step; }
+    bool isTutorialRunning() const { return m_step <= kZyTutorialStepLast; }
+
+    // Moves the step on (by one or by the table's jump), reports the milestones to the server,
+    // adjusts the player at steps 307, 510, 512, 514 and 813, keeps the new step in the user
+    // information file and posts "TutorialNextStepNotification" last.
+    virtual void completeCurrentStep();
+    // What the requests send as "step" while the tutorial runs.
+    int getNetWorkStep() const;
+    // The speech of a step, empty for a step without one.
+    std::string getTutorialText(ZyTutorialStep step) const;
 
 private:
-    int m_step = 0;
-    int m_completions = 0;
+    friend class engine::Singleton<ZyTutorialManager>;
+    // Reads the step from the user information file's "UserTutorialStep" (0 when missing).
+    ZyTutorialManager();
+
+    ZyTutorialStep m_step = kZyTutorialStepUnknown;
 };

@@ -1,0 +1,226 @@
+// The tutorial step: transitions with their reports and player adjustments, network steps,
+// speech texts, and the step kept in the user information file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Global/Data/CGameData.h"
+#include "Global/Data/ZyCardData.h"
+#include "Global/Data/ZyDictionaryHelper.h"
+#include "Global/Data/ZyPlayerData.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "engine/base/Selector.h"
+#include "engine/scene/NotificationCenter.h"
+#include "engine/test/Rig.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// Records, for each notification, what had already happened when it came.
+struct Watcher : engine::Object {
+    std::vector<std::string> seen;
+    void onStep(engine::Object*) {
+        ZyPlayerData* p = ZyDataManager::sharedInstance()->getPlayerData();
+        seen.push_back(
+            "step " + std::to_string(ZyTutorialManager::sharedInstance()->getCurrentStep()) +
+            " calls " + std::to_string(ZyDataManager::sharedInstance()->standInCalls().size()) +
+            " stones " + std::to_string(p ? p->getRoleMStone() : -1));
+    }
+    void onPlayer(engine::Object*) { seen.push_back("player"); }
+};
+
+struct TutorialTest : ::testing::Test {
+    engine::test::Rig rig;
+    ZyPlayerData* player = nullptr;
+    ZyTutorialManager* tutorial = nullptr;
+    ZyDataManager* data = nullptr;
+
+    void SetUp() override {
+        g_zyStoneNumToOpenBox = 30;
+        player = ZyPlayerData::create();
+        data = ZyDataManager::sharedInstance();
+        data->setPlayerData(player);
+        tutorial = ZyTutorialManager::sharedInstance();
+    }
+    void TearDown() override { g_zyStoneNumToOpenBox = 30; }
+
+    Calls takeDataCalls() {
+        Calls calls = data->standInCalls();
+        data->clearStandInCalls();
+        return calls;
+    }
+};
+
+ZyPetData* petOf(int element) {
+    ZyPetData* pet = ZyPetData::create();
+    pet->setPetProperty(element);
+    return pet;
+}
+
+}  // namespace
+
+TEST_F(TutorialTest, EveryTransitionMovesReportsAndNotifiesLast) {
+    struct Case {
+        int before, after;
+        bool reported;
+    };
+    const Case cases[] = {
+        {1, 2, true},      {2, 100, true},      {100, 102, false},  {105, 200, false},
+        {206, 502, false}, {210, 300, false},   {307, 400, true},   {410, 500, true},
+        {510, 900, true},  {512, 900, true},    {813, 900, true},   {514, 600, true},
+        {609, 700, false}, {710, 800, true},    {802, 804, false},  {804, 807, false},
+        {901, 903, false}, {905, 1000, true},   {1002, 1100, true}, {1100, 9998, false},
+        {101, 102, false}, {0, 1, false},       {-1, 0, false},     {607, 608, false},
+        {899, 900, false}, {9998, 9999, false},
+    };
+    Watcher watcher;
+    engine::NotificationCenter::getInstance()->addObserver(
+        &watcher, engine::selector<engine::NotificationSelector>(&Watcher::onStep),
+        kTutorialNextStepNotification);
+    for (const Case& c : cases) {
+        tutorial->setCurrentStep(c.before);
+        watcher.seen.clear();
+        data->clearStandInCalls();
+        tutorial->completeCurrentStep();
+        EXPECT_EQ(tutorial->getCurrentStep(), c.after) << c.before;
+        Calls reports =
+            c.reported ? Calls{"reportTutorialStep(" + std::to_string(c.after) + ")"} : Calls{};
+        ASSERT_EQ(watcher.seen.size(), 1u) << c.before;
+        // When the notification comes, the step has moved and the report has gone out.
+        EXPECT_EQ(
+            watcher.seen[0].rfind(
+                "step " + std::to_string(c.after) + " calls " + std::to_string(reports.size()), 0),
+            0u)
+            << c.before << ": " << watcher.seen[0];
+        EXPECT_EQ(takeDataCalls(), reports) << c.before;
+    }
+    engine::NotificationCenter::getInstance()->removeAllObservers(&watcher);
+}
+
+TEST_F(TutorialTest, ThreeStepsMoveThePlayerOnWithoutLoweringTheirStones) {
+    struct Case {
+        int price, step, stonesBefore, stonesAfter, level, totalExp, levelExp, levelMaxExp;
+    };
+    const Case cases[] = {
+        {30, 307, 10, 16, 3, 29, 0, 28},  // + g / 5
+        {30, 514, 10, 16, 4, 59, 2, 28},
+        {4, 307, 10, 10, 3, 29, 0, 28},   // g / 5 is 0: nothing added
+        {30, 510, 0, 30, 5, 94, 9, 175},  // up to the price of a summon
+        {30, 512, 12, 30, 5, 94, 9, 175},
+        {30, 813, 0, 30, 5, 94, 9, 175},
+        {30, 813, 100, 100, 5, 94, 9, 175},  // a real balance above it stays
+        {30, 206, 7, 7, 0, 0, 0, 0},         // other steps leave the player alone
+    };
+    for (const Case& c : cases) {
+        g_zyStoneNumToOpenBox = c.price;
+        player = ZyPlayerData::create();
+        data->setPlayerData(player);
+        player->setRoleMStone(c.stonesBefore);
+        tutorial->setCurrentStep(c.step);
+        tutorial->completeCurrentStep();
+        EXPECT_EQ(player->getRoleMStone(), c.stonesAfter) << c.step;
+        EXPECT_EQ(player->getRoleLevel(), c.level) << c.step;
+        EXPECT_EQ(player->getRoleTotoleExp(), c.totalExp) << c.step;
+        EXPECT_EQ(player->getRoleCurrentLevelExp(), c.levelExp) << c.step;
+        EXPECT_EQ(player->getRoleCurrentLevelMaxExp(), c.levelMaxExp) << c.step;
+    }
+    // Without a player record the step still moves on.
+    data->setPlayerData(nullptr);
+    tutorial->setCurrentStep(307);
+    tutorial->completeCurrentStep();
+    EXPECT_EQ(tutorial->getCurrentStep(), 400);
+}
+
+TEST_F(TutorialTest, ThePlayersChangesAreAnnouncedBeforeTheNextStep) {
+    Watcher watcher;
+    auto* centre = engine::NotificationCenter::getInstance();
+    centre->addObserver(&watcher, engine::selector<engine::NotificationSelector>(&Watcher::onStep),
+                        kTutorialNextStepNotification);
+    centre->addObserver(&watcher,
+                        engine::selector<engine::NotificationSelector>(&Watcher::onPlayer),
+                        kPlayerDataUpdateNotification);
+    tutorial->setCurrentStep(813);
+    tutorial->completeCurrentStep();
+    ASSERT_FALSE(watcher.seen.empty());
+    EXPECT_EQ(watcher.seen.back(), "step 900 calls 1 stones 30");
+    EXPECT_EQ(watcher.seen.front(), "player");
+    centre->removeAllObservers(&watcher);
+}
+
+TEST_F(TutorialTest, RequestsSendTheNetworkStep) {
+    const int cases[][2] = {{0, 900},   {1, 900},   {2, -1},    {515, -1},    {516, 516},
+                            {700, 700}, {701, 400}, {711, 400}, {712, 712},   {900, 900},
+                            {901, 700}, {906, 700}, {907, 907}, {9998, 9998}, {-1, -1}};
+    for (const auto& c : cases) {
+        tutorial->setCurrentStep(c[0]);
+        EXPECT_EQ(tutorial->getNetWorkStep(), c[1]) << c[0];
+    }
+}
+
+TEST_F(TutorialTest, SpeechTextsByStepWithTheirFormats) {
+    CGameData* strings = CGameData::sharedInstance();
+    std::string xml = "<DisStr>";
+    for (int id :
+         {278, 279, 283, 286, 287, 432, 433, 455, 293, 294, 295, 296, 297, 298, 299, 300, 301})
+        xml += "<Str ID='" + std::to_string(id) + "' Desp='" + std::to_string(id) + "'/>";
+    xml +=
+        "<Str ID='278' Desp='lead %s'/><Str ID='287' Desp='hi %s'/>"
+        "<Str ID='283' Desp='%s/%s/%s'/><Str ID='432' Desp='%d %d %d %d'/></DisStr>";
+    ASSERT_TRUE(strings->ParseDisStrData(xml));
+    player->setNickName(engine::String::create("Aya"));
+    g_zyStoneNumToOpenBox = 30;
+
+    EXPECT_EQ(tutorial->getTutorialText(-1), "286");
+    EXPECT_EQ(tutorial->getTutorialText(3), "hi Aya");
+    EXPECT_EQ(tutorial->getTutorialText(101), "279");
+    EXPECT_EQ(tutorial->getTutorialText(507), "%s/%s/%s");
+    EXPECT_EQ(tutorial->getTutorialText(600), "433");
+    EXPECT_EQ(tutorial->getTutorialText(1002), "455");
+    for (int none : {0, 1, 2, 102, 206, 303, 9998, 9999})
+        EXPECT_EQ(tutorial->getTutorialText(none), "") << none;
+
+    EXPECT_EQ(tutorial->getTutorialText(307), "1 29 3 6");
+    EXPECT_EQ(tutorial->getTutorialText(514), "2 30 4 6");
+    EXPECT_EQ(tutorial->getTutorialText(813), "3 35 5 18");
+
+    struct Leader {
+        int element;
+        const char* at100;
+        const char* at208;
+    };
+    const Leader leaders[] = {
+        {kPetPropertyWater, "lead 293", "297/296/296"},
+        {kPetPropertyFire, "lead 294", "299/298/298"},
+        {kPetPropertyWood, "lead 295", "301/300/300"},
+        {kPetPropertyLight, "lead ", "//"},
+    };
+    for (const Leader& l : leaders) {
+        ZyPetData* pet = petOf(l.element);
+        player->getCurrentTeam()->setPetDataAtIndex(0, pet);
+        EXPECT_EQ(tutorial->getTutorialText(100), l.at100) << l.element;
+        EXPECT_EQ(tutorial->getTutorialText(208), l.at208) << l.element;
+    }
+    player->getCurrentTeam()->setPetDataAtIndex(0, nullptr);
+    EXPECT_EQ(tutorial->getTutorialText(100), "lead ");
+}
+
+TEST(TutorialStep, ReadFromTheUserInformationAndKeptThereAsItMoves) {
+    struct Case {
+        const char* stored;
+        int step;
+    };
+    const Case cases[] = {{"512", 512}, {"", 0}, {"abc", 0}, {" 7x", 7}};
+    for (const Case& c : cases) {
+        engine::test::Rig rig;
+        ZyUserInfoHelper::sharedInstance()->setProperty(kUserInfoTutorialStepKey, c.stored);
+        EXPECT_EQ(ZyTutorialManager::sharedInstance()->getCurrentStep(), c.step) << c.stored;
+    }
+    engine::test::Rig rig;
+    ZyTutorialManager::sharedInstance()->setCurrentStep(2);
+    ZyTutorialManager::sharedInstance()->completeCurrentStep();
+    rig.relaunch();
+    EXPECT_EQ(ZyTutorialManager::sharedInstance()->getCurrentStep(), 100);
+}
