@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/base/Object.h"
 #include "engine/base/Values.h"
@@ -136,20 +137,24 @@ std::mutex& reportedMutex() {
     static std::mutex m;
     return m;
 }
-std::set<std::string>* g_reported = nullptr;
+// Hashes of the texts reported so far, a bounded number: a stream of distinct formats (a replaced
+// strings file, a server text) would otherwise keep every one for the life of the process. Past
+// the bound the record starts again, so a text may then be reported once more.
+std::unordered_set<std::size_t>* g_reported = nullptr;
 
-// True the first time a format text is reported in this run.
+// True the first time a format text is reported since the record last started.
 bool firstReport(const char* fmt) {
     std::lock_guard<std::mutex> lock(reportedMutex());
     if (!g_reported) {
-        g_reported = new std::set<std::string>();
+        g_reported = new std::unordered_set<std::size_t>();
         engine::registerPurge([] {
             std::lock_guard<std::mutex> purgeLock(reportedMutex());
             delete g_reported;
             g_reported = nullptr;
         });
     }
-    return g_reported->insert(fmt).second;
+    if (g_reported->size() >= kMaxReportedFormats) g_reported->clear();
+    return g_reported->insert(std::hash<std::string_view>()(fmt)).second;
 }
 
 }  // namespace
@@ -241,12 +246,19 @@ bool format(const char* fmt, const Arg* args, std::size_t count, std::string& ou
     return next == count;
 }
 
+std::size_t reportsRemembered() {
+    std::lock_guard<std::mutex> lock(reportedMutex());
+    return g_reported ? g_reported->size() : 0;
+}
+
 std::string formatOrVerbatim(const char* fmt, const Arg* args, std::size_t count) {
     std::string out;
     if (format(fmt, args, count, out)) return out;
     if (firstReport(fmt ? fmt : "")) {
-        engine::log("ZySafeFormat: \"%s\" does not match its %zu argument(s); shown unformatted",
-                    fmt ? fmt : "", count);
+        // Only the start of a long text: the log keeps many lines.
+        const std::string shown = std::string(fmt ? fmt : "").substr(0, kMaxReportedLength);
+        engine::log("ZySafeFormat: \"%s%s\" does not match its %zu argument(s); shown unformatted",
+                    shown.c_str(), fmt && std::strlen(fmt) > shown.size() ? "..." : "", count);
     }
     return fmt ? fmt : "";
 }

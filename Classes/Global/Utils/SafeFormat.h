@@ -59,8 +59,14 @@ Arg makeArg(const void* pointer);
 // width or precision above 4096, or is cut short.
 bool format(const char* fmt, const Arg* args, std::size_t count, std::string& out);
 
-// The formatted text, or on a mismatch the format as it stands, logged once per format text.
+// The formatted text, or on a mismatch the format as it stands, logged once per format text (its
+// first kMaxReportedLength bytes) while the formats reported are remembered: at most
+// kMaxReportedFormats of them, after which the record starts again.
 std::string formatOrVerbatim(const char* fmt, const Arg* args, std::size_t count);
+constexpr std::size_t kMaxReportedFormats = 1024;
+constexpr std::size_t kMaxReportedLength = 200;
+// How many format texts are remembered as reported.
+std::size_t reportsRemembered();
 
 }  // namespace zyformat
 

@@ -64,6 +64,20 @@ TEST(SafeFormat, MismatchGivesTheTextUnformattedAndLogsOncePerText) {
     EXPECT_TRUE(rig.logContains("\"%s seconds\" does not match its 1 argument(s)"));
 }
 
+TEST(SafeFormat, RemembersABoundedNumberOfReportsAndLogsTheStartOfLongTexts) {
+    engine::test::Rig rig;
+    for (int i = 0; i < 5000; ++i) ZySafeFormat(("%s #" + std::to_string(i)).c_str(), i);
+    EXPECT_LE(zyformat::reportsRemembered(), zyformat::kMaxReportedFormats);
+    EXPECT_EQ(rig.logLines().size(), 5000u);
+    ZySafeFormat("%s #4999", 1);  // still remembered
+    EXPECT_EQ(rig.logLines().size(), 5000u);
+
+    const std::string longText = "%s" + std::string(100000, 'x');
+    EXPECT_EQ(ZySafeFormat(longText.c_str(), 1), longText);
+    EXPECT_LT(rig.logLines().back().size(), zyformat::kMaxReportedLength + 100);
+    EXPECT_NE(rig.logLines().back().find("xxx...\" does not match"), std::string::npos);
+}
+
 TEST(SafeFormat, ReportsStartAgainAfterAPurge) {
     {
         engine::test::Rig rig;
