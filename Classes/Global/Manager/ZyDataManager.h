@@ -1,5 +1,5 @@
-// The one data manager (stand-in: the player record, the channel logins and payment notices the
-// Java side reports, and the records the battle reads).
+// The one data manager (stand-in: the player record, the user settings, the channel logins and
+// payment notices the Java side reports, and the records the battle reads).
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyResultData.h"
+#include "Global/Data/ZyUserSettingData.h"
 #include "Global/Utils/ZySingleton.h"
 
 // The channels whose payment notice names no order: the data manager keeps each one's pending
@@ -26,10 +27,10 @@ enum ZyPayChannel : int {
 extern int g_zyStoneNumToOpenBox;  // 30 until replaced
 
 // FIXME: replaced by the data manager of the server request road (requests, answer handlers,
-// timers, the login identity and the user switches). Until then the channel logins, the order
+// timers, the login identity). Until then the channel logins, the order
 // poll and the charge-status request only record that they were asked, with their arguments,
 // for the Java side's tests; secrets among those arguments are never logged. The battle reads the
-// reward, the chosen helper and the resuming flag.
+// reward, the chosen helper and the resuming flag; the sound manager the user settings.
 class ZyDataManager : public engine::Object, public ZySingleton<ZyDataManager> {
 public:
     // Null until the player's data has arrived.
@@ -84,6 +85,12 @@ public:
     bool isResuming() const { return m_resuming; }
     void setResuming(bool resuming) { m_resuming = resuming; }
 
+    // The user's switches, read from "UserSetting" on first use.
+    ZyUserSettingData* getUserSettingData() {
+        if (!m_userSetting) m_userSetting = ZyUserSettingData::create();
+        return m_userSetting;
+    }
+
 private:
     void record(const char* name, const std::vector<std::string>& args);
 
@@ -94,4 +101,5 @@ private:
     engine::RefPtr<ZyBattleReward> m_battleReward;
     engine::RefPtr<ZyFriendData> m_chosenHelper;
     bool m_resuming = false;
+    engine::RefPtr<ZyUserSettingData> m_userSetting;
 };

@@ -1,6 +1,7 @@
 // Layout maths and the swallowing-layer stack.
 #include "Global/Manager/ZyLayout.h"
 
+#include "Global/UI/ZyNodeLoaders.h"
 #include "engine/base/Array.h"
 #include "engine/layout/NodeLoader.h"
 #include "engine/scene/Director.h"
@@ -27,9 +28,7 @@ engine::NodeLoaderLibrary* ZyLayout::getLoaderLibrary() {
     if (!m_loaderLibrary) {
         m_loaderLibrary = engine::NodeLoaderLibrary::createDefault();
         m_loaderLibrary->retain();
-        // FIXME: register the game's loaders here as the layout-built nodes arrive, by class
-        // name: "ZySprite", "ZyScale9Sprite", "ZyButton", "ZyLabel", "ZyMenu",
-        // "ZyPetTeamHeaderCell".
+        ZyRegisterNodeLoaders(m_loaderLibrary);
     }
     return m_loaderLibrary;
 }

@@ -213,7 +213,7 @@ TEST(ZySkillEffect, TimeShowsOnTheTurnsLabelAndCopiesKeepTheKind) {
     e->setFactoryTypeId(104);
     e->initWithData(
         parse(R"({"skill_affect_type": 23, "skill_affect_time": 4, "skill_value": 12})"));
-    ZyLabel* label = ZyLabel::create("");
+    ZyLabel* label = ZyLabel::create();
     e->setTurnsLabel(label);
     e->setEffectTime(3);
     EXPECT_EQ(label->getString(), "3");

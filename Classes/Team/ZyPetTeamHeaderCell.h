@@ -1,0 +1,18 @@
+// The header cell of the team screens (stand-in: a plain layer).
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+// FIXME: replaced by the team header cell of the team-editing screens; until then the layout
+// loader registered as "ZyPetTeamHeaderCell" makes this plain layer, whose contents come from the
+// layout file that names it.
+class ZyPetTeamHeaderCell : public engine::Layer {
+public:
+    static ZyPetTeamHeaderCell* create() {
+        auto* cell = new ZyPetTeamHeaderCell();
+        return engine::finishCreate(cell, cell->init());
+    }
+
+protected:
+    ZyPetTeamHeaderCell() = default;
+};
