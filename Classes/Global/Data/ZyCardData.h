@@ -91,7 +91,9 @@ public:
     ZySkill* getSkill() const { return m_skill; }
     ZySkill* getLeaderSkill() const { return m_leaderSkill; }
     int getCreateTime() const { return m_createTime; }
+    void setCreateTime(int time) { m_createTime = time; }
     int getPetDecline() const { return m_cost; }
+    void setPetDecline(int cost) { m_cost = cost; }
     int getPetPrice() const { return m_price; }
     int getEvolveCoin() const { return m_evolveCoin; }
     // Engine integers; null until loaded.

@@ -23,6 +23,7 @@ public:
     engine::String* getLastLogin() const { return m_lastLogin; }
     engine::String* getRoleId() const { return m_roleId; }
     ZyPetData* getLeaderPet() const { return m_leaderPet; }
+    void setLeaderPet(ZyPetData* pet) { m_leaderPet = pet; }
     engine::String* getNickName() const { return m_nickName; }
     void setNickName(engine::String* name) { m_nickName = name; }
     int getRoleLevel() const { return m_roleLevel; }

@@ -11,6 +11,7 @@
 #include "Global/Data/ZyResultData.h"
 #include "Global/Data/ZyUserSettingData.h"
 #include "Global/Utils/ZySingleton.h"
+#include "engine/base/Array.h"
 
 // The channels whose payment notice names no order: the data manager keeps each one's pending
 // order text, set by the shop before it starts the payment.
@@ -78,6 +79,8 @@ public:
     // The coins and cards dropped in the running battle; null before a battle.
     ZyBattleReward* getBattleReward() const { return m_battleReward; }
     void setBattleReward(ZyBattleReward* reward) { m_battleReward = reward; }
+    // The helpers offered for the next battle (ZyFriendData).
+    engine::Array* getHelperList() const { return m_helperList; }
     // The friend whose pet helps in the next battle; null for none.
     ZyFriendData* getChosenHelper() const { return m_chosenHelper; }
     void setChosenHelper(ZyFriendData* helper) { m_chosenHelper = helper; }
@@ -100,6 +103,7 @@ private:
     std::vector<std::string> m_standInCalls;
     engine::RefPtr<ZyBattleReward> m_battleReward;
     engine::RefPtr<ZyFriendData> m_chosenHelper;
+    engine::RefPtr<engine::Array> m_helperList = engine::Array::create();
     bool m_resuming = false;
     engine::RefPtr<ZyUserSettingData> m_userSetting;
 };

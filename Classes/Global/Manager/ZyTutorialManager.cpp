@@ -6,9 +6,11 @@
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyDictionaryHelper.h"
+#include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Utils/JsonReaders.h"
+#include "Pets/ZyPetHandBookHelper.h"
 #include "engine/scene/NotificationCenter.h"
 
 const char* const kTutorialNextStepNotification = "TutorialNextStepNotification";
@@ -45,6 +47,24 @@ const Transition kTransitions[] = {
     {609, 700, false}, {710, 800, true},  {802, 804, false},  {804, 807, false},
     {901, 903, false}, {905, 1000, true}, {1002, 1100, true}, {1100, kZyTutorialStepLast, false},
 };
+
+// The loan pets with their attacks, and the battle helper's pet.
+const int kLoanConfIds[] = {289, 490, 170, 171, 206};
+const int kLoanAttacks[] = {42000, 8000, 50000, 50000, 50000};
+const int kHelperConfId = 349;
+const int kHelperAttack = 50000;
+const int kLoanCreateTimeOffset = 100000;
+
+// A card of a handbook entry at level 1 with a fixed attack; null when the handbook lacks it.
+ZyCardData* loanCard(int confId, int attack) {
+    const Json::Value* entry = ZyPetHandBookHelper::sharedInstance()->getPetHandBook(confId);
+    ZyCardData* card = entry ? ZyCardData::createForConfId(confId) : nullptr;
+    if (!card) return nullptr;
+    card->loadData(*entry);
+    card->setPetLevel(1);
+    card->setAtkAtLevelOne(attack);
+    return card;
+}
 
 std::string text(Enum_Display_String id) { return CGameData::sharedInstance()->GetDisStr(id); }
 
@@ -156,4 +176,62 @@ std::string ZyTutorialManager::getTutorialText(ZyTutorialStep step) const {
     case 1002: return text(455);
     default: return std::string();
     }
+}
+
+void ZyTutorialManager::loadTemporaryCards() {
+    if (!m_loanList) m_loanList = engine::Array::create();
+    m_loanList->removeAllObjects();
+    for (std::size_t i = 0; i < sizeof kLoanConfIds / sizeof kLoanConfIds[0]; ++i) {
+        ZyCardData* card = loanCard(kLoanConfIds[i], kLoanAttacks[i]);
+        if (!card) continue;
+        card->setCreateTime(card->getCreateTime() + kLoanCreateTimeOffset + kLoanConfIds[i]);
+        card->setPetDecline(0);
+        m_loanList->addObject(card);
+    }
+    auto* pet = dynamic_cast<ZyPetData*>(loanCard(kHelperConfId, kHelperAttack));
+    ZyFriendData* helper = pet ? ZyFriendData::create() : nullptr;
+    if (!helper) return;
+    helper->setHelpType(2);  // an adventurer
+    helper->setLeaderPet(pet);
+    helper->setNickName(pet->getPetName() ? pet->getPetName() : engine::String::create(""));
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    data->getHelperList()->addObject(helper);
+    data->setChosenHelper(helper);
+}
+
+void ZyTutorialManager::addTemporaryCards() {
+    ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
+    if (m_loanList && m_loanList->count() > 0 && player) {
+        player->addNewPets(m_loanList);
+        m_loaned->addObjectsFromArray(m_loanList);
+        int slot = 0;
+        for (engine::Object* card : *m_loanList) {
+            auto* pet = dynamic_cast<ZyPetData*>(card);
+            if (pet && slot < ZyAtkTeam::kSlots) player->setTeamPetAtIndex(pet, slot++);
+        }
+    }
+    m_loanList = nullptr;
+}
+
+// A slot holding one of the player's own pets keeps it; equipment the player fitted to a loan
+// pet goes back to the bag unfitted.
+void ZyTutorialManager::delTemporaryCards() {
+    ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
+    if (!player) return;
+    for (int slot = 0; slot < ZyAtkTeam::kSlots; ++slot) {
+        engine::RefPtr<ZyPetData> pet = player->getTeamPet(slot);
+        if (!pet || !m_loaned->containsObject(pet)) continue;
+        for (int equip = 0; equip < 2; ++equip) {
+            ZyEquipData* card = pet->getEquipData(equip);
+            if (card && m_loaned->containsObject(card)) player->removePet(card);
+            if (card) card->setWearer(nullptr);
+            pet->removeEquipData(equip);
+        }
+        player->removePet(pet);
+        player->setTeamPetAtIndex(nullptr, slot);
+        m_loaned->removeObject(pet);
+    }
+    ZyAtkTeam* second = player->getAtkTeam(2);
+    for (int slot = 1; slot <= 2; ++slot)
+        player->setTeamPetAtIndex(second ? second->getPetDataAtIndex(slot) : nullptr, slot);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Global/Utils/ZySingleton.h"
+#include "engine/base/Array.h"
 #include "engine/base/Object.h"
 
 // -1 before anything is known; up to 9998 the tutorial runs (9998: its last step is done and the
@@ -32,10 +33,23 @@ public:
     // The speech of a step, empty for a step without one.
     std::string getTutorialText(ZyTutorialStep step) const;
 
+    // The loan pets of the first battles. Load makes them from the handbook (and the battle
+    // helper, who becomes the chosen one); add puts them into the bag and the first slots of the
+    // current team, and forgets the list; del takes the loan pets, and only those, out of the
+    // bag and the current team, then fills its slots 1 and 2 from team 2.
+    void loadTemporaryCards();
+    void addTemporaryCards();
+    void delTemporaryCards();
+    // The loan list from load until add; null otherwise.
+    engine::Array* getTemporaryCards() const { return m_loanList; }
+
 private:
     friend class engine::Singleton<ZyTutorialManager>;
     // Reads the step from the user information file's "UserTutorialStep" (0 when missing).
     ZyTutorialManager();
 
     ZyTutorialStep m_step = kZyTutorialStepUnknown;
+    engine::RefPtr<engine::Array> m_loanList;
+    // What add put into the bag: what del may take out again.
+    engine::RefPtr<engine::Array> m_loaned = engine::Array::create();
 };

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "../../JsonFixture.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyDictionaryHelper.h"
+#include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Pets/ZyPetHandBookHelper.h"
 #include "engine/base/Selector.h"
 #include "engine/scene/NotificationCenter.h"
 #include "engine/test/Rig.h"
@@ -223,4 +226,109 @@ TEST(TutorialStep, ReadFromTheUserInformationAndKeptThereAsItMoves) {
     ZyTutorialManager::sharedInstance()->completeCurrentStep();
     rig.relaunch();
     EXPECT_EQ(ZyTutorialManager::sharedInstance()->getCurrentStep(), 100);
+}
+
+namespace {
+
+// The handbook knows four of the five loan pets (not 490) and the helper's.
+void loadLoanHandBook() {
+    ASSERT_TRUE(ZyPetHandBookHelper::sharedInstance()->savePetHandBook(testjson::parse(R"({
+        "pet_conf": [
+        {"pet_conf_id": 289, "pet_name": "Ember", "pet_create_time": 5, "pet_decline": 9,
+         "pet_attack": 1, "pet_max_lev": 50},
+        {"pet_conf_id": 170, "pet_name": "Tide", "pet_decline": 3},
+        {"pet_conf_id": 171, "pet_name": "Moss"},
+        {"pet_conf_id": 206, "pet_name": "Gale"},
+        {"pet_conf_id": 349, "pet_name": "Warden", "pet_attack": 3}]})")));
+}
+
+ZyPetData* ownPet(ZyPlayerData* player, const char* id) {
+    ZyPetData* pet = ZyPetData::create();
+    pet->setPetId(engine::String::create(id));
+    engine::Array* one = engine::Array::create();
+    one->addObject(pet);
+    player->addNewPets(one);
+    return pet;
+}
+
+}  // namespace
+
+TEST_F(TutorialTest, LoanPetsComeFromTheHandBookWithTheirFixedValuesAndAHelper) {
+    loadLoanHandBook();
+    tutorial->loadTemporaryCards();
+    engine::Array* loans = tutorial->getTemporaryCards();
+    ASSERT_NE(loans, nullptr);
+    struct Expected {
+        int confId, createTime, attack;
+    };
+    const Expected expected[] = {{289, 5 + 100000 + 289, 42000},
+                                 {170, 100000 + 170, 50000},
+                                 {171, 100000 + 171, 50000},
+                                 {206, 100000 + 206, 50000}};
+    ASSERT_EQ(loans->count(), 4u);
+    for (unsigned i = 0; i < 4; ++i) {
+        auto* card = loans->objectAtIndexAs<ZyPetData>(i);
+        ASSERT_NE(card, nullptr) << i;
+        EXPECT_EQ(card->getPetConfId(), expected[i].confId);
+        EXPECT_EQ(card->getCreateTime(), expected[i].createTime) << card->getPetConfId();
+        EXPECT_EQ(card->getPetAtk(), expected[i].attack) << card->getPetConfId();
+        EXPECT_EQ(card->getPetLevel(), 1);
+        EXPECT_EQ(card->getPetDecline(), 0);
+    }
+    ZyFriendData* helper = data->getChosenHelper();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_TRUE(data->getHelperList()->containsObject(helper));
+    EXPECT_EQ(helper->getHelpType(), 2);
+    ASSERT_NE(helper->getLeaderPet(), nullptr);
+    EXPECT_EQ(helper->getLeaderPet()->getPetConfId(), 349);
+    EXPECT_EQ(helper->getLeaderPet()->getPetLevel(), 1);
+    EXPECT_EQ(helper->getLeaderPet()->getPetAtk(), 50000);
+    EXPECT_EQ(helper->getNickName()->getString(), "Warden");
+
+    // Loading again starts the list afresh.
+    tutorial->loadTemporaryCards();
+    EXPECT_EQ(tutorial->getTemporaryCards()->count(), 4u);
+}
+
+TEST_F(TutorialTest, LoanPetsJoinTheTeamAndLeaveWithoutThePlayersOwnPets) {
+    loadLoanHandBook();
+    ZyPetData* own = ownPet(player, "own-1");
+    ZyEquipData* ownEquip = ZyEquipData::create();
+    ownEquip->setPetId(engine::String::create("own-equip"));
+    engine::Array* equipment = engine::Array::create();
+    equipment->addObject(ownEquip);
+    player->addNewPets(equipment);
+    ZyPetData* second1 = ownPet(player, "second-1");
+    ZyPetData* second2 = ownPet(player, "second-2");
+    player->getAtkTeam(2)->setPetDataAtIndex(1, second1);
+    player->getAtkTeam(2)->setPetDataAtIndex(2, second2);
+
+    tutorial->loadTemporaryCards();
+    engine::RefPtr<engine::Array> loans = tutorial->getTemporaryCards();
+    tutorial->addTemporaryCards();
+    EXPECT_EQ(tutorial->getTemporaryCards(), nullptr);
+    for (unsigned i = 0; i < 4; ++i) {
+        EXPECT_EQ(player->getTeamPet(static_cast<int>(i)), loans->objectAtIndex(i)) << i;
+        EXPECT_TRUE(player->getPetsBag()->containsObject(loans->objectAtIndex(i))) << i;
+    }
+    // The player puts an own pet into the last slot and fits own equipment to a loan pet.
+    player->setTeamPetAtIndex(own, 4);
+    player->getTeamPet(0)->addEquipData(ownEquip, 0, false);
+    ownEquip->setWearer(player->getTeamPet(0));
+
+    tutorial->delTemporaryCards();
+    for (engine::Object* loan : *loans) EXPECT_FALSE(player->getPetsBag()->containsObject(loan));
+    EXPECT_TRUE(player->getPetsBag()->containsObject(own));
+    EXPECT_TRUE(player->getPetsBag()->containsObject(ownEquip));
+    EXPECT_EQ(ownEquip->getWearer(), nullptr);
+    EXPECT_EQ(player->getTeamPet(0), nullptr);
+    EXPECT_EQ(player->getTeamPet(1), second1);
+    EXPECT_EQ(player->getTeamPet(2), second2);
+    EXPECT_EQ(player->getTeamPet(3), nullptr);
+    EXPECT_EQ(player->getTeamPet(4), own);
+
+    // Adding with nothing loaded, or without a player, changes nothing.
+    unsigned bag = player->getPetsBag()->count();
+    tutorial->addTemporaryCards();
+    EXPECT_EQ(player->getPetsBag()->count(), bag);
 }
