@@ -1,6 +1,7 @@
 // The effect kinds of the active skills that act on the attacking team or on the stone board.
 #include "Battle/Skill/ZySkillTeamEffects.h"
 
+#include "Battle/Model/ZyElementWheel.h"
 #include "Global/Utils/ZyNumbers.h"
 
 namespace {
@@ -16,20 +17,6 @@ int convertPetPropToStoneType(int property) {
     case kPetPropertyLight: return 4;
     case kPetPropertyDark: return 5;
     default: return -2;
-    }
-}
-
-// FIXME: stands in for the battle's element wheel: the element that beats `property` (-1 for
-// none, 0 for anything else). The battle model's own strengthProperty replaces it.
-int strengthProperty(int property) {
-    switch (property) {
-    case kPetPropertyNone: return kPetPropertyNone;
-    case kPetPropertyWater: return kPetPropertyWood;
-    case kPetPropertyFire: return kPetPropertyWater;
-    case kPetPropertyWood: return kPetPropertyFire;
-    case kPetPropertyLight: return kPetPropertyDark;
-    case kPetPropertyDark: return kPetPropertyLight;
-    default: return 0;
     }
 }
 
