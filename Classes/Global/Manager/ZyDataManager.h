@@ -2,6 +2,7 @@
 // payment notices the Java side reports, and the records the battle reads).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,34 @@
 #include "Global/Utils/ZySingleton.h"
 #include "engine/base/Array.h"
 
+namespace engine {
+class Array;
+}
+
+// The orders of the pet grids.
+enum DataSortType : int {
+    kDataSortCost = 0,
+    kDataSortLevel = 1,
+    kDataSortNewest = 2,
+    kDataSortProperty = 3,
+    kDataSortPetType = 4,
+    kDataSortAttack = 5,
+    kDataSortHP = 6,
+    kDataSortRecovery = 7,
+    kDataSortNone = 8,
+    kDataSortConfId = 9,
+    kDataSortCardId = 10,
+};
+
+// Magic-stone prices the server sets at start: a summon, a revive, a stamina refill, a bag
+// extension and a friend-list extension; 30, then 6 each, until replaced.
+// FIXME: set by the game-start answer once the request road lands.
+extern int g_zyStoneNumToOpenBox;
+extern int g_zyStoneNumToRevive;
+extern int g_zyStoneNumToRecoveryPower;
+extern int g_zyStoneNumToExtendPackage;
+extern int g_zyStoneNumToExtendFriend;
+
 // The channels whose payment notice names no order: the data manager keeps each one's pending
 // order text, set by the shop before it starts the payment.
 enum ZyPayChannel : int {
@@ -22,10 +51,6 @@ enum ZyPayChannel : int {
     kZyPayChannelXiaoMi = 3,
     kZyPayChannelCount = 4,
 };
-
-// The price of a summon in magic stones, set by the server at start.
-// FIXME: with the other server-set prices of the start-up actions.
-extern int g_zyStoneNumToOpenBox;  // 30 until replaced
 
 // FIXME: replaced by the data manager of the server request road (requests, answer handlers,
 // timers, the login identity). Until then the channel logins, the order
@@ -37,6 +62,23 @@ public:
     // Null until the player's data has arrived.
     ZyPlayerData* getPlayerData() const { return m_playerData; }
     void setPlayerData(ZyPlayerData* player) { m_playerData = player; }
+
+    // Local time plus the server's offset, in seconds.
+    int64_t getServerTime() const;
+    // FIXME: set by the game-start answer once the request road lands.
+    void setServerTimeOffset(int64_t seconds) { m_serverTimeOffset = seconds; }
+
+    // The bag order the grids show; setting it re-sorts the player's bag. Always true.
+    bool setPlayerAllPetsDataSortType(int sortType, bool currentTeamFirst, bool allTeamsFirst);
+    int getPlayerAllPetsDataSortType() const { return m_sortType; }
+    // The sort key of an entry of a card array, or of a friend's leader pet in a list of
+    // friends; -1 for a missing entry or card and for an unknown sort type.
+    int64_t getValueOfIndex(const engine::Array* array, int index, int sortType) const;
+    // The rank of a pet type in the pet-type order (8 first, 0 last); -1 outside 0..9.
+    static int resortType(int petType);
+    // Orders the array ascending by (key, configuration id, card id number).
+    void heapSortData(engine::Array* array, int sortType) const;
+    void percolateDown(engine::Array* array, int index, int size, int sortType) const;
 
     // The channel logins: user.qihuLogin (code), user.wandoujiaLogin (token, uid, nick),
     // user.oppoLogin (token, secret), user.xiaomiLogin (token, uid, signature).
@@ -97,7 +139,12 @@ public:
 private:
     void record(const char* name, const std::vector<std::string>& args);
 
+    // True when entry a sorts before entry b.
+    bool sortsBefore(const engine::Array* array, int a, int b, int sortType) const;
+
     engine::RefPtr<ZyPlayerData> m_playerData;
+    int64_t m_serverTimeOffset = 0;
+    int m_sortType = kDataSortCost;
     std::string m_pendingOrderTexts[kZyPayChannelCount];
     std::function<void()> m_afterLoadCall;
     std::vector<std::string> m_standInCalls;

@@ -21,6 +21,7 @@ protected:
     // Slot `slot` of the current team.
     ZyPetData* place(int slot, const Card& c) {
         ZyPetData* pet = makePet(c);
+        player->getPetsBag()->addObject(pet);  // a slot reads only pets in the bag
         player->setTeamPetAtIndex(pet, slot);
         return pet;
     }
@@ -220,6 +221,7 @@ TEST_F(ZyAttackForceModelTest, CoolDownsAreRecordedAndHandedBackOnResume) {
     for (int slot = 0; slot < 3; ++slot) {
         ZyPetData* pet = ZyPetData::create();
         pet->loadData(slot == 1 ? cardJson(Card()) : withSkill(4 + slot));
+        player->getPetsBag()->addObject(pet);
         player->setTeamPetAtIndex(pet, slot);
     }
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();

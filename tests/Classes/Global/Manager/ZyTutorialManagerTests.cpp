@@ -202,6 +202,7 @@ TEST_F(TutorialTest, SpeechTextsByStepWithTheirFormats) {
     };
     for (const Leader& l : leaders) {
         ZyPetData* pet = petOf(l.element);
+        player->getPetsBag()->addObject(pet);  // a slot reads only pets in the bag
         player->getCurrentTeam()->setPetDataAtIndex(0, pet);
         EXPECT_EQ(tutorial->getTutorialText(100), l.at100) << l.element;
         EXPECT_EQ(tutorial->getTutorialText(208), l.at208) << l.element;
