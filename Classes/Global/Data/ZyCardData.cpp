@@ -67,6 +67,8 @@ int GetLevelParameter(int level, int maxLevel, int low, int high, int type) {
 
 ZyCardData* ZyCardData::create() { return engine::finishCreate(new ZyCardData(), true); }
 
+ZyCardData* ZyCardData::clone() const { return engine::finishCreate(new ZyCardData(*this), true); }
+
 ZyCardData* ZyCardData::createForConfId(int confId) {
     if (confId > kEquipConfIdThreshold) return ZyEquipData::create();
     return ZyPetData::create();
@@ -253,6 +255,8 @@ bool ZyPetData::init() {
     return true;
 }
 
+ZyCardData* ZyPetData::clone() const { return engine::finishCreate(new ZyPetData(*this), true); }
+
 ZyPetData::~ZyPetData() {
     for (auto& equip : m_equips) {
         if (equip && equip->getWearer() == this) equip->setWearer(nullptr);
@@ -426,6 +430,12 @@ ZySkill* ZyPetData::getEquipLeaderSkill(int n, bool leaderOnly) const {
 
 ZyEquipData* ZyEquipData::create() { return engine::finishCreate(new ZyEquipData(), true); }
 
+ZyCardData* ZyEquipData::clone() const {
+    auto* copy = new ZyEquipData(*this);
+    copy->m_wearer = nullptr;
+    return engine::finishCreate(copy, true);
+}
+
 bool ZyEquipData::loadData(const Json::Value& json) {
     if (!ZyCardData::loadData(json)) return false;
     std::stringstream ss;
@@ -448,12 +458,13 @@ bool ZyEquipData::loadData(const Json::Value& json) {
     setRecoveryAtLevelOne(0);
     setRecoveryAtMaxLevel(0);
 
-    m_exclusive.clear();
+    auto exclusive = std::make_shared<std::vector<int>>();
     const Json::Value& equipInfo = jsonMember(json, "equip_info");
     const Json::Value& list = equipInfo.isNull() ? jsonMember(json, "exclusive") : equipInfo;
     if (list.isArray()) {
-        for (const Json::Value& id : list) m_exclusive.push_back(convertValueToInt(ss, id));
+        for (const Json::Value& id : list) exclusive->push_back(convertValueToInt(ss, id));
     }
+    m_exclusive = exclusive;
     const Json::Value& exclusiveSkill = jsonMember(json, "exclusive_skill");
     std::string which = exclusiveSkill.isString() ? exclusiveSkill.asString() : std::string();
     if (which == "l_skill")
@@ -471,7 +482,7 @@ bool ZyEquipData::givesSkill(ZySkill* skill) const {
     if (!m_wearer || !skill) return false;
     if (skill != m_exclusiveSkill) return true;
     int wearer = m_wearer->getPetConfId();
-    return std::find(m_exclusive.begin(), m_exclusive.end(), wearer) != m_exclusive.end();
+    return std::find(m_exclusive->begin(), m_exclusive->end(), wearer) != m_exclusive->end();
 }
 
 ZySkill* ZyEquipData::getEquipedSkill() const {

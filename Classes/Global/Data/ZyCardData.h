@@ -3,6 +3,7 @@
 
 #include <json/value.h>
 
+#include <memory>
 #include <vector>
 
 #include "Global/Data/ZyPetProperty.h"
@@ -27,6 +28,10 @@ public:
     static ZyCardData* createForConfId(int confId);
     // That card loaded from `json` with its own loader.
     static ZyCardData* createWithJson(const Json::Value& json);
+
+    // A new card of the same kind holding this one's values. Its texts, skills and lists are
+    // shared with this card, not copied, so a copy costs the same however large the record was.
+    virtual ZyCardData* clone() const;
 
     // False for an empty (or non-object) value, which reads nothing.
     virtual bool loadData(const Json::Value& json);
@@ -157,6 +162,7 @@ class ZyPetData : public ZyCardData {
 public:
     static ZyPetData* create();
     ~ZyPetData() override;
+    ZyCardData* clone() const override;
 
     bool loadData(const Json::Value& json) override;
     bool saveData(Json::Value& json) const override;
@@ -217,6 +223,8 @@ private:
 class ZyEquipData : public ZyCardData {
 public:
     static ZyEquipData* create();
+    // The copy is worn by no one.
+    ZyCardData* clone() const override;
 
     bool loadData(const Json::Value& json) override;
     // Writes nothing.
@@ -233,7 +241,7 @@ public:
     ZyPetData* getWearer() const { return m_wearer; }
     // Not held: the wearer holds the card.
     void setWearer(ZyPetData* pet) { m_wearer = pet; }
-    const std::vector<int>& getExclusiveList() const { return m_exclusive; }
+    const std::vector<int>& getExclusiveList() const { return *m_exclusive; }
     // Null, or one of the card's own two skills.
     ZySkill* getExclusiveSkill() const { return m_exclusiveSkill; }
 
@@ -244,6 +252,7 @@ private:
     int m_atkIncrease = 0;
     int m_recoveryIncrease = 0;
     ZyPetData* m_wearer = nullptr;
-    std::vector<int> m_exclusive;
+    // Shared by copies, as the skills are.
+    std::shared_ptr<const std::vector<int>> m_exclusive = std::make_shared<std::vector<int>>();
     ZySkill* m_exclusiveSkill = nullptr;
 };

@@ -1,6 +1,7 @@
 // Store products, reward bundles, map treasure boxes and gift-code rewards.
 #include "Global/Data/ZyRewardData.h"
 
+#include <map>
 #include <string>
 
 #include "Global/Data/ZyRecordFields.h"
@@ -53,16 +54,22 @@ bool ZyCDKeyRewardData::loadData(const Json::Value& rewards) {
     readInt(ss, rewards, "helppoint", m_helpPoint);
     readInt(ss, rewards, "card", m_cardCount);
 
-    // Each granted id names its card in "pet_info" by the id in decimal.
+    // Each granted id names its card in "pet_info" by the id in decimal. An id granted again gets
+    // a copy of its first card: reading the entry anew for each would cost ids times entry.
     m_cards->removeAllObjects();
+    std::map<int, ZyCardData*> loaded;
     const Json::Value& ids = jsonMember(rewards, "pet");
     const Json::Value& infos = jsonMember(rewards, "pet_info");
     const Json::Value& levels = jsonMember(rewards, "petlevel");
     if (ids.isArray()) {
         for (unsigned i = 0; i < ids.size(); ++i) {
             int confId = convertValueToInt(ss, ids[i]);
-            ZyCardData* card = ZyCardData::createForConfId(confId);
-            card->loadData(jsonMember(infos, std::to_string(confId).c_str()));
+            ZyCardData*& first = loaded[confId];
+            ZyCardData* card = first ? first->clone() : ZyCardData::createForConfId(confId);
+            if (!first) {
+                card->loadData(jsonMember(infos, std::to_string(confId).c_str()));
+                first = card;
+            }
             int level = convertValueToInt(ss, jsonElement(levels, i));
             card->setPetLevel(level == 0 ? 1 : level);
             m_cards->addObject(card);

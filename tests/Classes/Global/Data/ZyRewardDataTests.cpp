@@ -41,6 +41,48 @@ TEST(ZyCDKeyRewardData, CardsByIdWithTheirLevels) {
     EXPECT_TRUE(ZyCDKeyRewardData::create()->loadData(testjson::parse("\"x\"")));
 }
 
+TEST(ZyCDKeyRewardData, AnIdGrantedAgainCopiesItsCardInsteadOfReadingItAgain) {
+    engine::test::Rig rig;
+    // Two large entries granted 3,000 times: each is read once, and the copies share its texts
+    // and lists, so the cost grows with the answer rather than with ids times entry.
+    Json::Value rewards;
+    Json::Value evolve(Json::arrayValue);
+    for (int i = 0; i < 2000; ++i) evolve.append(i);
+    rewards["pet_info"]["7"]["pet_conf_id"] = 7;
+    rewards["pet_info"]["7"]["pet_name"] = std::string(5000, 'n');
+    rewards["pet_info"]["7"]["evolve_list"] = evolve;
+    rewards["pet_info"]["20001"]["pet_conf_id"] = 20001;
+    rewards["pet_info"]["20001"]["exclusive"] = evolve;
+    for (int i = 0; i < 3000; ++i) {
+        rewards["pet"].append(i % 3 == 2 ? 20001 : 7);
+        rewards["petlevel"].append(i % 50);
+    }
+    ZyCDKeyRewardData* reward = ZyCDKeyRewardData::create();
+    ASSERT_TRUE(reward->loadData(rewards));
+    ASSERT_EQ(reward->getCards()->count(), 3000u);
+    auto* pet = reward->getCards()->objectAtIndexAs<ZyPetData>(0);
+    auto* equip = reward->getCards()->objectAtIndexAs<ZyEquipData>(2);
+    ASSERT_NE(pet, nullptr);
+    ASSERT_NE(equip, nullptr);
+    for (unsigned i = 0; i < 3000; ++i) {
+        auto* card = reward->getCards()->objectAtIndexAs<ZyCardData>(i);
+        const bool isEquip = i % 3 == 2;
+        ASSERT_EQ(dynamic_cast<ZyEquipData*>(card) != nullptr, isEquip) << i;
+        EXPECT_EQ(card->getPetConfId(), isEquip ? 20001 : 7);
+        EXPECT_EQ(card->getPetLevel(), i % 50 == 0 ? 1 : static_cast<int>(i % 50));
+        const ZyCardData* first = isEquip ? static_cast<ZyCardData*>(equip) : pet;
+        EXPECT_EQ(card->getPetName(), first->getPetName());
+        EXPECT_EQ(card->getEvolveList(), first->getEvolveList());
+        if (isEquip) {
+            EXPECT_EQ(&static_cast<ZyEquipData*>(card)->getExclusiveList(),
+                      &equip->getExclusiveList());
+        }
+    }
+    EXPECT_EQ(text(pet->getPetName()), std::string(5000, 'n'));
+    EXPECT_EQ(pet->getEvolveList()->count(), 2000u);
+    EXPECT_EQ(equip->getExclusiveList().size(), 2000u);
+}
+
 TEST(ZyMaterialData, ProductTable) {
     engine::test::Rig rig;
     ZyMaterialData* product = ZyMaterialData::create();
