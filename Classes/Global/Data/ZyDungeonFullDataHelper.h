@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Global/Data/ZyDungeonData.h"
 #include "Global/Utils/ZySingleton.h"
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
@@ -21,6 +22,15 @@ public:
     // Stand-in: the mark is set by hand.
     bool wasInBattle() const { return m_wasInBattle; }
     void setWasInBattle(bool inBattle) { m_wasInBattle = inBattle; }
+
+    // The snapshot object the dungeon fills before a battle.
+    void setBasicInfo(const Json::Value& answer) { m_snapshot["basic_info"] = answer; }
+    void setDefiniteLayer(const std::vector<DEF_LAYER_INFO>& layers);
+    void setSmallMonsIndex(const std::vector<std::vector<int>>& choices);
+    // Stand-in: counted, not written.
+    void saveBasicData() { ++m_basicSaves; }
+    const Json::Value& getSnapshot() const { return m_snapshot; }
+    int getBasicSaveCount() const { return m_basicSaves; }
 
     // The board record, row by row. Stand-in: `getStoneMatrix` gives false and leaves the board
     // untouched unless a whole record of 60 bytes is held; `setStoneMatrixRecord` puts raw bytes
@@ -39,6 +49,10 @@ public:
 
     void addDeadMonter(int index) { m_dead.push_back(index); }
     const std::vector<int>& getDeadMonsters() const { return m_dead; }
+    void setDeadMonsters(const std::vector<int>& dead) { m_dead = dead; }
+    // Re-credits the drops of the listed kills to the data manager's battle reward, floor by
+    // floor of its dungeon.
+    void revertDeadMonters() const;
 
     // One value per enemy model of the array; null records nothing.
     void recordCurrentLevelEnemyHP(engine::Array* enemies);
@@ -51,6 +65,9 @@ public:
     std::vector<int> getCurrentLevelEnemyHP() const { return m_enemyHP; }
     std::vector<int> getCurrentLevelEnemyActionWait() const { return m_enemyWaits; }
     std::vector<int> getAttackSkillCoolDownTime() const { return m_coolDowns; }
+    // Stand-in: puts saved lists in place for a resume.
+    void setCurrentLevelEnemyHP(const std::vector<int>& hp) { m_enemyHP = hp; }
+    void setCurrentLevelEnemyActionWait(const std::vector<int>& waits) { m_enemyWaits = waits; }
     // Stand-in: the saved enemy effects, as [enemy index, factory type id, turns, damage] lists
     // under "records" and the configurations by type id under "configs".
     void getEnemyBuffEffectTime(Json::Value& records, Json::Value& configs) const {
@@ -64,6 +81,8 @@ public:
 
 private:
     bool m_wasInBattle = false;
+    Json::Value m_snapshot{Json::objectValue};
+    int m_basicSaves = 0;
     std::string m_board;
     int m_boardRecords = 0;
     int m_playerHP = -1;

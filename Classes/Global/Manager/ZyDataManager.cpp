@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Global/Data/ZyCardData.h"
+#include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyFriendData.h"
 #include "engine/base/Array.h"
 #include "engine/platform/Clock.h"
@@ -134,3 +135,9 @@ void ZyDataManager::heapSortData(engine::Array* array, int sortType) const {
         percolateDown(array, 0, last, sortType);
     }
 }
+
+ZyDungeonData* ZyDataManager::getDungeonData() const {
+    return static_cast<ZyDungeonData*>(m_dungeon.get());
+}
+
+void ZyDataManager::setDungeonData(ZyDungeonData* dungeon) { m_dungeon = dungeon; }

@@ -42,6 +42,8 @@ extern int g_zyStoneNumToRecoveryPower;
 extern int g_zyStoneNumToExtendPackage;
 extern int g_zyStoneNumToExtendFriend;
 
+class ZyDungeonData;
+
 // The channels whose payment notice names no order: the data manager keeps each one's pending
 // order text, set by the shop before it starts the payment.
 enum ZyPayChannel : int {
@@ -118,6 +120,9 @@ public:
     // FIXME: goes with the stand-in: every call above, as "name(arg,arg)", oldest first.
     const std::vector<std::string>& standInCalls() const { return m_standInCalls; }
     void clearStandInCalls() { m_standInCalls.clear(); }
+    // The dungeon of the next or running battle; null before one is made.
+    ZyDungeonData* getDungeonData() const;
+    void setDungeonData(ZyDungeonData* dungeon);
     // The coins and cards dropped in the running battle; null before a battle.
     ZyBattleReward* getBattleReward() const { return m_battleReward; }
     void setBattleReward(ZyBattleReward* reward) { m_battleReward = reward; }
@@ -148,6 +153,7 @@ private:
     std::string m_pendingOrderTexts[kZyPayChannelCount];
     std::function<void()> m_afterLoadCall;
     std::vector<std::string> m_standInCalls;
+    engine::RefPtr<engine::Object> m_dungeon;
     engine::RefPtr<ZyBattleReward> m_battleReward;
     engine::RefPtr<ZyFriendData> m_chosenHelper;
     engine::RefPtr<engine::Array> m_helperList = engine::Array::create();

@@ -1,0 +1,576 @@
+// The stone board: 10 rows by 6 columns of stones, the chain finder, the fall and the refill.
+#include "Battle/Model/ZyStoneBoardModel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Global/Data/ZyDungeonData.h"
+#include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/Utils/ZyAssert.h"
+
+namespace {
+const int kCells = kBoardRows * kBoardColumns;
+// While the tutorial is at this step or before, dark draws give fire and wood draws water.
+const int kLastMergedKindsStep = 515;
+// Draws of a cell beyond the last band before a heart is taken instead.
+const int kMaxEmptyRedraws = 16;
+
+bool inGrid(int column, int row) {
+    return column >= 0 && column < kBoardColumns && row >= 0 && row < kBoardRows;
+}
+
+bool isKind(int type) { return type >= 0 && type <= kStoneTypeLastKind; }
+
+bool isDrawnKind(int type) { return type >= kStoneTypeHeart && type <= kStoneTypeDark; }
+
+// Even odds when no dungeon is running, so that a board can always be drawn.
+ZyStoneRates runningRates() {
+    ZyDungeonData* dungeon = ZyDataManager::sharedInstance()->getDungeonData();
+    if (dungeon) return dungeon->getStoneRates();
+    ZyStoneRates even;
+    even.heart = even.water = even.wood = even.fire = even.light = even.dark = 1.0f / 6.0f;
+    return even;
+}
+}  // namespace
+
+const int kTutorailWaterMatrix[kBoardRows][kBoardColumns] = {
+    {5, 4, 3, 4, 5, 5}, {4, 2, 2, 4, 5, 5}, {0, 0, 2, 0, 2, 0}, {2, 2, 4, 0, 3, 1},
+    {3, 4, 1, 2, 4, 3}, {2, 1, 0, 1, 3, 1}, {3, 0, 4, 2, 0, 3}, {5, 3, 0, 1, 2, 4},
+    {4, 5, 3, 0, 1, 2}, {4, 5, 3, 0, 1, 2},
+};
+const int kTutorailFireMatrix[kBoardRows][kBoardColumns] = {
+    {5, 2, 1, 5, 5, 4}, {5, 5, 5, 0, 3, 5}, {5, 5, 3, 1, 5, 0}, {5, 2, 3, 2, 0, 1},
+    {5, 2, 3, 4, 1, 2}, {3, 4, 0, 1, 2, 2}, {5, 3, 5, 5, 4, 4}, {3, 0, 0, 1, 1, 3},
+    {2, 5, 2, 5, 2, 2}, {2, 3, 3, 2, 3, 3},
+};
+const int kTutorailWoodMatrix[kBoardRows][kBoardColumns] = {
+    {5, 4, 3, 4, 5, 5}, {4, 3, 3, 4, 5, 5}, {0, 0, 2, 0, 3, 0}, {2, 2, 4, 0, 3, 1},
+    {3, 4, 1, 2, 4, 3}, {2, 1, 0, 1, 3, 1}, {3, 0, 4, 2, 0, 3}, {5, 3, 0, 1, 2, 4},
+    {4, 5, 3, 0, 1, 2}, {4, 5, 3, 0, 1, 2},
+};
+
+ZyStoneModel* ZyStoneModel::create(int type) {
+    return engine::finishCreate(new ZyStoneModel(type), true);
+}
+
+ZyStoneChain* ZyStoneChain::create() { return engine::finishCreate(new ZyStoneChain(), true); }
+
+bool ZyStoneChain::findUnix(const ZySearchUnit& cell) const {
+    for (const Line& line : m_lines)
+        for (const ZySearchUnit& unit : line)
+            if (ComparePoint(unit, cell)) return true;
+    return false;
+}
+
+ZySearchUnit ZyStoneChain::getMiddleUnit() const {
+    if (m_lines.empty() || m_lines[0].empty()) return ZySearchUnitMake(-1, -1);
+    return m_lines[0][m_lines[0].size() / 2];
+}
+
+std::vector<ZySearchUnit> ZyStoneChain::getAllStones() const {
+    std::vector<ZySearchUnit> cells;
+    for (const Line& line : m_lines) {
+        for (const ZySearchUnit& unit : line) {
+            bool seen = std::any_of(cells.begin(), cells.end(),
+                                    [&](const ZySearchUnit& c) { return ComparePoint(c, unit); });
+            if (!seen) cells.push_back(unit);
+        }
+    }
+    return cells;
+}
+
+ZyStoneBoardModel* ZyStoneBoardModel::create() {
+    ZyStoneBoardModel* board = new ZyStoneBoardModel();
+    return engine::finishCreate(board, board->init());
+}
+
+bool ZyStoneBoardModel::init() {
+    for (auto& row : m_cells)
+        for (ZyStoneModel*& cell : row) {
+            cell = ZyStoneModel::create(kStoneTypeEmpty);
+            cell->retain();
+        }
+    return true;
+}
+
+ZyStoneBoardModel::~ZyStoneBoardModel() {
+    for (auto& row : m_cells)
+        for (ZyStoneModel* cell : row)
+            if (cell) cell->release();
+}
+
+void ZyStoneBoardModel::initBoard() {
+    bool restored = ZyDataManager::sharedInstance()->isResuming() && revertMatrix();
+    if (!restored) {
+        fullFillMatrix();
+        ZyChainSet chains;
+        for (int round = 0; round < kMaxRedrawRounds; ++round) {
+            findAllChains(true, chains);
+            if (chains.chainCount == 0) break;
+            redrawChains(chains);
+        }
+    }
+    recordMatrix();
+}
+
+void ZyStoneBoardModel::initWithTable(const int table[kBoardRows][kBoardColumns]) {
+    ZyStoneBoardSnapshot board;
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int column = 0; column < kBoardColumns; ++column)
+            board[row][column] = static_cast<char>(table[row][column]);
+    revertStoneBoard(board);
+}
+
+int ZyStoneBoardModel::stoneTypeForDraw(int r) {
+    const ZyStoneRates rates = runningRates();
+    float draw = static_cast<float>(r);
+    float b1 = rates.bombColor * 1000.0f + rates.bombTen * 1000.0f + rates.bombArea * 1000.0f +
+               rates.dark * 1000.0f;
+    float b2 = b1 + rates.light * 1000.0f;
+    float b3 = b2 + rates.fire * 1000.0f;
+    float b4 = b3 + rates.wood * 1000.0f;
+    float b5 = b4 + rates.water * 1000.0f;
+    float b6 = b5 + rates.heart * 1000.0f;
+    int type;
+    if (draw < b1)
+        type = kStoneTypeDark;
+    else if (draw < b2)
+        type = kStoneTypeLight;
+    else if (draw < b3)
+        type = kStoneTypeFire;
+    else if (draw < b4)
+        type = kStoneTypeWood;
+    else if (draw < b5)
+        type = kStoneTypeWater;
+    else if (draw < b6)
+        type = kStoneTypeHeart;
+    else
+        return kStoneTypeEmpty;
+    if (ZyTutorialManager::sharedInstance()->getCurrentStep() <= kLastMergedKindsStep) {
+        if (type == kStoneTypeDark) type = kStoneTypeFire;
+        if (type == kStoneTypeWood) type = kStoneTypeWater;
+    }
+    return type;
+}
+
+int ZyStoneBoardModel::randomStoneWithDungoenData() {
+    return stoneTypeForDraw(static_cast<int>(lrand48() % 1000));
+}
+
+int ZyStoneBoardModel::drawStone() {
+    for (int attempt = 0; attempt < kMaxEmptyRedraws; ++attempt) {
+        int type = randomStoneWithDungoenData();
+        if (type != kStoneTypeEmpty) return type;
+    }
+    return kStoneTypeHeart;
+}
+
+int ZyStoneBoardModel::autoBattleCombosForDraw(int r) {
+    static const int kThresholds[] = {0, 0, 400, 700, 900, 950, 970, 980, 990, 995};
+    for (int i = 0; i < static_cast<int>(sizeof(kThresholds) / sizeof(kThresholds[0])); ++i)
+        if (r < kThresholds[i]) return i + 1;
+    return 10;
+}
+
+int ZyStoneBoardModel::randomAutoBattleCombos() {
+    return autoBattleCombosForDraw(static_cast<int>(lrand48() % 1000));
+}
+
+ZyStoneBoardModel::Table ZyStoneBoardModel::tutorialTableForElement(int element) {
+    switch (element) {
+    case 0: return kTutorailWaterMatrix;
+    case 1: return kTutorailFireMatrix;
+    case 2: return kTutorailWoodMatrix;
+    default: return nullptr;
+    }
+}
+
+void ZyStoneBoardModel::fullFillMatrix() {
+    for (auto& row : m_cells)
+        for (ZyStoneModel*& cell : row) {
+            cell->release();
+            cell = ZyStoneModel::create(drawStone());
+            cell->retain();
+        }
+}
+
+ZyStoneModel* ZyStoneBoardModel::getStone(int column, int row) const {
+    if (!ZY_ASSERT(inGrid(column, row))) return nullptr;
+    return m_cells[row][column];
+}
+
+int ZyStoneBoardModel::getStoneType(int column, int row) const {
+    if (!ZY_ASSERT(inGrid(column, row))) return kStoneTypeEmpty;
+    return m_cells[row][column]->getStoneType();
+}
+
+bool ZyStoneBoardModel::getStonePlus(int column, int row) const {
+    if (!ZY_ASSERT(inGrid(column, row))) return false;
+    return m_cells[row][column]->isPlus();
+}
+
+void ZyStoneBoardModel::setStone(int column, int row, int type) {
+    if (!ZY_ASSERT(inGrid(column, row))) return;
+    m_cells[row][column]->setStoneType(type);
+}
+
+void ZyStoneBoardModel::setStonePlus(int column, int row, bool plus) {
+    if (!ZY_ASSERT(inGrid(column, row))) return;
+    m_cells[row][column]->setPlus(plus);
+}
+
+void ZyStoneBoardModel::changeStone(const ZySearchUnit& cell, int type) {
+    if (!ZY_ASSERT(inGrid(cell.column, cell.row))) return;
+    ZyStoneModel* stone = m_cells[cell.row][cell.column];
+    if (stone->getStoneType() != type) stone->setStoneType(type);
+}
+
+void ZyStoneBoardModel::markPlus(const ZySearchUnit& cell, bool plus) {
+    setStonePlus(cell.column, cell.row, plus);
+}
+
+void ZyStoneBoardModel::swapStone(const ZySearchUnit& a, const ZySearchUnit& b) {
+    if (!ZY_ASSERT(inGrid(a.column, a.row) && inGrid(b.column, b.row))) return;
+    ZyStoneModel* x = m_cells[a.row][a.column];
+    ZyStoneModel* y = m_cells[b.row][b.column];
+    int type = x->getStoneType();
+    bool plus = x->isPlus();
+    x->setStoneType(y->getStoneType());
+    x->setPlus(y->isPlus());
+    y->setStoneType(type);
+    y->setPlus(plus);
+}
+
+std::vector<ZySearchUnit> ZyStoneBoardModel::findStones(int type, bool includeHidden) const {
+    std::vector<ZySearchUnit> cells;
+    for (int row = includeHidden ? 0 : kBoardFirstVisibleRow; row < kBoardRows; ++row)
+        for (int column = 0; column < kBoardColumns; ++column) {
+            int kind = m_cells[row][column]->getStoneType();
+            if (type == kStoneTypeAll ? isKind(kind) : kind == type)
+                cells.push_back(ZySearchUnitMake(column, row));
+        }
+    return cells;
+}
+
+std::vector<ZySearchUnit> ZyStoneBoardModel::sameStonesOfPos(int column, int row,
+                                                             bool includeHidden) const {
+    std::vector<ZySearchUnit> group;
+    if (!ZY_ASSERT(inGrid(column, row))) return group;
+    int kind = m_cells[row][column]->getStoneType();
+    if (!isKind(kind)) return group;
+    int top = includeHidden ? 0 : kBoardFirstVisibleRow;
+    // Breadth first over a fixed queue: each cell enters it at most once per neighbour.
+    ZySearchUnit queue[kCells * 4];
+    int head = 0;
+    int tail = 0;
+    bool visited[kBoardRows][kBoardColumns] = {};
+    queue[tail++] = ZySearchUnitMake(column, row);
+    while (head < tail) {
+        ZySearchUnit cell = queue[head++];
+        if (visited[cell.row][cell.column]) continue;
+        visited[cell.row][cell.column] = true;
+        if (m_cells[cell.row][cell.column]->getStoneType() == kind)
+            group.insert(group.begin(), cell);
+        const ZySearchUnit next[] = {{cell.column - 1, cell.row},
+                                     {cell.column + 1, cell.row},
+                                     {cell.column, cell.row - 1},
+                                     {cell.column, cell.row + 1}};
+        for (const ZySearchUnit& n : next) {
+            if (n.column < 0 || n.column >= kBoardColumns || n.row < top || n.row >= kBoardRows)
+                continue;
+            if (!visited[n.row][n.column] && m_cells[n.row][n.column]->getStoneType() == kind)
+                queue[tail++] = n;
+        }
+    }
+    if (group.size() < 3) group.clear();
+    return group;
+}
+
+ZyStoneChain* ZyStoneBoardModel::findChainsFromSequence(std::vector<ZySearchUnit>& cells) const {
+    ZyStoneChain* chain = ZyStoneChain::create();
+    if (cells.empty()) return chain;
+    auto addRuns = [&](bool vertical) {
+        ZyStoneChain::Line run;
+        auto flush = [&]() {
+            if (run.size() >= 3) chain->appenChain(run);
+            run.clear();
+        };
+        for (const ZySearchUnit& cell : cells) {
+            if (!run.empty()) {
+                const ZySearchUnit& last = run.back();
+                bool follows = vertical ? cell.column == last.column && cell.row == last.row + 1
+                                        : cell.row == last.row && cell.column == last.column + 1;
+                if (!follows) flush();
+            }
+            run.push_back(cell);
+        }
+        flush();
+    };
+    std::sort(cells.begin(), cells.end(), sortPointInX);
+    chain->setStoneType(getStoneType(cells[0].column, cells[0].row));
+    addRuns(true);
+    std::sort(cells.begin(), cells.end(), sortPointInY);
+    addRuns(false);
+    return chain;
+}
+
+void ZyStoneBoardModel::findAllChains(bool includeHidden, ZyChainSet& out) const {
+    const int top = includeHidden ? 0 : kBoardFirstVisibleRow;
+    int8_t kinds[kCells];
+    for (int i = top * kBoardColumns; i < kCells; ++i) {
+        int kind = m_cells[i / kBoardColumns][i % kBoardColumns]->getStoneType();
+        kinds[i] = static_cast<int8_t>(isKind(kind) ? kind : -1);
+    }
+
+    // Straight runs: vertical ones by column then row, horizontal ones by row then column.
+    ZyChainSet::Run runs[ZyChainSet::kMaxLines];
+    int runCount = 0;
+    for (int column = 0; column < kBoardColumns; ++column) {
+        for (int row = top; row < kBoardRows;) {
+            int8_t kind = kinds[row * kBoardColumns + column];
+            int end = row + 1;
+            while (end < kBoardRows && kinds[end * kBoardColumns + column] == kind) ++end;
+            if (kind >= 0 && end - row >= 3)
+                runs[runCount++] = {true, static_cast<int8_t>(column), static_cast<int8_t>(row),
+                                    static_cast<int8_t>(end - row)};
+            row = end;
+        }
+    }
+    for (int row = top; row < kBoardRows; ++row) {
+        const int8_t* line = kinds + row * kBoardColumns;
+        for (int column = 0; column < kBoardColumns;) {
+            int end = column + 1;
+            while (end < kBoardColumns && line[end] == line[column]) ++end;
+            if (line[column] >= 0 && end - column >= 3)
+                runs[runCount++] = {false, static_cast<int8_t>(column), static_cast<int8_t>(row),
+                                    static_cast<int8_t>(end - column)};
+            column = end;
+        }
+    }
+    out.chainCount = 0;
+    if (runCount == 0) return;
+
+    // The group of each run: a flood over equal kinds within the search rows, labelled by the
+    // group's first cell in scan order, which is also the order the chains come out in.
+    int8_t group[kCells];
+    std::fill(group + top * kBoardColumns, group + kCells, static_cast<int8_t>(-1));
+    int8_t firstCell[ZyChainSet::kMaxLines];
+    int8_t runGroup[ZyChainSet::kMaxLines];
+    int groupCount = 0;
+    for (int r = 0; r < runCount; ++r) {
+        int start = runs[r].row * kBoardColumns + runs[r].column;
+        if (group[start] < 0) {
+            int8_t kind = kinds[start];
+            int8_t stack[kCells];
+            int depth = 0;
+            int first = start;
+            stack[depth++] = static_cast<int8_t>(start);
+            group[start] = static_cast<int8_t>(groupCount);
+            while (depth > 0) {
+                int cell = stack[--depth];
+                first = std::min(first, cell);
+                int column = cell % kBoardColumns;
+                int neighbours[4];
+                int n = 0;
+                if (column > 0) neighbours[n++] = cell - 1;
+                if (column < kBoardColumns - 1) neighbours[n++] = cell + 1;
+                if (cell - kBoardColumns >= top * kBoardColumns)
+                    neighbours[n++] = cell - kBoardColumns;
+                if (cell + kBoardColumns < kCells) neighbours[n++] = cell + kBoardColumns;
+                for (int i = 0; i < n; ++i) {
+                    int next = neighbours[i];
+                    if (group[next] < 0 && kinds[next] == kind) {
+                        group[next] = static_cast<int8_t>(groupCount);
+                        stack[depth++] = static_cast<int8_t>(next);
+                    }
+                }
+            }
+            firstCell[groupCount++] = static_cast<int8_t>(first);
+        }
+        runGroup[r] = group[start];
+    }
+
+    // Groups in the order of their first cell; each takes its runs in run order.
+    int8_t order[ZyChainSet::kMaxLines];
+    for (int g = 0; g < groupCount; ++g) {
+        int at = g;
+        while (at > 0 && firstCell[order[at - 1]] > firstCell[g]) {
+            order[at] = order[at - 1];
+            --at;
+        }
+        order[at] = static_cast<int8_t>(g);
+    }
+    int lineCount = 0;
+    for (int i = 0; i < groupCount; ++i) {
+        ZyChainSet::Chain& chain = out.chains[out.chainCount++];
+        chain.type = kinds[firstCell[order[i]]];
+        chain.firstLine = static_cast<int8_t>(lineCount);
+        for (int r = 0; r < runCount; ++r)
+            if (runGroup[r] == order[i]) out.lines[lineCount++] = runs[r];
+        chain.lineCount = static_cast<int8_t>(lineCount - chain.firstLine);
+    }
+}
+
+engine::Array* ZyStoneBoardModel::findAllChains(bool includeHidden) const {
+    ZyChainSet found;
+    findAllChains(includeHidden, found);
+    engine::Array* chains = engine::Array::createWithCapacity(4);
+    for (int c = 0; c < found.chainCount; ++c) {
+        const ZyChainSet::Chain& entry = found.chains[c];
+        ZyStoneChain* chain = ZyStoneChain::create();
+        chain->setStoneType(entry.type);
+        for (int l = entry.firstLine; l < entry.firstLine + entry.lineCount; ++l) {
+            const ZyChainSet::Run& run = found.lines[l];
+            ZyStoneChain::Line line;
+            for (int i = 0; i < run.length; ++i)
+                line.push_back(run.vertical ? ZySearchUnitMake(run.column, run.row + i)
+                                            : ZySearchUnitMake(run.column + i, run.row));
+            chain->appenChain(line);
+        }
+        chains->addObject(chain);
+    }
+    return chains;
+}
+
+void ZyStoneBoardModel::clearChain(ZyStoneChain* chain) {
+    if (!ZY_ASSERT(chain)) return;
+    for (const ZyStoneChain::Line& line : chain->getLines())
+        for (const ZySearchUnit& cell : line) setStone(cell.column, cell.row, kStoneTypeEmpty);
+}
+
+int ZyStoneBoardModel::getPlusCount(ZyStoneChain* chain) const {
+    if (!chain) return 0;
+    int count = 0;
+    for (const ZySearchUnit& cell : chain->getAllStones())
+        if (getStonePlus(cell.column, cell.row)) ++count;
+    return count;
+}
+
+void ZyStoneBoardModel::clearChain(const ZyChainSet& chains, int index) {
+    if (!ZY_ASSERT(index >= 0 && index < chains.chainCount)) return;
+    const ZyChainSet::Chain& chain = chains.chains[index];
+    for (int l = chain.firstLine; l < chain.firstLine + chain.lineCount; ++l) {
+        const ZyChainSet::Run& run = chains.lines[l];
+        for (int i = 0; i < run.length; ++i) {
+            int column = run.vertical ? run.column : run.column + i;
+            int row = run.vertical ? run.row + i : run.row;
+            m_cells[row][column]->setStoneType(kStoneTypeEmpty);
+        }
+    }
+}
+
+int ZyStoneBoardModel::getPlusCount(const ZyChainSet& chains, int index) const {
+    if (index < 0 || index >= chains.chainCount) return 0;
+    const ZyChainSet::Chain& chain = chains.chains[index];
+    // A cell where two runs cross counts once.
+    bool counted[kBoardRows][kBoardColumns] = {};
+    int count = 0;
+    for (int l = chain.firstLine; l < chain.firstLine + chain.lineCount; ++l) {
+        const ZyChainSet::Run& run = chains.lines[l];
+        for (int i = 0; i < run.length; ++i) {
+            int column = run.vertical ? run.column : run.column + i;
+            int row = run.vertical ? run.row + i : run.row;
+            if (counted[row][column] || !m_cells[row][column]->isPlus()) continue;
+            counted[row][column] = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+void ZyStoneBoardModel::reFillStoneInChain(engine::Array* chains) {
+    if (!ZY_ASSERT(chains && chains->count() > 0)) return;
+    for (engine::Object* object : *chains) {
+        auto* chain = dynamic_cast<ZyStoneChain*>(object);
+        if (!chain) continue;
+        for (const ZyStoneChain::Line& line : chain->getLines())
+            for (const ZySearchUnit& cell : line) setStone(cell.column, cell.row, drawStone());
+    }
+}
+
+void ZyStoneBoardModel::redrawChains(const ZyChainSet& chains) {
+    int lineCount = 0;
+    for (int c = 0; c < chains.chainCount; ++c) lineCount += chains.chains[c].lineCount;
+    for (int l = 0; l < lineCount; ++l) {
+        const ZyChainSet::Run& run = chains.lines[l];
+        for (int i = 0; i < run.length; ++i) {
+            int column = run.vertical ? run.column : run.column + i;
+            int row = run.vertical ? run.row + i : run.row;
+            m_cells[row][column]->setStoneType(drawStone());
+        }
+    }
+}
+
+void ZyStoneBoardModel::caculateDropLength() {
+    for (int column = 0; column < kBoardColumns; ++column) {
+        int empty = 0;
+        for (int row = kBoardRows - 1; row >= 0; --row) {
+            ZyStoneModel* cell = m_cells[row][column];
+            if (cell->getStoneType() == kStoneTypeEmpty) {
+                ++empty;
+                cell->setDropLength(0);
+            } else {
+                cell->setDropLength(empty);
+            }
+        }
+    }
+}
+
+void ZyStoneBoardModel::dropStones() {
+    for (int column = 0; column < kBoardColumns; ++column) {
+        for (int row = kBoardRows - 1; row >= 0; --row) {
+            ZyStoneModel* cell = m_cells[row][column];
+            int drop = cell->getDropLength();
+            if (cell->getStoneType() == kStoneTypeEmpty || drop <= 0) continue;
+            cell->setDropLength(0);
+            if (row + drop < kBoardRows)
+                swapStone(ZySearchUnitMake(column, row), ZySearchUnitMake(column, row + drop));
+        }
+    }
+}
+
+void ZyStoneBoardModel::generateNewStoneForCleared() {
+    for (int column = 0; column < kBoardColumns; ++column) {
+        for (int row = kBoardRows - 1; row >= 0; --row) {
+            ZyStoneModel* cell = m_cells[row][column];
+            if (cell->getStoneType() != kStoneTypeEmpty) continue;
+            cell->setStoneType(drawStone());
+            if (m_observer)
+                m_observer->StoneBoardModel_generateNewStone(column, row, cell->getStoneType());
+        }
+    }
+}
+
+void ZyStoneBoardModel::copyStoneBoard(ZyStoneBoardSnapshot board) const {
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int column = 0; column < kBoardColumns; ++column)
+            board[row][column] = static_cast<char>(m_cells[row][column]->getStoneType());
+}
+
+void ZyStoneBoardModel::recordMatrix() const {
+    ZyStoneBoardSnapshot board;
+    copyStoneBoard(board);
+    ZyDungeonFullDataHelper::sharedInstance()->recordStoneMatrix(board);
+}
+
+void ZyStoneBoardModel::revertStoneBoard(const ZyStoneBoardSnapshot board) {
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int column = 0; column < kBoardColumns; ++column) {
+            ZyStoneModel*& cell = m_cells[row][column];
+            cell->release();
+            cell = ZyStoneModel::create(static_cast<unsigned char>(board[row][column]));
+            cell->retain();
+        }
+}
+
+bool ZyStoneBoardModel::revertMatrix() {
+    ZyStoneBoardSnapshot board;
+    if (!ZyDungeonFullDataHelper::sharedInstance()->getStoneMatrix(board)) return false;
+    for (const auto& row : board)
+        for (char value : row)
+            if (!isDrawnKind(static_cast<unsigned char>(value))) return false;
+    revertStoneBoard(board);
+    return true;
+}
