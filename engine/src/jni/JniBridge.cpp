@@ -188,6 +188,11 @@ bool clearException(JNIEnv* env, const std::string& where) {
     return true;
 }
 
+// The same for a call: its description is built only when there is something to log.
+bool clearException(JNIEnv* env, const JniMethod& m) {
+    return env->ExceptionCheck() && clearException(env, describe(m));
+}
+
 // A global reference to the class, from the cache, FindClass or the cached class loader.
 jclass findClass(JNIEnv* env, const std::string& classPath) {
     {
@@ -293,8 +298,8 @@ bool argumentFits(JniKind param, JniKind arg) {
 // Runs one call inside its own local frame. `invoke` makes the JNI call and converts its
 // result; it is skipped when the method, the instance or the arguments do not fit.
 template <class Invoke>
-bool callWith(const JniMethod& m, jobject instance, const std::vector<JniArg>& args,
-              bool resultFits, const char* what, Invoke invoke) {
+bool callWith(const JniMethod& m, jobject instance, const JniArgs& args, bool resultFits,
+              const char* what, Invoke invoke) {
     if (!m.valid()) {
         log("JniBridge: %s on a method that was not found", what);
         return false;
@@ -320,13 +325,21 @@ bool callWith(const JniMethod& m, jobject instance, const std::vector<JniArg>& a
         log("JniBridge: no JVM for %s", describe(m).c_str());
         return false;
     }
-    if (env->PushLocalFrame(static_cast<jint>(args.size()) + 8) != 0) {
-        clearException(env, describe(m));
+    // A call that makes no local reference of its own (no text in or out) needs no frame of
+    // its own; the others get one, so nothing they make outlives them.
+    bool framed = m.result == JniKind::String || m.result == JniKind::Object;
+    for (const JniArg& a : args) framed = framed || a.kind() == JniKind::String;
+    if (framed && env->PushLocalFrame(static_cast<jint>(args.size()) + 8) != 0) {
+        clearException(env, m);
         return false;
     }
     bool ok = !instance || env->IsInstanceOf(instance, m.classRef);
     if (!ok) log("JniBridge: the instance is no %s", m.classPath.c_str());
-    std::vector<jvalue> values(args.size());
+    // Small calls keep their values on the stack.
+    constexpr std::size_t kOnStack = 8;
+    jvalue small[kOnStack];
+    std::vector<jvalue> large(args.size() > kOnStack ? args.size() : 0);
+    jvalue* values = args.size() > kOnStack ? large.data() : small;
     for (std::size_t i = 0; ok && i < args.size(); ++i) {
         const JniArg& a = args[i];
         switch (a.kind()) {
@@ -340,12 +353,12 @@ bool callWith(const JniMethod& m, jobject instance, const std::vector<JniArg>& a
         }
     }
     if (ok) {
-        invoke(env, values.empty() ? nullptr : values.data());
-        ok = !clearException(env, describe(m));
+        invoke(env, args.empty() ? nullptr : values);
+        ok = !clearException(env, m);
     } else {
-        clearException(env, describe(m));
+        clearException(env, m);
     }
-    env->PopLocalFrame(nullptr);
+    if (framed) env->PopLocalFrame(nullptr);
     return ok;
 }
 
@@ -451,7 +464,7 @@ bool JniBridge::findMethod(JniMethod& out, const std::string& classPath, const s
     return find(out, classPath, name, signature, false);
 }
 
-void JniBridge::callVoid(const JniMethod& m, jobject instance, const std::vector<JniArg>& args) {
+void JniBridge::callVoid(const JniMethod& m, jobject instance, const JniArgs& args) {
     callWith(m, instance, args, m.result == JniKind::Void, "callVoid",
              [&](JNIEnv* env, const jvalue* v) {
                  if (instance)
@@ -461,7 +474,7 @@ void JniBridge::callVoid(const JniMethod& m, jobject instance, const std::vector
              });
 }
 
-int JniBridge::callInt(const JniMethod& m, jobject instance, const std::vector<JniArg>& args) {
+int JniBridge::callInt(const JniMethod& m, jobject instance, const JniArgs& args) {
     jint result = 0;
     bool ok = callWith(m, instance, args, m.result == JniKind::Int, "callInt",
                        [&](JNIEnv* env, const jvalue* v) {
@@ -471,7 +484,7 @@ int JniBridge::callInt(const JniMethod& m, jobject instance, const std::vector<J
     return ok ? result : 0;
 }
 
-bool JniBridge::callBoolean(const JniMethod& m, jobject instance, const std::vector<JniArg>& args) {
+bool JniBridge::callBoolean(const JniMethod& m, jobject instance, const JniArgs& args) {
     jboolean result = JNI_FALSE;
     bool ok = callWith(m, instance, args, m.result == JniKind::Boolean, "callBoolean",
                        [&](JNIEnv* env, const jvalue* v) {
@@ -481,8 +494,7 @@ bool JniBridge::callBoolean(const JniMethod& m, jobject instance, const std::vec
     return ok && result == JNI_TRUE;
 }
 
-std::string JniBridge::callString(const JniMethod& m, jobject instance,
-                                  const std::vector<JniArg>& args) {
+std::string JniBridge::callString(const JniMethod& m, jobject instance, const JniArgs& args) {
     std::string result;
     callWith(m, instance, args, m.result == JniKind::String, "callString",
              [&](JNIEnv* env, const jvalue* v) {
@@ -493,8 +505,7 @@ std::string JniBridge::callString(const JniMethod& m, jobject instance,
     return result;
 }
 
-JniObject JniBridge::callObject(const JniMethod& m, jobject instance,
-                                const std::vector<JniArg>& args) {
+JniObject JniBridge::callObject(const JniMethod& m, jobject instance, const JniArgs& args) {
     JniObject result;
     callWith(m, instance, args, m.result == JniKind::Object || m.result == JniKind::String,
              "callObject", [&](JNIEnv* env, const jvalue* v) {

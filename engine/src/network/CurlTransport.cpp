@@ -3,6 +3,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -34,8 +35,18 @@ struct Transfer {
     }
 };
 
+// A body is reserved whole from its announced length, up to this (a lying server gets no more).
+constexpr curl_off_t kMaxReserve = curl_off_t(1) << 30;
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->body.append(data, size * count);
+    auto* t = static_cast<Transfer*>(user);
+    if (t->body.empty()) {
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length > 0)
+            t->body.reserve(static_cast<std::size_t>(std::min(length, kMaxReserve)));
+    }
+    t->body.append(data, size * count);
     return size * count;
 }
 
@@ -115,6 +126,17 @@ void CurlTransport::submit(const HttpJob& job) {
     curl_multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
+void CurlTransport::recycle(std::string&& body) {
+    if (body.capacity() < (std::size_t(1) << 20) || !m_worker.joinable()) {
+        HttpTransport::recycle(std::move(body));
+        return;
+    }
+    // Not woken for it: the worker frees it on its next round (within a second), so the
+    // unmapping does not run beside the frame that let it go.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_garbage.push_back(std::move(body));
+}
+
 void CurlTransport::run() {
     CURLM* multi = static_cast<CURLM*>(m_multi);
     std::map<CURL*, std::unique_ptr<Transfer>> active;
@@ -136,9 +158,11 @@ void CurlTransport::run() {
 
     for (;;) {
         std::deque<HttpJob> starting;
+        std::vector<std::string> garbage;  // freed at the end of this round, outside the lock
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stop) break;
+            garbage.swap(m_garbage);
             while (active.size() + starting.size() < static_cast<std::size_t>(kMaxTransfers) &&
                    !m_queue.empty()) {
                 starting.push_back(std::move(m_queue.front()));

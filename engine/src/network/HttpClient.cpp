@@ -27,15 +27,19 @@ bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 
 HttpRequest* HttpRequest::create() { return finishCreate(new HttpRequest(), true); }
 
-HttpResponse* HttpResponse::create(HttpRequest* request, const HttpResult& result) {
+HttpResponse* HttpResponse::create(HttpRequest* request, HttpResult&& result) {
     auto* r = new HttpResponse();
     r->m_request = request;
     r->m_number = result.number;
     r->m_failed = result.failed;
     r->m_status = result.failed ? 0 : result.status;
-    if (!result.failed) r->m_body = result.body;
-    r->m_error = result.error;
+    if (!result.failed) r->m_body = std::move(result.body);
+    r->m_error = std::move(result.error);
     return finishCreate(r, true);
+}
+
+HttpResponse* HttpResponse::create(HttpRequest* request, const HttpResult& result) {
+    return create(request, HttpResult(result));
 }
 
 HttpClient* HttpClient::getInstance() {
@@ -58,8 +62,10 @@ void HttpClient::installCompletion(HttpTransport& transport) {
     Director* director = Director::getInstance();
     uint64_t generation = m_generation;
     transport.setCompletion([director, generation](HttpResult result) {
-        director->postToMainThread(
-            [generation, result = std::move(result)] { deliver(generation, result); });
+        // The body moves from the worker to the response: the main thread copies none of it.
+        director->postToMainThread([generation, result = std::move(result)]() mutable {
+            deliver(generation, std::move(result));
+        });
     });
 }
 
@@ -110,26 +116,33 @@ void HttpClient::send(HttpRequest* request) {
                 refused.error.c_str());
             uint64_t generation = m_generation;
             Director::getInstance()->postToMainThread(
-                [generation, refused] { deliver(generation, refused); });
+                [generation, refused]() mutable { deliver(generation, std::move(refused)); });
             return;
         }
     }
     transport->submit(job);
 }
 
-void HttpClient::deliver(uint64_t generation, const HttpResult& result) {
+void HttpClient::deliver(uint64_t generation, HttpResult&& result) {
     HttpClient* client = Singleton<HttpClient>::peek();
-    if (client && client->m_generation == generation) client->answer(result);
+    if (client && client->m_generation == generation) client->answer(std::move(result));
 }
 
-void HttpClient::answer(const HttpResult& result) {
+void HttpClient::answer(HttpResult&& result) {
     auto it = m_pending.find(result.number);
     if (it == m_pending.end()) return;
     // Out of the table before the call: the callback may send again or purge the client.
     Pending held = std::move(it->second);
     m_pending.erase(it);
-    HttpResponse* response = HttpResponse::create(held.request, result);
+    HttpResponse* response = HttpResponse::create(held.request, std::move(result));
+    uint64_t generation = m_generation;
     if (held.target && held.selector) (held.target.get()->*held.selector)(this, response);
+    // The callback may have purged the client. A body nobody kept (only the pool holds the
+    // response) goes back to the transport, which may free it off the main thread.
+    if (Singleton<HttpClient>::peek() != this || m_generation != generation || !m_transport ||
+        response->retainCount() != 1)
+        return;
+    m_transport->recycle(std::move(response->m_body));
 }
 
 }  // namespace engine

@@ -273,6 +273,16 @@ namespace {
 
 constexpr const char* kSecret = "tok3n-SECRET";
 
+// 4 MiB that no shift or cut leaves equal: past the size whose freeing leaves the main thread.
+const std::string& bigBody() {
+    static const std::string body = [] {
+        std::string b(std::size_t(4) << 20, '\0');
+        for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i * 131 + (i >> 12));
+        return b;
+    }();
+    return body;
+}
+
 struct Loopback : ::testing::Test {
     test::Rig rig;
     Recorder* rec = new Recorder();
@@ -297,6 +307,9 @@ struct Loopback : ::testing::Test {
         });
         server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/ok");
+        });
+        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(bigBody(), "application/octet-stream");
         });
         server.Get("/headers", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(mutex);
@@ -405,6 +418,20 @@ TEST_F(Loopback, AnswersCarryStatusBodyOrTheFailure) {
                 << c.tag;
         }
     }
+}
+
+TEST_F(Loopback, BigAnswersArriveWholeAndAKeptResponseKeepsItsBody) {
+    RefPtr<HttpResponse> kept;
+    rec->then = [&](HttpClient*, HttpResponse* r) {
+        if (!kept) kept = r;
+    };
+    send(makeRequest(rec, url("/big"), "kept"));
+    send(makeRequest(rec, url("/big"), "let go"));
+    ASSERT_TRUE(waitFor(2));
+    rig.stepFrames(3);  // past the frames whose pools let go of both responses
+    for (const Answer& a : rec->answers) EXPECT_TRUE(a.body == bigBody()) << a.tag;
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->getResponseData() == bigBody());
 }
 
 TEST_F(Loopback, HeadersGoOutAndEveryEncodingIsAccepted) {

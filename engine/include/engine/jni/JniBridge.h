@@ -4,6 +4,8 @@
 #include <jni.h>
 
 #include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +75,27 @@ private:
     jobject m_object = nullptr;
 };
 
+// The arguments of one call, a braced list or a vector, seen in place: nothing is copied, so a
+// small call builds none on the heap.
+class JniArgs {
+public:
+    JniArgs() = default;
+    JniArgs(std::initializer_list<JniArg> list)  // NOLINT: implicit
+        : m_data(std::data(list)), m_size(list.size()) {}
+    JniArgs(const std::vector<JniArg>& args)  // NOLINT: implicit
+        : m_data(args.data()), m_size(args.size()) {}
+
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const JniArg& operator[](std::size_t i) const { return m_data[i]; }
+    const JniArg* begin() const { return m_data; }
+    const JniArg* end() const { return m_data + m_size; }
+
+private:
+    const JniArg* m_data = nullptr;
+    std::size_t m_size = 0;
+};
+
 struct JniNative {
     std::string name;
     std::string signature;
@@ -106,15 +129,11 @@ public:
 
     // `instance` is null for a static method. Arguments must match the signature; a mismatch,
     // a missing VM or a Java exception (logged and cleared) gives the default: 0, false, "", null.
-    static void callVoid(const JniMethod& m, jobject instance,
-                         const std::vector<JniArg>& args = {});
-    static int callInt(const JniMethod& m, jobject instance, const std::vector<JniArg>& args = {});
-    static bool callBoolean(const JniMethod& m, jobject instance,
-                            const std::vector<JniArg>& args = {});
-    static std::string callString(const JniMethod& m, jobject instance,
-                                  const std::vector<JniArg>& args = {});
-    static JniObject callObject(const JniMethod& m, jobject instance,
-                                const std::vector<JniArg>& args = {});
+    static void callVoid(const JniMethod& m, jobject instance, const JniArgs& args = {});
+    static int callInt(const JniMethod& m, jobject instance, const JniArgs& args = {});
+    static bool callBoolean(const JniMethod& m, jobject instance, const JniArgs& args = {});
+    static std::string callString(const JniMethod& m, jobject instance, const JniArgs& args = {});
+    static JniObject callObject(const JniMethod& m, jobject instance, const JniArgs& args = {});
 
     // Text both ways through UTF-16, so characters outside the basic plane and NULs survive.
     // A local reference; null without a VM.

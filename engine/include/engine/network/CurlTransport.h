@@ -3,7 +3,9 @@
 
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/network/HttpTransport.h"
 
@@ -20,6 +22,8 @@ public:
     CurlTransport& operator=(const CurlTransport&) = delete;
 
     void submit(const HttpJob& job) override;
+    // Bodies of a mebibyte or more are freed on the worker: unmapping them costs by their size.
+    void recycle(std::string&& body) override;
 
     static constexpr int kMaxTransfers = 8;
 
@@ -30,6 +34,7 @@ private:
     std::thread m_worker;
     std::mutex m_mutex;
     std::deque<HttpJob> m_queue;
+    std::vector<std::string> m_garbage;  // bodies for the worker to free
     bool m_stop = false;
 };
 

@@ -54,6 +54,8 @@ private:
 
 class HttpResponse : public Object {
 public:
+    // Takes the result's body and error over; the second form copies them.
+    static HttpResponse* create(HttpRequest* request, HttpResult&& result);
     static HttpResponse* create(HttpRequest* request, const HttpResult& result);
 
     HttpRequest* getHttpRequest() const { return m_request.get(); }
@@ -65,6 +67,8 @@ public:
     const std::string& getErrorBuffer() const { return m_error; }
 
 private:
+    friend class HttpClient;  // takes the body back once nobody holds the response
+
     RefPtr<HttpRequest> m_request;
     uint64_t m_number = 0;
     bool m_failed = false;
@@ -108,8 +112,8 @@ private:
     HttpClient();
     ~HttpClient();
     void installCompletion(HttpTransport& transport);
-    void answer(const HttpResult& result);
-    static void deliver(uint64_t generation, const HttpResult& result);
+    void answer(HttpResult&& result);
+    static void deliver(uint64_t generation, HttpResult&& result);
 
     struct Pending {
         RefPtr<HttpRequest> request;

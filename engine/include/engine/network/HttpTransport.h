@@ -35,6 +35,9 @@ public:
     virtual ~HttpTransport() = default;
 
     virtual void submit(const HttpJob& job) = 0;
+    // Takes back the body of an answer nobody kept once its callback has run. A transport with a
+    // thread of its own may free a big one there, off the main thread; by default it goes here.
+    virtual void recycle(std::string&& body) { std::string(std::move(body)).swap(body); }
 
     // Set by the client before the first job; thread-safe to call.
     void setCompletion(Completion completion) { m_completion = std::move(completion); }
