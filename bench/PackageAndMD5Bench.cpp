@@ -1,8 +1,14 @@
-// MD5 over large buffers (the downloader hashes whole files) and package member look-up.
+// MD5 over large buffers and a 256 MiB file beside md5sum on the same file (the downloader
+// hashes whole files), and package member look-up: found and missing names on 10,000 members,
+// and the memory a mount of a 64 MiB hash table takes. The run ends with the figures and goals.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Platform/MD5.h"
 #include "Platform/PackageFileSystem.h"
@@ -53,6 +59,61 @@ void BM_MD5OneMebibyte(benchmark::State& state) {
 }
 BENCHMARK(BM_MD5OneMebibyte);
 
+constexpr std::size_t kFileBytes = std::size_t(256) << 20;
+double g_md5FileRate = 0, g_md5sumRate = 0;  // bytes a second
+bool g_madeFile = false;
+
+const std::string& bigFile() {
+    static const std::string path = [] {
+        std::string p = "/tmp/md5-bench-" + std::to_string(::getpid()) + ".bin";
+        g_madeFile = true;
+        FILE* f = std::fopen(p.c_str(), "wb");
+        std::string chunk(std::size_t(1) << 20, '\0');
+        for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>(i * 31 + 7);
+        for (std::size_t done = 0; f && done < kFileBytes; done += chunk.size())
+            std::fwrite(chunk.data(), 1, chunk.size(), f);
+        if (f) std::fclose(f);
+        return p;
+    }();
+    return path;
+}
+
+double timeIt(benchmark::State& state, const std::function<bool()>& work) {
+    auto start = std::chrono::steady_clock::now();
+    bool ok = work();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!ok) state.SkipWithError("failed");
+    state.SetIterationTime(s);
+    return s;
+}
+
+// The reference: md5sum itself on the same (cached) file, started once an iteration.
+void BM_Md5sumFile(benchmark::State& state) {
+    const std::string command = "md5sum " + bigFile();
+    double seconds = 0;
+    for (auto _ : state) {
+        seconds += timeIt(state, [&] {
+            FILE* p = ::popen(command.c_str(), "r");
+            if (!p) return false;
+            char out[128] = {0};
+            bool read = std::fgets(out, sizeof out, p) != nullptr;
+            return ::pclose(p) == 0 && read;
+        });
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+    if (seconds > 0) g_md5sumRate = static_cast<double>(state.iterations() * kFileBytes) / seconds;
+}
+BENCHMARK(BM_Md5sumFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_MD5File(benchmark::State& state) {
+    double seconds = 0;
+    for (auto _ : state)
+        seconds += timeIt(state, [&] { return MD5File(bigFile().c_str()).size() == 32; });
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
+    if (seconds > 0) g_md5FileRate = static_cast<double>(state.iterations() * kFileBytes) / seconds;
+}
+BENCHMARK(BM_MD5File)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_PackageMemberLookup(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
     std::string path = "/tmp/package-bench-" + std::to_string(members) + ".zyf";
@@ -75,6 +136,133 @@ void BM_PackageMemberLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_PackageMemberLookup)->Arg(100)->Arg(10000);
 
+double g_found = 0, g_missing = 0;  // nanoseconds a look-up
+
+// The name-to-member look-up alone, over names made beforehand: found, or found in no archive.
+void BM_PackageFindMember(benchmark::State& state) {
+    const int members = 10000;
+    const bool missing = state.range(0) != 0;
+    std::string path = "/tmp/package-find-bench-" + std::to_string(::getpid()) + ".zyf";
+    std::string bytes = buildPackage(members);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    PackageFileSystem* fs = PackageFileSystem::sharedFileSystem();
+    if (!fs->AddPackage(path)) state.SkipWithError("package did not mount");
+    std::vector<std::string> names;
+    for (int i = 0; i < members; ++i)
+        names.push_back((missing ? "Dir/Absent" : "Dir/Member") + std::to_string(i) + ".PNG");
+    std::size_t i = 0, found = 0;
+    for (auto _ : state) {
+        PackageMember m;
+        found += fs->FindMember(names[i], m);
+        benchmark::DoNotOptimize(m);
+        if (++i == names.size()) i = 0;
+    }
+    if (found != (missing ? 0 : static_cast<std::size_t>(state.iterations())))
+        state.SkipWithError("wrong look-ups");
+    PackageFileSystem::purgeSharedFileSystem();
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_PackageFindMember)->ArgName("missing")->Arg(0)->Arg(1);
+
+long residentKiB() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+double g_mountMiB = 0, g_bytesPerEntry = 0;
+
+// A package whose hash table fills 64 MiB (4 Mi entries of spread keys, one block): the memory
+// resident after the mount, beside the table's 16 bytes an entry in the file.
+void BM_MountLargePackage(benchmark::State& state) {
+    const uint32_t entries = uint32_t(1) << 22;
+    std::string path = "/tmp/package-mount-bench-" + std::to_string(::getpid()) + ".zyf";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::string head;
+    put32(head, PackageArchive::kMagicV2);
+    for (int i = 0; i < 3; ++i) put32(head, 0);
+    put32(head, 48);                 // hash table after the header and 16 data bytes
+    put32(head, 48 + entries * 16);  // block table after it
+    put32(head, entries);
+    put32(head, 1);
+    head += "0123456789abcdef";
+    std::fwrite(head.data(), 1, head.size(), f);
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    std::string slice;
+    for (uint32_t i = 0; i < entries; ++i) {
+        x += 0x9E3779B97F4A7C15ull;  // splitmix64: keys spread like string hashes
+        uint64_t z = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        put32(slice, static_cast<uint32_t>(z >> 32));
+        put32(slice, static_cast<uint32_t>(z));
+        put32(slice, 0);
+        put32(slice, 0);
+        if (slice.size() >= (std::size_t(1) << 20)) {
+            std::fwrite(slice.data(), 1, slice.size(), f);
+            slice.clear();
+        }
+    }
+    put32(slice, 32);
+    put32(slice, 16);
+    put32(slice, 0);
+    put32(slice, 1u << 16);
+    slice += std::string(16, '\0');
+    std::fwrite(slice.data(), 1, slice.size(), f);
+    std::fclose(f);
+    for (auto _ : state) {
+        long before = residentKiB();
+        PackageArchive* archive = PackageArchive::create();
+        archive->retain();
+        if (!archive->OpenPackage(path)) state.SkipWithError("package did not mount");
+        g_mountMiB = static_cast<double>(residentKiB() - before) / 1024.0;
+        g_bytesPerEntry = static_cast<double>(archive->tableBytes()) / entries;
+        state.counters["resident_MiB"] = g_mountMiB;
+        state.counters["bytes_per_entry"] = g_bytesPerEntry;
+        archive->release();
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_MountLargePackage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Keeps the look-ups' times for the summary.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.benchmark_name() == "BM_PackageFindMember/missing:0")
+                g_found = r.GetAdjustedRealTime();
+            if (r.benchmark_name() == "BM_PackageFindMember/missing:1")
+                g_missing = r.GetAdjustedRealTime();
+        }
+    }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+    if (g_md5FileRate > 0 && g_md5sumRate > 0)
+        std::printf(
+            "MD5 of 256 MiB: MD5File %.0f MB/s, md5sum %.0f MB/s, ratio %.2f (goal >= 0.95)\n",
+            g_md5FileRate / 1e6, g_md5sumRate / 1e6, g_md5FileRate / g_md5sumRate);
+    if (g_found > 0 && g_missing > 0)
+        std::printf("look-up on 10,000 members: found %.0f ns, missing %.0f ns (goal < 150 ns)\n",
+                    g_found, g_missing);
+    if (g_bytesPerEntry > 0)
+        std::printf(
+            "mount of a 64 MiB hash table: %.0f MiB resident, %.1f bytes an entry (file: 16)\n",
+            g_mountMiB, g_bytesPerEntry);
+    if (g_madeFile) std::remove(bigFile().c_str());
+    return 0;
+}

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -16,51 +17,60 @@ constexpr uint32_t kSine[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-constexpr unsigned kShift[4][4] = {
-    {7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
-
 inline uint32_t rotl(uint32_t x, unsigned n) { return (x << n) | (x >> (32 - n)); }
+
+// The four round functions and one step of each, unrolled below.
+inline uint32_t fF(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
+inline uint32_t fG(uint32_t x, uint32_t y, uint32_t z) { return y ^ (z & (x ^ y)); }
+inline uint32_t fH(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
+inline uint32_t fI(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
+
+template <uint32_t (*F)(uint32_t, uint32_t, uint32_t)>
+inline void step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t t,
+                 unsigned s) {
+    a = b + rotl(a + F(b, c, d) + x + t, s);
+}
 
 void transform(uint32_t state[4], const unsigned char block[64]) {
     uint32_t x[16];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(x, block, sizeof x);
+#else
     for (int i = 0; i < 16; ++i) {
         x[i] = uint32_t(block[4 * i]) | uint32_t(block[4 * i + 1]) << 8 |
                uint32_t(block[4 * i + 2]) << 16 | uint32_t(block[4 * i + 3]) << 24;
     }
+#endif
+    const uint32_t* t = kSine;
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; ++i) {
-        int round = i / 16;
-        uint32_t f;
-        int k;
-        switch (round) {
-        case 0:
-            f = (b & c) | (~b & d);
-            k = i;
-            break;
-        case 1:
-            f = (b & d) | (c & ~d);
-            k = (5 * i + 1) % 16;
-            break;
-        case 2:
-            f = b ^ c ^ d;
-            k = (3 * i + 5) % 16;
-            break;
-        default:
-            f = c ^ (b | ~d);
-            k = (7 * i) % 16;
-            break;
-        }
-        uint32_t next = b + rotl(a + f + kSine[i] + x[k], kShift[round][i % 4]);
-        a = d;
-        d = c;
-        c = b;
-        b = next;
+    for (int i = 0; i < 16; i += 4, t += 4) {
+        step<fF>(a, b, c, d, x[i], t[0], 7);
+        step<fF>(d, a, b, c, x[i + 1], t[1], 12);
+        step<fF>(c, d, a, b, x[i + 2], t[2], 17);
+        step<fF>(b, c, d, a, x[i + 3], t[3], 22);
+    }
+    for (int i = 0; i < 16; i += 4, t += 4) {
+        step<fG>(a, b, c, d, x[(5 * i + 1) & 15], t[0], 5);
+        step<fG>(d, a, b, c, x[(5 * i + 6) & 15], t[1], 9);
+        step<fG>(c, d, a, b, x[(5 * i + 11) & 15], t[2], 14);
+        step<fG>(b, c, d, a, x[(5 * i) & 15], t[3], 20);
+    }
+    for (int i = 0; i < 16; i += 4, t += 4) {
+        step<fH>(a, b, c, d, x[(3 * i + 5) & 15], t[0], 4);
+        step<fH>(d, a, b, c, x[(3 * i + 8) & 15], t[1], 11);
+        step<fH>(c, d, a, b, x[(3 * i + 11) & 15], t[2], 16);
+        step<fH>(b, c, d, a, x[(3 * i + 14) & 15], t[3], 23);
+    }
+    for (int i = 0; i < 16; i += 4, t += 4) {
+        step<fI>(a, b, c, d, x[(7 * i) & 15], t[0], 6);
+        step<fI>(d, a, b, c, x[(7 * i + 7) & 15], t[1], 10);
+        step<fI>(c, d, a, b, x[(7 * i + 14) & 15], t[2], 15);
+        step<fI>(b, c, d, a, x[(7 * i + 21) & 15], t[3], 21);
     }
     state[0] += a;
     state[1] += b;
     state[2] += c;
     state[3] += d;
-    std::memset(x, 0, sizeof x);
 }
 
 std::string toHex(const unsigned char digest[16]) {
@@ -139,9 +149,10 @@ std::string MD5File(const char* path) {
     if (!f) return std::string();
     MD5_CTX ctx;
     MD5Init(&ctx);
-    unsigned char block[1024];
+    // Large blocks: the hash, not the reads, should set the pace.
+    std::vector<unsigned char> block(std::size_t(1) << 20);
     std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) MD5Update(&ctx, block, n);
+    while ((n = std::fread(block.data(), 1, block.size(), f)) > 0) MD5Update(&ctx, block.data(), n);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     unsigned char digest[16];

@@ -24,5 +24,5 @@ void MD5Final(unsigned char digest[16], MD5_CTX* context);
 std::string MD5String(const char* text);
 // Digest of a buffer.
 std::string MD5Data(const void* data, std::size_t size);
-// Digest of a whole file read in 1 KiB blocks; "" when it cannot be opened or read.
+// Digest of a whole file read in 1 MiB blocks; "" when it cannot be opened or read.
 std::string MD5File(const char* path);

@@ -154,8 +154,58 @@ PackageArchive* PackageArchive::create() {
 void PackageArchive::reset() {
     m_source.reset();
     m_header = PackageHeader();
-    m_hashes.clear();
+    m_keys.clear();
+    m_buckets.clear();
+    m_bucketBits = 0;
     m_blocks.clear();
+}
+
+std::size_t PackageArchive::tableBytes() const {
+    return m_keys.capacity() * sizeof(PackageKeyEntry) + m_buckets.capacity() * sizeof(uint32_t) +
+           m_blocks.capacity() * sizeof(PackageBlockEntry);
+}
+
+// The hash table, read in slices (no copy of it all at once), into sorted keys and buckets.
+bool PackageArchive::readKeys(PackageSource& source, const PackageHeader& h) {
+    std::vector<PackageKeyEntry> keys;
+    keys.reserve(h.hashCount);
+    constexpr uint32_t kSlice = 4096;
+    std::vector<unsigned char> slice(std::size_t(kSlice) * 16);
+    for (uint32_t first = 0; first < h.hashCount; first += kSlice) {
+        uint32_t n = std::min(kSlice, h.hashCount - first);
+        std::size_t bytes = std::size_t(n) * 16;
+        if (source.readAt(h.hashTableOffset + uint64_t(first) * 16, slice.data(), bytes) != bytes)
+            return false;
+        for (uint32_t i = 0; i < n; ++i) {
+            const unsigned char* p = slice.data() + 16 * std::size_t(i);
+            keys.push_back({uint64_t(le32(p)) << 32 | le32(p + 4), le32(p + 12), first + i});
+        }
+    }
+    std::sort(keys.begin(), keys.end(), [](const PackageKeyEntry& a, const PackageKeyEntry& b) {
+        return a.key != b.key ? a.key < b.key : a.position < b.position;
+    });
+    // The last entry of each run of one key stands.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i + 1 < keys.size() && keys[i + 1].key == keys[i].key) continue;
+        keys[kept++] = keys[i];
+    }
+    keys.resize(kept);
+    if (kept < keys.capacity() / 4 * 3) keys.shrink_to_fit();
+    // About four entries a bucket.
+    unsigned bits = 0;
+    while (bits < 30 && (std::size_t(4) << (bits + 1)) <= kept) ++bits;
+    std::vector<uint32_t> buckets((std::size_t(1) << bits) + 1, 0);
+    std::size_t at = 0;
+    for (std::size_t b = 0; b + 1 < buckets.size(); ++b) {
+        buckets[b] = static_cast<uint32_t>(at);
+        while (at < kept && (bits == 0 ? 0 : keys[at].key >> (64 - bits)) == b) ++at;
+    }
+    buckets.back() = static_cast<uint32_t>(kept);
+    m_keys.swap(keys);
+    m_buckets.swap(buckets);
+    m_bucketBits = bits;
+    return true;
 }
 
 bool PackageArchive::OpenPackage(const std::string& path) {
@@ -186,17 +236,17 @@ bool PackageArchive::OpenPackageSource(std::shared_ptr<PackageSource> source) {
         !tableFits(h.blockTableOffset, h.blockCount, 32, size))
         return false;
 
-    // Both tables fit in the file, so they are read whole and their entries taken from memory.
-    std::string table(static_cast<std::size_t>(h.hashCount) * 16, '\0');
-    if (source->readAt(h.hashTableOffset, &table[0], table.size()) != table.size()) return false;
-    std::map<uint64_t, PackageHashEntry> hashes;
-    for (uint32_t i = 0; i < h.hashCount; ++i) {
-        const auto* p = reinterpret_cast<const unsigned char*>(table.data()) + 16 * std::size_t(i);
-        PackageHashEntry e{le32(p), le32(p + 4), le32(p + 8), le32(p + 12)};
-        hashes[uint64_t(e.hash1) << 32 | e.hash2] = e;  // the later entry wins
+    // Both tables fit in the file.
+    if (!readKeys(*source, h)) {
+        reset();
+        return false;
     }
+    std::string table;
     table.assign(static_cast<std::size_t>(h.blockCount) * 32, '\0');
-    if (source->readAt(h.blockTableOffset, &table[0], table.size()) != table.size()) return false;
+    if (source->readAt(h.blockTableOffset, &table[0], table.size()) != table.size()) {
+        reset();
+        return false;
+    }
     std::vector<PackageBlockEntry> blocks;
     blocks.reserve(h.blockCount);
     for (uint32_t i = 0; i < h.blockCount; ++i) {
@@ -207,12 +257,14 @@ bool PackageArchive::OpenPackageSource(std::shared_ptr<PackageSource> source) {
         b.sizeB = le32(p + 8);
         b.unused = le16(p + 12);
         b.sizeSelector = le16(p + 14);
-        if (!tableFits(b.offset, b.length(), 1, size)) return false;
+        if (!tableFits(b.offset, b.length(), 1, size)) {
+            reset();
+            return false;
+        }
         blocks.push_back(b);
     }
     m_source = std::move(source);
     m_header = h;
-    m_hashes.swap(hashes);
     m_blocks.swap(blocks);
     return true;
 }
@@ -221,12 +273,23 @@ CFileStream* PackageArchive::FileOpen(const std::string& name) const {
     return FileOpenKey(PackageFileSystem::KeyForName(name));
 }
 
+bool PackageArchive::FindKey(uint64_t key, PackageMember& out) const {
+    if (!m_source || m_keys.empty()) return false;
+    std::size_t b = m_bucketBits == 0 ? 0 : static_cast<std::size_t>(key >> (64 - m_bucketBits));
+    for (uint32_t i = m_buckets[b], end = m_buckets[b + 1]; i < end; ++i) {
+        const PackageKeyEntry& e = m_keys[i];
+        if (e.key < key) continue;
+        if (e.key > key || e.blockIndex >= m_blocks.size()) return false;
+        const PackageBlockEntry& block = m_blocks[e.blockIndex];
+        out = PackageMember{this, block.offset, block.length()};
+        return true;
+    }
+    return false;
+}
+
 CFileStream* PackageArchive::FileOpenKey(uint64_t key) const {
-    auto it = m_hashes.find(key);
-    if (!m_source || it == m_hashes.end() || it->second.blockIndex >= m_blocks.size())
-        return nullptr;
-    const PackageBlockEntry& b = m_blocks[it->second.blockIndex];
-    return CFileStream::create(m_source, b.offset, b.length());
+    PackageMember m;
+    return FindKey(key, m) ? CFileStream::create(m_source, m.offset, m.length) : nullptr;
 }
 
 PackageFileSystem* PackageFileSystem::sharedFileSystem() {
@@ -257,11 +320,17 @@ bool PackageFileSystem::AddPackage(const std::string& path) {
     return true;
 }
 
-DataStream* PackageFileSystem::Open(const std::string& name) const {
+bool PackageFileSystem::FindMember(const std::string& name, PackageMember& out) const {
     const uint64_t key = KeyForName(name);
     for (const auto& entry : m_archives) {
-        if (CFileStream* s = entry.second->FileOpenKey(key)) return s;
+        if (entry.second->FindKey(key, out)) return true;
     }
+    return false;
+}
+
+DataStream* PackageFileSystem::Open(const std::string& name) const {
+    PackageMember m;
+    if (FindMember(name, m)) return CFileStream::create(m.archive->source(), m.offset, m.length);
     // The name as the caller gave it: the normalised one, with backslashes, names no plain file.
     auto source = PackageSource::openFile(name);
     if (!source) return nullptr;
@@ -292,7 +361,20 @@ uint32_t PackageFileSystem::HashString(const std::string& text, uint32_t hashTyp
     return seed1;
 }
 
+// Both hashes of the normalised name in one pass, without making it: the hash upper-cases each
+// byte anyway, so normalising comes down to the slashes.
 uint64_t PackageFileSystem::KeyForName(const std::string& name) {
-    std::string n = NormalizeName(name);
-    return uint64_t(HashString(n, 1)) << 32 | HashString(n, 2);
+    const auto& table = cryptTable();
+    uint32_t a1 = 0x7FED7FED, a2 = 0xEEEEEEEE, b1 = 0x7FED7FED, b2 = 0xEEEEEEEE;
+    for (unsigned char c : name) {
+        if (c == '/')
+            c = '\\';
+        else if (c >= 'a' && c <= 'z')
+            c = static_cast<unsigned char>(c - 'a' + 'A');
+        a1 = table[0x100 + c] ^ (a1 + a2);
+        a2 = c + a1 + a2 + (a2 << 5) + 3;
+        b1 = table[0x200 + c] ^ (b1 + b2);
+        b2 = c + b1 + b2 + (b2 << 5) + 3;
+    }
+    return uint64_t(a1) << 32 | b1;
 }

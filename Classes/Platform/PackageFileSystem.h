@@ -82,6 +82,23 @@ struct PackageBlockEntry {
     uint32_t length() const { return sizeSelector ? sizeA : sizeB; }
 };
 
+// One key of an archive's look-up table: the key of a member's name, its block, and where its
+// entry stood in the file's hash table (of two entries for one key, the later stands).
+struct PackageKeyEntry {
+    uint64_t key = 0;
+    uint32_t blockIndex = 0;
+    uint32_t position = 0;
+};
+
+class PackageArchive;
+
+// Where a member lies: its archive and its range in the archive's bytes.
+struct PackageMember {
+    const PackageArchive* archive = nullptr;
+    uint64_t offset = 0;
+    uint32_t length = 0;
+};
+
 class PackageArchive : public engine::Object {
 public:
     static constexpr uint32_t kMagicV1 = 0x4F525601;
@@ -100,18 +117,29 @@ public:
     // not below the block count. Autoreleased.
     CFileStream* FileOpen(const std::string& name) const;
     CFileStream* FileOpenKey(uint64_t key) const;
+    // The member of that key, under the same rules; allocates nothing.
+    bool FindKey(uint64_t key, PackageMember& out) const;
 
     const PackageHeader& header() const { return m_header; }
-    const std::map<uint64_t, PackageHashEntry>& hashEntries() const { return m_hashes; }
+    // Sorted by key, one entry a key.
+    const std::vector<PackageKeyEntry>& hashEntries() const { return m_keys; }
     const std::vector<PackageBlockEntry>& blocks() const { return m_blocks; }
+    const std::shared_ptr<PackageSource>& source() const { return m_source; }
+    // Bytes the look-up tables take in memory.
+    std::size_t tableBytes() const;
 
 private:
     PackageArchive() = default;
     void reset();
+    bool readKeys(PackageSource& source, const PackageHeader& h);
 
     std::shared_ptr<PackageSource> m_source;
     PackageHeader m_header;
-    std::map<uint64_t, PackageHashEntry> m_hashes;
+    // Keys spread evenly, so the top bits of a key pick a bucket of a few sorted entries:
+    // m_buckets[b] is the first entry of bucket b, m_buckets[b + 1] the end.
+    std::vector<PackageKeyEntry> m_keys;
+    std::vector<uint32_t> m_buckets;
+    unsigned m_bucketBits = 0;
     std::vector<PackageBlockEntry> m_blocks;
 };
 
@@ -129,6 +157,9 @@ public:
     // The member from the first archive, in path order, that holds it; else the plain file of the
     // name as given. Null when neither opens. Autoreleased.
     DataStream* Open(const std::string& name) const;
+    // The member of that name in the first archive that holds it, without reading it or making
+    // anything: false when no archive does.
+    bool FindMember(const std::string& name, PackageMember& out) const;
 
     // "/" to "\" and lower case: the name a member's hashes are taken of.
     static std::string NormalizeName(const std::string& name);
