@@ -11,7 +11,7 @@
 class ZyPetExpHelper : public engine::Object, public ZySingleton<ZyPetExpHelper> {
 public:
     // The preview stops here.
-    static const int kPreviewTopLevel = 99;
+    static constexpr int kPreviewTopLevel = 99;
 
     // Writes "petExp" from the answer's "version" and "pet_exp" and loads its curves in place of
     // those held; nothing is loaded when the file cannot be written.

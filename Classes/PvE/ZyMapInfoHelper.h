@@ -1,22 +1,39 @@
-// The map-list cache (stand-in: the chapters read from "MapInfo").
+// The map-list cache ("MapInfo") and the map configuration beside it ("MapConf").
 #pragma once
 
+#include <json/value.h>
+
 #include <map>
+#include <string>
 
 #include "Global/Utils/ZySingleton.h"
 #include "PvE/ZyLevel.h"
 #include "engine/base/Object.h"
 
-// FIXME: replaced by the map cache with its save operations, versions, map configuration and
-// activity time limits; this keeps readAllMapInfo.
 class ZyMapInfoHelper : public engine::Object, public ZySingleton<ZyMapInfoHelper> {
 public:
     typedef std::map<int, engine::RefPtr<ZyLevelData>> ChapterMap;
 
-    // Rebuilds the chapters from "MapInfo" in the document directory, by ascending chapter id;
-    // null when the file cannot be opened.
+    // Write the files from the answers' "version" and "map_info" / "map_conf"; nothing is read.
+    bool saveMapInfo(const Json::Value& answer);
+    bool saveMapConf(const Json::Value& answer);
+    int getMapInfoVersion() const;
+    int getMapConfVersion() const;
+    // A cache file's "version" as an integer, -1 when missing or unparsable.
+    static int getFileVersion(const std::string& name);
+    static const char* getMapInfoFilePath() { return "MapInfo"; }
+
+    // Rebuilds the chapters from "MapInfo", by ascending chapter id with each chapter's maps in
+    // file order; null when the file cannot be opened.
     const ChapterMap* readAllMapInfo();
+    // A new map record (autoreleased) from the first entry with that id; null when there is none
+    // or the file cannot be read.
+    ZyFirstLevel* getFirstLevel(int mapId) const;
+
+    // The activity time limits copied into the maps read; nothing in this system fills them.
+    void setActivityTimeLimits(int mapId, engine::Array* limits);
 
 private:
     ChapterMap m_chapters;
+    std::map<int, engine::RefPtr<engine::Array>> m_timeLimits;
 };

@@ -16,7 +16,7 @@ extern const char* const kPlayerDataUpdateNotification;  // "PlayerDataUpdateNot
 // One attack team of five pet slots, slot 0 the leader.
 class ZyAtkTeam : public engine::Object {
 public:
-    static const int kSlots = 5;
+    static constexpr int kSlots = 5;
     static ZyAtkTeam* create();
 
     // False when the slot already holds that pet; a slot outside 0..4 fails the internal check
@@ -49,8 +49,8 @@ private:
 
 class ZyPlayerData : public engine::Object {
 public:
-    static const int kTeams = 6;
-    static const int kTeamSlots = ZyAtkTeam::kSlots;
+    static constexpr int kTeams = 6;
+    static constexpr int kTeamSlots = ZyAtkTeam::kSlots;
     // The bag's configured maximum; "role_bag_max_conf" replaces it.
     static int sm_role_bag_max_conf;
 
@@ -221,7 +221,7 @@ public:
     void setFreshmanToEquip(bool v) { clearTip(5, v); }
 
 private:
-    static const int kTips = 6;
+    static constexpr int kTips = 6;
 
     bool init();
     void setNotifying(int& field, int value);
