@@ -1,11 +1,17 @@
-// Large outside inputs whose cost must grow linearly with their size: each runs at two sizes, and
-// the rate per item (or byte) stays level between them.
+// Large outside inputs whose cost must grow linearly with their size: each runs at two sizes ten
+// times apart, and the rate per item (or byte) stays level between them where a quadratic path
+// would fall tenfold.
 #include <benchmark/benchmark.h>
 #include <json/value.h>
 
 #include <string>
+#include <vector>
 
+#include "Global/Data/ZyActivityData.h"
 #include "Global/Data/ZyRewardData.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Values.h"
+#include "engine/layout/LayoutReader.h"
 #include "engine/test/Rig.h"
 
 namespace {
@@ -39,6 +45,88 @@ void RewardAnswerWithRepeatedIds(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(RewardAnswerWithRepeatedIds)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A layout of `nodes` nodes under one root, each with three animated properties.
+void LayoutWithAnimatedProperties(benchmark::State& state) {
+    engine::test::Rig rig;
+    std::string file = R"({"layout": 1, "root": {"class": "Node", "children": [)";
+    for (int i = 0; i < state.range(0); ++i) {
+        file += std::string(i ? "," : "") + R"({"class": "Node", "props": [
+            ["position", "position", {"x": 1, "y": 2}, {"animated": true}],
+            ["rotation", "degrees", 5, {"animated": true}],
+            ["scale", "scale", {"x": 1, "y": 1}, {"animated": true}]]})";
+    }
+    file += "]}}";
+    rig.addFile("big.ccbi", file);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::LayoutReader::create()->read("big.ccbi"));
+        rig.stepFrames(1);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(LayoutWithAnimatedProperties)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A label of `size` KB of text whose layout entry sets `size` label properties.
+void LabelWithManyProperties(benchmark::State& state) {
+    engine::test::Rig rig;
+    std::string text;
+    for (int i = 0; i < state.range(0) * 1024 / 8; ++i) text += "word ab ";
+    std::string file =
+        R"({"layout": 1, "root": {"class": "Label", "props": [["string", "text", ")" + text +
+        R"("], ["dimensions", "size", {"w": 300, "h": 0}])";
+    for (int i = 0; i < state.range(0); ++i)
+        file += R"(, ["fontSize", "float", )" + std::to_string(10 + i % 2) + "]";
+    file += "]}}";
+    rig.addFile("label.ccbi", file);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::LayoutReader::create()->read("label.ccbi"));
+        rig.stepFrames(1);
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0) * 1024);
+}
+BENCHMARK(LabelWithManyProperties)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// An activity of `count` battles and a progress record passing `count` of them.
+void ActivityProgress(benchmark::State& state) {
+    engine::test::Rig rig;
+    Json::Value activity;
+    activity["map_id"] = 900;
+    activity["map_type"] = 2;
+    Json::Value record;
+    record["map_id"] = 900;
+    for (int i = 0; i < state.range(0); ++i) {
+        Json::Value battle;
+        battle["dung_battle_id"] = i;
+        activity["dungeon"].append(battle);
+        record["battle_id"].append(2 * i);
+    }
+    engine::RefPtr<ZyActivityData> data(ZyActivityData::create());
+    data->loadData(activity);
+    engine::RefPtr<engine::Array> progress(engine::Array::create());
+    ZyActivityProgressData* passed = ZyActivityProgressData::create();
+    passed->loadData(record);
+    progress->addObject(passed);
+    for (auto _ : state) data->setActivityProgress(progress);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ActivityProgress)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Removing every key of a `count`-key dictionary in insertion order, as dropping a sheet does.
+void DictionaryRemoveEveryKey(benchmark::State& state) {
+    engine::test::Rig rig;
+    std::vector<std::string> keys;
+    for (int i = 0; i < state.range(0); ++i) keys.push_back("frame_" + std::to_string(i) + ".png");
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::RefPtr<engine::Dictionary> d(engine::Dictionary::create());
+        for (const std::string& key : keys) d->setObject(engine::Integer::create(1), key);
+        rig.stepFrames(1);
+        state.ResumeTiming();
+        for (const std::string& key : keys) d->removeObjectForKey(key);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(DictionaryRemoveEveryKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <unordered_set>
 
 #include "Global/Data/ZyRecordFields.h"
 #include "Global/Utils/CommonFunctions.h"
@@ -139,14 +140,21 @@ bool ZyActivityData::saveData(Json::Value&) const { return true; }
 
 void ZyActivityData::setActivityProgress(engine::Array* progressList) {
     if (!progressList) return;
+    // Only the last record of this map counts; its ids go in a set once, so that the cost is
+    // entries plus ids rather than their product.
+    ZyActivityProgressData* last = nullptr;
+    for (engine::Object* p : *progressList) {
+        auto* progress = dynamic_cast<ZyActivityProgressData*>(p);
+        if (progress && progress->getMapId() == m_mapId) last = progress;
+    }
+    if (!last) return;
+    std::unordered_set<int> passed;
+    for (engine::Object* object : *last->getPassedBattleIds()) {
+        if (auto* id = dynamic_cast<engine::Integer*>(object)) passed.insert(id->getValue());
+    }
     for (engine::Object* object : *m_entries) {
-        auto* battle = dynamic_cast<ZyActivityBattleData*>(object);
-        if (!battle) continue;
-        for (engine::Object* p : *progressList) {
-            auto* progress = dynamic_cast<ZyActivityProgressData*>(p);
-            if (progress && progress->getMapId() == m_mapId)
-                battle->setPassed(progress->isBattlePassed(battle->getBattleId()));
-        }
+        if (auto* battle = dynamic_cast<ZyActivityBattleData*>(object))
+            battle->setPassed(passed.count(battle->getBattleId()) != 0);
     }
 }
 

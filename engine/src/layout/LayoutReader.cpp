@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/text/Label.h"
 #include "layout/LayoutJson.h"
 
 namespace engine {
@@ -55,19 +56,14 @@ Size LayoutContext::containerSizeFor(const Node* parent) const {
 }
 
 void LayoutContext::setBaseValue(Node* node, const std::string& name, const Json::Value& value) {
-    for (BaseValue& b : m_baseValues) {
-        if (b.node.get() == node && b.name == name) {
-            b.value = value;
-            return;
-        }
-    }
-    m_baseValues.push_back(BaseValue{RefPtr<Node>(node), name, value});
+    BaseValue& b = m_baseValues[{node, name}];
+    b.node = node;
+    b.value = value;
 }
 
 const Json::Value* LayoutContext::getBaseValue(const Node* node, const std::string& name) const {
-    for (const BaseValue& b : m_baseValues)
-        if (b.node.get() == node && b.name == name) return &b.value;
-    return nullptr;
+    auto it = m_baseValues.find({node, name});
+    return it == m_baseValues.end() ? nullptr : &it->second.value;
 }
 
 // LayoutReader
@@ -144,6 +140,9 @@ Node* LayoutReader::build(const Json::Value& entry, Node* parent) {
     if (const Json::Value* v = layoutjson::member(entry, "tag")) layoutjson::readInt(*v, tag);
     node->setTag(tag);
 
+    // A label renders once after its properties, not once for each of them.
+    auto* label = dynamic_cast<Label*>(node);
+    if (label) label->holdRendering();
     if (const Json::Value* props = layoutjson::member(entry, "props")) {
         for (const Json::Value& prop : *props) {
             if (!prop.isArray() || prop.size() < 3 || !prop[0u].isString() ||
@@ -164,6 +163,7 @@ Node* LayoutReader::build(const Json::Value& entry, Node* parent) {
             loader->applyProperty(node, property);
         }
     }
+    if (label) label->releaseRendering();
 
     if (const Json::Value* v = layoutjson::member(entry, "member")) {
         if (auto* owner = dynamic_cast<LayoutOwner*>(m_context->getOwner()))

@@ -80,11 +80,11 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 void Node::insertChild(Node* child, int zOrder) {
     child->m_zOrder = zOrder;
     child->m_orderOfArrival = ++g_arrivals;
-    // A new arrival goes after every child of its z.
-    unsigned index = 0;
-    while (index < m_children->count() &&
-           static_cast<Node*>(m_children->objectAtIndex(index))->m_zOrder <= zOrder)
-        ++index;
+    // A new arrival goes after every child of its z: searched from the end, where it most often
+    // lands, so that adding many children costs no scan of those already there.
+    unsigned index = m_children->count();
+    while (index > 0 && static_cast<Node*>(m_children->objectAtIndex(index - 1))->m_zOrder > zOrder)
+        --index;
     m_children->insertObject(child, index);
 }
 

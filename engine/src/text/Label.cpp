@@ -173,8 +173,18 @@ std::vector<std::string> Label::wrap(const std::string& text, float fontSize, fl
     return out;
 }
 
+void Label::releaseRendering() {
+    if (m_holds == 0 || --m_holds > 0 || !m_renderPending) return;
+    m_renderPending = false;
+    render();
+}
+
 void Label::render() {
     if (!m_initialised) return;
+    if (m_holds > 0) {
+        m_renderPending = true;
+        return;
+    }
     const float lineHeight = FontMetrics::lineHeight(m_fontSize);
     std::vector<std::string> texts = wrap(m_text, m_fontSize, m_dimensions.width);
     std::vector<float> widths;

@@ -1,6 +1,7 @@
 // Objects, containers, selectors, geometry, files and the frame clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -109,6 +110,35 @@ TEST(Containers, DictionariesKeepInsertionOrderAcrossReplace) {
     id->setObject(Integer::create(5), 30);
     id->setObject(Integer::create(6), -1);
     EXPECT_EQ(id->allKeys(), (std::vector<int>{30, -1}));
+}
+
+TEST(Containers, DictionaryOrderSurvivesAnyMixOfAddsRemovesAndReads) {
+    // Removal only marks a key's place; the order read back must still be a list's.
+    test::Rig rig;
+    IntDictionary* d = IntDictionary::create();
+    std::vector<int> model;
+    unsigned seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int step = 0; step < 20000; ++step) {
+        const int key = static_cast<int>(next() % 64);
+        const unsigned op = next() % 10;
+        auto at = std::find(model.begin(), model.end(), key);
+        if (op < 5) {
+            d->setObject(Integer::create(step), key);
+            if (at == model.end()) model.push_back(key);
+        } else if (op < 9) {
+            d->removeObjectForKey(key);
+            if (at != model.end()) model.erase(at);
+        } else {
+            ASSERT_EQ(d->allKeys(), model) << step;
+        }
+        ASSERT_EQ(d->count(), model.size());
+        ASSERT_EQ(d->containsKey(key), std::find(model.begin(), model.end(), key) != model.end());
+    }
+    EXPECT_EQ(d->allKeys(), model);
+    d->removeAllObjects();
+    d->setObject(Integer::create(1), 9);
+    EXPECT_EQ(d->allKeys(), std::vector<int>{9});
 }
 
 TEST(Selectors, CompareEqualThroughVirtualMembers) {

@@ -17,6 +17,7 @@
 #include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
+#include "engine/sprites/Texture.h"
 #include "engine/test/Rig.h"
 #include "engine/text/BitmapLabel.h"
 #include "engine/text/Label.h"
@@ -103,6 +104,24 @@ struct GameSpriteLoader : SpriteLoader {
         Point once = LayoutReader::absolutePosition(v, type, p.containerSize);
         node->setPosition(LayoutReader::absolutePosition(once, type, p.containerSize));
     }
+};
+
+// Counts its renderings, as a label keeping a shadow in step sees them.
+struct CountingLabel : Label {
+    static CountingLabel* create() {
+        auto* l = new CountingLabel();
+        return finishCreate(l, l->init());
+    }
+    void setTexture(Texture* texture) override {
+        ++renderings;
+        Label::setTexture(texture);
+    }
+    int renderings = 0;
+};
+
+struct CountingLabelLoader : LabelLoader {
+    static CountingLabelLoader* create() { return finishCreate(new CountingLabelLoader(), true); }
+    Node* createNode(Node*, LayoutContext*) override { return CountingLabel::create(); }
 };
 
 }  // namespace
@@ -304,6 +323,27 @@ TEST(LayoutReader, PropertiesApplyInFileOrderBeforeChildrenAndTheListenerAfterTh
                              "loaded 2 with 1 children", "create under 1",
                              "loaded 4 with 0 children", "loaded 1 with 2 children"}));
     EXPECT_EQ(root->getChildByTag(2)->getPosition(), Point(150, 100));
+}
+
+TEST(LayoutReader, ALabelRendersOnceAfterAllItsProperties) {
+    test::Rig rig;
+    NodeLoaderLibrary* library = NodeLoaderLibrary::createDefault();
+    library->registerLoader("Counted", CountingLabelLoader::create());
+    rig.addFile("mem/label.ccbi", R"({"layout": 1, "root": {"class": "Counted", "props": [
+        ["string", "text", "a long text wrapped in its box"], ["fontSize", "float", 30],
+        ["fontSize", "float", 20], ["fontName", "font", "Magneto.ttf"],
+        ["dimensions", "size", {"w": 90, "h": 0}], ["horizontalAlignment", "integer", 2],
+        ["position", "position", {"x": 5, "y": 6}]]}})");
+    auto* label = dynamic_cast<CountingLabel*>(
+        LayoutReader::create(library)->read("mem/label.ccbi", nullptr, Size(100, 80)));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->renderings, 2);  // made, then loaded
+    EXPECT_EQ(label->getFontSize(), 20);
+    EXPECT_EQ(label->getLines().size(), Label::wrap(label->getString(), 20, 90).size());
+    EXPECT_EQ(label->getContentSize().width, 90);
+    EXPECT_EQ(label->getPosition(), Point(5, 6));
+    label->setString("after");
+    EXPECT_EQ(label->renderings, 3);  // no hold left behind
 }
 
 TEST(LayoutReader, PositionAndSizeTypesMeasureAgainstTheContainer) {

@@ -179,6 +179,23 @@ TEST(Labels, EachChangeRendersOnceInsideTheSetter) {
     label->setDimensions(Size());
     EXPECT_EQ(label->getTexture(), nullptr);  // empty text, no box: nothing to show
     EXPECT_EQ(label->getContentSize(), Size(0, 0));
+
+    // Held, changes render once, at the last release, as they would have one by one.
+    label->holdRendering();
+    label->holdRendering();
+    label->setString("held text");
+    label->setFontSize(10);
+    label->setDimensions(Size(30, 0));
+    label->releaseRendering();
+    EXPECT_EQ(label->renderings, 7);
+    label->releaseRendering();
+    EXPECT_EQ(label->renderings, 8);
+    EXPECT_EQ(textsOf(label), Label::wrap("held text", 10, 30));
+    EXPECT_EQ(label->getContentSize().width, 30);
+    label->releaseRendering();  // unbalanced: nothing
+    label->holdRendering();
+    label->releaseRendering();  // nothing changed: no rendering
+    EXPECT_EQ(label->renderings, 8);
 }
 
 TEST(Labels, DrawTheLaidOutLinesAndTheRigReadsTheText) {

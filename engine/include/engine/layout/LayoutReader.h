@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,7 @@ public:
 
 private:
     struct BaseValue {
-        RefPtr<Node> node;
-        std::string name;
+        RefPtr<Node> node;  // held, so that its address stays its key
         Json::Value value;
     };
 
@@ -95,7 +95,8 @@ private:
     std::string m_file;
     Object* m_owner = nullptr;
     Size m_rootContainerSize;
-    std::vector<BaseValue> m_baseValues;
+    // By node and property name: a file may hold very many.
+    std::map<std::pair<const Node*, std::string>, BaseValue> m_baseValues;
 };
 
 // Reads layout files. Each node entry has "class" (a loader's name), "tag" (default -1), "props"

@@ -59,6 +59,11 @@ public:
     virtual void setVerticalAlignment(VerticalTextAlignment alignment);
     virtual VerticalTextAlignment getVerticalAlignment() const { return m_verticalAlignment; }
 
+    // While held (the layout reader holds a label over a file's properties), changes are kept and
+    // rendered once, when the last hold is released: a long text is not laid out per property.
+    void holdRendering() { ++m_holds; }
+    void releaseRendering();
+
     // The lines as laid out by the last rendering; lines wholly outside the box are left out.
     const std::vector<LabelLine>& getLines() const { return m_lines; }
 
@@ -84,6 +89,8 @@ private:
     VerticalTextAlignment m_verticalAlignment = VerticalTextAlignment::Top;
     std::vector<LabelLine> m_lines;
     bool m_initialised = false;
+    int m_holds = 0;
+    bool m_renderPending = false;
 };
 
 }  // namespace engine
