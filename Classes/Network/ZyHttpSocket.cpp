@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 
@@ -42,10 +43,7 @@ std::condition_variable& downloadCondition() {
 constexpr auto kStopWait = std::chrono::milliseconds(1000);
 constexpr int64_t kSpeedIntervalMs = 200;
 
-int64_t monotonicMillis() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+int64_t monotonicMillis() { return engine::Clock::realMonotonicMillis(); }
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -1,7 +1,10 @@
-// runedash-host: starts the game headless on a frame size, steps frames at a real 60 Hz and can
-// print the running scene's node tree.
+// runedash-host: starts the game headless on a frame size, steps frames at a real 60 Hz (or as
+// fast as they run) and can print the running scene's node tree.
 #include <cxxabi.h>
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,44 +31,92 @@ struct Options {
     int frameHeight = 1136;
     long frames = 120;
     double seconds = -1;
+    bool framesGiven = false;
     bool dumpTree = false;
+    bool paced = true;
+    bool help = false;
 };
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: runedash-host [--frame WxH] [--frames N | --seconds S] [--dump-tree]\n"
+void usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: runedash-host [--frame WxH] [--frames N | --seconds S] [--unpaced]\n"
+                 "                     [--dump-tree] [-h | --help]\n"
                  "  --frame WxH   frame size in pixels (default 640x1136)\n"
                  "  --frames N    frames to run (default 120)\n"
                  "  --seconds S   virtual seconds to run, in whole frames\n"
-                 "  --dump-tree   print the running scene's node tree at the end\n");
+                 "  --unpaced     step frames as fast as they run instead of at a real 60 Hz\n"
+                 "  --dump-tree   print the running scene's node tree at the end\n"
+                 "  -h, --help    print this and exit\n"
+                 "At the end a line on standard error gives the frames run, the virtual seconds\n"
+                 "they cover and the wall time.\n");
 }
 
+// A whole number in [min, max], all of the text; false for anything else, overflow included.
+bool parseLong(const char* text, long min, long max, long& out) {
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (end == text || *end || errno == ERANGE || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool parseFrame(const char* text, int& width, int& height) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    std::string w(text, x);
+    long wv = 0, hv = 0;
+    if (!parseLong(w.c_str(), 1, INT_MAX, wv) || !parseLong(x + 1, 1, INT_MAX, hv)) return false;
+    // Digits only: no sign, no space.
+    for (const char* p = text; *p; ++p)
+        if (p != x && !std::isdigit(static_cast<unsigned char>(*p))) return false;
+    width = static_cast<int>(wv);
+    height = static_cast<int>(hv);
+    return true;
+}
+
+// False, with a line naming the flag and the value, for a bad command line.
 bool parse(int argc, char** argv, Options& out) {
+    auto refuse = [](const std::string& arg, const char* value, const char* why) {
+        if (value)
+            std::fprintf(stderr, "runedash-host: %s \"%s\": %s\n", arg.c_str(), value, why);
+        else
+            std::fprintf(stderr, "runedash-host: %s: %s\n", arg.c_str(), why);
+        return false;
+    };
+    bool secondsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--frame" && hasValue) {
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0)
-                return false;
-            out.frameWidth = w;
-            out.frameHeight = h;
-        } else if (arg == "--frames" && hasValue) {
+        bool takesValue = arg == "--frame" || arg == "--frames" || arg == "--seconds";
+        if (takesValue && i + 1 >= argc) return refuse(arg, nullptr, "needs a value");
+        const char* value = takesValue ? argv[++i] : nullptr;
+        if (arg == "--frame") {
+            if (!parseFrame(value, out.frameWidth, out.frameHeight))
+                return refuse(arg, value, "not a size WxH of whole numbers from 1 to 2147483647");
+        } else if (arg == "--frames") {
+            if (!parseLong(value, 0, LONG_MAX, out.frames))
+                return refuse(arg, value,
+                              "not a whole number of frames from 0 to 9223372036854775807");
+            out.framesGiven = true;
+        } else if (arg == "--seconds") {
             char* end = nullptr;
-            out.frames = std::strtol(argv[++i], &end, 10);
-            if (*end || out.frames < 0) return false;
-        } else if (arg == "--seconds" && hasValue) {
-            char* end = nullptr;
-            out.seconds = std::strtod(argv[++i], &end);
+            out.seconds = std::strtod(value, &end);
             // Bounded, so that the frame count it turns into is a whole number that fits.
-            if (*end || !(out.seconds >= 0 && out.seconds <= kMaxSeconds)) return false;
+            if (end == value || *end || !(out.seconds >= 0 && out.seconds <= kMaxSeconds))
+                return refuse(arg, value, "not a number of seconds from 0 to 1e9");
+            secondsGiven = true;
         } else if (arg == "--dump-tree") {
             out.dumpTree = true;
+        } else if (arg == "--unpaced") {
+            out.paced = false;
+        } else if (arg == "-h" || arg == "--help") {
+            out.help = true;
         } else {
-            return false;
+            return refuse(arg, nullptr, "unknown option");
         }
     }
+    if (out.framesGiven && secondsGiven)
+        return refuse("--frames", nullptr, "and --seconds exclude each other");
     return true;
 }
 
@@ -92,8 +143,12 @@ void dumpTree(const engine::Node* node, int depth) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        usage();
+        usage(stderr);
         return 2;
+    }
+    if (options.help) {
+        usage(stdout);
+        return 0;
     }
     engine::Clock::getInstance()->setWallBase(engine::Clock::realEpochSeconds());
     engine::Director* director = engine::Director::getInstance();
@@ -112,13 +167,20 @@ int main(int argc, char** argv) {
             if (options.seconds >= 0)
                 frames = static_cast<long>(
                     std::ceil(options.seconds * 1e9 / static_cast<double>(director->frameNanos())));
-            app.run(static_cast<uint64_t>(frames), true);
+            engine::Application::RunReport report =
+                app.run(static_cast<uint64_t>(frames), options.paced);
             if (options.dumpTree) {
                 if (engine::Scene* scene = director->getRunningScene())
                     dumpTree(scene, 0);
                 else
                     std::printf("(no running scene)\n");
             }
+            std::fflush(stdout);
+            std::fprintf(stderr, "runedash-host: %llu frames, %.3f virtual seconds, %.3f s wall\n",
+                         static_cast<unsigned long long>(report.frames),
+                         static_cast<double>(report.frames) *
+                             static_cast<double>(director->frameNanos()) / 1e9,
+                         report.wallSeconds);
         }
     }
     engine::AutoreleasePool::current()->drain();

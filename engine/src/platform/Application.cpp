@@ -20,16 +20,21 @@ Application::~Application() {
 
 Application* Application::getInstance() { return g_application; }
 
-void Application::run(uint64_t frames, bool realPace) {
+Application::RunReport Application::run(uint64_t frames, bool realPace) {
     Director* director = Director::getInstance();
-    auto next = std::chrono::steady_clock::now();
-    for (uint64_t i = 0; i < frames && !director->hasEnded(); ++i) {
+    RunReport report;
+    auto start = std::chrono::steady_clock::now();
+    auto next = start;
+    for (; report.frames < frames && !director->hasEnded(); ++report.frames) {
         if (realPace) {
             next += std::chrono::nanoseconds(director->frameNanos());
             std::this_thread::sleep_until(next);
         }
         director->stepFrame();
     }
+    report.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return report;
 }
 
 }  // namespace engine

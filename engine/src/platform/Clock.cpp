@@ -1,6 +1,7 @@
 // The virtual clock; the only place that reads the real time.
 #include "engine/platform/Clock.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/base/Object.h"
@@ -26,6 +27,11 @@ std::tm Clock::localTime() const {
 }
 
 int64_t Clock::realEpochSeconds() { return static_cast<int64_t>(::time(nullptr)); }
+
+int64_t Clock::realMonotonicMillis() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 int64_t Clock::nanosFromSeconds(double seconds) {
     constexpr double kMaxNanos = 4e18;

@@ -21,9 +21,15 @@ public:
     virtual void didEnterBackground() {}
     virtual void willEnterForeground() {}
 
+    // What a run did: the frames it stepped and the real time it took.
+    struct RunReport {
+        uint64_t frames = 0;
+        double wallSeconds = 0;
+    };
+
     // The headless loop: steps `frames` frames, or fewer when the director ends. With a real
     // pace each frame waits for its moment on the real clock (the host only; tests never wait).
-    void run(uint64_t frames, bool realPace);
+    RunReport run(uint64_t frames, bool realPace);
 };
 
 }  // namespace engine

@@ -28,6 +28,9 @@ public:
     std::tm localTime() const;
     // Real epoch seconds, for the host's start.
     static int64_t realEpochSeconds();
+    // Real monotonic milliseconds, for time-outs and rates of real I/O on worker threads (the
+    // downloader); nothing the game shows or decides may depend on it.
+    static int64_t realMonotonicMillis();
     // Seconds as whole nanoseconds, to the nearest: 0 for no positive time, and held below
     // 4e18 (over a century), so that a duration read from a file cannot overflow a sum.
     static int64_t nanosFromSeconds(double seconds);
