@@ -12,6 +12,7 @@
 #include "Global/Data/ZyResultData.h"
 #include "Global/Data/ZyUserSettingData.h"
 #include "Global/Utils/ZySingleton.h"
+#include "PvE/ZyLevel.h"
 #include "engine/base/Array.h"
 
 namespace engine {
@@ -120,6 +121,9 @@ public:
     // FIXME: goes with the stand-in: every call above, as "name(arg,arg)", oldest first.
     const std::vector<std::string>& standInCalls() const { return m_standInCalls; }
     void clearStandInCalls() { m_standInCalls.clear(); }
+    // The stage of the next battle; null before one is chosen.
+    ZySecondLevel* getCurrentLevelData() const { return m_currentLevel; }
+    void setCurrentLevelData(ZySecondLevel* stage) { m_currentLevel = stage; }
     // The dungeon of the next or running battle; null before one is made.
     ZyDungeonData* getDungeonData() const;
     void setDungeonData(ZyDungeonData* dungeon);
@@ -157,6 +161,7 @@ private:
     engine::RefPtr<ZyBattleReward> m_battleReward;
     engine::RefPtr<ZyFriendData> m_chosenHelper;
     engine::RefPtr<engine::Array> m_helperList = engine::Array::create();
+    engine::RefPtr<ZySecondLevel> m_currentLevel;
     bool m_resuming = false;
     engine::RefPtr<ZyUserSettingData> m_userSetting;
 };

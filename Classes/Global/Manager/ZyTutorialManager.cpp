@@ -6,11 +6,14 @@
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyDictionaryHelper.h"
+#include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
+#include "Global/Data/ZyResultData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Utils/JsonReaders.h"
 #include "Pets/ZyPetHandBookHelper.h"
+#include "PvE/ZyMapInfoHelper.h"
 #include "engine/scene/NotificationCenter.h"
 
 const char* const kTutorialNextStepNotification = "TutorialNextStepNotification";
@@ -54,6 +57,7 @@ const int kLoanAttacks[] = {42000, 8000, 50000, 50000, 50000};
 const int kHelperConfId = 349;
 const int kHelperAttack = 50000;
 const int kLoanCreateTimeOffset = 100000;
+const int kTutorialMapId = 1000;
 
 // A card of a handbook entry at level 1 with a fixed attack; null when the handbook lacks it.
 ZyCardData* loanCard(int confId, int attack) {
@@ -234,4 +238,25 @@ void ZyTutorialManager::delTemporaryCards() {
     ZyAtkTeam* second = player->getAtkTeam(2);
     for (int slot = 1; slot <= 2; ++slot)
         player->setTeamPetAtIndex(second ? second->getPetDataAtIndex(slot) : nullptr, slot);
+}
+
+int ZyTutorialManager::getTutorialBattleNumber() const {
+    return m_step <= 307 ? 1 : m_step > 514 ? 3 : 2;
+}
+
+void ZyTutorialManager::loadTutorialDungeon() {
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    const int element = leaderElement();
+    const int position = element == kPetPropertyFire ? 3 : element == kPetPropertyWood ? 2 : 1;
+    if (ZyFirstLevel* map = ZyMapInfoHelper::sharedInstance()->getFirstLevel(kTutorialMapId)) {
+        if (ZySecondLevel* stage = map->getSecondLevel(position)) data->setCurrentLevelData(stage);
+    }
+    ZyDungeonData* dungeon = ZyDungeonData::create();
+    if (!dungeon) return;
+    dungeon->loadTutorial(getTutorialBattleNumber());
+    data->setDungeonData(dungeon);
+    data->setBattleReward(ZyBattleReward::create());
+    ZyPlayerData* player = data->getPlayerData();
+    if (player && dungeon->getPowerDecline() != 0)
+        player->setRolePower(player->getRolePower() - dungeon->getPowerDecline());
 }

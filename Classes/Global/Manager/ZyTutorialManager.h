@@ -33,6 +33,12 @@ public:
     // The speech of a step, empty for a step without one.
     std::string getTutorialText(ZyTutorialStep step) const;
 
+    // Readies a tutorial battle: its number by the step (1 up to 307, 3 past 514, else 2), the
+    // stage of map 1000 by the leader's element (fire 3, wood 2, else 1), a new tutorial dungeon
+    // and battle reward, and the dungeon's stamina cost taken from the player.
+    virtual void loadTutorialDungeon();
+    int getTutorialBattleNumber() const;
+
     // The loan pets of the first battles. Load makes them from the handbook (and the battle
     // helper, who becomes the chosen one); add puts them into the bag and the first slots of the
     // current team, and forgets the list; del takes the loan pets, and only those, out of the

@@ -9,11 +9,14 @@
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyDictionaryHelper.h"
+#include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
+#include "Global/Data/ZyResultData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Pets/ZyPetHandBookHelper.h"
+#include "PvE/ZyMapInfoHelper.h"
 #include "engine/base/Selector.h"
 #include "engine/scene/NotificationCenter.h"
 #include "engine/test/Rig.h"
@@ -332,4 +335,45 @@ TEST_F(TutorialTest, LoanPetsJoinTheTeamAndLeaveWithoutThePlayersOwnPets) {
     unsigned bag = player->getPetsBag()->count();
     tutorial->addTemporaryCards();
     EXPECT_EQ(player->getPetsBag()->count(), bag);
+}
+
+TEST_F(TutorialTest, ATutorialBattleTakesItsNumberFromTheStepAndItsStageFromTheLeader) {
+    const int numbers[][2] = {{0, 1}, {307, 1}, {308, 2}, {514, 2}, {515, 3}, {900, 3}};
+    for (const auto& n : numbers) {
+        tutorial->setCurrentStep(n[0]);
+        EXPECT_EQ(tutorial->getTutorialBattleNumber(), n[1]) << n[0];
+    }
+    ASSERT_TRUE(ZyMapInfoHelper::sharedInstance()->saveMapInfo(testjson::parse(R"({
+        "version": 1, "map_info": [{"map_id": 1000, "chapter_id": 0, "dungeon": [
+        {"dung_id": 1, "dung_position_id": 1}, {"dung_id": 2, "dung_position_id": 2},
+        {"dung_id": 3, "dung_position_id": 3}]}]})")));
+    struct Case {
+        int step, element, stage;
+    };
+    const Case cases[] = {{300, kPetPropertyFire, 3},
+                          {400, kPetPropertyWood, 2},
+                          {600, kPetPropertyWater, 1},
+                          {600, kPetPropertyDark, 1}};
+    player->setRolePowerMax(50);
+    player->setRolePower(20);
+    for (const Case& c : cases) {
+        ZyPetData* leader = petOf(c.element);
+        player->getPetsBag()->addObject(leader);
+        player->setTeamPetAtIndex(leader, 0);
+        tutorial->setCurrentStep(c.step);
+        ZyDungeonData* before = data->getDungeonData();
+        ZyBattleReward* rewardBefore = data->getBattleReward();
+        tutorial->loadTutorialDungeon();
+        ASSERT_NE(data->getCurrentLevelData(), nullptr);
+        EXPECT_EQ(data->getCurrentLevelData()->getPositionId(), c.stage) << c.element;
+        ZyDungeonData* dungeon = data->getDungeonData();
+        ASSERT_NE(dungeon, nullptr);
+        EXPECT_NE(dungeon, before);
+        ASSERT_NE(data->getBattleReward(), nullptr);
+        EXPECT_NE(data->getBattleReward(), rewardBefore);
+        ZyDungeonData* expected = ZyDungeonData::create();
+        expected->loadTutorial(tutorial->getTutorialBattleNumber());
+        EXPECT_EQ(dungeon->getFloorCount(), expected->getFloorCount()) << c.step;
+        EXPECT_EQ(player->getRolePower(), 20);  // the tutorial's dungeons cost no stamina
+    }
 }
