@@ -316,99 +316,120 @@ ZyStoneChain* ZyStoneBoardModel::findChainsFromSequence(std::vector<ZySearchUnit
     return chain;
 }
 
+namespace {
+// The board as bit masks: bit row * 6 + column, so that a mask's lowest bit is its first cell in
+// the scan order (top row first, then left to right).
+typedef uint64_t CellMask;
+const CellMask kAllCells = (CellMask(1) << kCells) - 1;
+CellMask columnMask(int column) {
+    CellMask mask = 0;
+    for (int row = 0; row < kBoardRows; ++row)
+        mask |= CellMask(1) << (row * kBoardColumns + column);
+    return mask;
+}
+const CellMask kColumn0 = columnMask(0);
+const CellMask kNotColumn0 = kAllCells & ~kColumn0;
+const CellMask kNotColumn5 = kAllCells & ~columnMask(kBoardColumns - 1);
+// Cells where a horizontal run of three can start: columns 0..3.
+const CellMask kRunStarts = kAllCells & ~columnMask(4) & ~columnMask(5);
+
+int lowestCell(CellMask mask) { return __builtin_ctzll(mask); }
+
+// The 4-connected part of `within` that holds `seed`.
+CellMask flood(CellMask seed, CellMask within) {
+    CellMask group = seed;
+    for (;;) {
+        CellMask grown = (group | ((group << 1) & kNotColumn0) | ((group >> 1) & kNotColumn5) |
+                          (group << kBoardColumns) | (group >> kBoardColumns)) &
+                         within;
+        if (grown == group) return group;
+        group = grown;
+    }
+}
+}  // namespace
+
 void ZyStoneBoardModel::findAllChains(bool includeHidden, ZyChainSet& out) const {
     const int top = includeHidden ? 0 : kBoardFirstVisibleRow;
-    int8_t kinds[kCells];
-    for (int i = top * kBoardColumns; i < kCells; ++i) {
-        int kind = m_cells[i / kBoardColumns][i % kBoardColumns]->getStoneType();
-        kinds[i] = static_cast<int8_t>(isKind(kind) ? kind : -1);
-    }
-
-    // Straight runs: vertical ones by column then row, horizontal ones by row then column.
-    ZyChainSet::Run runs[ZyChainSet::kMaxLines];
-    int runCount = 0;
-    for (int column = 0; column < kBoardColumns; ++column) {
-        for (int row = top; row < kBoardRows;) {
-            int8_t kind = kinds[row * kBoardColumns + column];
-            int end = row + 1;
-            while (end < kBoardRows && kinds[end * kBoardColumns + column] == kind) ++end;
-            if (kind >= 0 && end - row >= 3)
-                runs[runCount++] = {true, static_cast<int8_t>(column), static_cast<int8_t>(row),
-                                    static_cast<int8_t>(end - row)};
-            row = end;
-        }
-    }
-    for (int row = top; row < kBoardRows; ++row) {
-        const int8_t* line = kinds + row * kBoardColumns;
-        for (int column = 0; column < kBoardColumns;) {
-            int end = column + 1;
-            while (end < kBoardColumns && line[end] == line[column]) ++end;
-            if (line[column] >= 0 && end - column >= 3)
-                runs[runCount++] = {false, static_cast<int8_t>(column), static_cast<int8_t>(row),
-                                    static_cast<int8_t>(end - column)};
-            column = end;
-        }
-    }
     out.chainCount = 0;
-    if (runCount == 0) return;
-
-    // The group of each run: a flood over equal kinds within the search rows, labelled by the
-    // group's first cell in scan order, which is also the order the chains come out in.
-    int8_t group[kCells];
-    std::fill(group + top * kBoardColumns, group + kCells, static_cast<int8_t>(-1));
-    int8_t firstCell[ZyChainSet::kMaxLines];
-    int8_t runGroup[ZyChainSet::kMaxLines];
-    int groupCount = 0;
-    for (int r = 0; r < runCount; ++r) {
-        int start = runs[r].row * kBoardColumns + runs[r].column;
-        if (group[start] < 0) {
-            int8_t kind = kinds[start];
-            int8_t stack[kCells];
-            int depth = 0;
-            int first = start;
-            stack[depth++] = static_cast<int8_t>(start);
-            group[start] = static_cast<int8_t>(groupCount);
-            while (depth > 0) {
-                int cell = stack[--depth];
-                first = std::min(first, cell);
-                int column = cell % kBoardColumns;
-                int neighbours[4];
-                int n = 0;
-                if (column > 0) neighbours[n++] = cell - 1;
-                if (column < kBoardColumns - 1) neighbours[n++] = cell + 1;
-                if (cell - kBoardColumns >= top * kBoardColumns)
-                    neighbours[n++] = cell - kBoardColumns;
-                if (cell + kBoardColumns < kCells) neighbours[n++] = cell + kBoardColumns;
-                for (int i = 0; i < n; ++i) {
-                    int next = neighbours[i];
-                    if (group[next] < 0 && kinds[next] == kind) {
-                        group[next] = static_cast<int8_t>(groupCount);
-                        stack[depth++] = static_cast<int8_t>(next);
-                    }
-                }
-            }
-            firstCell[groupCount++] = static_cast<int8_t>(first);
-        }
-        runGroup[r] = group[start];
+    CellMask kinds[kStoneTypeLastKind + 1] = {};
+    for (int i = top * kBoardColumns; i < kCells; ++i) {
+        unsigned kind =
+            static_cast<unsigned>(m_cells[i / kBoardColumns][i % kBoardColumns]->getStoneType());
+        if (kind <= static_cast<unsigned>(kStoneTypeLastKind)) kinds[kind] |= CellMask(1) << i;
     }
 
-    // Groups in the order of their first cell; each takes its runs in run order.
-    int8_t order[ZyChainSet::kMaxLines];
-    for (int g = 0; g < groupCount; ++g) {
+    // The groups holding a run of three, with their kind and run cells.
+    struct Group {
+        CellMask cells;
+        CellMask vertical;
+        CellMask horizontal;
+        int8_t kind;
+    };
+    Group groups[ZyChainSet::kMaxLines];
+    int groupCount = 0;
+    for (int kind = 0; kind <= kStoneTypeLastKind; ++kind) {
+        const CellMask m = kinds[kind];
+        if (!m) continue;
+        const CellMask down = m & (m >> kBoardColumns) & (m >> (2 * kBoardColumns));
+        const CellMask across = m & (m >> 1) & (m >> 2) & kRunStarts;
+        if (!down && !across) continue;
+        CellMask vertical = down | (down << kBoardColumns) | (down << (2 * kBoardColumns));
+        CellMask horizontal = across | (across << 1) | (across << 2);
+        for (CellMask left = vertical | horizontal; left;) {
+            CellMask group = flood(left & (~left + 1), m);
+            groups[groupCount++] = {group, vertical & group, horizontal & group,
+                                    static_cast<int8_t>(kind)};
+            left &= ~group;
+        }
+    }
+    if (groupCount == 0) return;
+
+    // Chains in the order of each group's first cell.
+    for (int g = 1; g < groupCount; ++g) {
+        Group moving = groups[g];
         int at = g;
-        while (at > 0 && firstCell[order[at - 1]] > firstCell[g]) {
-            order[at] = order[at - 1];
+        while (at > 0 && lowestCell(groups[at - 1].cells) > lowestCell(moving.cells)) {
+            groups[at] = groups[at - 1];
             --at;
         }
-        order[at] = static_cast<int8_t>(g);
+        groups[at] = moving;
     }
     int lineCount = 0;
-    for (int i = 0; i < groupCount; ++i) {
+    for (int g = 0; g < groupCount; ++g) {
+        const Group& group = groups[g];
         ZyChainSet::Chain& chain = out.chains[out.chainCount++];
-        chain.type = kinds[firstCell[order[i]]];
+        chain.type = group.kind;
         chain.firstLine = static_cast<int8_t>(lineCount);
-        for (int r = 0; r < runCount; ++r)
-            if (runGroup[r] == order[i]) out.lines[lineCount++] = runs[r];
+        // Vertical runs by column, then row.
+        for (int column = 0; column < kBoardColumns; ++column) {
+            CellMask cells = group.vertical & (kColumn0 << column);
+            while (cells) {
+                int first = lowestCell(cells);
+                int length = 0;
+                while (first + length * kBoardColumns < kCells &&
+                       (cells & (CellMask(1) << (first + length * kBoardColumns)))) {
+                    cells &= ~(CellMask(1) << (first + length * kBoardColumns));
+                    ++length;
+                }
+                out.lines[lineCount++] = {true, static_cast<int8_t>(column),
+                                          static_cast<int8_t>(first / kBoardColumns),
+                                          static_cast<int8_t>(length)};
+            }
+        }
+        // Horizontal runs by row, then column.
+        for (CellMask cells = group.horizontal; cells;) {
+            int first = lowestCell(cells);
+            int length = 0;
+            // A run ends with its row, though the next row's first cell may be the group's.
+            while (first % kBoardColumns + length < kBoardColumns &&
+                   (cells & (CellMask(1) << (first + length)))) {
+                cells &= ~(CellMask(1) << (first + length));
+                ++length;
+            }
+            out.lines[lineCount++] = {false, static_cast<int8_t>(first % kBoardColumns),
+                                      static_cast<int8_t>(first / kBoardColumns),
+                                      static_cast<int8_t>(length)};
+        }
         chain.lineCount = static_cast<int8_t>(lineCount - chain.firstLine);
     }
 }
