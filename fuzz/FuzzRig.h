@@ -1,6 +1,6 @@
 // The engine booted once for a fuzz target: a test rig made on first use, kept for the run.
-// Call fuzzRig() at the start of each input: it empties the log, so that lines of earlier inputs
-// neither pile up nor look like a leak.
+// A scene runs, so targets can add nodes to it and draw. Call fuzzRig() at the start of each
+// input: it empties the log, so that lines of earlier inputs neither pile up nor look like a leak.
 #pragma once
 
 #include <stdlib.h>
@@ -33,6 +33,7 @@ inline engine::test::Rig& fuzzRig() {
     static fuzz_support::MemoryDirectory memory;
     static const bool moved = [] {
         if (!memory.path.empty()) engine::FileUtils::getInstance()->setWritablePath(memory.path);
+        rig.runScene();
         return true;
     }();
     (void)moved;
