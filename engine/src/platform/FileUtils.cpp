@@ -124,7 +124,13 @@ std::string FileUtils::pathBeside(const std::string& file, const std::string& na
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes,
                                     unsigned mode) {
     std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    // Made afresh: a link or a file left at the temporary's name is removed, never written
+    // through.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+        log("FileUtils: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     bool ok = fd >= 0 && ::fchmod(fd, mode) == 0;
     std::size_t done = 0;
     while (ok && done < bytes.size()) {
