@@ -21,7 +21,6 @@ inline uint32_t rotl(uint32_t x, unsigned n) { return (x << n) | (x >> (32 - n))
 
 // The four round functions and one step of each, unrolled below.
 inline uint32_t fF(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
-inline uint32_t fG(uint32_t x, uint32_t y, uint32_t z) { return y ^ (z & (x ^ y)); }
 inline uint32_t fH(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
 inline uint32_t fI(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
 
@@ -29,6 +28,13 @@ template <uint32_t (*F)(uint32_t, uint32_t, uint32_t)>
 inline void step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t t,
                  unsigned s) {
     a = b + rotl(a + F(b, c, d) + x + t, s);
+}
+
+// G's two halves never share a bit, so they add: the half without b starts before b is known.
+inline void stepG(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t x, uint32_t t,
+                  unsigned s) {
+    a += x + t + (c & ~d);
+    a = b + rotl(a + (b & d), s);
 }
 
 void transform(uint32_t state[4], const unsigned char block[64]) {
@@ -50,10 +56,10 @@ void transform(uint32_t state[4], const unsigned char block[64]) {
         step<fF>(b, c, d, a, x[i + 3], t[3], 22);
     }
     for (int i = 0; i < 16; i += 4, t += 4) {
-        step<fG>(a, b, c, d, x[(5 * i + 1) & 15], t[0], 5);
-        step<fG>(d, a, b, c, x[(5 * i + 6) & 15], t[1], 9);
-        step<fG>(c, d, a, b, x[(5 * i + 11) & 15], t[2], 14);
-        step<fG>(b, c, d, a, x[(5 * i) & 15], t[3], 20);
+        stepG(a, b, c, d, x[(5 * i + 1) & 15], t[0], 5);
+        stepG(d, a, b, c, x[(5 * i + 6) & 15], t[1], 9);
+        stepG(c, d, a, b, x[(5 * i + 11) & 15], t[2], 14);
+        stepG(b, c, d, a, x[(5 * i) & 15], t[3], 20);
     }
     for (int i = 0; i < 16; i += 4, t += 4) {
         step<fH>(a, b, c, d, x[(3 * i + 5) & 15], t[0], 4);
