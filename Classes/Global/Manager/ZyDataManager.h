@@ -2,18 +2,29 @@
 // payment notices the Java side reports, and the records the battle reads).
 #pragma once
 
+#include <json/value.h>
+
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyResultData.h"
+#include "Global/Data/ZyUserInfoData.h"
 #include "Global/Data/ZyUserSettingData.h"
+#include "Global/Manager/ZyNetErrorCode.h"
 #include "Global/Utils/ZySingleton.h"
 #include "PvE/ZyLevel.h"
 #include "engine/base/Array.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+class HttpClient;
+class HttpResponse;
+}  // namespace engine
 
 namespace engine {
 class Array;
@@ -60,8 +71,175 @@ enum ZyPayChannel : int {
 // poll and the charge-status request only record that they were asked, with their arguments,
 // for the Java side's tests; secrets among those arguments are never logged. The battle reads the
 // reward, the chosen helper and the resuming flag; the sound manager the user settings.
-class ZyDataManager : public engine::Object, public ZySingleton<ZyDataManager> {
+class ZyDataManager : public engine::Node, public ZySingleton<ZyDataManager> {
 public:
+    // The answers a screen can wait for, one registration each.
+    enum EventCaller : int {
+        kEventPlayerData = 0,
+        kEventServerAddress,
+        kEventGameInit,
+        kEventLogin,
+        kEventPPLogin,
+        kEventQiHuLogin,
+        kEventQiHuRefreshToken,
+        kEventMapList,
+        kEventMapConf,
+        kEventSkillConf,
+        kEventPetHandBook,
+        kEventTreasureBoxList,
+        kEventPetEvolveConf,
+        kEventPetReinforceConf,
+        kEventPetExtraEvolveConf,
+        kEventMonsterConf,
+        kEventDungeonMonster,
+        kEventPetExp,
+        kEventDailyConf,
+        kEventRegister,
+        kEventCoreGamerVerify,
+        kEventActivityData,
+        kEventHelpers,
+        kEventActivityGift,
+        kEventGiftCode,
+        kEventOpenBox,
+        kEventBattleSuccess,
+        kEventRevive,
+        kEventRecoverPower,
+        kEventExtendBag,
+        kEventExtendFriend,
+        kEventSearchRole,
+        kEventRecommendFriend,
+        kEventAddFriend,
+        kEventProcessFriendRequest,
+        kEventDeleteFriend,
+        kEventFriendApply,
+        kEventFriendList,
+        kEventSearchID,
+        kEventMailBox,
+        kEventReceiveMail,
+        kEventDeleteMail,
+        kEventPetEvolve,
+        kEventEvolveMaterial,
+        kEventPetReinforce,
+        kEventSellPet,
+        kEventOpenMapBox,
+        kEventNickname,
+        kEventResetGame,
+        kEventTutorialPet,
+        kEventDailyPowerData,
+        kEventDailyPower,
+        kEventSignInData,
+        kEventSignInReward,
+        kEventActivityNotice,
+        kEventMaterialStore,
+        kEventCommonStore,
+        kEventBuyMaterial,
+        kEventDungeon,
+        kEventStoneListType,
+        kEventChargeStatus,
+        kEventBoxData,
+        kEventBuyBigPower,
+        kEventChangeTeam,
+        kEventPetEquip,
+        kEventReceiptVerify,
+        kEventKuaiYongLogin,
+        kEventWDJLogin,
+        kEventOPPOLogin,
+        kEventUCLogin,
+        kEventXiaoMiLogin,
+        kEventOnlineReward,
+    };
+
+    // A (target, selector) pair; the registry neither retains nor releases the target, so a
+    // target going away must forget its registrations (forgetTarget).
+    struct TargetAction {
+        engine::Object* target = nullptr;
+        engine::ObjectSelector selector = nullptr;
+        bool isSet() const { return target && selector; }
+    };
+
+    // An answer handler: the parsed answer, or null when the answer could not be read.
+    typedef void (ZyDataManager::*AnswerHandler)(const Json::Value* answer);
+
+    // The one-shot callback registry: registering replaces; running clears the entry first, so a
+    // callback may register again from inside itself.
+    void setHttpRequetEventCallBack(engine::Object* target, engine::ObjectSelector selector,
+                                    int caller);
+    bool hasCallback(int caller) const;
+    void clearCallback(int caller);
+    void runCallback(engine::Object* object, int caller);
+    // Drops every registration of `target` (a screen being destroyed), so that no answer ever
+    // calls it.
+    void forgetTarget(engine::Object* target);
+
+    // The request road: basic fields, the compact write, URL encoding, the masked log line and
+    // the GET; each answer goes to its handler, which checks the envelope and runs its callback.
+    void addBasicRequestValue(Json::Value& request);
+    void sendHTTPRequest(const Json::Value& request, const char* urlFormat, AnswerHandler handler);
+    // Parses the body (comments allowed, never throwing); false for an empty or broken body.
+    static bool getValueFromResponse(const engine::HttpResponse* response, Json::Value& value);
+    // The envelope's result; a refusal shows the server's message.
+    bool checkResult(const Json::Value& answer);
+    // The network-error dialog for the request that failed; at most one is open.
+    void handleNetWorkError();
+    // The dialog's retry: sends the failed request again with a fresh "time".
+    void reRequest(engine::Object* dialog);
+    // The dialog's cancel when no netErrorCancelAction is set: closes it and drops callback 0.
+    void defaultCancalAction(engine::Object* dialog);
+    // The cancel action a screen sets to handle the dialog's cancel itself.
+    TargetAction netErrorCancelAction;
+    // The "host:port" every URL starts with.
+    void setServerIP(const std::string& address) { m_serverAddress = address; }
+    const std::string& getServerIP() const { return m_serverAddress; }
+    const std::string& getLoginToken() const { return m_loginToken; }
+    ZyUserInfoData* getUserInfoData() const { return m_userInfo; }
+    // The request log line of a request: its URL with every secret masked.
+    std::string maskedRequestUrl(const Json::Value& request, const char* urlFormat) const;
+
+    // FIXME: the modal dialog stands in until the dialog widgets land: the alerts shown and
+    // whether the network-error dialog is open.
+    const std::vector<std::string>& shownAlerts() const { return m_shownAlerts; }
+    bool isNetWorkErrorDialogShown() const { return m_netErrorDialogShown; }
+
+    // Start-up and login actions.
+    void requestServerIP();
+    void requestGameInitInfo();
+    void requestDailyActInfo();
+    void getMapInfoRequest();
+    void getMapConfRequest();
+    void requestPetSkillConfData();
+    void requestPetHandBookData();
+    void getTreasureBoxInfoRequest();
+    void getPetEvolveMaterialsInfoRequest();
+    void getPetReinforceMaterialsInfoRequest();
+    void getPetExtraEvolveInfoRequest();
+    void getMonsterConfInfoRequest();
+    void getDungeonMonsterInfoRequest();
+    void getPetExpRequest();
+    void requestUserInfoData(int loginType, const std::string& account,
+                             const std::string& passwordDigest, int creatable);
+    void requestRegister(const std::string& account, const std::string& passwordDigest);
+    void requestCoreGamerVerify(const std::string& cellphone, const std::string& weixin,
+                                const std::string& qq);
+    void requestPlayerData();
+    void requestRecoveryPower(bool byTime);
+    void requestModifyNickName(const std::string& nickname);
+    void requestResetGame();
+
+    // What the start-up answers set.
+    int getServerToLocalTimeInterval() const { return static_cast<int>(m_serverTimeOffset); }
+    int getMonthCardPrice() const { return m_monthCard[0]; }
+    int getMonthCardMstoneFirstTime() const { return m_monthCard[1]; }
+    int getMonthCardMstoneEveryday() const { return m_monthCard[2]; }
+    int getMonthCardFreeRebornTimes() const { return m_monthCard[3]; }
+    int getMonthCardFreeBigPowerTimes() const { return m_monthCard[4]; }
+    int getActivityMapLimitLevel() const { return m_activityMapLimitLevel; }
+    // The daily free-power windows: start hour, minute, second, end hour, minute, second.
+    std::vector<std::vector<int>> getTimeBucket() const { return m_timeBuckets; }
+    bool getBigPowerOn() const { return m_bigPowerOn; }
+    int getBigPowerMStone() const { return m_bigPower[0]; }
+    int getBigPowerDuration() const { return m_bigPower[1]; }
+    int getBigPowerIncrease() const { return m_bigPower[2]; }
+
     // Null until the player's data has arrived.
     ZyPlayerData* getPlayerData() const { return m_playerData; }
     void setPlayerData(ZyPlayerData* player) { m_playerData = player; }
@@ -99,10 +277,9 @@ public:
     }
 
     // The tutorial's milestone steps and closed tips ("open_tip").
-    void reportTutorialStep(int step) { record("reportTutorialStep", {std::to_string(step)}); }
-    void reportOpenTutorialTip(int tipId) {
-        record("reportOpenTutorialTip", {std::to_string(tipId)});
-    }
+    // Sent without an answer handler; the calls are also recorded (stand-in record).
+    void reportTutorialStep(int step);
+    void reportOpenTutorialTip(int tipId);
 
     // The order a payment result text names: with a ":" in it, the part before its last "-";
     // otherwise the whole text.
@@ -146,6 +323,63 @@ public:
     }
 
 private:
+    friend class engine::Singleton<ZyDataManager>;
+    ZyDataManager();
+
+    // One request on its way: what to send again and who handles its answer.
+    struct SentRequest {
+        Json::Value request;
+        const char* urlFormat = nullptr;
+        AnswerHandler handler = nullptr;
+    };
+
+    void send(const SentRequest& sent);
+    void onHttpAnswer(engine::HttpClient* client, engine::HttpResponse* response);
+    void showAlert(const std::string& text);
+    // FIXME: the player timers and the poll start here once they land.
+    void startPlayerTimers() { record("startPlayerTimers", {}); }
+
+    void answerServerIP(const Json::Value* answer);
+    void answerGameInit(const Json::Value* answer);
+    void answerDailyActInfo(const Json::Value* answer);
+    void answerMapInfo(const Json::Value* answer);
+    void answerMapConf(const Json::Value* answer);
+    void answerSkillConf(const Json::Value* answer);
+    void answerHandBook(const Json::Value* answer);
+    void answerTreasureBox(const Json::Value* answer);
+    void answerPetEvolve(const Json::Value* answer);
+    void answerPetReinforce(const Json::Value* answer);
+    void answerPetExtraEvolve(const Json::Value* answer);
+    void answerMonsterConf(const Json::Value* answer);
+    void answerDungeonMonster(const Json::Value* answer);
+    void answerPetExp(const Json::Value* answer);
+    void answerLogin(const Json::Value* answer);
+    void answerRegister(const Json::Value* answer);
+    void answerCoreGamerVerify(const Json::Value* answer);
+    void answerPlayerData(const Json::Value* answer);
+    void answerRecoveryPower(const Json::Value* answer);
+    void answerModifyNickName(const Json::Value* answer);
+    void answerResetGame(const Json::Value* answer);
+    // A table answer: save it through its cache, then run its callback.
+    void answerTable(const Json::Value* answer, bool (*save)(const Json::Value&), int caller,
+                     bool withOne);
+
+    std::map<int, TargetAction> m_callbacks;
+    std::map<uint64_t, SentRequest> m_inFlight;
+    SentRequest m_failedRequest;
+    // The request whose answer is being handled.
+    SentRequest m_answering;
+    bool m_netErrorDialogShown = false;
+    std::vector<std::string> m_shownAlerts;
+    std::string m_serverAddress;
+    std::string m_loginToken;
+    std::string m_channelId;
+    engine::RefPtr<ZyUserInfoData> m_userInfo;
+    int m_monthCard[5] = {};
+    int m_activityMapLimitLevel = 0;
+    std::vector<std::vector<int>> m_timeBuckets;
+    bool m_bigPowerOn = false;
+    int m_bigPower[3] = {};
     void record(const char* name, const std::vector<std::string>& args);
 
     // True when entry a sorts before entry b.

@@ -1,0 +1,536 @@
+// The data manager's request road (callback registry, sending, envelope, network-error retry)
+// and its start-up and login actions.
+#include <json/writer.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "Global/Data/CGameData.h"
+#include "Global/Data/ZyRecordFields.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyRequestUrls.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/Utils/CommonFunctions.h"
+#include "Global/Utils/JsonFields.h"
+#include "Global/Utils/JsonFile.h"
+#include "Global/Utils/JsonReaders.h"
+#include "Global/Utils/SafeFormat.h"
+#include "Pets/ZyEvolveMaterialsHelper.h"
+#include "Pets/ZyMonsterConfHelper.h"
+#include "Pets/ZyPetExpHelper.h"
+#include "Pets/ZyPetHandBookHelper.h"
+#include "Platform/RuneDashActivity.h"
+#include "PvE/ZyMapInfoHelper.h"
+#include "PvE/ZyTreasureHelper.h"
+#include "engine/network/HttpClient.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefaults.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
+
+namespace {
+// Settings: the game server's address, and the access code of the two bootstrap actions (kept
+// with the protected strings, never logged).
+const char kServerAddressKey[] = "GameServerAddress";
+const char kDefaultServerAddress[] = "127.0.0.1:8080";
+const char kSignKey[] = "GameServerSign";
+const char kDefaultSign[] = "5d41402abc4b2a76b9719d911017c592";
+const char kMask[] = "******";
+// A refused message longer than this wraps.
+const size_t kAlertWrapBytes = 45;
+
+std::string localSeconds() { return std::to_string(engine::Clock::getInstance()->wallSeconds()); }
+
+// Keys whose values never reach the log: the token, the password digest, the access code and
+// every channel login or refresh field.
+bool isSecretKey(const std::string& key) {
+    auto endsWith = [&key](const char* suffix) {
+        const std::string s(suffix);
+        return key.size() >= s.size() && key.compare(key.size() - s.size(), s.size(), s) == 0;
+    };
+    return key == "token" || key == "pwd" || key == "sign" || endsWith("_token") ||
+           endsWith("_secret") || endsWith("_signature") ||
+           key.find("Login_") != std::string::npos || key.find("Ref_") != std::string::npos;
+}
+
+std::string compact(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value) + "\n";
+}
+
+std::string formatUrl(const char* urlFormat, const std::string& address, const std::string& data) {
+    // The formats are ours and hold two "%s"; the address and data go in as they are.
+    std::string url(urlFormat);
+    size_t at = url.find("%s");
+    if (at != std::string::npos) url.replace(at, 2, address);
+    at = url.find("%s", at == std::string::npos ? 0 : at + address.size());
+    if (at != std::string::npos) url.replace(at, 2, data);
+    return url;
+}
+
+engine::Integer* integer(int value) { return engine::Integer::create(value); }
+}  // namespace
+
+ZyDataManager::ZyDataManager() {
+    engine::FileUtils::getInstance()->setMissingFileNotice(false);
+    // A node in no scene: entered by hand so that its timers and actions run.
+    onEnter();
+    m_serverAddress = engine::UserDefaults::getInstance()->getStringForKey(kServerAddressKey,
+                                                                           kDefaultServerAddress);
+    m_userInfo = ZyUserInfoData::create();
+}
+
+void ZyDataManager::setHttpRequetEventCallBack(engine::Object* target,
+                                               engine::ObjectSelector selector, int caller) {
+    m_callbacks[caller] = TargetAction{target, selector};
+}
+
+bool ZyDataManager::hasCallback(int caller) const {
+    auto it = m_callbacks.find(caller);
+    return it != m_callbacks.end() && it->second.isSet();
+}
+
+void ZyDataManager::clearCallback(int caller) {
+    auto it = m_callbacks.find(caller);
+    if (it != m_callbacks.end()) it->second = TargetAction();
+}
+
+void ZyDataManager::runCallback(engine::Object* object, int caller) {
+    auto it = m_callbacks.find(caller);
+    if (it == m_callbacks.end() || !it->second.isSet()) return;
+    const TargetAction action = it->second;
+    it->second = TargetAction();
+    engine::RefPtr<engine::Object> keep = object;
+    (action.target->*action.selector)(object);
+}
+
+void ZyDataManager::forgetTarget(engine::Object* target) {
+    for (auto& entry : m_callbacks)
+        if (entry.second.target == target) entry.second = TargetAction();
+    if (netErrorCancelAction.target == target) netErrorCancelAction = TargetAction();
+}
+
+void ZyDataManager::addBasicRequestValue(Json::Value& request) {
+    if (m_channelId.empty()) m_channelId = getChannelID();
+    request["time"] = localSeconds();
+    engine::String* uid = m_userInfo ? m_userInfo->getUserId() : nullptr;
+    request["uid"] = uid ? uid->getString() : "";
+    request["platform"] = m_channelId;
+    if (m_playerData && m_playerData->getRoleId())
+        request["role_id"] = m_playerData->getRoleId()->getString();
+    request["token"] = m_loginToken;
+}
+
+std::string ZyDataManager::maskedRequestUrl(const Json::Value& request,
+                                            const char* urlFormat) const {
+    Json::Value copy = request;
+    if (copy.isObject())
+        for (const std::string& key : copy.getMemberNames())
+            if (isSecretKey(key)) copy[key] = kMask;
+    const std::string text = compact(copy);
+    return formatUrl(urlFormat, m_serverAddress, urlEncode(text.data(), text.size()));
+}
+
+void ZyDataManager::sendHTTPRequest(const Json::Value& request, const char* urlFormat,
+                                    AnswerHandler handler) {
+    SentRequest sent;
+    sent.request = request;
+    sent.urlFormat = urlFormat;
+    sent.handler = handler;
+    send(sent);
+}
+
+void ZyDataManager::send(const SentRequest& sent) {
+    const std::string text = compact(sent.request);
+    const std::string url =
+        formatUrl(sent.urlFormat, m_serverAddress, urlEncode(text.data(), text.size()));
+    engine::log("Request encode = %s\n", maskedRequestUrl(sent.request, sent.urlFormat).c_str());
+    engine::HttpRequest* http = engine::HttpRequest::create();
+    http->setUrl(url);
+    http->setResponseCallback(this,
+                              engine::selector<engine::HttpSelector>(&ZyDataManager::onHttpAnswer));
+    engine::HttpClient::getInstance()->send(http);
+    m_inFlight[http->getNumber()] = sent;
+}
+
+bool ZyDataManager::getValueFromResponse(const engine::HttpResponse* response, Json::Value& value) {
+    value = Json::Value();
+    return response && parseJsonText(response->getResponseData(), value);
+}
+
+void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* response) {
+    auto it = m_inFlight.find(response ? response->getNumber() : 0);
+    if (it == m_inFlight.end()) return;
+    const SentRequest sent = it->second;
+    m_inFlight.erase(it);
+    Json::Value answer;
+    const bool readable = getValueFromResponse(response, answer);
+    // The nickname change takes its unreadable answer itself; every other one opens the dialog.
+    if (!readable && sent.handler != &ZyDataManager::answerModifyNickName) {
+        // While a dialog is open its retry stays with the request that opened it.
+        if (!m_netErrorDialogShown) m_failedRequest = sent;
+        handleNetWorkError();
+        return;
+    }
+    m_answering = sent;
+    if (sent.handler) (this->*sent.handler)(readable ? &answer : nullptr);
+}
+
+void ZyDataManager::showAlert(const std::string& text) {
+    // FIXME: ZyBattleMenuLayer::showAlert (font 30, no callback, full dim); wrapped past 45 bytes.
+    m_shownAlerts.push_back(text.size() > kAlertWrapBytes ? "[wrapped] " + text : text);
+}
+
+bool ZyDataManager::checkResult(const Json::Value& answer) {
+    ZyNetErrorCode* envelope = ZyNetErrorCode::create();
+    envelope->loadData(answer);
+    if (envelope->getResult()) return true;
+    // FIXME: hides the running screen's network-wait overlay once the screens land.
+    if (envelope->getMessage()) showAlert(envelope->getMessage()->getString());
+    return false;
+}
+
+void ZyDataManager::handleNetWorkError() {
+    // At most one dialog: a failure while it is open (a poll, say) waits for the same retry.
+    if (m_netErrorDialogShown) return;
+    m_netErrorDialogShown = true;
+    record("showNetWorkErrorDialog", {});
+}
+
+void ZyDataManager::reRequest(engine::Object*) {
+    if (!m_netErrorDialogShown) return;
+    m_netErrorDialogShown = false;
+    SentRequest again = m_failedRequest;
+    if (!again.urlFormat) return;
+    again.request["time"] = localSeconds();
+    send(again);
+}
+
+void ZyDataManager::defaultCancalAction(engine::Object*) {
+    m_netErrorDialogShown = false;
+    clearCallback(kEventPlayerData);
+}
+
+// Start-up and login actions.
+
+void ZyDataManager::requestServerIP() {
+    Json::Value request(Json::objectValue);
+    request["time"] = localSeconds();
+    request["sign"] =
+        engine::UserDefaults::getInstance()->getProtectedString(kSignKey, kDefaultSign);
+    request["channel"] = getChannelID();
+    request["version"] = getVersion();
+    sendHTTPRequest(request, kGetServerIPRequest, &ZyDataManager::answerServerIP);
+}
+
+void ZyDataManager::requestGameInitInfo() {
+    Json::Value request(Json::objectValue);
+    request["time"] = localSeconds();
+    request["sign"] =
+        engine::UserDefaults::getInstance()->getProtectedString(kSignKey, kDefaultSign);
+    request["channel"] = getChannelID();
+    sendHTTPRequest(request, kGameInitDataRequest, &ZyDataManager::answerGameInit);
+}
+
+void ZyDataManager::requestDailyActInfo() {
+    Json::Value request(Json::objectValue);
+    request["channel"] = getChannelID();
+    sendHTTPRequest(request, kDailyActInfoRequest, &ZyDataManager::answerDailyActInfo);
+}
+
+#define ZY_TABLE_REQUEST(name, format, handler)                    \
+    void ZyDataManager::name() {                                   \
+        Json::Value request(Json::objectValue);                    \
+        request["time"] = localSeconds();                          \
+        sendHTTPRequest(request, format, &ZyDataManager::handler); \
+    }
+ZY_TABLE_REQUEST(getMapInfoRequest, kMapInfoRequest, answerMapInfo)
+ZY_TABLE_REQUEST(getMapConfRequest, kMapConfRequest, answerMapConf)
+ZY_TABLE_REQUEST(requestPetSkillConfData, kPetSkillConfDataRequest, answerSkillConf)
+ZY_TABLE_REQUEST(requestPetHandBookData, kPetHandBookDataRequest, answerHandBook)
+ZY_TABLE_REQUEST(getTreasureBoxInfoRequest, kTreasureBoxInfoRequest, answerTreasureBox)
+ZY_TABLE_REQUEST(getPetEvolveMaterialsInfoRequest, kPetEvolveMaterialsInfoRequest, answerPetEvolve)
+ZY_TABLE_REQUEST(getPetReinforceMaterialsInfoRequest, kPetReinforceMaterialsInfoRequest,
+                 answerPetReinforce)
+ZY_TABLE_REQUEST(getPetExtraEvolveInfoRequest, kPetExtraEvolveInfoRequest, answerPetExtraEvolve)
+ZY_TABLE_REQUEST(getMonsterConfInfoRequest, kPetMonsterConfRequest, answerMonsterConf)
+ZY_TABLE_REQUEST(getDungeonMonsterInfoRequest, kPetDungeonMonsterRequest, answerDungeonMonster)
+ZY_TABLE_REQUEST(getPetExpRequest, kPetExpRequest, answerPetExp)
+#undef ZY_TABLE_REQUEST
+
+void ZyDataManager::requestUserInfoData(int loginType, const std::string& account,
+                                        const std::string& passwordDigest, int creatable) {
+    Json::Value request(Json::objectValue);
+    request["time"] = localSeconds();
+    request["user_pid"] = account;
+    request["pwd"] = passwordDigest;
+    request["logintype"] = std::to_string(loginType);
+    request["creatable"] = creatable;
+    sendHTTPRequest(request, kGetUserInfoDataRequest, &ZyDataManager::answerLogin);
+}
+
+void ZyDataManager::requestRegister(const std::string& account, const std::string& digest) {
+    Json::Value request(Json::objectValue);
+    addBasicRequestValue(request);
+    request["user_pid"] = account;
+    request["pwd"] = digest;
+    sendHTTPRequest(request, kRegisterRequest, &ZyDataManager::answerRegister);
+}
+
+void ZyDataManager::requestCoreGamerVerify(const std::string& cellphone, const std::string& weixin,
+                                           const std::string& qq) {
+    Json::Value request(Json::objectValue);
+    addBasicRequestValue(request);
+    request["cellphone"] = cellphone;
+    request["weixin"] = weixin;
+    request["qq"] = qq;
+    sendHTTPRequest(request, kCoreGamerVerifyRequest, &ZyDataManager::answerCoreGamerVerify);
+}
+
+void ZyDataManager::requestPlayerData() {
+    if (m_channelId.empty()) m_channelId = getChannelID();
+    Json::Value request(Json::objectValue);
+    request["time"] = localSeconds();
+    engine::String* uid = m_userInfo ? m_userInfo->getUserId() : nullptr;
+    request["uid"] = uid ? uid->getString() : "";
+    request["platform"] = m_channelId;
+    request["model"] = getDeviceModel();
+    request["osversion"] = getOSVersion();
+    request["clientversion"] = getVersion();
+    engine::View* view = engine::Director::getInstance()->getView();
+    char size[96];
+    std::snprintf(size, sizeof size, "%f_%f", view ? view->getFrameSize().width : 0.0f,
+                  view ? view->getFrameSize().height : 0.0f);
+    request["screensize"] = size;
+    request["connecttype"] = getNetConnectType();
+    request["cpucores"] = std::to_string(getNumOfCores());
+    request["memsize"] = getTotalMemory();
+    request["token"] = m_loginToken;
+    sendHTTPRequest(request, kGetPlayerDataRequest, &ZyDataManager::answerPlayerData);
+}
+
+void ZyDataManager::requestRecoveryPower(bool byTime) {
+    Json::Value request(Json::objectValue);
+    addBasicRequestValue(request);
+    request["product_number"] = "1";
+    request["recover_by_time"] = byTime ? 1 : 0;
+    request["role_power"] = m_playerData ? m_playerData->getRolePower() : 0;
+    request["time"] = std::to_string(m_playerData ? m_playerData->getPowerTime() : 0);
+    sendHTTPRequest(request, kRevertPowerRequest, &ZyDataManager::answerRecoveryPower);
+}
+
+void ZyDataManager::requestModifyNickName(const std::string& nickname) {
+    Json::Value request(Json::objectValue);
+    addBasicRequestValue(request);
+    request["nickname"] = nickname;
+    ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
+    if (tutorial->isTutorialRunning()) request["step"] = tutorial->getNetWorkStep();
+    sendHTTPRequest(request, kModifyNickNameRequest, &ZyDataManager::answerModifyNickName);
+}
+
+void ZyDataManager::requestResetGame() {
+    Json::Value request(Json::objectValue);
+    addBasicRequestValue(request);
+    engine::String* eid = m_userInfo ? m_userInfo->getUserEId() : nullptr;
+    request["eid"] = eid ? eid->getString() : "";
+    sendHTTPRequest(request, kResetGameRequest, &ZyDataManager::answerResetGame);
+}
+
+void ZyDataManager::reportTutorialStep(int step) {
+    record("reportTutorialStep", {std::to_string(step)});
+    Json::Value request(Json::objectValue);
+    addBasicRequestValue(request);
+    request["step"] = step;
+    sendHTTPRequest(request, kTutorialStepReport, nullptr);
+}
+
+void ZyDataManager::reportOpenTutorialTip(int tipId) {
+    record("reportOpenTutorialTip", {std::to_string(tipId)});
+    Json::Value request(Json::objectValue);
+    addBasicRequestValue(request);
+    request["open_tip"] = tipId;
+    sendHTTPRequest(request, kOpenTutorialTipReport, nullptr);
+}
+
+// Answers.
+
+void ZyDataManager::answerServerIP(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventServerAddress);
+    const Json::Value& url = jsonMember(*answer, "request_url");
+    if (url.isString()) setServerIP(url.asString());
+    runCallback(nullptr, kEventServerAddress);
+}
+
+void ZyDataManager::answerGameInit(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventGameInit);
+    std::stringstream ss;
+    const Json::Value& token = jsonMember(*answer, "token");
+    if (token.isString()) m_loginToken = token.asString();
+    zyrecord::readInt(ss, *answer, "openBox_use_mstone", g_zyStoneNumToOpenBox);
+    zyrecord::readInt(ss, *answer, "buyBack_user_mstone", g_zyStoneNumToRevive);
+    zyrecord::readInt(ss, *answer, "revertPower_use_mstone", g_zyStoneNumToRecoveryPower);
+    zyrecord::readInt(ss, *answer, "buyBag_use_mstone", g_zyStoneNumToExtendPackage);
+    zyrecord::readInt(ss, *answer, "extendFriendMax_user_mstone", g_zyStoneNumToExtendFriend);
+    if (jsonHasMember(*answer, "server_time"))
+        m_serverTimeOffset = convertValueToInt(ss, jsonMember(*answer, "server_time")) -
+                             engine::Clock::getInstance()->wallSeconds();
+    runCallback(ZyJsonResponse::create(*answer), kEventGameInit);
+}
+
+void ZyDataManager::answerDailyActInfo(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventDailyConf);
+    std::stringstream ss;
+    const Json::Value& card = jsonMember(*answer, "monthcard_conf");
+    const char* const cardKeys[] = {"price", "mstone_firsttime", "mstone_everyday",
+                                    "free_reborn_times", "free_big_power_times"};
+    for (int i = 0; i < 5; ++i) zyrecord::readInt(ss, card, cardKeys[i], m_monthCard[i]);
+    zyrecord::readInt(ss, *answer, "activityMapLimitLevel", m_activityMapLimitLevel);
+    const Json::Value& branch = jsonMember(*answer, "IsOpen_branchlineMap");
+    if (m_playerData && !branch.isNull())
+        m_playerData->setIsOpenBranchLineMap(convertValueToInt(ss, branch) != 0 ||
+                                             (branch.isBool() && branch.asBool()));
+    // FIXME: "online_rewards" goes to the online-reward records with the player timers.
+    m_timeBuckets.clear();
+    const Json::Value& windows = jsonMember(jsonMember(*answer, "daily_revert_power"), "time");
+    if (windows.isArray()) {
+        for (const Json::Value& window : windows) {
+            std::vector<int> bucket;
+            for (const char* end : {"start_time", "end_time"})
+                for (const char* part : {"hour", "minute", "second"})
+                    bucket.push_back(
+                        convertValueToInt(ss, jsonMember(jsonMember(window, end), part)));
+            m_timeBuckets.push_back(bucket);
+        }
+    }
+    const Json::Value& bigPower = jsonMember(*answer, "big_power");
+    bool on = m_bigPowerOn;
+    zyrecord::readBool(ss, bigPower, "isOn", on);
+    m_bigPowerOn = on;
+    zyrecord::readInt(ss, bigPower, "use_mstone", m_bigPower[0]);
+    zyrecord::readInt(ss, bigPower, "duration", m_bigPower[1]);
+    zyrecord::readInt(ss, bigPower, "increase", m_bigPower[2]);
+    runCallback(nullptr, kEventDailyConf);
+}
+
+void ZyDataManager::answerTable(const Json::Value* answer, bool (*save)(const Json::Value&),
+                                int caller, bool withOne) {
+    if (!checkResult(*answer)) return clearCallback(caller);
+    save(*answer);
+    runCallback(withOne ? integer(1) : nullptr, caller);
+}
+
+#define ZY_TABLE_ANSWER(name, helper, saver, caller, withOne)                                \
+    void ZyDataManager::name(const Json::Value* answer) {                                    \
+        answerTable(                                                                         \
+            answer, [](const Json::Value& a) { return helper::sharedInstance()->saver(a); }, \
+            caller, withOne);                                                                \
+    }
+ZY_TABLE_ANSWER(answerMapInfo, ZyMapInfoHelper, saveMapInfo, kEventMapList, false)
+ZY_TABLE_ANSWER(answerMapConf, ZyMapInfoHelper, saveMapConf, kEventMapConf, false)
+ZY_TABLE_ANSWER(answerSkillConf, ZyPetHandBookHelper, savePetSkillConf, kEventSkillConf, true)
+ZY_TABLE_ANSWER(answerHandBook, ZyPetHandBookHelper, savePetHandBook, kEventPetHandBook, true)
+ZY_TABLE_ANSWER(answerTreasureBox, ZyTreasureHelper, saveTreasureInfo, kEventTreasureBoxList, true)
+ZY_TABLE_ANSWER(answerPetEvolve, ZyEvolveMaterialsInfoHelper, savePetEvolveInfo,
+                kEventPetEvolveConf, false)
+ZY_TABLE_ANSWER(answerPetReinforce, ZyReinforceMaterialsHelper, savePetReinforceInfo,
+                kEventPetReinforceConf, false)
+ZY_TABLE_ANSWER(answerPetExtraEvolve, ZyPetExtraEvolveInfoHelper, savePetExtraEvolveInfo,
+                kEventPetExtraEvolveConf, false)
+ZY_TABLE_ANSWER(answerMonsterConf, ZyMonsterConfHelper, saveMonsterConf, kEventMonsterConf, false)
+ZY_TABLE_ANSWER(answerDungeonMonster, ZyMonsterConfHelper, saveDungeonMonster, kEventDungeonMonster,
+                false)
+ZY_TABLE_ANSWER(answerPetExp, ZyPetExpHelper, savePetExp, kEventPetExp, true)
+#undef ZY_TABLE_ANSWER
+
+void ZyDataManager::answerLogin(const Json::Value* answer) {
+    if (!checkResult(*answer)) {
+        runCallback(nullptr, kEventLogin);
+        return;
+    }
+    m_userInfo->loadData(*answer);
+    const Json::Value& pwd = jsonMember(jsonMember(*answer, "user_info"), "user_pwd");
+    if (pwd.isString()) m_userInfo->setUserPwd(engine::String::create(pwd.asString()));
+    runCallback(integer(1), kEventLogin);
+    requestPlayerData();
+}
+
+void ZyDataManager::answerRegister(const Json::Value* answer) {
+    if (!checkResult(*answer)) {
+        ZyNetErrorCode* envelope = ZyNetErrorCode::create();
+        envelope->loadData(*answer);
+        if (envelope->getErrorCode() == 19)
+            runCallback(integer(-19), kEventRegister);
+        else
+            clearCallback(kEventRegister);
+        return;
+    }
+    const Json::Value& reward = jsonMember(*answer, "register_mstone_reward");
+    runCallback(reward.isInt() ? integer(reward.asInt()) : nullptr, kEventRegister);
+}
+
+void ZyDataManager::answerCoreGamerVerify(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventCoreGamerVerify);
+    const Json::Value& reward = jsonMember(*answer, "verifyCoreGamer_mstone_reward");
+    runCallback(reward.isInt() ? integer(reward.asInt()) : nullptr, kEventCoreGamerVerify);
+    // FIXME: the identity's cellphone, weixin and qq follow the answer once the identity record
+    // has setters for them.
+}
+
+void ZyDataManager::answerPlayerData(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventPlayerData);
+    ZyPlayerData* player = ZyPlayerData::create();
+    if (!player || !player->loadData(*answer)) {
+        // The retry asks for the player again.
+        if (!m_netErrorDialogShown) m_failedRequest = m_answering;
+        handleNetWorkError();
+        return;
+    }
+    m_playerData = player;
+    setPlayerAllPetsDataSortType(kDataSortNewest, false, false);
+    startPlayerTimers();
+    runCallback(integer(1), kEventPlayerData);
+}
+
+void ZyDataManager::answerRecoveryPower(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventRecoverPower);
+    if (m_playerData && jsonHasMember(*answer, "role_power") &&
+        jsonHasMember(*answer, "role_power_date")) {
+        std::stringstream ss;
+        m_playerData->setRolePower(convertValueToInt(ss, jsonMember(*answer, "role_power")));
+        m_playerData->updatePowerTime(
+            convertValueToInt(ss, jsonMember(*answer, "role_power_date")));
+    }
+    runCallback(integer(1), kEventRecoverPower);
+}
+
+void ZyDataManager::answerModifyNickName(const Json::Value* answer) {
+    if (!answer) {
+        runCallback(integer(0), kEventNickname);
+        return;
+    }
+    if (!checkResult(*answer)) {
+        ZyNetErrorCode* envelope = ZyNetErrorCode::create();
+        envelope->loadData(*answer);
+        if (jsonHasMember(*answer, "error_code") && envelope->getErrorCode() == 17) {
+            if (ZyTutorialManager::sharedInstance()->isTutorialRunning()) {
+                runCallback(integer(-17), kEventNickname);
+                return;
+            }
+            showAlert(CGameData::sharedInstance()->GetDisStr(497));
+        }
+        clearCallback(kEventNickname);
+        return;
+    }
+    const Json::Value& name = jsonMember(*answer, "nickname");
+    if (m_playerData && name.isString())
+        m_playerData->setNickName(engine::String::create(name.asString()));
+    runCallback(integer(1), kEventNickname);
+}
+
+void ZyDataManager::answerResetGame(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventResetGame);
+    runCallback(integer(1), kEventResetGame);
+}

@@ -1,0 +1,361 @@
+// The request road and the start-up and login actions, against a scripted transport.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "../../JsonFixture.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "Pets/ZyPetHandBookHelper.h"
+#include "PvE/ZyMapInfoHelper.h"
+#include "engine/platform/Clock.h"
+#include "engine/test/Rig.h"
+#include "engine/test/ScriptedTransport.h"
+
+namespace {
+// Records what each callback got.
+class Screen : public engine::Object {
+public:
+    void onAnswer(engine::Object* object) {
+        ++calls;
+        auto* number = dynamic_cast<engine::Integer*>(object);
+        got = number ? std::to_string(number->getValue()) : object ? "object" : "none";
+    }
+    void onAnswerAgain(engine::Object* object) {
+        onAnswer(object);
+        ZyDataManager::sharedInstance()->setHttpRequetEventCallBack(
+            this, engine::selector<engine::ObjectSelector>(&Screen::onAnswerAgain), caller);
+    }
+    int calls = 0;
+    int caller = 0;
+    std::string got;
+};
+
+engine::ObjectSelector onAnswer() {
+    return engine::selector<engine::ObjectSelector>(&Screen::onAnswer);
+}
+
+int hex(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+std::string urlDecode(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+')
+            out += ' ';
+        else if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        } else
+            out += text[i];
+    }
+    return out;
+}
+
+// The action and decoded request of a sent URL.
+struct Sent {
+    std::string action;
+    Json::Value request;
+};
+
+Sent decode(const std::string& url) {
+    Sent sent;
+    size_t doAt = url.find("?do=");
+    size_t dataAt = url.find("&data=");
+    sent.action = url.substr(doAt + 4, dataAt - doAt - 4);
+    sent.request = testjson::parse(urlDecode(url.substr(dataAt + 6)));
+    return sent;
+}
+
+struct Road {
+    engine::test::Rig rig;
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    engine::RefPtr<Screen> screen = new Screen();
+    Road() { screen->release(); }
+    ~Road() { data->forgetTarget(screen); }
+    void wait(int caller) { data->setHttpRequetEventCallBack(screen, onAnswer(), caller); }
+    Sent last() { return decode(rig.http()->job(rig.http()->jobCount() - 1).url); }
+    // Answers the latest request and delivers the answer.
+    void reply(const std::string& body) {
+        rig.http()->reply(rig.http()->jobCount() - 1, 200, body);
+        rig.stepFrames(2);
+    }
+};
+}  // namespace
+
+TEST(ZyDataManagerRoad, RegistryRunsOnceAndForgetsTargets) {
+    engine::test::Rig rig;
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    engine::RefPtr<Screen> first = new Screen(), second = new Screen();
+    first->release();
+    second->release();
+    data->setHttpRequetEventCallBack(first, onAnswer(), ZyDataManager::kEventGameInit);
+    data->setHttpRequetEventCallBack(second, onAnswer(), ZyDataManager::kEventGameInit);
+    data->runCallback(nullptr, ZyDataManager::kEventGameInit);
+    data->runCallback(nullptr, ZyDataManager::kEventGameInit);
+    EXPECT_EQ(first->calls, 0);
+    EXPECT_EQ(second->calls, 1);
+    EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventGameInit));
+
+    second->caller = ZyDataManager::kEventMapList;
+    data->setHttpRequetEventCallBack(
+        second, engine::selector<engine::ObjectSelector>(&Screen::onAnswerAgain),
+        ZyDataManager::kEventMapList);
+    data->runCallback(nullptr, ZyDataManager::kEventMapList);
+    EXPECT_TRUE(data->hasCallback(ZyDataManager::kEventMapList));  // registered again inside
+
+    data->setHttpRequetEventCallBack(first, onAnswer(), ZyDataManager::kEventLogin);
+    data->forgetTarget(first);
+    data->forgetTarget(second);
+    EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventLogin));
+    EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventMapList));
+}
+
+TEST(ZyDataManagerRoad, EnvelopeReadsResultOnlyFromObjects) {
+    engine::test::Rig rig;
+    struct Case {
+        const char* answer;
+        bool result;
+        int code;
+        bool alert;
+    };
+    const Case cases[] = {
+        {R"([true])", false, 0, false},
+        {R"({"error_code": "19", "msg": "taken"})", false, 19, true},
+        {R"({"result": false, "msg": 5})", false, 0, false},
+        {R"({"result": true, "error_code": 3})", true, 3, false},
+        {R"("result")", false, 0, false},
+    };
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    for (const Case& c : cases) {
+        const size_t alerts = data->shownAlerts().size();
+        ZyNetErrorCode* envelope = ZyNetErrorCode::create();
+        envelope->loadData(testjson::parse(c.answer));
+        EXPECT_EQ(envelope->getErrorCode(), c.code) << c.answer;
+        EXPECT_EQ(data->checkResult(testjson::parse(c.answer)), c.result) << c.answer;
+        EXPECT_EQ(data->shownAlerts().size(), alerts + (c.alert ? 1 : 0)) << c.answer;
+    }
+}
+
+TEST(ZyDataManagerRoad, RequestsSendTheirFields) {
+    Road road;
+    struct Case {
+        std::function<void(ZyDataManager*)> send;
+        const char* action;
+        std::set<std::string> keys;
+    };
+    const std::set<std::string> basic = {"time", "uid", "platform", "token"};
+    auto with = [&basic](std::set<std::string> more) {
+        more.insert(basic.begin(), basic.end());
+        return more;
+    };
+    const Case cases[] = {
+        {[](ZyDataManager* d) { d->requestServerIP(); },
+         "verify.getRequestUrl",
+         {"time", "sign", "channel", "version"}},
+        {[](ZyDataManager* d) { d->requestGameInitInfo(); }, "verify", {"time", "sign", "channel"}},
+        {[](ZyDataManager* d) { d->requestDailyActInfo(); }, "daily.verify", {"channel"}},
+        {[](ZyDataManager* d) { d->getPetExpRequest(); }, "pet.getPetExp", {"time"}},
+        {[](ZyDataManager* d) { d->getMapInfoRequest(); }, "map.getList", {"time"}},
+        {[](ZyDataManager* d) { d->requestUserInfoData(2, "mia", "digest", 1); },
+         "user.login",
+         {"time", "user_pid", "pwd", "logintype", "creatable"}},
+        {[](ZyDataManager* d) { d->requestRegister("mia", "digest"); }, "user.register",
+         with({"user_pid", "pwd"})},
+        {[](ZyDataManager* d) { d->requestPlayerData(); },
+         "user.getPlayer",
+         {"time", "uid", "platform", "model", "osversion", "clientversion", "screensize",
+          "connecttype", "cpucores", "memsize", "token"}},
+        {[](ZyDataManager* d) { d->reportTutorialStep(100); }, "user.reportTutorialStep",
+         with({"step"})},
+        {[](ZyDataManager* d) { d->requestResetGame(); }, "user.unbind", with({"eid"})},
+    };
+    for (const Case& c : cases) {
+        c.send(road.data);
+        Sent sent = road.last();
+        EXPECT_EQ(sent.action, c.action);
+        const std::vector<std::string> names = sent.request.getMemberNames();
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), c.keys) << c.action;
+        for (const std::string& key : names) {
+            const bool isInt = key == "creatable" || key == "step";
+            EXPECT_EQ(sent.request[key].isInt(), isInt) << c.action << " " << key;
+        }
+    }
+    // The encoded data ends with the compact writer's newline.
+    const std::string url = road.rig.http()->job(0).url;
+    EXPECT_EQ(url.substr(url.size() - 3), "%0A");
+}
+
+TEST(ZyDataManagerRoad, SecretsNeverReachTheLog) {
+    Road road;
+    road.data->requestGameInitInfo();
+    road.reply(R"({"result": true, "token": "tok-123456"})");
+    road.data->requestUserInfoData(1, "mia & co", "pwd-abcdef", 0);
+    road.data->requestRegister("mia", "pwd-abcdef");
+    const std::string sign = road.rig.http()->job(0).url;
+    EXPECT_NE(road.rig.http()->job(2).url.find("tok-123456"), std::string::npos);
+    EXPECT_EQ(road.last().request["user_pid"].asString(), "mia");
+    for (const std::string& line : road.rig.logLines()) {
+        EXPECT_EQ(line.find("tok-123456"), std::string::npos) << line;
+        EXPECT_EQ(line.find("pwd-abcdef"), std::string::npos) << line;
+        EXPECT_EQ(line.find("5d41402a"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(road.rig.logContains("Request encode = "));
+    EXPECT_EQ(decode(road.rig.http()->job(1).url).request["user_pid"].asString(), "mia & co");
+}
+
+TEST(ZyDataManagerRoad, GameInitSetsTokenPricesAndServerClock) {
+    Road road;
+    road.wait(ZyDataManager::kEventGameInit);
+    road.data->requestGameInitInfo();
+    const int64_t local = engine::Clock::getInstance()->wallSeconds();
+    road.reply(
+        "{\"result\": true, \"token\": \"t\", \"server_time\": " + std::to_string(local + 500) +
+        ", \"openBox_use_mstone\": 25, \"buyBack_user_mstone\": \"7\","
+        " \"revertPower_use_mstone\": 8, \"buyBag_use_mstone\": 9,"
+        " \"extendFriendMax_user_mstone\": 10}");
+    EXPECT_EQ(road.screen->got, "object");
+    EXPECT_EQ(road.data->getLoginToken(), "t");
+    EXPECT_EQ(g_zyStoneNumToOpenBox, 25);
+    EXPECT_EQ(g_zyStoneNumToRevive, 7);
+    EXPECT_EQ(g_zyStoneNumToExtendFriend, 10);
+    EXPECT_EQ(road.data->getServerTime(), local + 500);
+    g_zyStoneNumToOpenBox = 30;
+    g_zyStoneNumToRevive = g_zyStoneNumToRecoveryPower = g_zyStoneNumToExtendPackage =
+        g_zyStoneNumToExtendFriend = 6;
+}
+
+TEST(ZyDataManagerRoad, UnreadableAnswersRetryTheFailedRequestUnderOneDialog) {
+    Road road;
+    road.wait(ZyDataManager::kEventPetHandBook);
+    road.data->requestPetHandBookData();
+    road.rig.http()->fail(0);
+    road.rig.stepFrames(2);
+    EXPECT_TRUE(road.data->isNetWorkErrorDialogShown());
+    EXPECT_TRUE(road.data->hasCallback(ZyDataManager::kEventPetHandBook));
+    // A poll failing meanwhile opens no second dialog and does not take the retry's place.
+    road.data->getMapConfRequest();
+    road.reply("<html>busy</html>");
+    road.rig.advance(3);
+    road.data->reRequest(nullptr);
+    EXPECT_FALSE(road.data->isNetWorkErrorDialogShown());
+    Sent again = road.last();
+    EXPECT_EQ(again.action, "pet.getpetimagelist");
+    EXPECT_NE(again.request["time"].asString(),
+              decode(road.rig.http()->job(0).url).request["time"].asString());
+    road.reply(R"({"result": true, "version": 2, "pet_conf": [{"pet_conf_id": 157}]})");
+    EXPECT_EQ(road.screen->got, "1");
+    EXPECT_NE(ZyPetHandBookHelper::sharedInstance()->getPetHandBook(157), nullptr);
+    EXPECT_EQ(ZyPetHandBookHelper::sharedInstance()->getHandBookInfoVersion(), 2);
+
+    // Cancel drops only the player-data callback.
+    road.wait(ZyDataManager::kEventPlayerData);
+    road.data->requestPlayerData();
+    road.reply("");
+    ASSERT_TRUE(road.data->isNetWorkErrorDialogShown());
+    road.data->defaultCancalAction(nullptr);
+    EXPECT_FALSE(road.data->hasCallback(ZyDataManager::kEventPlayerData));
+}
+
+TEST(ZyDataManagerRoad, TableAnswersSaveTheirCacheAndPassOneOnlyForSome) {
+    Road road;
+    road.wait(ZyDataManager::kEventMapList);
+    road.data->getMapInfoRequest();
+    road.reply(R"({"result": true, "version": 4, "map_info": [{"map_id": 1, "chapter_id": 1}]})");
+    EXPECT_EQ(road.screen->got, "none");
+    EXPECT_EQ(ZyMapInfoHelper::sharedInstance()->getMapInfoVersion(), 4);
+    road.wait(ZyDataManager::kEventPetExp);
+    road.data->getPetExpRequest();
+    road.reply(R"({"result": true, "version": 1, "pet_exp": {}})");
+    EXPECT_EQ(road.screen->got, "1");
+    road.wait(ZyDataManager::kEventMonsterConf);
+    road.data->getMonsterConfInfoRequest();
+    road.reply(R"({"result": false, "msg": "later"})");
+    EXPECT_FALSE(road.data->hasCallback(ZyDataManager::kEventMonsterConf));
+    EXPECT_EQ(road.data->shownAlerts().back(), "later");
+}
+
+TEST(ZyDataManagerRoad, LoginThenPlayerData) {
+    Road road;
+    road.wait(ZyDataManager::kEventLogin);
+    road.data->requestUserInfoData(1, "mia", "d", 1);
+    road.reply(R"({"result": false, "msg": "no such account"})");
+    EXPECT_EQ(road.screen->got, "none");  // a refused account login still answers
+    road.wait(ZyDataManager::kEventLogin);
+    road.data->requestUserInfoData(1, "mia", "d", 1);
+    road.reply(R"({"result": true, "user_info": {"user_id": "u9", "user_pwd": "kept"}})");
+    EXPECT_EQ(road.screen->got, "1");
+    EXPECT_EQ(road.data->getUserInfoData()->getUserPwd()->getString(), "kept");
+    Sent player = road.last();
+    EXPECT_EQ(player.action, "user.getPlayer");
+    EXPECT_EQ(player.request["uid"].asString(), "u9");
+
+    road.wait(ZyDataManager::kEventPlayerData);
+    road.reply(R"({"result": true, "user_role_info": "broken"})");
+    EXPECT_TRUE(road.data->isNetWorkErrorDialogShown());
+    road.data->reRequest(nullptr);  // asks for the player again
+    EXPECT_EQ(road.last().action, "user.getPlayer");
+    road.reply(R"({"result": true, "user_role_info": {"role_id": "r1", "role_freshman_step": 9999,
+        "bag_info": [{"pet_id": "1", "pet_conf_id": 5, "pet_create_time": 10},
+                     {"pet_id": "2", "pet_conf_id": 6, "pet_create_time": 20}]}})");
+    EXPECT_EQ(road.screen->got, "1");
+    ZyPlayerData* record = road.data->getPlayerData();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->getPet(0)->getPetConfId(), 6);  // newest first
+    // The role id now goes with the basic fields.
+    road.data->requestRegister("a", "b");
+    EXPECT_EQ(road.last().request["role_id"].asString(), "r1");
+}
+
+TEST(ZyDataManagerRoad, RegisterNicknameAndPowerAnswers) {
+    Road road;
+    struct Case {
+        const char* answer;
+        const char* got;
+    };
+    for (const Case& c : {Case{R"({"result": true, "register_mstone_reward": 50})", "50"},
+                          Case{R"({"result": true, "register_mstone_reward": "50"})", "none"},
+                          Case{R"({"result": false, "error_code": 19})", "-19"}}) {
+        road.screen->got = "";
+        road.wait(ZyDataManager::kEventRegister);
+        road.data->requestRegister("a", "b");
+        road.reply(c.answer);
+        EXPECT_EQ(road.screen->got, c.got) << c.answer;
+    }
+
+    ZyTutorialManager::sharedInstance()->setCurrentStep(500);
+    road.wait(ZyDataManager::kEventNickname);
+    road.data->requestModifyNickName("Mia");
+    EXPECT_TRUE(road.last().request.isMember("step"));
+    road.reply("not json");
+    EXPECT_EQ(road.screen->got, "0");
+    EXPECT_FALSE(road.data->isNetWorkErrorDialogShown());
+    road.wait(ZyDataManager::kEventNickname);
+    road.data->requestModifyNickName("Mia");
+    road.reply(R"({"result": false, "error_code": 17, "msg": "taken"})");
+    EXPECT_EQ(road.screen->got, "-17");
+    ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
+    road.screen->got = "";
+    const size_t alerts = road.data->shownAlerts().size();
+    road.wait(ZyDataManager::kEventNickname);
+    road.data->requestModifyNickName("Mia");
+    road.reply(R"({"result": false, "error_code": 17, "msg": "taken"})");
+    EXPECT_EQ(road.screen->got, "");
+    EXPECT_EQ(road.data->shownAlerts().size(), alerts + 2);
+
+    ZyPlayerData* player = ZyPlayerData::create();
+    player->setRolePowerMax(60);
+    player->setRolePower(40);
+    player->updatePowerTime(1234);
+    road.data->setPlayerData(player);
+    road.data->requestRecoveryPower(true);
+    Sent sent = road.last();
+    EXPECT_EQ(sent.request["time"].asString(), "1234");
+    EXPECT_EQ(sent.request["role_power"].asInt(), 40);
+    road.reply(R"({"result": true, "role_power": 41})");
+    EXPECT_EQ(player->getRolePower(), 40);  // both keys or nothing
+    road.data->requestRecoveryPower(true);
+    road.reply(R"({"result": true, "role_power": 41, "role_power_date": 2000})");
+    EXPECT_EQ(player->getRolePower(), 41);
+    EXPECT_EQ(player->getPowerTime(), 2000);
+}
