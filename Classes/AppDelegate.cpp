@@ -1,28 +1,56 @@
 // The application delegate.
 #include "AppDelegate.h"
 
-#include "engine/audio/AudioEngine.h"
+#include "Entry/ZyLoginScene.h"
+#include "Global/Manager/SceneManager.h"
+#include "Global/Manager/ZyLayout.h"
+#include "Global/Manager/ZySoundManager.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+
+engine::Size AppDelegate::realUISize(const engine::Size& frame) {
+    engine::Size real = frame;
+    if (frame.width <= 0) return real;
+    const float ratio = frame.height / frame.width;
+    if (ratio < kMinRatio)
+        real.width = frame.height / kMinRatio;
+    else if (ratio > kMaxRatio)
+        real.height = frame.width * kMaxRatio;
+    return real;
+}
+
+engine::Size AppDelegate::designSize(const engine::Size& frame) {
+    float ratio = frame.width > 0 ? frame.height / frame.width : kMinRatio;
+    if (ratio <= kMinRatio) ratio = kMinRatio;
+    if (ratio >= kMaxRatio) ratio = kMaxRatio;
+    return engine::Size(kDesignWidth, kDesignWidth * ratio);
+}
 
 bool AppDelegate::didFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
+    engine::View* view = director->getView();
+    if (!view) return false;
+    const engine::Size frame = view->getFrameSize();
+    ZyLayout* layout = ZyLayout::sharedInstance();
+    layout->setRealUISize(realUISize(frame));
+    const engine::Size design = designSize(frame);
+    view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
+    layout->setDesignSize(design);
+
+    SceneManager* scenes = SceneManager::sharedInstance();
     director->setAnimationInterval(1.0 / 60.0);
-    engine::Scene* scene = engine::Scene::create();
-    engine::Layer* root = engine::Layer::create();
-    if (!scene || !root) return false;
-    scene->addChild(root);
-    director->runWithScene(scene);
+    ZyLoginScene* login = ZyLoginScene::create();
+    if (!login) return false;
+    scenes->pushLayer(login);
     return true;
 }
 
 void AppDelegate::didEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
-    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    ZySoundManager::sharedInstance()->pauseBackgroundMusic();
 }
 
 void AppDelegate::willEnterForeground() {
     engine::Director::getInstance()->startAnimation();
-    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    ZySoundManager::sharedInstance()->resumeBackgroundMusic();
 }

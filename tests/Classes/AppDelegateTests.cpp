@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate.h"
+#include "Entry/ZyLoginScene.h"
+#include "Global/Manager/SceneManager.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyLayout.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -18,7 +22,7 @@ test::RigOptions withDelegate() {
 }
 }  // namespace
 
-TEST(AppDelegate, LaunchRunsAFirstSceneWithARootLayer) {
+TEST(AppDelegate, LaunchPushesTheLoginScreenAsTheFirstRoot) {
     test::Rig rig(withDelegate());
     Director* director = Director::getInstance();
     Scene* scene = director->getRunningScene();
@@ -26,8 +30,48 @@ TEST(AppDelegate, LaunchRunsAFirstSceneWithARootLayer) {
     rig.stepFrames(1);
     EXPECT_TRUE(scene->isRunning());
     ASSERT_EQ(scene->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<Layer*>(scene->getChildren()->objectAtIndex(0)), nullptr);
+    auto* login = dynamic_cast<ZyLoginScene*>(scene->getChildren()->objectAtIndex(0));
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(SceneManager::sharedInstance()->getCurrentRunningLayer(), login);
+    EXPECT_EQ(SceneManager::sharedInstance()->getRootCount(), 1u);
     EXPECT_EQ(director->frameNanos(), 16666667);
+}
+
+TEST(AppDelegate, ScreenGeometryClampsTheFrameRatio) {
+    struct Case {
+        int w, h;
+        Size real, design;
+    };
+    const Case cases[] = {
+        {640, 1136, {640, 1136}, {640, 1136}},
+        {1536, 2048, {2048 / 1.5f, 2048}, {640, 960}},
+        {1080, 2400, {1080, 1080 * 1.775f}, {640, 1136}},
+        {640, 960, {640, 960}, {640, 960}},
+    };
+    for (const Case& c : cases) {
+        test::RigOptions options = withDelegate();
+        options.frameWidth = c.w;
+        options.frameHeight = c.h;
+        test::Rig rig(options);
+        const Size real = ZyLayout::sharedInstance()->getRealUISize();
+        const Size design = ZyLayout::sharedInstance()->getDesignSize();
+        EXPECT_NEAR(real.width, c.real.width, 0.01) << c.w << "x" << c.h;
+        EXPECT_NEAR(real.height, c.real.height, 0.01) << c.w << "x" << c.h;
+        EXPECT_NEAR(design.width, c.design.width, 0.01) << c.w << "x" << c.h;
+        EXPECT_NEAR(design.height, c.design.height, 0.01) << c.w << "x" << c.h;
+        EXPECT_NEAR(Director::getInstance()->getWinSize().height, c.design.height, 0.01);
+    }
+    EXPECT_EQ(static_cast<int>(1080 * 1.775f), 1917);
+}
+
+TEST(AppDelegate, BackgroundPausesMusicOnlyWhileMusicIsOn) {
+    test::Rig rig(withDelegate());
+    rig.addFile("bg.mp3", "music");
+    ZyDataManager::sharedInstance()->getUserSettingData()->setBGMEnable(false);
+    rig.goBackground();
+    rig.goForeground();
+    EXPECT_TRUE(rig.audio()->eventsOf(AudioEventKind::PauseMusic).empty());
+    EXPECT_TRUE(rig.audio()->eventsOf(AudioEventKind::ResumeMusic).empty());
 }
 
 TEST(AppDelegate, BackgroundStopsFramesAndMusicUntilForeground) {

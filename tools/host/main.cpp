@@ -1,6 +1,7 @@
 // runedash-host: starts the game headless on a frame size, steps frames at a real 60 Hz (or as
 // fast as they run) and can print the running scene's node tree.
 #include <cxxabi.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Object.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -33,6 +35,7 @@ struct Options {
     double seconds = -1;
     bool framesGiven = false;
     bool dumpTree = false;
+    std::string dataDir;  // the writable folder; empty: one under the user's data directory
     bool paced = true;
     bool help = false;
 };
@@ -40,12 +43,14 @@ struct Options {
 void usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: runedash-host [--frame WxH] [--frames N | --seconds S] [--unpaced]\n"
-                 "                     [--dump-tree] [-h | --help]\n"
+                 "                     [--dump-tree] [--data-dir DIR] [-h | --help]\n"
                  "  --frame WxH   frame size in pixels (default 640x1136)\n"
                  "  --frames N    frames to run (default 120)\n"
                  "  --seconds S   virtual seconds to run, in whole frames\n"
                  "  --unpaced     step frames as fast as they run instead of at a real 60 Hz\n"
                  "  --dump-tree   print the running scene's node tree at the end\n"
+                 "  --data-dir D  the writable folder (default: runedash under the user's data\n"
+                 "                directory)\n"
                  "  -h, --help    print this and exit\n"
                  "At the end a line on standard error gives the frames run, the virtual seconds\n"
                  "they cover and the wall time.\n");
@@ -87,7 +92,8 @@ bool parse(int argc, char** argv, Options& out) {
     bool secondsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        bool takesValue = arg == "--frame" || arg == "--frames" || arg == "--seconds";
+        bool takesValue =
+            arg == "--frame" || arg == "--frames" || arg == "--seconds" || arg == "--data-dir";
         if (takesValue && i + 1 >= argc) return refuse(arg, nullptr, "needs a value");
         const char* value = takesValue ? argv[++i] : nullptr;
         if (arg == "--frame") {
@@ -107,6 +113,9 @@ bool parse(int argc, char** argv, Options& out) {
             secondsGiven = true;
         } else if (arg == "--dump-tree") {
             out.dumpTree = true;
+        } else if (arg == "--data-dir") {
+            if (!*value) return refuse(arg, value, "not a folder");
+            out.dataDir = value;
         } else if (arg == "--unpaced") {
             out.paced = false;
         } else if (arg == "-h" || arg == "--help") {
@@ -138,6 +147,24 @@ void dumpTree(const engine::Node* node, int depth) {
         dumpTree(static_cast<const engine::Node*>(child), depth + 1);
 }
 
+// Makes the folder and its parent when missing; false when it cannot be had.
+bool ensureDirectory(const std::string& path) {
+    std::string::size_type slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
+    if (slash != std::string::npos && slash > 0) ::mkdir(path.substr(0, slash).c_str(), 0775);
+    return ::mkdir(path.c_str(), 0775) == 0 || errno == EEXIST;
+}
+
+// $XDG_DATA_HOME/runedash, else ~/.local/share/runedash, else runedash-data here.
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/runedash";
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        ensureDirectory(std::string(home) + "/.local/share");
+        return std::string(home) + "/.local/share/runedash";
+    }
+    return "runedash-data";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +182,15 @@ int main(int argc, char** argv) {
     engine::View* view = engine::View::create(static_cast<float>(options.frameWidth),
                                               static_cast<float>(options.frameHeight));
     director->setView(view);
+    const std::string writable = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    if (!ensureDirectory(writable)) {
+        std::fprintf(stderr, "runedash-host: cannot use the data folder %s\n", writable.c_str());
+        return 1;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(writable);
+    // The bundled application data: pictures, sheets, layouts, sounds, display strings.
+    files->addSearchPath(RUNEDASH_DATA_DIR);
 
     int status = 0;
     {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Entry/ZyNoticeLayer.h"
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyResultData.h"
@@ -17,6 +18,7 @@
 #include "Global/Data/ZyUserSettingData.h"
 #include "Global/Manager/ZyNetErrorCode.h"
 #include "Global/Utils/ZySingleton.h"
+#include "Pets/ZyPenetrateCellMgr.h"
 #include "PvE/ZyLevel.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
@@ -287,6 +289,8 @@ public:
     // Polls the order's result; nothing without a text.
     void thirdPartyPayCallback(const std::string& order, bool retry);
     void requestChargeStatus() { record("requestChargeStatus", {}); }
+    // "user.buyBag" under kEventExtendBag; the stand-in records it.
+    void requestExtendBag() { record("requestExtendBag", {}); }
 
     const std::string& getPendingOrderText(ZyPayChannel channel) const;
     void setPendingOrderText(ZyPayChannel channel, const std::string& text);
@@ -321,6 +325,12 @@ public:
         if (!m_userSetting) m_userSetting = ZyUserSettingData::create();
         return m_userSetting;
     }
+
+    // The scrolling notice strip while one is shown; none otherwise.
+    ZyNoticeLayer* getNoticeLayer() const { return m_noticeLayer; }
+    void setNoticeLayer(ZyNoticeLayer* strip) { m_noticeLayer = strip; }
+    // The pet lists' cell registry.
+    ZyPenetrateCellMgr& getPenetrateCellMgr() { return m_penetrateCells; }
 
 private:
     friend class engine::Singleton<ZyDataManager>;
@@ -397,5 +407,7 @@ private:
     engine::RefPtr<engine::Array> m_helperList = engine::Array::create();
     engine::RefPtr<ZySecondLevel> m_currentLevel;
     bool m_resuming = false;
+    engine::RefPtr<ZyNoticeLayer> m_noticeLayer;
+    ZyPenetrateCellMgr m_penetrateCells;
     engine::RefPtr<ZyUserSettingData> m_userSetting;
 };

@@ -1,6 +1,7 @@
 // Layout maths and the swallowing-layer stack.
 #include "Global/Manager/ZyLayout.h"
 
+#include "Global/UI/ZyLayer.h"
 #include "Global/UI/ZyNodeLoaders.h"
 #include "engine/base/Array.h"
 #include "engine/layout/NodeLoader.h"
@@ -33,7 +34,7 @@ engine::NodeLoaderLibrary* ZyLayout::getLoaderLibrary() {
     return m_loaderLibrary;
 }
 
-void ZyLayout::pushLayer(engine::Layer* layer) {
+void ZyLayout::pushLayer(ZyLayer* layer) {
     if (layer) m_layers->addObject(layer);
 }
 
@@ -41,9 +42,7 @@ void ZyLayout::popLayer() {
     if (m_layers->count()) m_layers->removeLastObject();
 }
 
-engine::Layer* ZyLayout::topLayer() const {
-    return static_cast<engine::Layer*>(m_layers->lastObject());
-}
+ZyLayer* ZyLayout::topLayer() const { return static_cast<ZyLayer*>(m_layers->lastObject()); }
 
 unsigned ZyLayout::layerCount() const { return m_layers->count(); }
 

@@ -11,6 +11,7 @@ class Layer;
 class Node;
 class NodeLoaderLibrary;
 }  // namespace engine
+class ZyLayer;
 
 // One of nine anchors of the window: value % 3 is the column (left, centre, right), value / 3 the
 // row (bottom, middle, top). Functions take any int; values outside 0..8 fall back as documented.
@@ -46,14 +47,13 @@ public:
     // base loaders and the game's own, then kept.
     engine::NodeLoaderLibrary* getLoaderLibrary();
 
-    // The stack of swallowing screens.
-    // FIXME: takes and gives engine layers until the game's screen layer (ZyLayer, which pushes
-    // itself on entering and pops on leaving) exists; then pushLayer and topLayer take that type.
-    void pushLayer(engine::Layer* layer);
+    // The stack of swallowing screens: a swallowing ZyLayer pushes itself on entering and pops
+    // on leaving.
+    void pushLayer(ZyLayer* layer);
     // Drops the top, whichever layer it is; nothing on an empty stack.
     void popLayer();
     // Null on an empty stack.
-    engine::Layer* topLayer() const;
+    ZyLayer* topLayer() const;
     unsigned layerCount() const;
     // The top layer's priority - 10, or -10 on an empty stack.
     int getNextTopLayerEventPriority() const;

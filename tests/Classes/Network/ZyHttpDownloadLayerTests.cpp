@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "Global/Data/CGameData.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyLayer.h"
 #include "LoopbackFileServer.h"
 #include "Network/ZyHttpDownload.h"
 #include "Network/ZyHttpDownloadLayer.h"
@@ -106,7 +108,7 @@ struct ZyHttpDownloadLayerUpdate : ::testing::Test {
     std::string writable = rig.writablePath() + "writable/";
     LoopbackFileServer* server = nullptr;
     engine::RefPtr<Finish> finish = new Finish();
-    engine::Scene* scene = nullptr;
+    engine::Node* scene = nullptr;  // the current screen, where alerts go
 
     void SetUp() override {
         finish->release();
@@ -118,7 +120,10 @@ struct ZyHttpDownloadLayerUpdate : ::testing::Test {
         server = new LoopbackFileServer(served);
         kUpdateServer = server->url("");
         ZyHttpDownloadLayer::resetFailureCount();
-        scene = rig.runScene();
+        ZyLayer* root = ZyLayer::create();
+        SceneManager::sharedInstance()->pushLayer(root);
+        rig.stepFrames(1);
+        scene = root;
     }
     void TearDown() override {
         ZyHttpDownload::purgeSharedHttpDownload();
@@ -255,10 +260,10 @@ TEST_F(ZyHttpDownloadLayerUpdate, TheEleventhFailureStopsOnTheAlert) {
         for (unsigned i = 0; i < children->count(); ++i)
             if (auto* a = dynamic_cast<ZyBattleMenuLayer*>(children->objectAtIndex(i))) alert = a;
         ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->getText(), CGameData::sharedInstance()->GetDisStr(371));
-        EXPECT_EQ(alert->getFontSize(), 30);
+        EXPECT_EQ(rig.textOf(alert), CGameData::sharedInstance()->GetDisStr(371));
         // Its button lets the login go on with the files at hand.
-        alert->pressButton();
+        alert->confirmExit(nullptr);
+        rig.stepFrames(1);
         EXPECT_TRUE(layer->isFinished());
         EXPECT_EQ(finish->calls, 1);
         layer->removeFromParent();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Global/Manager/ZyLayout.h"
+#include "Global/UI/ZyLayer.h"
 #include "engine/layout/NodeLoader.h"
 #include "engine/scene/Layer.h"
 #include "engine/test/Rig.h"
@@ -74,8 +75,10 @@ TEST(ZyLayout, StackGivesTheNextPriorityTenBelowTheTop) {
     EXPECT_EQ(layout->getNextTopLayerEventPriority(), -10);
     layout->popLayer();  // nothing on an empty stack
     EXPECT_EQ(layout->layerCount(), 0u);
-    engine::Layer* a = layerAt(-10);
-    engine::Layer* b = layerAt(-20);
+    ZyLayer* a = ZyLayer::create();
+    a->setTouchPriority(-10);
+    ZyLayer* b = ZyLayer::create();
+    b->setTouchPriority(-20);
     layout->pushLayer(a);
     layout->pushLayer(b);
     rig.stepFrames(1);  // the autorelease pool drains: the stack keeps them

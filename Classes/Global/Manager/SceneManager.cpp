@@ -1,0 +1,308 @@
+// The screen stack.
+#include "Global/Manager/SceneManager.h"
+
+#include <algorithm>
+
+#include "Activity/ZyActivity.h"
+#include "Activity/ZyActivitySpecial.h"
+#include "Battle/ZyBattleScene.h"
+#include "Entry/ZyHomeMap.h"
+#include "Entry/ZyNoticeLayer.h"
+#include "Global/Data/CGameData.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyButton.h"
+#include "Global/UI/ZyGameMenu.h"
+#include "Global/UI/ZyLabel.h"
+#include "Global/UI/ZyLayer.h"
+#include "Global/UI/ZyNavigationController.h"
+#include "Mail/ZyMail.h"
+#include "Pets/ZyPetList.h"
+#include "Pets/ZySellPets.h"
+#include "PvE/ZyFirstLevelList.h"
+#include "Store/ZyMStoneStore.h"
+#include "Team/ZyTeamLayer.h"
+#include "TreasureBox/ZyTreasureBox.h"
+#include "engine/actions/Animation.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
+
+const char* const kZyMainPageSceneKey = "ZyMainPageScene";
+
+namespace {
+engine::Director* director() { return engine::Director::getInstance(); }
+
+void purgeAnimations() { engine::AnimationCache::purge(); }
+
+// The lowest priority in the tree under `node`, the node included.
+void lowestPriority(const engine::Node* node, int& lowest) {
+    if (auto* button = dynamic_cast<const ZyButton*>(node))
+        lowest = std::min(lowest, button->getTouchPriority());
+    else if (auto* box = dynamic_cast<const engine::EditBox*>(node))
+        lowest = std::min(lowest, box->getDefaultTouchPriority());
+    else if (auto* layer = dynamic_cast<const engine::Layer*>(node)) {
+        if (!dynamic_cast<const ZyTopPriorityExempt*>(node))
+            lowest = std::min(lowest, layer->getTouchPriority());
+    }
+    for (engine::Object* child : *node->getChildren()) {
+        if (!child) break;
+        lowestPriority(static_cast<const engine::Node*>(child), lowest);
+    }
+}
+}  // namespace
+
+SceneManager::SceneManager()
+    : m_named(engine::Dictionary::create()), m_roots(engine::Array::create()) {
+    m_named->retain();
+    m_roots->retain();
+    std::fill(m_worldMap, m_worldMap + kAllSenceCount, true);
+    director()->getKeyDispatcher()->addDelegate(this);
+}
+
+SceneManager::~SceneManager() {
+    if (engine::Director* d = engine::Director::peekInstance())
+        d->getKeyDispatcher()->removeDelegate(this);
+    m_named->release();
+    m_roots->release();
+}
+
+void SceneManager::pushLayer(ZyLayer* layer) {
+    if (!layer) return;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(layer);
+    m_roots->addObject(layer);
+    director()->pushScene(scene);
+    purgeAnimations();
+}
+
+void SceneManager::switchRoot(ZyLayer* root, ZyLayer* noticeScreen) {
+    moveNoticeStrip(root, noticeScreen);
+    if (m_roots->count() == 0) {
+        pushLayer(root);
+        return;
+    }
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(root);
+    m_roots->removeLastObject();
+    m_roots->addObject(root);
+    director()->replaceScene(scene);
+    purgeAnimations();
+}
+
+void SceneManager::replaceLayer(ZyLayer* layer) {
+    if (!layer) return;
+    engine::RefPtr<ZyLayer> keep(layer);
+    // The strip leaves first: the cleanup of a screen replaced onto itself would stop its
+    // scrolling.
+    engine::RefPtr<ZyNoticeLayer> strip(ZyDataManager::sharedInstance()->getNoticeLayer());
+    if (strip) strip->removeFromParent(false);
+    if (layer->getParent()) layer->removeFromParent(true);
+    switchRoot(layer, layer);
+}
+
+void SceneManager::addNavigationLayer(ZyLayer* layer, bool bottomBar, int animationType) {
+    if (!layer) return;
+    ZyNavigationController* controller =
+        ZyNavigationController::create(bottomBar, animationType != kZyAnimationNone);
+    if (!controller) return;
+    controller->setRootLayer(layer, animationType);
+    layer->setNavigationController(controller);
+    switchRoot(controller, layer);
+}
+
+void SceneManager::moveNoticeStrip(ZyLayer* into, ZyLayer* screen) {
+    engine::RefPtr<ZyNoticeLayer> strip(ZyDataManager::sharedInstance()->getNoticeLayer());
+    if (!strip) return;
+    // Detached without cleanup: its scrolling goes on in the new root.
+    strip->removeFromParent(false);
+    into->addChild(strip, kNoticeStripZOrder);
+    const bool battle = dynamic_cast<ZyBattleScene*>(screen) != nullptr;
+    strip->setPosition(engine::Point(strip->getPosition().x, battle ? kNoticeStripBattleY : 0));
+}
+
+void SceneManager::popLayer() {
+    if (m_roots->count() == 0) return;
+    m_roots->removeLastObject();
+    director()->popScene();
+    purgeAnimations();
+}
+
+ZyLayer* SceneManager::getCurrentRunningLayer() const {
+    return static_cast<ZyLayer*>(m_roots->lastObject());
+}
+
+unsigned SceneManager::getRootCount() const { return m_roots->count(); }
+
+void SceneManager::addSubLayer(engine::Layer* layer, int zOrder, int tag) {
+    ZyLayer* root = getCurrentRunningLayer();
+    if (!root || !layer) return;
+    engine::RefPtr<engine::Layer> keep(layer);
+    if (layer->getParent()) layer->removeFromParent(true);
+    root->addChild(layer, zOrder, tag);
+    if (!root->isRunning()) layer->onEnter();
+}
+
+void SceneManager::setLayer(ZyLayer* layer, const std::string& key) {
+    m_named->setObject(layer, key);
+}
+
+ZyLayer* SceneManager::layerForKey(const std::string& key) const {
+    return m_named->objectForKeyAs<ZyLayer>(key);
+}
+
+ZyNavigationController* SceneManager::currentNavigationController() const {
+    ZyLayer* root = getCurrentRunningLayer();
+    if (!root) return nullptr;
+    if (auto* controller = dynamic_cast<ZyNavigationController*>(root)) return controller;
+    return root->getNavigationController();
+}
+
+ZyLayer* SceneManager::homeScreen() const {
+    if (auto* home = dynamic_cast<ZyHomeMap*>(getCurrentRunningLayer())) return home;
+    return dynamic_cast<ZyHomeMap*>(layerForKey(kZyMainPageSceneKey));
+}
+
+void SceneManager::updateNotifications(int type) {
+    if (type < 0 || type > 4) return;
+    if (ZyNavigationController* controller = currentNavigationController()) {
+        if (ZyGameMenu* menu = controller->getGameMenu()) menu->updateNotifications(type);
+        ZyLayer* top = controller->getTopLayer();
+        if (type == 0) {
+            if (auto* mail = dynamic_cast<ZyMail*>(top)) mail->updateNotification();
+        } else if (type == 1) {
+            if (auto* box = dynamic_cast<ZyTreasureBox*>(top)) box->updateNotification();
+        } else if (type == 2) {
+            if (auto* welfare = dynamic_cast<ZyActivitySpecial*>(top))
+                welfare->updateNotification();
+        }
+    }
+    if (auto* home = dynamic_cast<ZyHomeMap*>(homeScreen())) {
+        if (ZyGameMenu* menu = home->getGameMenu()) menu->updateNotifications(type);
+    }
+}
+
+void SceneManager::updateAllHeadInfo() {
+    if (ZyNavigationController* controller = currentNavigationController()) {
+        if (auto* pets = dynamic_cast<ZyPetList*>(controller->getTopLayer())) {
+            if (ZyAllPetList* grid = pets->getPetGrid()) grid->reloadPetsList();
+        }
+        if (ZyGameMenu* menu = controller->getGameMenu()) menu->updateHeadInfo();
+    }
+    if (auto* home = dynamic_cast<ZyHomeMap*>(homeScreen())) {
+        if (ZyGameMenu* menu = home->getGameMenu()) menu->updateHeadInfo();
+    }
+}
+
+int SceneManager::getCurLayerTopPriority() const {
+    ZyLayer* root = getCurrentRunningLayer();
+    if (!root) return 0;
+    int lowest = 0;
+    lowestPriority(root, lowest);
+    return lowest;
+}
+
+bool SceneManager::isExitDialogShown() const {
+    // Shown while it is on a running screen: a dialog gone with its screen no longer counts, so
+    // the back key works again after a switch.
+    return m_exitDialog && m_exitDialog->isRunning();
+}
+
+void SceneManager::keyBackClicked() {
+    if (isExitDialogShown()) return;
+    m_exitDialog = nullptr;
+    ZyLayer* root = getCurrentRunningLayer();
+    if (!root) return;
+    ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::create(true, 0, true, true);
+    if (!dialog) return;
+    dialog->addChild(
+        ZyLabel::create(CGameData::sharedInstance()->GetDisStr(318), "JLinXin.ttf", 32));
+    dialog->addBMFntConfirmCancelButtons(
+        this, engine::selector<engine::ObjectSelector>(&SceneManager::goExitGame), this,
+        engine::selector<engine::ObjectSelector>(&SceneManager::cancelExit), dialog, dialog);
+    root->addChild(dialog, kExitDialogZOrder);
+    m_exitDialog = dialog;
+}
+
+void SceneManager::closeDialogSender(engine::Object* sender) {
+    if (auto* dialog = dynamic_cast<ZyBattleMenuLayer*>(sender)) dialog->removeFromParent(true);
+}
+
+void SceneManager::goExitGame(engine::Object* sender) {
+    closeDialogSender(sender);
+    m_exitDialog = nullptr;
+    director()->end();
+}
+
+void SceneManager::cancelExit(engine::Object* sender) {
+    closeDialogSender(sender);
+    m_exitDialog = nullptr;
+}
+
+void SceneManager::goHomeMap(engine::Object* sender) {
+    closeDialogSender(sender);
+    replaceLayer(ZyHomeMap::create());
+}
+
+void SceneManager::goWorldMap(engine::Object* sender) {
+    closeDialogSender(sender);
+    if (ZyFirstLevelList* maps = ZyFirstLevelList::create())
+        addNavigationLayer(maps, true, kZyAnimationVertical);
+    else
+        replaceLayer(ZyHomeMap::create());
+}
+
+void SceneManager::goStoreScene(engine::Object* sender) {
+    closeDialogSender(sender);
+    ZyMStoneStore* store = ZyMStoneStore::create();
+    if (!store) return;
+    store->setInNavigation(true);
+    addNavigationLayer(store, true, kZyAnimationNone);
+}
+
+void SceneManager::goTreasureBox(engine::Object* sender) {
+    closeDialogSender(sender);
+    addNavigationLayer(ZyTreasureBox::create(), true, kZyAnimationVertical);
+}
+
+void SceneManager::goPetTeam(engine::Object* sender) {
+    closeDialogSender(sender);
+    addNavigationLayer(ZyTeamLayer::create(), true, kZyAnimationVertical);
+}
+
+void SceneManager::goActivityScene(engine::Object* sender) {
+    closeDialogSender(sender);
+    addNavigationLayer(ZyActivity::create(), true, kZyAnimationVertical);
+}
+
+void SceneManager::goPetReinforceScene(engine::Object* sender) {
+    closeDialogSender(sender);
+    addNavigationLayer(ZyPetList::create(), true, kZyAnimationVertical);
+}
+
+void SceneManager::goPetSellScene(engine::Object* sender) {
+    closeDialogSender(sender);
+    addNavigationLayer(ZySellPets::create(), true, kZyAnimationVertical);
+}
+
+void SceneManager::goExtendPetBarracks(engine::Object* sender) {
+    closeDialogSender(sender);
+    // The server refuses a purchase the player cannot pay for; its answer handler alerts.
+    ZyDataManager::sharedInstance()->requestExtendBag();
+    if (ZyLayer* screen = getCurrentRunningLayer()) screen->showNetWorkLoading();
+}
+
+void SceneManager::setIsCurrentLayerWorldMap(bool flag, int kind) {
+    std::fill(m_worldMap, m_worldMap + kAllSenceCount, true);
+    if (kind >= 0 && kind < kAllSenceCount) m_worldMap[kind] = flag;
+}
+
+void SceneManager::setALLIsCurrentLayerWorldMap(bool /*flag*/) {
+    std::fill(m_worldMap, m_worldMap + kAllSenceCount, true);
+}
+
+bool SceneManager::getIsCurrentLayerWorldMap(int kind) const {
+    return kind >= 0 && kind < kAllSenceCount && m_worldMap[kind];
+}

@@ -1,0 +1,67 @@
+// The network-wait overlay.
+#include "Global/UI/ZyHttpLoadingLayer.h"
+
+#include "Global/Manager/ZyEffectManager.h"
+#include "Global/Utils/SafeFormat.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Animation.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/TouchDispatcher.h"
+#include "engine/sprites/Sprite.h"
+
+int ZyHttpLoadingLayer::sm_shown = 0;
+
+namespace {
+// A sprite playing the whole images "<format>" 1..count forever; empty when none is found.
+engine::Sprite* looping(const char* format, int count, float delay) {
+    engine::Animation* animation = engine::Animation::create();
+    for (int i = 1; i <= count; ++i) animation->addSpriteFrameWithFileName(ZySafeFormat(format, i));
+    animation->setDelayPerUnit(delay);
+    engine::Sprite* sprite = animation->frameCount()
+                                 ? engine::Sprite::createWithSpriteFrame(animation->frameAt(0))
+                                 : engine::Sprite::create();
+    if (engine::Animate* animate = engine::Animate::create(animation))
+        sprite->runAction(engine::RepeatForever::create(animate));
+    return sprite;
+}
+
+engine::TouchDispatcher* dispatcher() {
+    return engine::Director::getInstance()->getTouchDispatcher();
+}
+}  // namespace
+
+ZyHttpLoadingLayer* ZyHttpLoadingLayer::create() {
+    auto* layer = new ZyHttpLoadingLayer();
+    return engine::finishCreate(layer, layer->init());
+}
+
+bool ZyHttpLoadingLayer::init() {
+    if (!ZyLayer::init()) return false;
+    setSwallowEvent(true);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    addChild(engine::ColorLayer::create(engine::Color4(0, 0, 0, kDimOpacity)), 11);
+    engine::Sprite* spinner = looping("skillReleaseEffect/nezhaloding_%02d.png", 8, 0.078125f);
+    spinner->setPosition(engine::Point(win.width / 2 - 50, win.height / 2));
+    addChild(spinner, 12);
+    engine::Sprite* caption = looping("skillReleaseEffect/lodinglable_%02d.png", 3, 0.125f);
+    caption->setPosition(engine::Point(win.width / 2 + 180, win.height / 2 - 100));
+    caption->setScale(0.9f);
+    addChild(caption, 12);
+    return true;
+}
+
+void ZyHttpLoadingLayer::onEnter() {
+    ZyLayer::onEnter();
+    dispatcher()->setDispatchEvents(false);
+    ++sm_shown;
+}
+
+void ZyHttpLoadingLayer::onExit() {
+    ZyLayer::onExit();
+    ZyEffectManager::sharedInstance()->removeAnimationResources(kEffectloadingAni);
+    // A count instead of one flag: the first of two overlays to leave must not let touches
+    // through the one still shown.
+    if (sm_shown > 0) --sm_shown;
+    if (sm_shown == 0) dispatcher()->setDispatchEvents(true);
+}
