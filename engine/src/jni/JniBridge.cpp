@@ -41,16 +41,27 @@ struct AttachedThread {
 };
 thread_local AttachedThread t_attached;
 
+// The thread's env once known, for its VM: asking GetEnv on every call costs about a fifth of
+// a small call. A thread stays attached until it ends (ours detach only then).
+thread_local JNIEnv* t_env = nullptr;
+thread_local JavaVM* t_envVm = nullptr;
+
 JNIEnv* rawEnv() {
     JavaVM* vm = g_vm;
     if (!vm) return nullptr;
+    if (t_env && t_envVm == vm) return t_env;
     JNIEnv* env = nullptr;
     jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
-    if (rc == JNI_OK) return env;
-    if (rc != JNI_EDETACHED) return nullptr;
-    JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("engine-native"), nullptr};
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK) return nullptr;
-    t_attached.attached = true;
+    if (rc == JNI_EDETACHED) {
+        JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("engine-native"), nullptr};
+        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK)
+            return nullptr;
+        t_attached.attached = true;
+    } else if (rc != JNI_OK) {
+        return nullptr;
+    }
+    t_env = env;
+    t_envVm = vm;
     return env;
 }
 
