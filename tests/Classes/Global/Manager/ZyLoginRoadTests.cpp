@@ -1,0 +1,244 @@
+// The whole login road against the bundled game server on loopback, over the real transport:
+// server address, game start, the tables newer than their caches, the daily data, the account
+// login and the player's data; and the failure paths the server's faults drive.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "DevServer.h"
+#include "Global/Data/ZyCardData.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Utils/CommonFunctions.h"
+#include "Pets/ZyEvolveMaterialsHelper.h"
+#include "Pets/ZyMonsterConfHelper.h"
+#include "Pets/ZyPetExpHelper.h"
+#include "Pets/ZyPetHandBookHelper.h"
+#include "PvE/ZyMapInfoHelper.h"
+#include "engine/network/HttpClient.h"
+#include "engine/platform/UserDefaults.h"
+#include "engine/test/Rig.h"
+
+namespace {
+// Remembers what each awaited answer brought.
+class LoginScreen : public engine::Object {
+public:
+    void onAnswer(engine::Object* object) {
+        ++answers;
+        last = object;
+    }
+    int answers = 0;
+    engine::RefPtr<engine::Object> last;
+};
+
+struct LoginRoad {
+    engine::test::Rig rig;
+    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    engine::RefPtr<LoginScreen> screen = new LoginScreen();
+
+    LoginRoad() {
+        screen->release();
+        rig.useCurlTransport();
+        server.setClock(1767603600 + 86400);
+        std::string error;
+        EXPECT_TRUE(server.start(&error)) << error;
+        data->setServerIP("127.0.0.1:" + std::to_string(server.port()));
+    }
+    ~LoginRoad() {
+        data->forgetTarget(screen);
+        engine::HttpClient::purge();
+        server.stop();
+    }
+    // Sends through `send` and waits (bounded) for the answer of `caller`.
+    bool ask(int caller, const std::function<void()>& send) {
+        const int before = screen->answers;
+        data->setHttpRequetEventCallBack(
+            screen, engine::selector<engine::ObjectSelector>(&LoginScreen::onAnswer), caller);
+        send();
+        return rig.stepUntil([&] { return screen->answers > before; }, 2000, 10.0);
+    }
+    bool waitForDialog() {
+        return rig.stepUntil([&] { return data->isNetWorkErrorDialogShown(); }, 2000, 10.0);
+    }
+};
+}  // namespace
+
+TEST(ZyLoginRoad, FromTheServerAddressToThePlayersRecord) {
+    LoginRoad road;
+    ZyDataManager* data = road.data;
+    // A map list already cached at the server's version is not fetched again.
+    std::ofstream(getDocumentPath() + "MapInfo") << R"({"version": 3, "map_info": [
+        {"map_id": 9, "chapter_id": 1, "map_name": "Cached"}]})";
+
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventServerAddress, [&] { data->requestServerIP(); }));
+    EXPECT_EQ(data->getServerIP(), "127.0.0.1:" + std::to_string(road.server.port()));
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
+    auto* init = dynamic_cast<ZyJsonResponse*>(road.screen->last.get());
+    ASSERT_NE(init, nullptr);
+    EXPECT_FALSE(data->getLoginToken().empty());
+    EXPECT_EQ(data->getServerTime(), 1767603600 + 86400);
+
+    struct Table {
+        const char* version;
+        int caller;
+        void (ZyDataManager::*request)();
+        std::function<int()> cached;
+    };
+    const Table tables[] = {
+        {"map_list", ZyDataManager::kEventMapList, &ZyDataManager::getMapInfoRequest,
+         [] { return ZyMapInfoHelper::sharedInstance()->getMapInfoVersion(); }},
+        {"map_conf", ZyDataManager::kEventMapConf, &ZyDataManager::getMapConfRequest,
+         [] { return ZyMapInfoHelper::sharedInstance()->getMapConfVersion(); }},
+        {"skill_conf", ZyDataManager::kEventSkillConf, &ZyDataManager::requestPetSkillConfData,
+         [] { return ZyPetHandBookHelper::sharedInstance()->getSkillConfInfoVersion(); }},
+        {"pet_image", ZyDataManager::kEventPetHandBook, &ZyDataManager::requestPetHandBookData,
+         [] { return ZyPetHandBookHelper::sharedInstance()->getHandBookInfoVersion(); }},
+        {"pet_evolve", ZyDataManager::kEventPetEvolveConf,
+         &ZyDataManager::getPetEvolveMaterialsInfoRequest,
+         [] { return ZyEvolveMaterialsInfoHelper::sharedInstance()->getPetEvolveInfoVersion(); }},
+        {"pet_reinforce", ZyDataManager::kEventPetReinforceConf,
+         &ZyDataManager::getPetReinforceMaterialsInfoRequest,
+         [] { return ZyReinforceMaterialsHelper::sharedInstance()->getPetReinforceVersion(); }},
+        {"pet_extra_evolve", ZyDataManager::kEventPetExtraEvolveConf,
+         &ZyDataManager::getPetExtraEvolveInfoRequest,
+         [] {
+             return ZyPetExtraEvolveInfoHelper::sharedInstance()->getPetExtraEvolveInfoVersion();
+         }},
+        {"monster_conf", ZyDataManager::kEventMonsterConf,
+         &ZyDataManager::getMonsterConfInfoRequest,
+         [] { return ZyMonsterConfHelper::sharedInstance()->getMonsterConfVersion(); }},
+        {"dungeon_monster", ZyDataManager::kEventDungeonMonster,
+         &ZyDataManager::getDungeonMonsterInfoRequest,
+         [] { return ZyMonsterConfHelper::sharedInstance()->getDungeonMonsterVersion(); }},
+        {"pet_exp", ZyDataManager::kEventPetExp, &ZyDataManager::getPetExpRequest,
+         [] { return ZyPetExpHelper::sharedInstance()->getPetExpFileVersion(); }},
+    };
+    const Json::Value versions = init->getValue()["version"];  // the screen lets go of it next
+    for (const Table& t : tables) {
+        if (versions[t.version].asInt() <= t.cached()) continue;
+        ASSERT_TRUE(road.ask(t.caller, [&] { (data->*t.request)(); })) << t.version;
+        EXPECT_EQ(t.cached(), versions[t.version].asInt()) << t.version;
+    }
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventDailyConf, [&] { data->requestDailyActInfo(); }));
+    EXPECT_EQ(data->getMonthCardMstoneFirstTime(), 300);
+    EXPECT_EQ(data->getTimeBucket().size(), 2u);
+
+    engine::RefPtr<engine::String> pwd = encodePwd("starter-pass", "starter");
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventLogin,
+                         [&] { data->requestUserInfoData(1, "starter", pwd->getString(), 0); }));
+    data->setHttpRequetEventCallBack(
+        road.screen, engine::selector<engine::ObjectSelector>(&LoginScreen::onAnswer),
+        ZyDataManager::kEventPlayerData);
+    const int before = road.screen->answers;
+    ASSERT_TRUE(road.rig.stepUntil([&] { return road.screen->answers > before; }, 2000, 10.0));
+
+    const std::vector<std::string> seen = road.server.actionsSeen();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "map.getList"), 0);
+    EXPECT_EQ(seen.back(), "user.getPlayer");
+
+    ZyPlayerData* player = data->getPlayerData();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getRoleId()->getString(), "20001");
+    ASSERT_EQ(player->getPetsBag()->count(), 3u);
+    EXPECT_EQ(player->getPet(0)->getPetConfId(), 158);  // newest first
+    ZyPetData* leader = player->getTeamLeader();
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->getPetConfId(), 157);
+    ASSERT_NE(leader->getEquipData(0), nullptr);
+    EXPECT_EQ(player->getTeamPetByTeamNo(1, 0)->getPetConfId(), 158);
+    ASSERT_NE(ZyPetHandBookHelper::sharedInstance()->getPetHandBook(157), nullptr);
+    EXPECT_EQ(ZyEvolveMaterialsInfoHelper::sharedInstance()->getPetMaxEvolveConfID(157), 159);
+    EXPECT_EQ(ZyMonsterConfHelper::sharedInstance()->getMonsterID(1, 2), 158);
+
+    // No secret in any log line.
+    for (const std::string& line : road.rig.logLines()) {
+        EXPECT_EQ(line.find(data->getLoginToken()), std::string::npos) << line;
+        EXPECT_EQ(line.find(pwd->getString()), std::string::npos) << line;
+        EXPECT_EQ(line.find("5d41402abc4b2a76"), std::string::npos) << line;
+    }
+}
+
+TEST(ZyLoginRoad, ServerFaultsReachTheErrorDialogOrTheRefusal) {
+    LoginRoad road;
+    ZyDataManager* data = road.data;
+    struct Case {
+        devserver::Fault fault;
+        bool dialog;
+    };
+    for (const Case& c :
+         {Case{devserver::Fault::kBrokenBody, true}, Case{devserver::Fault::kCloseEarly, true},
+          Case{devserver::Fault::kRefuse, false}}) {
+        road.server.setFault("verify", c.fault);
+        data->setHttpRequetEventCallBack(
+            road.screen, engine::selector<engine::ObjectSelector>(&LoginScreen::onAnswer),
+            ZyDataManager::kEventGameInit);
+        const size_t alerts = data->shownAlerts().size();
+        data->requestGameInitInfo();
+        if (c.dialog) {
+            ASSERT_TRUE(road.waitForDialog());
+            EXPECT_TRUE(data->hasCallback(ZyDataManager::kEventGameInit));
+            road.server.setFault("verify", devserver::Fault::kNone);
+            const int before = road.screen->answers;
+            data->reRequest(nullptr);
+            ASSERT_TRUE(
+                road.rig.stepUntil([&] { return road.screen->answers > before; }, 2000, 10.0));
+        } else {
+            ASSERT_TRUE(road.rig.stepUntil([&] { return data->shownAlerts().size() > alerts; },
+                                           2000, 10.0));
+            EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventGameInit));
+        }
+    }
+    road.server.setFault("verify", devserver::Fault::kNone);
+
+    // A wrong access code is refused, and a token not bound by a login gets no player.
+    engine::UserDefaults::getInstance()->setProtectedString("GameServerSign", "0123");
+    size_t alerts = data->shownAlerts().size();
+    data->requestGameInitInfo();
+    ASSERT_TRUE(
+        road.rig.stepUntil([&] { return data->shownAlerts().size() > alerts; }, 2000, 10.0));
+    EXPECT_EQ(data->shownAlerts().back(), "bad sign");
+    engine::UserDefaults::getInstance()->removeProtectedKey("GameServerSign");
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
+    alerts = data->shownAlerts().size();
+    data->setHttpRequetEventCallBack(
+        road.screen, engine::selector<engine::ObjectSelector>(&LoginScreen::onAnswer),
+        ZyDataManager::kEventPlayerData);
+    data->requestPlayerData();
+    ASSERT_TRUE(
+        road.rig.stepUntil([&] { return data->shownAlerts().size() > alerts; }, 2000, 10.0));
+    EXPECT_EQ(data->shownAlerts().back(), "not logged in");
+}
+
+TEST(ZyLoginRoad, AStalledAnswerTimesOutIntoTheDialog) {
+    LoginRoad road;
+    road.server.setFault("daily.verify", devserver::Fault::kStall);
+    engine::HttpClient::getInstance()->setTotalTimeout(0.5);
+    road.data->requestDailyActInfo();
+    EXPECT_TRUE(road.waitForDialog());
+}
+
+TEST(DevServer, RoutesByDoAndDecodesData) {
+    struct Case {
+        const char* target;
+        bool ok;
+        const char* action;
+        const char* data;
+    };
+    const Case cases[] = {
+        {"/?do=user.login&data=%7B%22a%22%3A%22x+y%26z%22%7D%0A", true, "user.login",
+         "{\"a\":\"x y&z\"}\n"},
+        {"?do=user.getNotification&data=%7B%7D", true, "user.getNotification", "{}"},
+        {"/?data=%7B%7D&do=verify", true, "verify", "{}"},
+        {"/?do=verify", false, "verify", ""},
+        {"/?do=&data=1", false, "", "1"},
+        {"/index.html", false, "", ""},
+        {"/?do=x&data=%zz%4", true, "x", "%zz%4"},  // a bad escape stays as it is
+    };
+    for (const Case& c : cases) {
+        std::string action, data;
+        EXPECT_EQ(devserver::decodeTarget(c.target, action, data), c.ok) << c.target;
+        EXPECT_EQ(action, c.action) << c.target;
+        EXPECT_EQ(data, c.data) << c.target;
+    }
+}

@@ -1,0 +1,304 @@
+// The bundled local game server: speaks the game-server protocol on loopback from a world of
+// JSON files, for the tests and the host's main job.
+#include "DevServer.h"
+
+#include <httplib.h>
+#include <json/json.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace devserver {
+
+namespace {
+// What the client reads from "verify"."version" and which table action each version belongs to.
+const std::pair<const char*, const char*> kTableVersions[] = {
+    {"map_list", "map.getList"},
+    {"map_conf", "map.getConf"},
+    {"skill_conf", "pet.getpetskillconf"},
+    {"pet_image", "pet.getpetimagelist"},
+    {"pet_evolve", "pet.getPetEvolve"},
+    {"pet_reinforce", "pet.getPetReinforce"},
+    {"pet_extra_evolve", "pet.getPetExtraEvolve"},
+    {"monster_conf", "pet.getMonsterConf"},
+    {"dungeon_monster", "pet.getDungeonMonster"},
+    {"pet_exp", "pet.getPetExp"},
+};
+const char* const kOtherTables[] = {"box.getMapBoxList"};
+
+bool parse(const std::string& text, Json::Value& root) {
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = 200;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    // The reader throws past its stack limit; the server refuses such a request.
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string text(const Json::Value& value, const char* key) {
+    const Json::Value* found = value.isObject() ? value.find(key, key + strlen(key)) : nullptr;
+    return found && found->isString() ? found->asString() : std::string();
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+Fault faultNamed(const std::string& name) {
+    if (name == "broken") return Fault::kBrokenBody;
+    if (name == "close") return Fault::kCloseEarly;
+    if (name == "stall") return Fault::kStall;
+    if (name == "refuse") return Fault::kRefuse;
+    return Fault::kNone;
+}
+
+std::string urlDecode(const std::string& in) {
+    std::string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '+') {
+            out += ' ';
+        } else if (in[i] == '%' && i + 2 < in.size() && hexValue(in[i + 1]) >= 0 &&
+                   hexValue(in[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(in[i + 1]) * 16 + hexValue(in[i + 2]));
+            i += 2;
+        } else {
+            out += in[i];
+        }
+    }
+    return out;
+}
+
+bool decodeTarget(const std::string& target, std::string& action, std::string& data) {
+    action.clear();
+    data.clear();
+    const size_t query = target.find('?');
+    if (query == std::string::npos) return false;
+    bool haveAction = false, haveData = false;
+    size_t at = query + 1;
+    while (at <= target.size()) {
+        size_t end = target.find('&', at);
+        if (end == std::string::npos) end = target.size();
+        const std::string pair = target.substr(at, end - at);
+        const size_t eq = pair.find('=');
+        const std::string key = pair.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : pair.substr(eq + 1);
+        if (key == "do" && !haveAction) {
+            action = urlDecode(value);
+            haveAction = true;
+        } else if (key == "data" && !haveData) {
+            data = urlDecode(value);
+            haveData = true;
+        }
+        at = end + 1;
+    }
+    return haveAction && haveData && !action.empty();
+}
+
+DevServer::DevServer(Options options) : m_options(std::move(options)) {}
+
+DevServer::~DevServer() { stop(); }
+
+bool DevServer::start(std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(m_options.worldDir, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Json::Value part;
+        if (!parse(bytes, part)) return fail("cannot parse " + entry.path().string());
+        m_world[entry.path().stem().string()] = part;
+    }
+    if (ec || m_world.isNull()) return fail("no world in " + m_options.worldDir);
+
+    m_http = std::make_unique<httplib::Server>();
+    m_http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string action, data;
+        Json::Value request, reply;
+        if (!decodeTarget(req.target, action, data) || !parse(data, request) ||
+            !request.isObject()) {
+            reply = refuse("the request cannot be read");
+        } else {
+            const Fault fault = faultFor(action);
+            if (fault == Fault::kStall) {
+                // Past the client's time-out, but never past the server's own stop.
+                const auto until = std::chrono::steady_clock::now() +
+                                   std::chrono::duration<double>(m_options.stallSeconds);
+                while (!m_stopping && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (fault == Fault::kBrokenBody) {
+                res.set_content("{\"result\": tr", "application/json");
+                return;
+            }
+            if (fault == Fault::kCloseEarly) {
+                res.set_content_provider(1000, "application/json",
+                                         [](size_t, size_t, httplib::DataSink&) { return false; });
+                return;
+            }
+            reply =
+                fault == Fault::kRefuse ? refuse("refused on purpose") : answer(action, request);
+        }
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "";
+        res.set_content(Json::writeString(builder, reply), "application/json");
+    });
+    const int port =
+        m_options.port == 0
+            ? m_http->bind_to_any_port("127.0.0.1")
+            : (m_http->bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1);
+    if (port <= 0) return fail("cannot listen on 127.0.0.1");
+    m_port = port;
+    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    return true;
+}
+
+void DevServer::stop() {
+    m_stopping = true;
+    if (m_http) m_http->stop();
+    if (m_thread.joinable()) m_thread.join();
+    m_http.reset();
+}
+
+void DevServer::setFault(const std::string& action, Fault fault) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults[action] = fault;
+}
+
+Fault DevServer::faultFor(const std::string& action) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_faults.find(action);
+    if (it == m_faults.end()) it = m_faults.find("*");
+    return it == m_faults.end() ? Fault::kNone : it->second;
+}
+
+void DevServer::setClock(int64_t epochSeconds) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clock = epochSeconds;
+    m_clockSet = true;
+}
+
+int64_t DevServer::now() const {
+    if (m_clockSet) return m_clock;
+    // The server is a tool, not game code: it keeps the wall clock's time.
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::vector<std::string> DevServer::actionsSeen() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_seen;
+}
+
+Json::Value DevServer::refuse(const std::string& message, int code) const {
+    Json::Value reply(Json::objectValue);
+    reply["result"] = false;
+    reply["error_code"] = code;
+    reply["msg"] = message;
+    return reply;
+}
+
+Json::Value DevServer::ok(Json::Value body) const {
+    if (!body.isObject()) body = Json::Value(Json::objectValue);
+    body["result"] = true;
+    body["error_code"] = 0;
+    body["msg"] = "";
+    return body;
+}
+
+bool DevServer::signOk(const Json::Value& request) const {
+    return text(request, "sign") == m_options.sign;
+}
+
+bool DevServer::authorised(const Json::Value& request) {
+    const std::string token = text(request, "token"), uid = text(request, "uid");
+    auto it = m_tokens.find(token);
+    if (token.empty() || uid.empty() || it == m_tokens.end()) return false;
+    if (it->second == uid) return true;
+    if (!it->second.empty()) return false;
+    for (const std::string& pending : m_loggedIn) {
+        if (pending != uid) continue;
+        it->second = uid;  // the first use after the login binds the token to the account
+        return true;
+    }
+    return false;
+}
+
+Json::Value DevServer::answer(const std::string& action, const Json::Value& request) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_seen.push_back(action);
+    const Json::Value& server = m_world["server"];
+    const Json::Value& tables = m_world["tables"];
+    if (action == "verify.getRequestUrl" || action == "verify") {
+        if (!signOk(request)) return refuse("bad sign");
+        if (action == "verify.getRequestUrl") {
+            Json::Value reply;
+            reply["request_url"] = "127.0.0.1:" + std::to_string(m_port);
+            return ok(reply);
+        }
+        Json::Value reply = server["prices"];
+        const std::string token =
+            "tk" + std::to_string(m_nextToken++) + "-" + std::to_string(now() % 100000);
+        m_tokens[token] = "";
+        reply["token"] = token;
+        reply["server_time"] = static_cast<Json::Int64>(now());
+        reply["url"] = server["update_url"];
+        reply["version"]["client"] = server["client_version"];
+        for (const auto& table : kTableVersions)
+            reply["version"][table.first] = tables[table.second]["version"];
+        return ok(reply);
+    }
+    if (action == "daily.verify") return ok(m_world["daily"]);
+    for (const auto& table : kTableVersions)
+        if (action == table.second) return ok(tables[action]);
+    for (const char* table : kOtherTables)
+        if (action == table) return ok(tables[action]);
+
+    const Json::Value& accounts = m_world["accounts"];
+    if (action == "user.login") {
+        const std::string pid = text(request, "user_pid"), pwd = text(request, "pwd");
+        for (const Json::Value& account : accounts) {
+            if (text(account, "user_pid") != pid || text(account, "pwd") != pwd) continue;
+            Json::Value reply;
+            reply["version"] = server["client_version"];
+            reply["user_info"] = account["user_info"];
+            m_loggedIn.push_back(text(account["user_info"], "user_id"));
+            return ok(reply);
+        }
+        return refuse("wrong account or password", 3);
+    }
+    if (action == "user.register") return refuse("registration is closed", 19);
+
+    if (!authorised(request)) return refuse("not logged in", 2);
+    const std::string uid = text(request, "uid");
+    for (const Json::Value& account : accounts) {
+        if (text(account["user_info"], "user_id") != uid) continue;
+        if (action == "user.getPlayer") return ok(account["player"]);
+        if (action == "user.reportTutorialStep" || action == "user.reportOpenTutorialTip")
+            return ok(Json::Value());
+        if (action == "user.chgNickname") {
+            Json::Value reply;
+            reply["nickname"] = request["nickname"];
+            return ok(reply);
+        }
+    }
+    return refuse("unknown action " + action, 404);
+}
+
+}  // namespace devserver

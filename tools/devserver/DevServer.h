@@ -1,0 +1,92 @@
+// The bundled local game server: speaks the game-server protocol on loopback from a world of
+// JSON files, for the tests and the host's main job.
+#pragma once
+
+#include <json/value.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace devserver {
+
+// How an answer goes wrong on purpose.
+enum class Fault { kNone, kBrokenBody, kCloseEarly, kStall, kRefuse };
+// "broken", "close", "stall", "refuse"; kNone for anything else.
+Fault faultNamed(const std::string& name);
+
+// Splits a request target ("/?do=user.login&data=...", with or without the "/") into the action
+// and the URL-decoded "data"; false when either is missing.
+bool decodeTarget(const std::string& target, std::string& action, std::string& data);
+// URL decoding as the client encodes: "+" is a space, "%XX" a byte; a bad escape stays as it is.
+std::string urlDecode(const std::string& text);
+
+class DevServer {
+public:
+    struct Options {
+        std::string worldDir;
+        // 0 takes a free port.
+        int port = 0;
+        // The bootstrap actions' access code.
+        std::string sign = "5d41402abc4b2a76b9719d911017c592";
+        // A stalled answer waits this long.
+        double stallSeconds = 40;
+    };
+
+    explicit DevServer(Options options);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Loads the world and starts listening on 127.0.0.1; false (with `error`) when it cannot.
+    bool start(std::string* error = nullptr);
+    void stop();
+    int port() const { return m_port; }
+
+    // The answers of one action, or of every action with "*", go wrong this way from now on.
+    void setFault(const std::string& action, Fault fault);
+    // The server's own clock; unset, it follows the wall clock.
+    void setClock(int64_t epochSeconds);
+    // The actions answered so far, oldest first.
+    std::vector<std::string> actionsSeen() const;
+
+    // The answer to one request (what the HTTP side sends back, faults apart).
+    Json::Value answer(const std::string& action, const Json::Value& request);
+
+private:
+    Json::Value refuse(const std::string& message, int code = 1) const;
+    Json::Value ok(Json::Value body) const;
+    bool signOk(const Json::Value& request) const;
+    // The uid the request may act for: its token must be issued and bound to that uid, or not
+    // yet bound while that uid has just logged in (the first use binds it).
+    bool authorised(const Json::Value& request);
+    int64_t now() const;
+    Fault faultFor(const std::string& action) const;
+
+    Options m_options;
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    int m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    Json::Value m_world;
+    mutable std::mutex m_mutex;
+    std::map<std::string, Fault> m_faults;
+    int64_t m_clock = 0;
+    bool m_clockSet = false;
+    std::vector<std::string> m_seen;
+    // Issued tokens and the uid each is bound to ("" while unbound).
+    std::map<std::string, std::string> m_tokens;
+    std::vector<std::string> m_loggedIn;
+    int m_nextToken = 1;
+};
+
+}  // namespace devserver
