@@ -4,14 +4,20 @@
 #include <functional>
 #include <utility>
 
+#include "Entry/ZyLoginScene.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
 #include "Platform/RuneDashActivity.h"
+#include "engine/base/Selector.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 
 namespace {
 
 const char* const kText = "Ljava/lang/String;";
+const char* const kConnectedFailed = "Connected Failed!";
+const float kAlertFontSize = 30;
 
 // At once on the main loop (or before there is one); from any other thread, at the start of
 // the main loop's next frame.
@@ -41,10 +47,14 @@ const std::vector<RuneDashNativeTable>& runeDashNativeTables() {
     static const std::string kTwoTexts = std::string("(") + kText + kText + ")V";
     static const std::string kThreeTexts = std::string("(") + kText + kText + kText + ")V";
     static const std::vector<RuneDashNativeTable> kTables = {
-        {"qihu360", {{"AuthorizationCodeNotify", kOneText}, {"FinishPayNotifyIAppPay", "()V"}}},
+        {"qihu360",
+         {{"AuthorizationCodeNotify", kOneText},
+          {"QiHuFinishPayNotify", kOneText},
+          {"FinishPayNotifyIAppPay", "()V"}}},
         {"wdj", {{"getUserInfo", kThreeTexts}, {"WDJPaySucess", "()V"}, {"WDJPayFailed", "()V"}}},
         {"nearme_gamecenter", {{"nearmedoGetAccessToken", kTwoTexts}, {"OPPOPaySucess", "()V"}}},
-        {"xiaomi", {{"getUserInfo", kThreeTexts}, {"XiaoMiPaySucess", "()V"}}},
+        {"xiaomi",
+         {{"getUserInfo", kThreeTexts}, {"loginFailed", "()V"}, {"XiaoMiPaySucess", "()V"}}},
     };
     return kTables;
 }
@@ -63,6 +73,20 @@ JNIEXPORT void JNICALL Java_com_orvikgame_wnbr_android_chs_qihu360_RuneDash_Auth
     JNIEnv* env, jobject, jstring code) {
     onMainLoop(
         [code = text(env, code)] { ZyDataManager::sharedInstance()->thirdPartyQiHuLogin(code); });
+}
+
+// The text Java passes is not the order: the order comes from the pending 360 order text.
+JNIEXPORT void JNICALL Java_com_orvikgame_wnbr_android_chs_qihu360_RuneDash_QiHuFinishPayNotify(
+    JNIEnv*, jobject, jstring) {
+    onMainLoop([] {
+        if (ZyLayer* screen = SceneManager::sharedInstance()->getCurrentRunningLayer())
+            screen->showNetWorkLoading();
+        ZyDataManager* data = ZyDataManager::sharedInstance();
+        std::string order =
+            ZyDataManager::extractOrder(data->getPendingOrderText(kZyPayChannelQiHu));
+        engine::log("QihuOrderID is %s", order.c_str());
+        data->thirdPartyPayCallback(order, false);
+    });
 }
 
 // The charge-status request waits in the after-load slot; its running belongs to the data
@@ -111,6 +135,19 @@ JNIEXPORT void JNICALL Java_com_orvikgame_wnbr_android_chs_xiaomi_RuneDash_getUs
     JNIEnv* env, jobject, jstring a, jstring b, jstring c) {
     onMainLoop([a = text(env, a), b = text(env, b), c = text(env, c)] {
         ZyDataManager::sharedInstance()->requestXiaoMiLogin(b, a, c);
+    });
+}
+
+// On the login screen the alert's button retries the login; elsewhere it only closes.
+JNIEXPORT void JNICALL Java_com_orvikgame_wnbr_android_chs_xiaomi_RuneDash_loginFailed(JNIEnv*,
+                                                                                       jobject) {
+    onMainLoop([] {
+        auto* login =
+            dynamic_cast<ZyLoginScene*>(SceneManager::sharedInstance()->getCurrentRunningLayer());
+        ZyBattleMenuLayer::showAlert(
+            kConnectedFailed, kAlertFontSize, login,
+            login ? engine::selector<engine::ObjectSelector>(&ZyLoginScene::reTrySDKLogin)
+                  : nullptr);
     });
 }
 

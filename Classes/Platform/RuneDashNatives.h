@@ -42,6 +42,8 @@ JNIEXPORT void JNICALL
 Java_com_orvikgame_wnbr_android_chs_nearme_1gamecenter_RuneDash_OPPOPaySucess(JNIEnv*, jobject);
 JNIEXPORT void JNICALL Java_com_orvikgame_wnbr_android_chs_xiaomi_RuneDash_getUserInfo(
     JNIEnv* env, jobject, jstring a, jstring b, jstring c);
+JNIEXPORT void JNICALL Java_com_orvikgame_wnbr_android_chs_xiaomi_RuneDash_loginFailed(JNIEnv*,
+                                                                                       jobject);
 JNIEXPORT void JNICALL Java_com_orvikgame_wnbr_android_chs_xiaomi_RuneDash_XiaoMiPaySucess(JNIEnv*,
                                                                                            jobject);
 }

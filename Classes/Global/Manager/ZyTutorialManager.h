@@ -15,6 +15,9 @@ const ZyTutorialStep kZyTutorialStepUnknown = -1;
 const ZyTutorialStep kZyTutorialStepLast = 9998;
 const ZyTutorialStep kZyTutorialStepOver = 9999;
 
+class ZyTutorialDialog;
+class ZyTutorialLayer;
+
 extern const char* const kTutorialNextStepNotification;  // "TutorialNextStepNotification"
 
 class ZyTutorialManager : public engine::Object, public ZySingleton<ZyTutorialManager> {
@@ -32,6 +35,19 @@ public:
     int getNetWorkStep() const;
     // The speech of a step, empty for a step without one.
     std::string getTutorialText(ZyTutorialStep step) const;
+
+    // The speech of the current step in the dialog over a new, dimmed cover; nothing for a step
+    // without speech.
+    virtual void showTutorialDialog();
+    // A new touch cover on the running screen at z 180, in place of the last one.
+    virtual void coverTouchLayer();
+    // Whether a touch on the cover completes the step.
+    virtual void setCoverLayerNext(bool on);
+    virtual void removeTouchLayer();
+    // Takes the dialog and the cover's dimming away; the cover stays.
+    virtual void removeTutorialDialog();
+    ZyTutorialLayer* getCoverLayer() const { return m_cover; }
+    ZyTutorialDialog* getTutorialDialog() const { return m_dialog; }
 
     // Readies a tutorial battle: its number by the step (1 up to 307, 3 past 514, else 2), the
     // stage of map 1000 by the leader's element (fire 3, wood 2, else 1), a new tutorial dungeon
@@ -55,6 +71,9 @@ private:
     ZyTutorialManager();
 
     ZyTutorialStep m_step = kZyTutorialStepUnknown;
+    // Held, so that a cover whose screen went away is never reached through a stale pointer.
+    engine::RefPtr<ZyTutorialLayer> m_cover;
+    engine::RefPtr<ZyTutorialDialog> m_dialog;
     engine::RefPtr<engine::Array> m_loanList;
     // What add put into the bag: what del may take out again.
     engine::RefPtr<engine::Array> m_loaned = engine::Array::create();

@@ -2,6 +2,7 @@
 // hole and a text; touches inside the hole reach the control beneath.
 #pragma once
 
+#include "Global/Manager/SceneManager.h"
 #include "Global/UI/ZyLayer.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Colorable.h"
@@ -29,7 +30,8 @@ enum ZyMaskFrame : int {
     kZyMaskFrameCircle = 1,
 };
 
-class ZyGuideMaskLayer : public ZyLayer, public engine::Colorable {
+// Its own priority does not count towards the screen's most urgent one (its children's do).
+class ZyGuideMaskLayer : public ZyLayer, public engine::Colorable, public ZyTopPriorityExempt {
 public:
     static const int kTouchPriority = -200;
     static constexpr float kMaskOpacity = 0.6f;

@@ -6,8 +6,14 @@
 #include <string>
 #include <thread>
 
+#include "../UiFixture.h"
+#include "Entry/ZyLoginScene.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyButton.h"
+#include "Global/UI/ZyLayer.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Platform/RuneDashActivity.h"
 #include "Platform/RuneDashNatives.h"
@@ -322,4 +328,57 @@ TEST_F(JniNativesTest, ANativeCalledOffTheMainLoopWaitsForItsNextFrame) {
     EXPECT_EQ(takeDataCalls(), Calls{});
     rig.stepFrames(1);
     EXPECT_EQ(takeDataCalls(), Calls{"requestWDJLogin(c,a,b)"});
+}
+
+namespace {
+
+ZyBattleMenuLayer* dialogOn(ZyLayer* screen) {
+    for (engine::Object* o : *screen->getChildren())
+        if (auto* d = dynamic_cast<ZyBattleMenuLayer*>(o)) return d;
+    return nullptr;
+}
+
+ZyButton* buttonIn(engine::Node* node) {
+    if (auto* b = dynamic_cast<ZyButton*>(node)) return b;
+    for (engine::Object* o : *node->getChildren())
+        if (ZyButton* b = buttonIn(static_cast<engine::Node*>(o))) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(JniNativesTest, The360PaymentShowsTheWaitAndPollsThePendingOrderNotJavasText) {
+    ZyLayout::sharedInstance()->setDesignSize(engine::Size(640, 960));
+    ZyLayer* screen = ZyLayer::create();
+    SceneManager::sharedInstance()->pushLayer(screen);
+    rig.stepFrames(1);
+    data->setPendingOrderText(kZyPayChannelQiHu, "q1-20-h:80");
+    callNative("qihu360", "QiHuFinishPayNotify", std::string("(") + kText + ")V",
+               {"java-order-9-9-x:1"});
+    EXPECT_TRUE(screen->haveLoadingLayer());
+    EXPECT_TRUE(rig.logContains("QihuOrderID is q1-20"));
+    EXPECT_EQ(takeDataCalls(), Calls{"thirdPartyPayCallback(q1-20,false)"});
+}
+
+TEST_F(JniNativesTest, AFailedXiaomiLoginAlertsAndRetriesOnlyOnTheLoginScreen) {
+    ZyLayout::sharedInstance()->setDesignSize(engine::Size(640, 960));
+    testui::loadSheet(rig, "dialog",
+                      {"zysortbutton_normal-179x46.png", "zysortbutton_selected-179x46.png"}, 179,
+                      46);
+    for (bool onLogin : {true, false}) {
+        ZyLayer* screen = onLogin ? ZyLoginScene::create() : ZyLayer::create();
+        SceneManager::sharedInstance()->replaceLayer(screen);
+        rig.stepFrames(1);
+        callNative("xiaomi", "loginFailed", "()V");
+        ZyBattleMenuLayer* dialog = dialogOn(screen);
+        ASSERT_NE(dialog, nullptr) << onLogin;
+        EXPECT_EQ(rig.textOf(dialog), "Connected Failed!");
+        EXPECT_EQ(dialog->hasConfirmAction(), onLogin);
+        rig.stepFrames(15);  // the dialog's opening
+        ZyButton* button = buttonIn(dialog);
+        ASSERT_NE(button, nullptr);
+        rig.tapCenterOf(button);
+        rig.stepFrames(2);
+        EXPECT_EQ(dialogOn(screen), nullptr) << onLogin;  // either way the button closes it
+    }
 }

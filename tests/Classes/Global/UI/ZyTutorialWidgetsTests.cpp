@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Global/Data/CGameData.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
@@ -218,4 +219,73 @@ TEST_F(TutorialWidgets, TheDialogShowsItsTextAndLetsGoOfTheTeacherPicture) {
     rig.stepFrames(1);
     dialog->release();
     EXPECT_EQ(engine::TextureCache::getInstance()->textureForKey("teacher.png"), nullptr);
+}
+
+namespace {
+
+unsigned coversOn(engine::Node* screen) {
+    unsigned n = 0;
+    for (engine::Object* o : *screen->getChildren())
+        if (dynamic_cast<ZyTutorialLayer*>(o)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(TutorialWidgets, TheDialogComesWithADimmedCoverOnTheRunningScreen) {
+    ZyLayout::sharedInstance()->setDesignSize(engine::Size(640, 960));
+    CGameData::sharedInstance()->ParseDisStrData("<D><Str ID='279' Desp='Drag a stone.'/></D>");
+    ZyLayer* screen = ZyLayer::create();
+    SceneManager::sharedInstance()->pushLayer(screen);
+    rig.stepFrames(1);
+
+    tutorial->setCurrentStep(102);  // no speech: nothing at all
+    tutorial->showTutorialDialog();
+    EXPECT_EQ(tutorial->getCoverLayer(), nullptr);
+    EXPECT_EQ(coversOn(screen), 0u);
+
+    tutorial->setCurrentStep(101);
+    tutorial->showTutorialDialog();
+    ZyTutorialLayer* cover = tutorial->getCoverLayer();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->getParent(), screen);
+    EXPECT_EQ(cover->getZOrder(), 180);
+    auto* dim = dynamic_cast<engine::ColorLayer*>(cover->getChildByTag(105));
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getOpacity(), 150);
+    EXPECT_EQ(dim->getZOrder(), -2);
+    EXPECT_EQ(dim->getContentSize(), engine::Size(640, 960));
+    ZyTutorialDialog* dialog = tutorial->getTutorialDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getParent(), cover);
+    EXPECT_EQ(dialog->getPosition(), engine::Point(0, 347.5f));
+    EXPECT_EQ(dialog->getContentLabel()->getString(), "Drag a stone.");
+
+    // Again: a new cover in place of the old one, the same dialog moved onto it.
+    tutorial->showTutorialDialog();
+    EXPECT_EQ(coversOn(screen), 1u);
+    EXPECT_NE(tutorial->getCoverLayer(), cover);
+    EXPECT_EQ(tutorial->getTutorialDialog(), dialog);
+    EXPECT_EQ(dialog->getParent(), tutorial->getCoverLayer());
+
+    tutorial->removeTutorialDialog();
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_EQ(tutorial->getCoverLayer()->getChildByTag(105), nullptr);
+    EXPECT_EQ(coversOn(screen), 1u);
+
+    tutorial->setCoverLayerNext(false);
+    EXPECT_FALSE(tutorial->getCoverLayer()->isTouchCompletesStep());
+    tutorial->removeTouchLayer();
+    EXPECT_EQ(coversOn(screen), 0u);
+    EXPECT_EQ(tutorial->getCoverLayer(), nullptr);
+    tutorial->removeTouchLayer();  // nothing left to remove
+    tutorial->setCoverLayerNext(true);
+
+    // A cover whose screen went away is forgotten safely by the next one.
+    tutorial->coverTouchLayer();
+    SceneManager::sharedInstance()->replaceLayer(ZyLayer::create());
+    rig.stepFrames(2);
+    tutorial->coverTouchLayer();
+    EXPECT_EQ(tutorial->getCoverLayer()->getParent(),
+              SceneManager::sharedInstance()->getCurrentRunningLayer());
 }
