@@ -6,6 +6,8 @@
 #include <string>
 
 #include "FuzzRig.h"
+#include "Global/Manager/SceneManager.h"
+#include "Global/UI/ZyLayer.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
 #include "Story/ZyStoryScript.h"
@@ -20,7 +22,8 @@ void bootStory(engine::test::Rig& rig) {
     static bool booted = false;
     if (booted) return;
     booted = true;
-    rig.runScene();
+    SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+    rig.stepFrames(1);
     rig.addFile("advres.xml",
                 "<AdvRes><Img Name=\"1\" ID=\"p.png\"/><Img Name=\"hero\" ID=\"h.png\"/>"
                 "<Img Name=\"7\" ID=\"p.png\"/></AdvRes>");

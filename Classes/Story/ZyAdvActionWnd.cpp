@@ -156,7 +156,7 @@ ZyAdvActionWnd* ZyAdvActionWnd::create() {
 }
 
 bool ZyAdvActionWnd::init() {
-    if (!engine::Layer::init()) return false;
+    if (!ZyLayer::init()) return false;
     setContentSize(
         engine::Size(static_cast<float>(windowWidth()), static_cast<float>(windowHeight())));
     return true;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Global/UI/ZyLayer.h"
 #include "Story/ZyStoryScript.h"
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
 #include "engine/sprites/Sprite.h"
 
 namespace engine {
@@ -26,9 +26,8 @@ protected:
     ZyAdvPicture() = default;
 };
 
-// FIXME: a ZyLayer once the base screen lands; until then an engine layer, which is all a window
-// uses of it.
-class ZyAdvActionWnd : public engine::Layer {
+// A window the size of the screen; it takes no touches (the scene's layer does).
+class ZyAdvActionWnd : public ZyLayer {
 public:
     static constexpr int kPictureTag = 1047;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Global/Data/CGameData.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/Utils/StringUtil.h"
@@ -15,7 +16,6 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 
 namespace {
 const char* const kZeroTag = "DEFAULT_ZERO_TAG";
@@ -40,11 +40,10 @@ ZyStoryLayer* ZyStoryLayer::create() {
 ZyStoryLayer::~ZyStoryLayer() { drop(); }
 
 bool ZyStoryLayer::init() {
-    if (!engine::Layer::init()) return false;
+    if (!ZyNewLayer::init()) return false;
     setContentSize(engine::Director::getInstance()->getWinSize());
-    setTouchMode(engine::TouchMode::OneByOne);
+    setSwallowEvent(true);
     setTouchPriority(kTouchPriority);
-    setTouchEnabled(true);
     m_uniqueTag = sm_nextTag++;
     return true;
 }
@@ -68,13 +67,13 @@ bool ZyStoryLayer::ExplainEffect(const std::string& name, const XMLEffect& step,
 }
 
 bool ZyStoryLayer::Start(bool skippable, engine::Object* target, engine::VoidSelector selector) {
-    engine::Scene* root = engine::Director::getInstance()->getRunningScene();
-    if (!root || m_started) return false;
+    SceneManager* scenes = SceneManager::sharedInstance();
+    if (!scenes->getCurrentRunningLayer() || m_started) return false;
     m_started = true;
     m_skippable = skippable;
     m_target = target;
     m_selector = selector;
-    root->addChild(this, kZOrder, m_uniqueTag);
+    scenes->addSubLayer(this, kZOrder, m_uniqueTag);
     sm_playing.push_back(this);
     const engine::Size& size = getContentSize();
     if (m_scene.backdrop != kZyStoryBackdropNone) {
@@ -205,7 +204,7 @@ void ZyStoryLayer::Over() {
 void ZyStoryLayer::End() {
     if (sm_playing.empty()) return;
     ZyStoryLayer* newest = sm_playing.back();
-    engine::Scene* root = engine::Director::getInstance()->getRunningScene();
+    ZyLayer* root = SceneManager::sharedInstance()->getCurrentRunningLayer();
     if (root && root->getChildByTag(newest->m_uniqueTag) == newest) newest->Over();
 }
 
@@ -237,7 +236,7 @@ void ZyStoryLayer::restSkipLabel() {
 
 bool ZyStoryLayer::touchBegan(engine::Touch* touch) {
     checkSkip(touch);
-    return true;
+    return ZyNewLayer::touchBegan(touch);
 }
 
 void ZyStoryLayer::touchMoved(engine::Touch* touch) { checkSkip(touch); }

@@ -5,18 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "Global/UI/ZyLayer.h"
 #include "Story/ZyAdvActionWnd.h"
 #include "Story/ZyStoryScript.h"
 #include "engine/base/Selector.h"
-#include "engine/scene/Layer.h"
 
 namespace engine {
 class Label;
 }
 
-// FIXME: a ZyNewLayer once the base screen lands, and added through SceneManager::addSubLayer
-// once the screen stack lands; until then an engine layer on the running scene.
-class ZyStoryLayer : public engine::Layer {
+// Swallows every touch at its own priority, above the screen it plays over.
+class ZyStoryLayer : public ZyNewLayer {
 public:
     static constexpr int kTouchPriority = -50;
     static constexpr int kZOrder = 500;
@@ -36,8 +35,8 @@ public:
     bool OpenFile(const std::string& file);
     // Uses a script already read.
     void setScene(const ZyStoryScene& scene) { m_scene = scene; }
-    // Adds the layer to the running scene, shows the first page and keeps the callback; false
-    // without a running scene.
+    // Adds the layer to the current root screen, shows the first page and keeps the callback;
+    // false without a root.
     bool Start(bool skippable, engine::Object* target, engine::VoidSelector selector);
     // Shows the current page and moves on; past the last page the scene is over.
     void SetWnd();

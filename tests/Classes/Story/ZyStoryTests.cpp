@@ -4,6 +4,7 @@
 
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyPlayerData.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Story/ZyAdvActionWnd.h"
@@ -36,7 +37,7 @@ std::string scene(const std::string& body, const std::string& start = "") {
 
 struct StoryTest : ::testing::Test {
     engine::test::Rig rig;
-    engine::Scene* root = nullptr;
+    ZyLayer* root = nullptr;
     engine::RefPtr<Caller> caller = new Caller();
 
     void SetUp() override {
@@ -50,7 +51,9 @@ struct StoryTest : ::testing::Test {
         rig.addFile("talkwnd_1046.png", engine::test::pngHeader(400, 160));
         CGameData::sharedInstance()->ParseDisStrData(
             "<DisStr><Str ID=\"414\" Desp=\"Skip\"/></DisStr>");
-        root = rig.runScene();
+        root = ZyLayer::create();
+        SceneManager::sharedInstance()->pushLayer(root);
+        rig.stepFrames(1);
         ZyStoryManager::sharedInstance()->init();
     }
 
@@ -573,7 +576,7 @@ TEST_F(StoryTest, TheStackOfScenesDropsWhatGoes) {
 
     // The screen goes while its story plays: the entry goes with the layer, and a later End
     // finds nothing instead of a freed layer.
-    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    SceneManager::sharedInstance()->replaceLayer(ZyLayer::create());
     rig.stepFrames(2);
     EXPECT_TRUE(ZyStoryLayer::playingScenes().empty());
     ZyStoryLayer::End();
