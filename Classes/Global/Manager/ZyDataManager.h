@@ -197,8 +197,8 @@ public:
     // The request log line of a request: its URL with every secret masked.
     std::string maskedRequestUrl(const Json::Value& request, const char* urlFormat) const;
 
-    // FIXME: the modal dialog stands in until the dialog widgets land: the alerts shown and
-    // whether the network-error dialog is open.
+    // The texts of the refusals shown, oldest first, and whether a network failure waits for
+    // its retry (with its dialog on the running screen when there is one).
     const std::vector<std::string>& shownAlerts() const { return m_shownAlerts; }
     bool isNetWorkErrorDialogShown() const { return m_netErrorDialogShown; }
 
@@ -346,6 +346,8 @@ private:
     void send(const SentRequest& sent);
     void onHttpAnswer(engine::HttpClient* client, engine::HttpResponse* response);
     void showAlert(const std::string& text);
+    // The dialog's cancel: the screen's netErrorCancelAction when set, else the default.
+    void cancelNetWorkError(engine::Object* dialog);
     // FIXME: the player timers and the poll start here once they land.
     void startPlayerTimers() { record("startPlayerTimers", {}); }
 
@@ -380,6 +382,8 @@ private:
     // The request whose answer is being handled.
     SentRequest m_answering;
     bool m_netErrorDialogShown = false;
+    bool m_loadingWasShown = false;
+    engine::RefPtr<engine::Node> m_netErrorDialog;
     std::vector<std::string> m_shownAlerts;
     std::string m_serverAddress;
     std::string m_loginToken;

@@ -2,14 +2,18 @@
 // and its start-up and login actions.
 #include <json/writer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyRecordFields.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyRequestUrls.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyLayer.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonFile.h"
@@ -72,6 +76,15 @@ std::string formatUrl(const char* urlFormat, const std::string& address, const s
 }
 
 engine::Integer* integer(int value) { return engine::Integer::create(value); }
+
+ZyLayer* runningScreen() {
+    SceneManager* scenes = engine::Singleton<SceneManager>::peek();
+    return scenes ? scenes->getCurrentRunningLayer() : nullptr;
+}
+
+void closeDialog(engine::Object* dialog) {
+    if (auto* node = dynamic_cast<engine::Node*>(dialog)) node->removeFromParent(true);
+}
 }  // namespace
 
 ZyDataManager::ZyDataManager() {
@@ -180,15 +193,16 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
 }
 
 void ZyDataManager::showAlert(const std::string& text) {
-    // FIXME: ZyBattleMenuLayer::showAlert (font 30, no callback, full dim); wrapped past 45 bytes.
-    m_shownAlerts.push_back(text.size() > kAlertWrapBytes ? "[wrapped] " + text : text);
+    m_shownAlerts.push_back(text);
+    ZyBattleMenuLayer::showAlert(text, 30, nullptr, nullptr, nullptr, text.size() > kAlertWrapBytes,
+                                 0, 1, true);
 }
 
 bool ZyDataManager::checkResult(const Json::Value& answer) {
     ZyNetErrorCode* envelope = ZyNetErrorCode::create();
     envelope->loadData(answer);
     if (envelope->getResult()) return true;
-    // FIXME: hides the running screen's network-wait overlay once the screens land.
+    if (ZyLayer* screen = runningScreen()) screen->hideNetWorkLoading();
     if (envelope->getMessage()) showAlert(envelope->getMessage()->getString());
     return false;
 }
@@ -197,19 +211,48 @@ void ZyDataManager::handleNetWorkError() {
     // At most one dialog: a failure while it is open (a poll, say) waits for the same retry.
     if (m_netErrorDialogShown) return;
     m_netErrorDialogShown = true;
-    record("showNetWorkErrorDialog", {});
+    ZyLayer* screen = runningScreen();
+    m_loadingWasShown = screen && screen->haveLoadingLayer();
+    if (!screen) return;
+    if (m_loadingWasShown) screen->hideNetWorkLoading();
+    ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::createNetWorkErrorMenu();
+    if (!dialog) return;
+    dialog->addBMFntConfirmCancelButtons(
+        this, engine::selector<engine::ObjectSelector>(&ZyDataManager::reRequest), this,
+        engine::selector<engine::ObjectSelector>(&ZyDataManager::cancelNetWorkError), dialog,
+        dialog);
+    int z = ZyBattleMenuLayer::kMinimumZOrder - 1;
+    for (engine::Object* child : *screen->getChildren())
+        z = std::max(z, static_cast<engine::Node*>(child)->getZOrder());
+    screen->addChild(dialog, z + 1);
+    m_netErrorDialog = dialog;
 }
 
-void ZyDataManager::reRequest(engine::Object*) {
+void ZyDataManager::reRequest(engine::Object* dialog) {
+    closeDialog(dialog ? dialog : m_netErrorDialog.get());
+    m_netErrorDialog = nullptr;
     if (!m_netErrorDialogShown) return;
     m_netErrorDialogShown = false;
+    if (m_loadingWasShown)
+        if (ZyLayer* screen = runningScreen()) screen->showNetWorkLoading();
     SentRequest again = m_failedRequest;
     if (!again.urlFormat) return;
     again.request["time"] = localSeconds();
     send(again);
 }
 
-void ZyDataManager::defaultCancalAction(engine::Object*) {
+void ZyDataManager::cancelNetWorkError(engine::Object* dialog) {
+    m_netErrorDialogShown = false;
+    m_netErrorDialog = nullptr;
+    if (netErrorCancelAction.isSet())
+        (netErrorCancelAction.target->*netErrorCancelAction.selector)(dialog);
+    else
+        defaultCancalAction(dialog);
+}
+
+void ZyDataManager::defaultCancalAction(engine::Object* dialog) {
+    closeDialog(dialog ? dialog : m_netErrorDialog.get());
+    m_netErrorDialog = nullptr;
     m_netErrorDialogShown = false;
     clearCallback(kEventPlayerData);
 }

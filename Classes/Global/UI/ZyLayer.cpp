@@ -1,6 +1,7 @@
 // The base of every screen.
 #include "Global/UI/ZyLayer.h"
 
+#include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyHttpLoadingLayer.h"
@@ -13,6 +14,10 @@
 ZyLayer* ZyLayer::create() {
     auto* layer = new ZyLayer();
     return engine::finishCreate(layer, layer->init());
+}
+
+ZyLayer::~ZyLayer() {
+    if (ZyDataManager* data = engine::Singleton<ZyDataManager>::peek()) data->forgetTarget(this);
 }
 
 void ZyLayer::setNavigationController(ZyNavigationController* controller) {

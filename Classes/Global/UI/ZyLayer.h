@@ -66,6 +66,10 @@ public:
     // Claims every touch that no more urgent handler took.
     bool touchBegan(engine::Touch* touch) override;
 
+    // A screen going away is forgotten by the data manager's callback registry, so that no late
+    // answer calls it.
+    ~ZyLayer() override;
+
 protected:
     ZyLayer() = default;
 

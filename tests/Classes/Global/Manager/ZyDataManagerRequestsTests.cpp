@@ -5,10 +5,14 @@
 #include <set>
 
 #include "../../JsonFixture.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyLayer.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyMapInfoHelper.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Clock.h"
 #include "engine/test/Rig.h"
 #include "engine/test/ScriptedTransport.h"
@@ -358,4 +362,53 @@ TEST(ZyDataManagerRoad, RegisterNicknameAndPowerAnswers) {
     road.reply(R"({"result": true, "role_power": 41, "role_power_date": 2000})");
     EXPECT_EQ(player->getRolePower(), 41);
     EXPECT_EQ(player->getPowerTime(), 2000);
+}
+
+namespace {
+std::vector<ZyBattleMenuLayer*> dialogsOn(ZyLayer* screen) {
+    std::vector<ZyBattleMenuLayer*> dialogs;
+    for (engine::Object* o : *screen->getChildren())
+        if (auto* d = dynamic_cast<ZyBattleMenuLayer*>(o)) dialogs.push_back(d);
+    return dialogs;
+}
+}  // namespace
+
+TEST(ZyDataManagerRoad, TheRunningScreenGetsOneErrorDialogAndItsOverlayBack) {
+    Road road;
+    ZyLayer* screen = ZyLayer::create();
+    SceneManager::sharedInstance()->pushLayer(screen);
+    road.rig.stepFrames(1);
+    screen->showNetWorkLoading();
+    road.data->getPetExpRequest();
+    road.reply("");
+    std::vector<ZyBattleMenuLayer*> dialogs = dialogsOn(screen);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->getZOrder(), 20);
+    EXPECT_FALSE(screen->haveLoadingLayer());
+    road.data->getMapConfRequest();  // a second failure meanwhile
+    road.reply("");
+    EXPECT_EQ(dialogsOn(screen).size(), 1u);
+    road.data->reRequest(dialogs[0]);
+    EXPECT_TRUE(dialogsOn(screen).empty());
+    EXPECT_TRUE(screen->haveLoadingLayer());
+    EXPECT_EQ(road.last().action, "pet.getPetExp");
+
+    // A refusal hides the overlay and shows the message in an alert.
+    road.reply(R"({"result": false, "msg": "closed for maintenance"})");
+    EXPECT_FALSE(screen->haveLoadingLayer());
+    ASSERT_EQ(dialogsOn(screen).size(), 1u);
+    EXPECT_EQ(road.rig.textOf(dialogsOn(screen)[0]), "closed for maintenance");
+}
+
+TEST(ZyDataManagerRoad, AScreenGoneBeforeItsAnswerIsNeverCalled) {
+    Road road;
+    {
+        engine::AutoreleasePool pool;
+        ZyLayer* gone = ZyLayer::create();
+        road.data->setHttpRequetEventCallBack(gone, onAnswer(), ZyDataManager::kEventMapConf);
+        EXPECT_TRUE(road.data->hasCallback(ZyDataManager::kEventMapConf));
+    }
+    EXPECT_FALSE(road.data->hasCallback(ZyDataManager::kEventMapConf));
+    road.data->getMapConfRequest();
+    road.reply(R"({"result": true, "version": 1, "map_conf": {}})");  // calls nobody
 }
