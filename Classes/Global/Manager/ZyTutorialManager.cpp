@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "Battle/ZyBattleScene.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyDictionaryHelper.h"
@@ -115,6 +116,8 @@ void ZyTutorialManager::completeCurrentStep() {
             if (player->getRoleMStone() < g) player->setRoleMStone(g);
             setRole(player, RoleAt{5, 94, 9, 175});
         }
+        if (before == 307 || before == 514 || before == 510 || before == 512 || before == 813)
+            SceneManager::sharedInstance()->updateAllHeadInfo();
     }
     ZyUserInfoHelper::sharedInstance()->setProperty(kUserInfoTutorialStepKey,
                                                     std::to_string(m_step));
@@ -269,6 +272,8 @@ void ZyTutorialManager::loadTutorialDungeon() {
     ZyPlayerData* player = data->getPlayerData();
     if (player && dungeon->getPowerDecline() != 0)
         player->setRolePower(player->getRolePower() - dungeon->getPowerDecline());
+    if (ZyBattleScene* battle = ZyBattleScene::create())
+        SceneManager::sharedInstance()->replaceLayer(battle);
 }
 
 void ZyTutorialManager::showTutorialDialog() {

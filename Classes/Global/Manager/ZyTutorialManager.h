@@ -51,7 +51,8 @@ public:
 
     // Readies a tutorial battle: its number by the step (1 up to 307, 3 past 514, else 2), the
     // stage of map 1000 by the leader's element (fire 3, wood 2, else 1), a new tutorial dungeon
-    // and battle reward, and the dungeon's stamina cost taken from the player.
+    // and battle reward, the dungeon's stamina cost taken from the player, and a new battle
+    // screen as the root.
     virtual void loadTutorialDungeon();
     int getTutorialBattleNumber() const;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../JsonFixture.h"
+#include "Battle/ZyBattleScene.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyDictionaryHelper.h"
@@ -13,6 +14,7 @@
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyResultData.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Pets/ZyPetHandBookHelper.h"
@@ -375,5 +377,8 @@ TEST_F(TutorialTest, ATutorialBattleTakesItsNumberFromTheStepAndItsStageFromTheL
         expected->loadTutorial(tutorial->getTutorialBattleNumber());
         EXPECT_EQ(dungeon->getFloorCount(), expected->getFloorCount()) << c.step;
         EXPECT_EQ(player->getRolePower(), 20);  // the tutorial's dungeons cost no stamina
+        EXPECT_NE(
+            dynamic_cast<ZyBattleScene*>(SceneManager::sharedInstance()->getCurrentRunningLayer()),
+            nullptr);
     }
 }
