@@ -7,10 +7,10 @@
 
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/MessageBox.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -63,8 +63,7 @@ const std::vector<TutorialFloor>& tutorialFloors() {
     return floors;
 }
 
-// FIXME: shown through the program's modal dialog (alert, text size 30) once it lands.
-void showAlert(const char* text) { engine::messageBox(text, ""); }
+void showAlert(const char* text) { ZyBattleMenuLayer::showAlert(text, 30); }
 
 float windowWidth() {
     engine::Director* director = engine::Director::peekInstance();

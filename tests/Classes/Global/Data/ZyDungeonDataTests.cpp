@@ -9,7 +9,11 @@
 #include "../../JsonFixture.h"
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyLayout.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyLayer.h"
 #include "engine/test/Rig.h"
 
 namespace {
@@ -289,22 +293,32 @@ TEST_F(ZyDungeonDataTest, ConfigurationStoryAndStamina) {
 }
 
 TEST_F(ZyDungeonDataTest, MalformedMonsterTablesShowTheAlertAndKeepTheConfiguration) {
+    ZyLayout::sharedInstance()->setDesignSize(engine::Size(640, 960));
+    ZyLayer* screen = ZyLayer::create();
+    SceneManager::sharedInstance()->pushLayer(screen);
+    rig.stepFrames(1);
+    auto alerts = [&] {
+        std::vector<std::string> texts;
+        for (engine::Object* o : *screen->getChildren())
+            if (auto* dialog = dynamic_cast<ZyBattleMenuLayer*>(o)) {
+                texts.push_back(rig.textOf(dialog));
+                dialog->removeFromParent();
+            }
+        return texts;
+    };
     const char* keys[] = {"small_monster", "random_enter_monster", "small_boss", "boss"};
     for (const char* key : keys) {
-        engine::clearMessageBoxes();
         Json::Value a = answer(3, -1, 0, 1, 1);
         a["dungeon_info"]["batch"][key] = 5;
         ZyDungeonData* dungeon = load(a);
         EXPECT_EQ(dungeon->getFloorCount(), 0u) << key;
-        ASSERT_EQ(rig.messageBoxes().size(), 1u) << key;
-        EXPECT_EQ(rig.messageBoxes()[0].text, "Invalid dungmonster configuration!");
+        EXPECT_EQ(alerts(), std::vector<std::string>{"Invalid dungmonster configuration!"}) << key;
         EXPECT_EQ(dungeon->getMapId(), 7);
     }
     Json::Value noBatch = answer(3, -1, 0, 1, 1);
     noBatch["dungeon_info"]["batch"] = "none";
-    engine::clearMessageBoxes();
     EXPECT_EQ(load(noBatch)->getFloorCount(), 0u);
-    EXPECT_TRUE(rig.messageBoxes().empty());
+    EXPECT_TRUE(alerts().empty());
 }
 
 TEST_F(ZyDungeonDataTest, RewardsGoToTheEnemiesInOrder) {
