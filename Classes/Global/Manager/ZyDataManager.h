@@ -265,18 +265,14 @@ public:
 
     // The channel logins: user.qihuLogin (code), user.wandoujiaLogin (token, uid, nick),
     // user.oppoLogin (token, secret), user.xiaomiLogin (token, uid, signature).
-    void thirdPartyQiHuLogin(const std::string& code) { record("thirdPartyQiHuLogin", {code}); }
-    void requestWDJLogin(const std::string& token, const std::string& uid,
-                         const std::string& nick) {
-        record("requestWDJLogin", {token, uid, nick});
-    }
-    void requestOPPOLogin(const std::string& token, const std::string& secret) {
-        record("requestOPPOLogin", {token, secret});
-    }
+    // Each is also recorded (stand-in record of the Java side's tests); secrets stay out of the
+    // log. An accepted login asks for the player's data at once.
+    void thirdPartyQiHuLogin(const std::string& code);
+    void thirdPartyQiHuRefToken(const std::string& token);
+    void requestWDJLogin(const std::string& token, const std::string& uid, const std::string& nick);
+    void requestOPPOLogin(const std::string& token, const std::string& secret);
     void requestXiaoMiLogin(const std::string& token, const std::string& uid,
-                            const std::string& signature) {
-        record("requestXiaoMiLogin", {token, uid, signature});
-    }
+                            const std::string& signature);
 
     // The tutorial's milestone steps and closed tips ("open_tip").
     // Sent without an answer handler; the calls are also recorded (stand-in record).
@@ -366,6 +362,13 @@ private:
     void answerDungeonMonster(const Json::Value* answer);
     void answerPetExp(const Json::Value* answer);
     void answerLogin(const Json::Value* answer);
+    void answerQiHuLogin(const Json::Value* answer);
+    void answerQiHuRefToken(const Json::Value* answer);
+    void answerWDJLogin(const Json::Value* answer);
+    void answerOPPOLogin(const Json::Value* answer);
+    void answerXiaoMiLogin(const Json::Value* answer);
+    // A login answer: the identity, the kept password digest, the callback, then the player.
+    void loginAccepted(const Json::Value& answer, int caller);
     void answerRegister(const Json::Value* answer);
     void answerCoreGamerVerify(const Json::Value* answer);
     void answerPlayerData(const Json::Value* answer);

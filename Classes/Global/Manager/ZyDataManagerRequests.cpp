@@ -315,6 +315,47 @@ void ZyDataManager::requestUserInfoData(int loginType, const std::string& accoun
     sendHTTPRequest(request, kGetUserInfoDataRequest, &ZyDataManager::answerLogin);
 }
 
+void ZyDataManager::thirdPartyQiHuLogin(const std::string& code) {
+    record("thirdPartyQiHuLogin", {code});
+    Json::Value request(Json::objectValue);
+    request["QiHuLogin_token"] = code;
+    sendHTTPRequest(request, kUserQiHuLoginRequest, &ZyDataManager::answerQiHuLogin);
+}
+
+void ZyDataManager::thirdPartyQiHuRefToken(const std::string& token) {
+    Json::Value request(Json::objectValue);
+    request["QiHuRef_token"] = token;
+    sendHTTPRequest(request, kUserQiHuRefTokenRequest, &ZyDataManager::answerQiHuRefToken);
+}
+
+void ZyDataManager::requestWDJLogin(const std::string& token, const std::string& uid,
+                                    const std::string& nick) {
+    record("requestWDJLogin", {token, uid, nick});
+    Json::Value request(Json::objectValue);
+    request["WDJLogin_token"] = token;
+    request["WDJLogin_uid"] = uid;
+    request["WDJLogin_nick"] = nick;
+    sendHTTPRequest(request, kUserWDJLoginRequest, &ZyDataManager::answerWDJLogin);
+}
+
+void ZyDataManager::requestOPPOLogin(const std::string& token, const std::string& secret) {
+    record("requestOPPOLogin", {token, secret});
+    Json::Value request(Json::objectValue);
+    request["OPPOLogin_token"] = token;
+    request["OPPOLogin_secret"] = secret;
+    sendHTTPRequest(request, kUserOPPOLoginRequest, &ZyDataManager::answerOPPOLogin);
+}
+
+void ZyDataManager::requestXiaoMiLogin(const std::string& token, const std::string& uid,
+                                       const std::string& signature) {
+    record("requestXiaoMiLogin", {token, uid, signature});
+    Json::Value request(Json::objectValue);
+    request["XiaoMiLogin_token"] = token;
+    request["XiaoMiLogin_uid"] = uid;
+    request["XiaoMiLogin_signature"] = signature;
+    sendHTTPRequest(request, kUserXiaoMiLoginRequest, &ZyDataManager::answerXiaoMiLogin);
+}
+
 void ZyDataManager::requestRegister(const std::string& account, const std::string& digest) {
     Json::Value request(Json::objectValue);
     addBasicRequestValue(request);
@@ -488,16 +529,38 @@ ZY_TABLE_ANSWER(answerDungeonMonster, ZyMonsterConfHelper, saveDungeonMonster, k
 ZY_TABLE_ANSWER(answerPetExp, ZyPetExpHelper, savePetExp, kEventPetExp, true)
 #undef ZY_TABLE_ANSWER
 
-void ZyDataManager::answerLogin(const Json::Value* answer) {
-    if (!checkResult(*answer)) {
-        runCallback(nullptr, kEventLogin);
-        return;
-    }
-    m_userInfo->loadData(*answer);
-    const Json::Value& pwd = jsonMember(jsonMember(*answer, "user_info"), "user_pwd");
+void ZyDataManager::loginAccepted(const Json::Value& answer, int caller) {
+    m_userInfo->loadData(answer);
+    const Json::Value& pwd = jsonMember(jsonMember(answer, "user_info"), "user_pwd");
     if (pwd.isString()) m_userInfo->setUserPwd(engine::String::create(pwd.asString()));
-    runCallback(integer(1), kEventLogin);
+    runCallback(integer(1), caller);
     requestPlayerData();
+}
+
+void ZyDataManager::answerLogin(const Json::Value* answer) {
+    // A refused account login still answers its screen, with nothing.
+    if (!checkResult(*answer)) return runCallback(nullptr, kEventLogin);
+    loginAccepted(*answer, kEventLogin);
+}
+
+#define ZY_CHANNEL_LOGIN_ANSWER(name, caller)                    \
+    void ZyDataManager::name(const Json::Value* answer) {        \
+        if (!checkResult(*answer)) return clearCallback(caller); \
+        loginAccepted(*answer, caller);                          \
+    }
+ZY_CHANNEL_LOGIN_ANSWER(answerQiHuLogin, kEventQiHuLogin)
+ZY_CHANNEL_LOGIN_ANSWER(answerWDJLogin, kEventWDJLogin)
+ZY_CHANNEL_LOGIN_ANSWER(answerOPPOLogin, kEventOPPOLogin)
+ZY_CHANNEL_LOGIN_ANSWER(answerXiaoMiLogin, kEventXiaoMiLogin)
+#undef ZY_CHANNEL_LOGIN_ANSWER
+
+void ZyDataManager::answerQiHuRefToken(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventQiHuRefreshToken);
+    std::stringstream ss;
+    const Json::Value& tokens = jsonMember(*answer, "reftoken_info");
+    m_userInfo->reSetQiHuToken(convertValueToStr(ss, jsonMember(tokens, "access_token")),
+                               convertValueToStr(ss, jsonMember(tokens, "refresh_token")));
+    runCallback(integer(1), kEventQiHuRefreshToken);
 }
 
 void ZyDataManager::answerRegister(const Json::Value* answer) {

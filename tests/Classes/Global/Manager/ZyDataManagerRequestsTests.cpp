@@ -412,3 +412,56 @@ TEST(ZyDataManagerRoad, AScreenGoneBeforeItsAnswerIsNeverCalled) {
     road.data->getMapConfRequest();
     road.reply(R"({"result": true, "version": 1, "map_conf": {}})");  // calls nobody
 }
+
+TEST(ZyDataManagerRoad, ChannelLoginsSendTheirFieldsAndThenAskForThePlayer) {
+    Road road;
+    struct Case {
+        std::function<void(ZyDataManager*)> send;
+        int caller;
+        const char* action;
+        std::set<std::string> keys;
+    };
+    const Case cases[] = {
+        {[](ZyDataManager* d) { d->thirdPartyQiHuLogin("secret-code"); },
+         ZyDataManager::kEventQiHuLogin,
+         "user.qihuLogin",
+         {"QiHuLogin_token"}},
+        {[](ZyDataManager* d) { d->requestXiaoMiLogin("secret-t", "secret-u", "secret-s"); },
+         ZyDataManager::kEventXiaoMiLogin,
+         "user.xiaomiLogin",
+         {"XiaoMiLogin_token", "XiaoMiLogin_uid", "XiaoMiLogin_signature"}},
+        {[](ZyDataManager* d) { d->requestOPPOLogin("secret-t", "secret-s"); },
+         ZyDataManager::kEventOPPOLogin,
+         "user.oppoLogin",
+         {"OPPOLogin_token", "OPPOLogin_secret"}},
+        {[](ZyDataManager* d) { d->requestWDJLogin("secret-t", "secret-u", "secret-n"); },
+         ZyDataManager::kEventWDJLogin,
+         "user.wandoujiaLogin",
+         {"WDJLogin_token", "WDJLogin_uid", "WDJLogin_nick"}},
+    };
+    for (const Case& c : cases) {
+        road.wait(c.caller);
+        c.send(road.data);
+        Sent sent = road.last();
+        EXPECT_EQ(sent.action, c.action);
+        const std::vector<std::string> names = sent.request.getMemberNames();
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), c.keys) << c.action;
+        road.reply(R"({"result": false, "msg": "expired"})");
+        EXPECT_FALSE(road.data->hasCallback(c.caller)) << c.action;  // a refusal drops it
+        road.wait(c.caller);
+        c.send(road.data);
+        road.screen->got = "";
+        road.reply(R"({"result": true, "user_info": {"user_id": "u1", "user_pwd": "p"}})");
+        EXPECT_EQ(road.screen->got, "1") << c.action;
+        EXPECT_EQ(road.last().action, "user.getPlayer") << c.action;
+    }
+    for (const std::string& line : road.rig.logLines())
+        EXPECT_EQ(line.find("secret-"), std::string::npos) << line;
+
+    road.wait(ZyDataManager::kEventQiHuRefreshToken);
+    road.data->thirdPartyQiHuRefToken("secret-r");
+    road.reply(
+        R"({"result": true, "reftoken_info": {"access_token": "a2", "refresh_token": "r2"}})");
+    EXPECT_EQ(road.screen->got, "1");
+    EXPECT_EQ(road.data->getUserInfoData()->getAccessToken()->getString(), "a2");
+}
