@@ -16,6 +16,7 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/JsonText.h"
+#include "engine/base/Values.h"
 
 namespace {
 std::vector<std::vector<int>> storedChoices(const Json::Value& snapshot) {
@@ -33,6 +34,17 @@ std::vector<DEF_LAYER_INFO> storedLayers(const Json::Value& snapshot) {
         layers.push_back({l["layer"].asInt(), l["type"].asInt(), l["array_index"].asInt()});
     return layers;
 }
+
+// The mark and a whole set of records for the player's role, so that a load with stored floors
+// replays them.
+void markResumable(ZyDungeonFullDataHelper* snapshot) {
+    snapshot->setInBattle(true);
+    char board[ZyDungeonFullDataHelper::kBoardRows][ZyDungeonFullDataHelper::kBoardColumns] = {};
+    snapshot->recordStoneMatrix(board);
+    snapshot->recordCurrentLevel(0);
+    snapshot->recordAttackSkillCoolDownTime({});
+    snapshot->saveBasicData();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,8 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!engine::parseJson(std::string(reinterpret_cast<const char*>(data), size), answer))
         return 0;
 
+    ZyDataManager* manager = ZyDataManager::sharedInstance();
+    if (!manager->getPlayerData()) {
+        manager->setPlayerData(ZyPlayerData::create());
+        manager->getPlayerData()->setRoleId(engine::String::create("1"));
+    }
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
-    snapshot->setWasInBattle(false);
+    snapshot->setInBattle(false);
     srand48(static_cast<long>(size));
     ZyDungeonData* dungeon = ZyDungeonData::create();
     if (!dungeon->loadData(answer, nullptr, nullptr)) abort();
@@ -51,15 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::vector<int>> choices = storedChoices(stored);
     std::vector<DEF_LAYER_INFO> layers = storedLayers(stored);
 
-    snapshot->setWasInBattle(true);
-    srand48(7);
-    long first = lrand48();
-    srand48(7);
-    ZyDungeonData* replayed = ZyDungeonData::create();
-    replayed->loadData(answer, &layers, &choices);
-    if (replayed->getSelectedMonsterIds() != dungeon->getSelectedMonsterIds()) abort();
-    if (lrand48() != first) abort();
-    snapshot->setWasInBattle(false);
+    markResumable(snapshot);
+    // An answer nested past what the parser takes saves a snapshot no resume reads back.
+    if (snapshot->wasInBattle()) {
+        srand48(7);
+        long first = lrand48();
+        srand48(7);
+        ZyDungeonData* replayed = ZyDungeonData::create();
+        replayed->loadData(answer, &layers, &choices);
+        if (replayed->getSelectedMonsterIds() != dungeon->getSelectedMonsterIds()) abort();
+        if (lrand48() != first) abort();
+    }
+    snapshot->setInBattle(false);
 
     dungeon->loadReward(answer);
     for (int point = 0; point < 4; ++point) {

@@ -18,6 +18,9 @@ const char* const kInvalidConfiguration = "Invalid dungmonster configuration!";
 // The server's bounds of a floor's monster count are capped: the drawing loop has no width check
 // below the lower bound, so a huge "min_monsters" would draw without end.
 const int kMaxFloorMonsters = 16;
+// Far beyond any dungeon: a floor count from a damaged snapshot or a bad answer cannot make the
+// client draw floors for ever.
+const int kMaxFloors = 100;
 const float kDesignWidth = 640.0f;
 
 struct TutorialEnemy {
@@ -280,7 +283,9 @@ bool ZyDungeonData::loadData(const Json::Value& answer,
                              const std::vector<std::vector<int>>* choices) {
     std::stringstream ss;
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
-    const bool resuming = snapshot->wasInBattle();
+    // Only a rebuild from stored floors resumes: a fresh dungeon made while an old mark stands (a
+    // resume that failed) is drawn and saved anew, so the snapshot never mixes two battles.
+    const bool resuming = definiteLayers && snapshot->wasInBattle();
     if (!resuming) snapshot->setBasicInfo(answer);
 
     m_floors->removeAllObjects();
@@ -296,7 +301,7 @@ bool ZyDungeonData::loadData(const Json::Value& answer,
             !jsonMember(batch, "small_boss").isArray() || !jsonMember(batch, "boss").isArray()) {
             showAlert(kInvalidConfiguration);
         } else {
-            int layerCount = readInt(ss, info, "layer_num");
+            int layerCount = std::min(readInt(ss, info, "layer_num"), kMaxFloors);
             int minCount = std::min(readInt(ss, info, "min_monsters"), kMaxFloorMonsters);
             int maxCount =
                 std::min(std::max(readInt(ss, info, "max_monsters"), minCount), kMaxFloorMonsters);

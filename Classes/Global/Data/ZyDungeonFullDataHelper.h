@@ -1,4 +1,4 @@
-// The battle-resume snapshot (stand-in: every record held in memory).
+// The battle-resume snapshot: the in-battle mark and the twelve record files of a role.
 #pragma once
 
 #include <json/value.h>
@@ -11,87 +11,134 @@
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
 
-// FIXME: replaced by the battle-resume snapshot with its in-battle mark, its twelve record files
-// per role and the resume road. This stand-in keeps each record in memory, so that the battle
-// models' calls can be checked and a resume can be set up; nothing is written.
+class ZySkillEffects;
+
+// The battle models write their pieces of a running battle here as it goes; at login the entry
+// road asks whether a battle was interrupted and lets the snapshot rebuild its dungeon. Files are
+// named after the role id, which must be a plain decimal number: any other id makes no path, so
+// nothing is written or read for it. Every file is replaced whole through a temporary renamed
+// into place, so a kill in mid-write leaves the old record.
 class ZyDungeonFullDataHelper : public engine::Object, public ZySingleton<ZyDungeonFullDataHelper> {
 public:
     static const int kBoardRows = 10;
     static const int kBoardColumns = 6;
 
-    // Stand-in: the mark is set by hand.
-    bool wasInBattle() const { return m_wasInBattle; }
-    void setWasInBattle(bool inBattle) { m_wasInBattle = inBattle; }
+    enum RecordFile : int {
+        kRecordBasicData = 0,
+        kRecordStoneMatrix,
+        kRecordPlayerHP,
+        kRecordCurrentLevel,
+        kRecordDeadMonsters,
+        kRecordEnemyHP,
+        kRecordEnemyActionWait,
+        kRecordSkillCoolDown,
+        kRecordEnemyBuff,
+        kRecordEnemyBuffConfig,
+        kRecordPlayerBuff,
+        kRecordPlayerBuffConfig,
+        kRecordFileCount,
+    };
+
+    // The user default that marks a running battle: the role id, "No" otherwise.
+    static const char* const kInBattleKey;
+
+    // A role id fit to end a file name: 1 to 20 decimal digits.
+    static bool isValidRoleSuffix(const std::string& roleId);
+    // The path of record file n in the document directory; empty when there is no valid role
+    // suffix (nor a player record with a valid role id to take it from) or no document directory.
+    std::string recordFileName(int n);
+    const std::string& getRoleSuffix() const { return m_roleSuffix; }
+
+    // True stores the player's role id ("Yes" without one) as the mark and, unless the battle is
+    // being resumed, empties the per-battle lists: kills, enemy HP and waits, team HP and the two
+    // effect records, so nothing of an earlier battle is restored into this one. False stores
+    // "No". Both flush the user defaults.
+    void setInBattle(bool inBattle);
+    // True when the mark holds the player's role id and all twelve records are there whole:
+    // files of their sizes and JSON that parses. Makes the role id the suffix.
+    bool wasInBattle();
 
     // The snapshot object the dungeon fills before a battle.
     void setBasicInfo(const Json::Value& answer) { m_snapshot["basic_info"] = answer; }
     void setDefiniteLayer(const std::vector<DEF_LAYER_INFO>& layers);
     void setSmallMonsIndex(const std::vector<std::vector<int>>& choices);
-    // Stand-in: counted, not written.
-    void saveBasicData() { ++m_basicSaves; }
+    // The last helper list; `selectHelper` stores its entry with that role id as "helper".
+    void setHelpList(const Json::Value& list) { m_helpList = list; }
+    void selectHelper(const std::string& roleId);
+    // Writes the snapshot object; false when it could not be written.
+    bool saveBasicData();
     const Json::Value& getSnapshot() const { return m_snapshot; }
-    int getBasicSaveCount() const { return m_basicSaves; }
 
-    // The board record, row by row. Stand-in: `getStoneMatrix` gives false and leaves the board
-    // untouched unless a whole record of 60 bytes is held; `setStoneMatrixRecord` puts raw bytes
-    // in place, as a short or damaged file would give them.
+    // The board, row by row. `getStoneMatrix` gives false and leaves the board untouched unless
+    // the record holds exactly 60 bytes.
     void recordStoneMatrix(const char board[kBoardRows][kBoardColumns]);
-    bool getStoneMatrix(char board[kBoardRows][kBoardColumns]) const;
-    void setStoneMatrixRecord(const std::string& bytes) { m_board = bytes; }
+    bool getStoneMatrix(char board[kBoardRows][kBoardColumns]);
+    // How many boards were recorded in this run.
     int getStoneMatrixRecordCount() const { return m_boardRecords; }
 
-    void recordPlayerHP(int hp) { m_playerHP = hp; }
-    // -1 when never recorded.
-    int getPlayerHP() const { return m_playerHP; }
+    void recordPlayerHP(int hp);
+    // -1 when missing.
+    int getPlayerHP();
 
-    void recordCurrentLevel(int level) { m_level = level; }
-    int getCurrentLevel() const { return m_level; }
+    // Also kept as the current floor.
+    void recordCurrentLevel(int level);
+    // 0 when missing.
+    int getCurrentLevel();
+    int getCurrentFloor() const { return m_currentFloor; }
 
-    void addDeadMonter(int index) { m_dead.push_back(index); }
-    const std::vector<int>& getDeadMonsters() const { return m_dead; }
-    void setDeadMonsters(const std::vector<int>& dead) { m_dead = dead; }
+    // Appends one kill: the enemy's index within its floor.
+    void addDeadMonter(int index);
+    std::vector<int> getDeadMonsters();
     // Re-credits the drops of the listed kills to the data manager's battle reward, floor by
     // floor of its dungeon.
-    void revertDeadMonters() const;
+    void revertDeadMonters();
 
     // One value per enemy model of the array; null records nothing.
     void recordCurrentLevelEnemyHP(engine::Array* enemies);
-    // Stand-in: the battle screen records its floor; here the call is only counted.
+    // FIXME: asks the running screen, when it is the battle screen, to record its floor; until
+    // the battle screen lands the call is only counted.
     void recordCurrentLevelEnemyHP() { ++m_enemyHPRequests; }
     int getEnemyHPRequestCount() const { return m_enemyHPRequests; }
     // With `afterAttack` each wait is stored one lower.
     void recordCurrentLevelEnemyActionWait(engine::Array* enemies, bool afterAttack);
-    void recordAttackSkillCoolDownTime(const std::vector<int>& turns) { m_coolDowns = turns; }
-    std::vector<int> getCurrentLevelEnemyHP() const { return m_enemyHP; }
-    std::vector<int> getCurrentLevelEnemyActionWait() const { return m_enemyWaits; }
-    std::vector<int> getAttackSkillCoolDownTime() const { return m_coolDowns; }
-    // Stand-in: puts saved lists in place for a resume.
-    void setCurrentLevelEnemyHP(const std::vector<int>& hp) { m_enemyHP = hp; }
-    void setCurrentLevelEnemyActionWait(const std::vector<int>& waits) { m_enemyWaits = waits; }
-    // Stand-in: the saved enemy effects, as [enemy index, factory type id, turns, damage] lists
-    // under "records" and the configurations by type id under "configs".
-    void getEnemyBuffEffectTime(Json::Value& records, Json::Value& configs) const {
-        records = m_enemyEffects;
-        configs = m_enemyEffectConfigs;
-    }
-    void setEnemyBuffEffectTime(const Json::Value& records, const Json::Value& configs) {
-        m_enemyEffects = records;
-        m_enemyEffectConfigs = configs;
-    }
+    void recordAttackSkillCoolDownTime(const std::vector<int>& turns);
+    std::vector<int> getCurrentLevelEnemyHP();
+    std::vector<int> getCurrentLevelEnemyActionWait();
+    std::vector<int> getAttackSkillCoolDownTime();
+
+    // Every effect of every enemy model: [enemy index, factory type id, turns, damage], and each
+    // factory type id's configuration once. With `afterAttack` the turns are stored one lower.
+    void recordEnemyBuffEffectTime(engine::Array* enemies, bool afterAttack);
+    // The saved records as lists, and the configurations by type id (an object).
+    void getEnemyBuffEffectTime(Json::Value& records, Json::Value& configs);
+    // The team's lasting effects (kinds 14..27 with a turn or more left): [factory type id, turns]
+    // and the configurations as above; null records nothing.
+    void recordPlayerBuffEffectTime(ZySkillEffects* effects);
+    void getPlayerBuffEffectTime(Json::Value& records, Json::Value& configs);
+
+    // Rebuilds the data manager's dungeon, battle reward and chosen helper from the snapshot and
+    // sets the resuming flag; false, with nothing changed, when the snapshot object cannot be read.
+    bool readBasicData();
 
 private:
-    bool m_wasInBattle = false;
+    friend class engine::Singleton<ZyDungeonFullDataHelper>;
+    ZyDungeonFullDataHelper() = default;
+
+    bool writeRecord(int n, const std::string& bytes);
+    // False when the file is missing or cannot be read.
+    bool readRecord(int n, std::string& bytes);
+    void writeInts(int n, const std::vector<int>& values);
+    // The whole 4-byte values of the file; empty when missing.
+    std::vector<int> readInts(int n);
+    // The record parsed; false (and `root` null) when missing or unparsable.
+    bool readJsonRecord(int n, Json::Value& root);
+    // Whether all twelve files are there whole.
+    bool recordsAreWhole();
+
+    std::string m_roleSuffix;
+    int m_currentFloor = 0;
     Json::Value m_snapshot{Json::objectValue};
-    int m_basicSaves = 0;
-    std::string m_board;
-    int m_boardRecords = 0;
-    int m_playerHP = -1;
-    int m_level = 0;
-    std::vector<int> m_dead;
+    Json::Value m_helpList;
     int m_enemyHPRequests = 0;
-    std::vector<int> m_enemyHP;
-    std::vector<int> m_enemyWaits;
-    std::vector<int> m_coolDowns;
-    Json::Value m_enemyEffects{Json::arrayValue};
-    Json::Value m_enemyEffectConfigs{Json::objectValue};
+    int m_boardRecords = 0;
 };

@@ -1,6 +1,7 @@
 // The attacking team: set-up, damage and heal of a turn, multipliers and buffs, cool-downs.
 #include <gtest/gtest.h>
 
+#include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "BattleFixtures.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
@@ -17,6 +18,7 @@ protected:
         ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
         player = ZyPlayerData::create();
         ZyDataManager::sharedInstance()->setPlayerData(player);
+        snapshottest::givePlayerRole();
     }
     // Slot `slot` of the current team.
     ZyPetData* place(int slot, const Card& c) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyDungeonModel.h"
 #include "BattleFixtures.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
@@ -37,6 +38,7 @@ protected:
         ZyDataManager::sharedInstance()->setBattleReward(ZyBattleReward::create());
         dungeon = ZyDungeonData::create();
         ZyDataManager::sharedInstance()->setDungeonData(dungeon);
+        snapshottest::givePlayerRole();
     }
     void addFloor(const std::vector<Json::Value>& cards) {
         engine::Array* floor = engine::Array::create();
@@ -305,17 +307,21 @@ TEST_F(ZyDungeonModelTest, ResumeRestoresTheCurrentFloor) {
     addFloor({coins, coins, coins});
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
     snapshot->recordCurrentLevel(1);
-    snapshot->setDeadMonsters({0, 1});
-    snapshot->setCurrentLevelEnemyHP({0, 40, 70});
-    snapshot->setCurrentLevelEnemyActionWait({1, 2});
-    Json::Value records;
+    snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordDeadMonsters,
+                              snapshottest::ints({0, 1}));
+    snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordEnemyHP,
+                              snapshottest::ints({0, 40, 70}));
+    snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordEnemyActionWait,
+                              snapshottest::ints({1, 2}));
     Json::Value configs;
     configs["104"]["skill_value"] = 1.0;
     configs["106"]["skill_value"] = 0.5;
     // Unit 1's two entries follow one another; unit 2's entry after unit 0's is out of order.
-    Json::Reader().parse("[[1, 104, 2, 30], [1, 106, 1, 0], [2, 104, 3, 10], [1, 104, 4, 5]]",
-                         records);
-    snapshot->setEnemyBuffEffectTime(records, configs);
+    snapshottest::writeRecord(
+        ZyDungeonFullDataHelper::kRecordEnemyBuff,
+        snapshottest::ints({1, 104, 2, 30, 1, 106, 1, 0, 2, 104, 3, 10, 1, 104, 4, 5}));
+    snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordEnemyBuffConfig,
+                              configs.toStyledString());
     ZyDataManager::sharedInstance()->setResuming(true);
     ZyDungeonModel* m = model();
     ZyDataManager::sharedInstance()->setResuming(false);

@@ -1,6 +1,7 @@
 // Battle units: the element wheel, chain damage, hits taken, skill hits, death and waits.
 #include <gtest/gtest.h>
 
+#include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyPetModel.h"
 #include "BattleFixtures.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
@@ -17,6 +18,7 @@ protected:
     void SetUp() override {
         ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
         ZyDataManager::sharedInstance()->setBattleReward(ZyBattleReward::create());
+        snapshottest::givePlayerRole();
     }
     ZyPetModel* unit(const Card& c, int index = 0) {
         return ZyPetModel::createWithCard(index, makePet(c));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyStoneBoardModel.h"
 #include "BattleFixtures.h"
 #include "Global/Data/ZyDungeonData.h"
@@ -96,6 +97,7 @@ protected:
         rates.bombColor = 0.01f;
         dungeon->setStoneRates(rates);
         ZyDataManager::sharedInstance()->setDungeonData(dungeon);
+        snapshottest::givePlayerRole();
     }
     engine::test::Rig rig;
     ZyDungeonData* dungeon = nullptr;
@@ -426,7 +428,7 @@ TEST_F(ZyStoneBoardModelTest, BoardRecordRoundTripAndResume) {
                                    whole.substr(0, 10) + '\x09' + whole.substr(11),
                                    whole.substr(0, 20) + '\xff' + whole.substr(21), ""};
     for (const std::string& record : damaged) {
-        snapshot->setStoneMatrixRecord(record);
+        snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordStoneMatrix, record);
         srand48(8);
         ZyStoneBoardModel* fresh = ZyStoneBoardModel::create();
         fresh->initBoard();

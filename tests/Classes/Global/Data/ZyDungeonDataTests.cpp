@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../JsonFixture.h"
+#include "../../SnapshotFixture.h"
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Manager/SceneManager.h"
@@ -93,6 +94,7 @@ protected:
         ZyPlayerData* player = ZyPlayerData::create();
         player->setRolePowerMax(50);
         ZyDataManager::sharedInstance()->setPlayerData(player);
+        snapshottest::givePlayerRole();
     }
     ZyDungeonData* load(const Json::Value& a) {
         ZyDungeonData* dungeon = ZyDungeonData::create();
@@ -198,7 +200,8 @@ TEST_F(ZyDungeonDataTest, RandomFloorsFollowTheDrawsAndReplayWithoutThem) {
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
     const Json::Value& stored = snapshot->getSnapshot();
     EXPECT_EQ(stored["basic_info"]["dungeon_info"]["fight_id"].asInt(), 123);
-    EXPECT_EQ(snapshot->getBasicSaveCount(), 1);
+    const std::string saved = snapshottest::readRecord(ZyDungeonFullDataHelper::kRecordBasicData);
+    EXPECT_EQ(testjson::parse(saved), stored) << "saved once drawn";
     std::vector<std::vector<int>> choices;
     for (const Json::Value& floor : stored["small_mons_indexes"]) {
         choices.emplace_back();
@@ -207,7 +210,7 @@ TEST_F(ZyDungeonDataTest, RandomFloorsFollowTheDrawsAndReplayWithoutThem) {
     ASSERT_EQ(choices.size(), 3u);
     std::vector<DEF_LAYER_INFO> layers{{3, 3, -1}};
 
-    snapshot->setWasInBattle(true);
+    snapshottest::makeResumable();
     srand48(7);
     double untouched = drand48();
     srand48(7);
@@ -216,8 +219,22 @@ TEST_F(ZyDungeonDataTest, RandomFloorsFollowTheDrawsAndReplayWithoutThem) {
     EXPECT_EQ(floorIds(replayed), expected);
     EXPECT_EQ(replayed->getSelectedMonsterIds(), dungeon->getSelectedMonsterIds());
     EXPECT_EQ(drand48(), untouched) << "no draw on replay";
-    EXPECT_EQ(snapshot->getBasicSaveCount(), 1);
-    snapshot->setWasInBattle(false);
+    EXPECT_EQ(snapshottest::readRecord(ZyDungeonFullDataHelper::kRecordBasicData), saved)
+        << "a replay saves nothing";
+
+    // A fresh dungeon while the mark stands (a resume that failed) is drawn and saved anew.
+    Json::Value other = answer(4, -1, 0, 1, 3);
+    other["dungeon_info"]["fight_id"] = 456;
+    load(other);
+    EXPECT_EQ(
+        testjson::parse(snapshottest::readRecord(
+            ZyDungeonFullDataHelper::kRecordBasicData))["basic_info"]["dungeon_info"]["fight_id"],
+        456);
+}
+
+TEST_F(ZyDungeonDataTest, AFloorCountBeyondAnyDungeonIsCapped) {
+    ZyDungeonData* dungeon = load(answer(2000000000, -1, 0, 1, 1));
+    EXPECT_EQ(dungeon->getFloors()->count(), 100u);
 }
 
 TEST_F(ZyDungeonDataTest, BoundsWidthAndRareMonster) {
