@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <json/value.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,37 @@ void DictionaryRemoveEveryKey(benchmark::State& state) {
 }
 BENCHMARK(DictionaryRemoveEveryKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Prints, for each benchmark, the cost per unit of size at the larger size over that at the
+// smaller: about 1 for a linear path, about the size ratio (10) for a quadratic one.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const double size = std::stod(run.run_name.args);
+            m_costs[run.run_name.function_name].push_back(run.GetAdjustedCPUTime() / size);
+        }
+    }
+    void Finalize() override {
+        benchmark::ConsoleReporter::Finalize();
+        for (const auto& [name, costs] : m_costs) {
+            if (costs.size() < 2) continue;
+            std::printf("%s: cost per unit at 10x the size is %.2fx that at 1x\n", name.c_str(),
+                        costs.back() / costs.front());
+        }
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_costs;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
