@@ -1,6 +1,7 @@
 // Tiles of dropped pets and the grid that lays them out.
 #include "Battle/UI/ZyTiledView.h"
 
+#include "Global/UI/ZyHeadCellFactory.h"
 #include "Global/UI/ZySprite.h"
 #include "Global/Utils/SafeFormat.h"
 #include "Global/Utils/ZyNumbers.h"
@@ -72,8 +73,9 @@ bool ZyBattleClearAutoTiled::init() {
     return true;
 }
 
-void ZyBattleClearAutoTiled::setupPethead(int /*looks*/, int /*element*/, int /*subElement*/,
-                                          int /*plus*/) {}
+void ZyBattleClearAutoTiled::setupPethead(int looks, int element, int subElement, int plus) {
+    ZyHeadCellFactory::fixSprite(m_head, looks, element, subElement, plus);
+}
 
 void ZyBattleClearAutoTiled::setupPethead(int rarity, int plus) {
     m_head->removeAllChildren();

@@ -7,8 +7,8 @@
 
 namespace engine {
 class Array;
-class Sprite;
 }  // namespace engine
+class ZySprite;
 
 // The base of tiles of one size.
 class ZyAutoTiled : public ZyNode {
@@ -25,23 +25,22 @@ public:
     static ZyBattleClearAutoTiled* create();
     bool init() override;
 
-    // FIXME: the head is drawn by the pet head cells' factory once it lands; until then the tile
-    // keeps its default head picture.
+    // The pet's head, elements and plus mark, as the pet head cells draw them.
     void setupPethead(int looks, int element, int subElement, int plus);
     // The egg of a rarity, with the plus mark when the plus sum is 1 or more.
     void setupPethead(int rarity, int plus);
     // The rarity frame of the rarity, when the frame exists.
     void setupPetRarity(int rarity);
 
-    engine::Sprite* getHeadSprite() const { return m_head; }
-    engine::Sprite* getRaritySprite() const { return m_rarity; }
+    ZySprite* getHeadSprite() const { return m_head; }
+    ZySprite* getRaritySprite() const { return m_rarity; }
 
 protected:
     ZyBattleClearAutoTiled() = default;
 
 private:
-    engine::Sprite* m_head = nullptr;    // a child
-    engine::Sprite* m_rarity = nullptr;  // a child
+    ZySprite* m_head = nullptr;    // a child
+    ZySprite* m_rarity = nullptr;  // a child
 };
 
 class ZyTiledView : public ZyNode {

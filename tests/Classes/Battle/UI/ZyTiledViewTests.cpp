@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Battle/UI/ZyTiledView.h"
+#include "Global/UI/ZyHeadCellFactory.h"
+#include "Global/UI/ZySprite.h"
 #include "engine/base/Array.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/test/Fixtures.h"
@@ -101,6 +103,10 @@ TEST(ZyBattleClearAutoTiled, HeadOverRarityAndTheEggForm) {
     auto* mark = static_cast<engine::Node*>(tile->getHeadSprite()->getChildren()->objectAtIndex(0));
     EXPECT_EQ(mark->getPosition(), engine::Point(60, 67.5f));
     EXPECT_FLOAT_EQ(mark->getScale(), 0.7f);
+
+    // The pet form is the head cells' drawing, which keeps what it shows in the tag.
+    tile->setupPethead(12, 1, 2, 3);
+    EXPECT_EQ(tile->getHeadSprite()->getTag(), ZyHeadCellFactory::packTag(12, 1, 2, 3));
 
     tile->setupPetRarity(7);
     EXPECT_FLOAT_EQ(tile->getRaritySprite()->getScale(), 0.5f);

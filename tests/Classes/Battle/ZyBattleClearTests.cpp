@@ -1,0 +1,380 @@
+// The result screen: its rules, the count-ups and the experience bar on the virtual clock, the
+// answer applied to the player once, the closing story, the helper dialog and the way back.
+#include <gtest/gtest.h>
+
+#include <json/value.h>
+
+#include "../JsonFixture.h"
+#include "Activity/ZyActivity.h"
+#include "Battle/UI/ZyTiledView.h"
+#include "Battle/ZyBattleClear.h"
+#include "Entry/ZyHomeMap.h"
+#include "Global/Data/CGameData.h"
+#include "Global/Data/ZyDungeonData.h"
+#include "Global/Data/ZyFriendData.h"
+#include "Global/Data/ZyPlayerData.h"
+#include "Global/Data/ZyResultData.h"
+#include "Global/Manager/SceneManager.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyButton.h"
+#include "Global/UI/ZyLayer.h"
+#include "Global/UI/ZyNavigationController.h"
+#include "PvE/ZyFirstLevelList.h"
+#include "Story/ZyStoryLayer.h"
+#include "Story/ZyStoryManager.h"
+#include "engine/effects/ProgressTimer.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/test/Rig.h"
+#include "engine/text/Label.h"
+
+namespace {
+
+struct Answer {
+    int level = 4;
+    int coins = 105;
+    int totalExp = 1000;
+    int levelHas = 30;
+    int levelExp = 120;
+    int power = 30;
+    int powerMax = 30;
+    int cost = 20;
+    int friendMax = 20;
+    bool firstPass = false;
+    bool mapClearReward = false;
+    int chapter = 2;
+    int cards = 0;
+    int mainMapStep = 0;
+    int mainPositionStep = 0;
+};
+
+ZyBattleSuccessData* makeAnswer(const Answer& a) {
+    Json::Value json;
+    Json::Value& info = json["user_role_info"];
+    info["role_level"] = a.level;
+    info["role_experience"] = a.totalExp;
+    info["level_has_experience"] = a.levelHas;
+    info["level_experience"] = a.levelExp;
+    info["role_power"] = a.power;
+    info["max_power_num"] = a.powerMax;
+    info["max_decline_num"] = a.cost;
+    info["role_coin"] = a.coins;
+    info["role_mstone"] = 7;
+    info["role_help_point"] = 55;
+    info["role_friend_max"] = a.friendMax;
+    info["isDungeonFirstPass"] = a.firstPass ? 1 : 0;
+    info["map_clear_reward"] = a.mapClearReward ? 1 : 0;
+    info["chapter_id"] = a.chapter;
+    info["role_dung_map_step"].append(a.mainMapStep);
+    info["role_dung_map_step"].append(0);
+    info["role_dung_position_step"].append(a.mainPositionStep);
+    info["role_dung_position_step"].append(0);
+    for (int i = 0; i < a.cards; ++i) json["new_pet_list"].append(Json::Value(Json::objectValue));
+    ZyBattleSuccessData* answer = ZyBattleSuccessData::create();
+    answer->loadData(json);
+    return answer;
+}
+
+struct BattleClearTest : ::testing::Test {
+    engine::test::Rig rig;
+    ZyPlayerData* player = nullptr;
+
+    void SetUp() override {
+        engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
+        CGameData::sharedInstance()->ParseDisStrFile();
+        ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
+        SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+        rig.stepFrames(1);
+        player = ZyPlayerData::create();
+        player->setRoleLevel(4);
+        player->setRoleGil(100);
+        player->setRoleTotoleExp(900);
+        player->setRoleCurrentLevelExp(50);
+        player->setRoleCurrentLevelMaxExp(100);
+        player->setRolePowerMax(30);
+        player->setMaxDeclineNum(20);
+        player->setMaxFriendsNum(20);
+        ZyDataManager::sharedInstance()->setPlayerData(player);
+    }
+
+    ZyBattleClear* show(const Answer& a) {
+        ZyBattleClear* screen = ZyBattleClear::create(makeAnswer(a));
+        EXPECT_NE(screen, nullptr);
+        SceneManager::sharedInstance()->replaceLayer(screen);
+        rig.stepFrames(1);
+        return screen;
+    }
+
+    std::string text(ZyBattleClear* screen, int tag) {
+        return rig.textOf(screen->getLayout()->getChildByTag(tag));
+    }
+
+    ZyLayer* root() const { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
+    ZyLayer* shownScreen() const {
+        auto* controller = dynamic_cast<ZyNavigationController*>(root());
+        return controller ? controller->getTopLayer() : root();
+    }
+};
+
+}  // namespace
+
+TEST(ZyBattleClearRules, HelpPointsExitRoutesAndLevelFive) {
+    engine::test::Rig rig;
+    struct Help {
+        bool helped;
+        int type;
+        int points;
+    };
+    for (const Help& h :
+         {Help{true, 2, 0}, Help{false, 2, 5}, Help{false, 1, 10}, Help{false, 0, 10}}) {
+        ZyFriendData* helper = ZyFriendData::create();
+        Json::Value json;
+        json["has_help"] = h.helped ? 1 : 0;
+        json["help_type"] = h.type;
+        helper->loadData(json);
+        helper->setHelpType(h.type);
+        EXPECT_EQ(ZyBattleClear::helpPointsOf(helper), h.points) << h.helped << " " << h.type;
+    }
+    EXPECT_EQ(ZyBattleClear::helpPointsOf(nullptr), 0);
+
+    struct Route {
+        int chapter, position, map;
+        ZyBattleClear::ExitRoute route;
+    };
+    const Route routes[] = {
+        {0, 1, 1020, ZyBattleClear::kExitActivity},     {-1, 1, 1020, ZyBattleClear::kExitWorldMap},
+        {3, 1, 1020, ZyBattleClear::kExitBranchNotice}, {7, 1, 1020, ZyBattleClear::kExitMapList},
+        {3, 2, 1020, ZyBattleClear::kExitMapList},      {3, 1, 1021, ZyBattleClear::kExitMapList},
+    };
+    for (const Route& r : routes)
+        EXPECT_EQ(ZyBattleClear::exitRouteFor(r.chapter, r.position, r.map), r.route) << r.chapter;
+
+    struct Five {
+        int kept, now;
+        bool flag;
+    };
+    for (const Five& f : {Five{4, 5, true}, Five{3, 4, false}, Five{5, 5, false}, Five{1, 9, true},
+                          Five{96, 100, true}, Five{99, 101, false}, Five{6, 9, false}})
+        EXPECT_EQ(ZyBattleClear::passesLevelFive(f.kept, f.now), f.flag) << f.kept << "->" << f.now;
+}
+
+TEST_F(BattleClearTest, CountUpsRunPerFrameAndStopAtThreeSeconds) {
+    Answer a;
+    a.coins = 108;        // a gain of 8: final on the first step
+    a.totalExp = 100900;  // a gain of 100000: cut off at 3 s
+    ZyBattleClear* screen = show(a);
+    ASSERT_NE(screen->getLayout(), nullptr);
+    EXPECT_EQ(text(screen, ZyBattleClear::kCoinsTag), "0");
+    rig.advance(0.5);  // the slide, then the count starts on the next frames
+    rig.stepFrames(4);
+    EXPECT_EQ(text(screen, ZyBattleClear::kCoinsTag), "8");
+    const std::string counting = text(screen, ZyBattleClear::kExpTag);
+    EXPECT_NE(counting, "100000");
+    EXPECT_EQ(counting.size() >= 3 ? counting.substr(0, 1) : "", "0");  // "%03d" while small
+    rig.advance(2.5);
+    EXPECT_NE(text(screen, ZyBattleClear::kExpTag), "100000");
+    rig.advance(0.6);
+    EXPECT_EQ(text(screen, ZyBattleClear::kExpTag), "100000");
+    EXPECT_EQ(text(screen, ZyBattleClear::kCoinsTag), "8");
+}
+
+TEST_F(BattleClearTest, BarWithoutALevelFillsOnceToTheNewShare) {
+    Answer a;
+    ZyBattleClear* screen = show(a);
+    engine::ProgressTimer* bar = screen->getExpBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 50);  // the player's share before the answer
+    rig.advance(0.5 + 0.4 + 0.1);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 25);  // 30 of 120
+    EXPECT_EQ(screen->getLayout()->getChildByTag(ZyBattleClear::kLevelUpMessageTag), nullptr);
+    EXPECT_NE(screen->getLayout()->getChildByTag(ZyBattleClear::kLevelNodeTag), nullptr);
+    rig.advance(0.2);
+    EXPECT_EQ(text(screen, ZyBattleClear::kExpNeedTag), "90");
+}
+
+TEST_F(BattleClearTest, TwoLevelsFillTheBarTwiceWithAMessageEach) {
+    Answer a;
+    a.level = 6;
+    a.powerMax = 32;
+    a.friendMax = 400;
+    a.firstPass = true;
+    a.mapClearReward = true;
+    ZyBattleClear* screen = show(a);
+    engine::ProgressTimer* bar = screen->getExpBar();
+    engine::Node* layout = screen->getLayout();
+    rig.advance(0.5 + 1 + 0.05);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
+    EXPECT_NE(layout->getChildByTag(ZyBattleClear::kLevelUpMessageTag), nullptr);
+    EXPECT_EQ(layout->getChildByTag(ZyBattleClear::kRewardMessageTag), nullptr);
+    rig.advance(2);
+    EXPECT_LT(bar->getPercentage(), 10);  // back to 0, and filling again
+    EXPECT_EQ(layout->getChildByTag(ZyBattleClear::kLevelNodeTag), nullptr);
+    // The second level: the node is already gone.
+    rig.advance(1);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
+    auto* increase = layout->getChildByTag(ZyBattleClear::kRewardMessageTag);
+    ASSERT_NE(increase, nullptr);
+    EXPECT_EQ(rig.textOf(increase), "Stamina +2. Friends +380. ");
+    rig.advance(2 + 0.5);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 25);
+
+    // First pass with the map reward: 507, then 70; t starts at 2 with a level gained.
+    auto rewardTexts = [&] {
+        std::vector<std::string> texts;
+        engine::Array* children = layout->getChildren();
+        for (unsigned i = 0; i < children->count(); ++i) {
+            auto* n = static_cast<engine::Node*>(children->objectAtIndex(i));
+            if (n->getTag() == ZyBattleClear::kRewardMessageTag) texts.push_back(rig.textOf(n));
+        }
+        return texts;
+    };
+    // The bar is done at 6.9 s; the first reward waits 3 s, the second 4 s more.
+    EXPECT_EQ(rewardTexts().size(), 1u);
+    rig.advance(4);
+    EXPECT_EQ(rewardTexts().back(), "First clear: map reward received!");
+    rig.advance(4);
+    EXPECT_EQ(rewardTexts().back(), "Reward received!");
+
+    // The answer reached the record once, the friend maximum capped.
+    EXPECT_EQ(player->getRoleLevel(), 6);
+    EXPECT_EQ(player->getMaxFriendsNum(), 300);
+    EXPECT_EQ(player->getRoleHelpPoint(), 55);
+    EXPECT_EQ(player->getRoleMStone(), 7);
+    EXPECT_TRUE(screen->isLevelFive());
+    player->setRoleGil(1);
+    screen->onExit();
+    screen->onEnter();
+    EXPECT_EQ(player->getRoleGil(), 1);
+}
+
+TEST_F(BattleClearTest, DroppedPetsBecomeTiles) {
+    Answer a;
+    a.cards = 8;
+    ZyBattleClear* screen = show(a);
+    ZyTiledView* tiles = screen->getTiledView();
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->getTiles()->count(), 8u);
+    EXPECT_EQ(tiles->getParent(), screen->getLayout());
+    EXPECT_FLOAT_EQ(tiles->getPositionY(), 310 - tiles->getContentSize().height);
+}
+
+TEST_F(BattleClearTest, TheClosingStoryPausesTheScreenUntilItEnds) {
+    ZyStoryManager::sharedInstance()->init();
+    ZyDungeonData* dungeon = ZyDungeonData::create();
+    Json::Value conf;
+    conf["dung_adv_1"] = "3 plot/tutorial01o.xml";
+    dungeon->parseDungeonAdvs(conf);
+    ZyDataManager::sharedInstance()->setDungeonData(dungeon);
+    Answer a;
+    ZyBattleClear* screen = show(a);
+    ASSERT_EQ(ZyStoryLayer::playingScenes().size(), 1u);
+    rig.advance(2);
+    EXPECT_EQ(text(screen, ZyBattleClear::kCoinsTag), "0");  // paused: no slide, no count
+    ZyStoryLayer::End();
+    rig.advance(1);
+    EXPECT_EQ(text(screen, ZyBattleClear::kCoinsTag), "5");
+}
+
+TEST_F(BattleClearTest, OkWithoutAHelperLeavesForTheChaptersMapList) {
+    struct Case {
+        int chapter;
+        bool navigation;
+        bool activity;
+    };
+    // Chapter 2 is not in any map list here: the world map instead (the home screen while no
+    // map list can be read).
+    for (const Case& c : {Case{0, true, true}, Case{2, false, false}, Case{-1, false, false}}) {
+        Answer a;
+        a.chapter = c.chapter;
+        ZyBattleClear* screen = show(a);
+        rig.advance(1);
+        rig.tapCenterOf(screen->getOkButton()->getCurrentImage());
+        rig.stepFrames(3);
+        EXPECT_NE(root(), screen) << c.chapter;
+        EXPECT_EQ(dynamic_cast<ZyActivity*>(shownScreen()) != nullptr, c.activity) << c.chapter;
+        if (!c.activity) {
+            EXPECT_NE(dynamic_cast<ZyHomeMap*>(shownScreen()), nullptr) << c.chapter;
+        }
+        rig.advance(0.6);  // the new root's slide, which holds touches back while it runs
+    }
+}
+
+TEST_F(BattleClearTest, BranchMapNoticeAndLevelFiveAlert) {
+    Answer a;
+    a.level = 5;
+    a.mainMapStep = 1020;
+    a.mainPositionStep = 1;
+    ZyBattleClear* screen = show(a);
+    rig.advance(1);
+    screen->exitBattle();
+    EXPECT_NE(screen->getChildByTag(ZyBattleClear::kBranchNoticeTag), nullptr);
+}
+
+TEST_F(BattleClearTest, HelperDialogPointsAndTheFullFriendList) {
+    ZyFriendData* helper = ZyFriendData::create();
+    helper->setHelpType(2);
+    ZyDataManager::sharedInstance()->setChosenHelper(helper);
+    player->setHasFriendsNum(20);  // full
+    Answer a;
+    ZyBattleClear* screen = show(a);
+    rig.advance(1);
+    rig.tapCenterOf(screen->getOkButton()->getCurrentImage());
+    rig.stepFrames(2);
+    auto* dialog =
+        dynamic_cast<ZyBattleMenuLayer*>(screen->getChildByTag(ZyBattleClear::kHelperDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    bool points = false;
+    engine::Array* items = dialog->getInnerLayer()->getChildren();
+    for (unsigned i = 0; i < items->count(); ++i)
+        points = points || rig.textOf(static_cast<engine::Node*>(items->objectAtIndex(i))) ==
+                               "The helper earned you 5 help points.";
+    EXPECT_TRUE(points);
+}
+
+TEST_F(BattleClearTest, FromTheAnswerToTheActivityList) {
+    ZyFriendData* helper = ZyFriendData::create();
+    helper->setHelpType(1);  // already a friend: one button, no request
+    ZyDataManager::sharedInstance()->setChosenHelper(helper);
+    ZyBattleSuccessData* answer = ZyBattleSuccessData::create();
+    ASSERT_TRUE(answer->loadData(testjson::fixture("Battle/Clear/answer.json")));
+    ZyBattleClear* screen = ZyBattleClear::create(answer);
+    ASSERT_NE(screen, nullptr);
+    SceneManager::sharedInstance()->replaceLayer(screen);
+    rig.stepFrames(1);
+    EXPECT_EQ(text(screen, ZyBattleClear::kMapNameTag), "Green Hills");
+    EXPECT_EQ(text(screen, ZyBattleClear::kStageNameTag), "The Old Well");
+    EXPECT_EQ(screen->getTiledView()->getTiles()->count(), 2u);
+    EXPECT_EQ(player->getRoleGil(), 640);
+
+    // Coins 540 up at 11 a frame, experience 600: both final within 3 s of the slide.
+    rig.advance(0.5 + 3.1);
+    EXPECT_EQ(text(screen, ZyBattleClear::kCoinsTag), "540");
+    EXPECT_EQ(text(screen, ZyBattleClear::kExpTag), "600");
+    // Two levels, then the share, then the first-pass reward after 3 s and the rows.
+    rig.advance(10);
+    EXPECT_FLOAT_EQ(screen->getExpBar()->getPercentage(), 25);
+    EXPECT_EQ(text(screen, ZyBattleClear::kExpNeedTag), "120");
+    EXPECT_TRUE(screen->isLevelFive());
+
+    rig.tapCenterOf(screen->getOkButton()->getCurrentImage());
+    rig.stepFrames(2);
+    auto* dialog =
+        dynamic_cast<ZyBattleMenuLayer*>(screen->getChildByTag(ZyBattleClear::kHelperDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    rig.advance(1);  // the dialog's entrance
+    ZyButton* leave = nullptr;
+    engine::Array* items = dialog->getInnerLayer()->getChildren();
+    for (unsigned i = 0; i < items->count(); ++i)
+        if (auto* b = dynamic_cast<ZyButton*>(items->objectAtIndex(i))) leave = b;
+    ASSERT_NE(leave, nullptr);
+    rig.tapCenterOf(leave->getCurrentImage());
+    rig.stepFrames(3);
+    EXPECT_NE(dynamic_cast<ZyActivity*>(shownScreen()), nullptr);
+    // The level-five alert over the new screen.
+    bool alert = false;
+    engine::Array* children = root()->getChildren();
+    for (unsigned i = 0; i < children->count(); ++i)
+        alert = alert || dynamic_cast<ZyBattleMenuLayer*>(children->objectAtIndex(i)) != nullptr;
+    EXPECT_TRUE(alert);
+}
