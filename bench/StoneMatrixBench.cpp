@@ -28,8 +28,11 @@ struct Board {
         scene->addChild(controller->getView());
         rig.stepFrames(2);
     }
+    // A cell's centre in the scene: the matrix stands inside the view.
     engine::Point centre(int column, int row) const {
-        return controller->getBoardView()->getMatrix()->convertIndexToPos(column, row);
+        ZyStoneMatrix* matrix = controller->getBoardView()->getMatrix();
+        engine::Point p = matrix->convertIndexToPos(column, row);
+        return engine::Point(p.x + matrix->getPosition().x, p.y + matrix->getPosition().y);
     }
 };
 
@@ -53,12 +56,14 @@ BENCHMARK(BM_BoardFrameIdle);
 
 void BM_BoardFrameDuringDrag(benchmark::State& state) {
     Board board;
-    // The cycle a release would start is kept out: the drag never ends.
+    // A time stop longer than the run keeps the countdown, and so the move's end, away.
+    board.controller->getBoardView()->getMatrix()->setTimeStop(1e9f);
     board.rig.touchDown(0, board.centre(2, 7));
     timed(state, g_drag, [&](long frame) {
         board.rig.touchMove(0, board.centre(frame % 2 ? 2 : 3, 7));
         board.rig.stepFrames(1);
     });
+    state.counters["swaps"] = board.controller->getBoardView()->getMatrix()->getSwapCount();
 }
 BENCHMARK(BM_BoardFrameDuringDrag);
 

@@ -1,6 +1,7 @@
 // The layer that shows the board's stones and takes the player's drag through them.
 #include "Battle/Board/ZyStoneMatrix.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Global/Manager/ZyDataManager.h"
@@ -10,6 +11,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/effects/ProgressTimer.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TouchDispatcher.h"
@@ -194,11 +196,13 @@ void ZyStoneMatrix::timeStopTick(float dt) {
 void ZyStoneMatrix::lockStoneMove(const ZySearchUnit& start, const ZySearchUnit& end) {
     m_lockMove = ZySearchLine{start, end};
     m_lockLines.clear();
+    drawArrows({m_lockMove});
 }
 
 void ZyStoneMatrix::lockStoneMove(const std::vector<ZySearchLine>& lines) {
     m_lockLines = lines;
     m_lockMove = ZySearchLine{{-1, -1}, {-1, -1}};
+    drawArrows(lines);
 }
 
 bool ZyStoneMatrix::touchBegan(engine::Touch* touch) {
@@ -347,19 +351,13 @@ void ZyStoneMatrix::endMove(bool report) {
                 lockFailed = true;
             } else {
                 m_lockMove = ZySearchLine{{-1, -1}, {-1, -1}};
-                removeChildByTag(100);
-                removeChildByTag(101);
+                removeArrows();
             }
         } else if (!m_lockLines.empty()) {
             if (!ComparePoint(m_current, m_lockLines.back().to)) {
                 lockFailed = true;
             } else {
-                for (std::size_t i = 0; i < m_lockLines.size(); ++i) {
-                    int n = static_cast<int>(i);
-                    removeChildByTag(100 + 2 * n);
-                    removeChildByTag(101 + 2 * n);
-                    removeChildByTag(200 + 2 * n);
-                }
+                removeArrows();
                 m_lockLines.clear();
             }
         }
@@ -453,4 +451,127 @@ void ZyStoneMatrix::setColor(const engine::Color3& color) {
     for (int row = m_rows - m_visibleRows; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column)
             if (ZyStone* stone = getStone(column, row)) stone->setColor(color);
+}
+
+namespace {
+enum ArrowDirection { kArrowUp, kArrowDown, kArrowLeft, kArrowRight };
+
+ArrowDirection directionOf(const ZySearchLine& line) {
+    if (line.to.row > line.from.row) return kArrowDown;
+    if (line.to.row < line.from.row) return kArrowUp;
+    if (line.to.column < line.from.column) return kArrowLeft;
+    if (line.to.column > line.from.column) return kArrowRight;
+    return kArrowUp;
+}
+
+float rotationOf(ArrowDirection direction) {
+    switch (direction) {
+    case kArrowUp: return 90;
+    case kArrowDown: return -90;
+    case kArrowLeft: return 0;
+    default: return 180;
+    }
+}
+
+struct Corner {
+    ArrowDirection previous;
+    ArrowDirection current;
+    const char* frame;
+    float rotation;
+};
+
+const Corner kCorners[] = {
+    {kArrowLeft, kArrowUp, "stoneboard_arrow_turning2.png", 0},
+    {kArrowRight, kArrowUp, "stoneboard_arrow_turning1.png", 90},
+    {kArrowLeft, kArrowDown, "stoneboard_arrow_turning1.png", -90},
+    {kArrowRight, kArrowDown, "stoneboard_arrow_turning2.png", 180},
+    {kArrowUp, kArrowLeft, "stoneboard_arrow_turning1.png", 0},
+    {kArrowDown, kArrowLeft, "stoneboard_arrow_turning2.png", -90},
+    {kArrowUp, kArrowRight, "stoneboard_arrow_turning2.png", 90},
+    {kArrowDown, kArrowRight, "stoneboard_arrow_turning1.png", 180},
+};
+
+engine::ProgressTimer* arrowBar(const char* frame) {
+    engine::ProgressTimer* bar = engine::ProgressTimer::create(frameOrEmpty(frame));
+    bar->setType(engine::ProgressTimerType::Bar);
+    bar->setMidpoint(engine::Point(0, 0.5f));
+    bar->setBarChangeRate(engine::Point(1, 0));
+    bar->setPercentage(95);
+    bar->setReverseDirection(true);
+    bar->setVisible(false);
+    return bar;
+}
+}  // namespace
+
+void ZyStoneMatrix::removeArrows() {
+    for (int tag : m_arrowTags) removeChildByTag(tag);
+    m_arrowTags.clear();
+}
+
+void ZyStoneMatrix::drawArrows(const std::vector<ZySearchLine>& lines) {
+    removeArrows();
+    const int n = static_cast<int>(lines.size());
+    for (int i = 0; i < n; ++i) {
+        const ZySearchLine& line = lines[static_cast<std::size_t>(i)];
+        const ArrowDirection direction = directionOf(line);
+        const float delay = static_cast<float>(i) * 0.15f;
+        engine::Point from = convertIndexToPos(line.from.column, line.from.row);
+        engine::Point to = convertIndexToPos(line.to.column, line.to.row);
+        const bool last = i == n - 1;
+
+        engine::ProgressTimer* head = nullptr;
+        float headWidth = 0;
+        if (last) {
+            head = arrowBar("stoneboard_arrow1.png");
+            headWidth = head->getContentSize().width;
+            engine::Point shifted = to;
+            switch (direction) {
+            case kArrowUp: shifted.y -= 2; break;
+            case kArrowDown: shifted.y += 2; break;
+            case kArrowLeft: shifted.x += 2; break;
+            case kArrowRight: shifted.x -= 2; break;
+            }
+            head->setAnchorPoint(engine::Point(0, 0.5f));
+            head->setPosition(shifted);
+            head->setRotation(rotationOf(direction));
+            head->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::Delay::create(delay + 0.15f), engine::Show::create(),
+                 engine::ProgressFromTo::create(0.1f, 100, 0),
+                 engine::Delay::create(std::max(0.0f, 1.4f - delay - 0.1f)), engine::Hide::create(),
+                 engine::Delay::create(0.2f)})));
+            addChild(head, 10, 100 + 2 * i);
+            m_arrowTags.push_back(100 + 2 * i);
+        }
+
+        engine::ProgressTimer* body = arrowBar("stoneboard_arrow2.png");
+        body->setAnchorPoint(engine::Point(1, 0.5f));
+        body->setPosition(from);
+        body->setRotation(rotationOf(direction));
+        float bodyWidth = body->getContentSize().width;
+        float reach = std::hypot(to.x - from.x, to.y - from.y) - headWidth;
+        if (bodyWidth > 0) body->setScaleX(std::max(0.0f, reach) / bodyWidth);
+        body->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::Delay::create(delay), engine::Show::create(),
+                                      engine::ProgressFromTo::create(0.15f, 100, 0),
+                                      engine::Delay::create(std::max(0.0f, 1.4f - delay)),
+                                      engine::Hide::create(), engine::Delay::create(0.2f)})));
+        addChild(body, 10, 101 + 2 * i);
+        m_arrowTags.push_back(101 + 2 * i);
+
+        if (i == 0) continue;
+        const ArrowDirection previous = directionOf(lines[static_cast<std::size_t>(i - 1)]);
+        for (const Corner& corner : kCorners) {
+            if (corner.previous != previous || corner.current != direction) continue;
+            engine::Sprite* sprite = frameOrEmpty(corner.frame);
+            sprite->setPosition(from);
+            sprite->setRotation(corner.rotation);
+            sprite->setVisible(false);
+            sprite->runAction(engine::RepeatForever::create(
+                engine::Sequence::create({engine::Delay::create(delay), engine::Show::create(),
+                                          engine::Delay::create(std::max(0.0f, 1.55f - delay)),
+                                          engine::Hide::create(), engine::Delay::create(0.2f)})));
+            addChild(sprite, 10, 200 + 2 * i);
+            m_arrowTags.push_back(200 + 2 * i);
+        }
+    }
 }

@@ -114,6 +114,9 @@ private:
     // Ends the drag: with `report`, the tutorial check and the turn's end follow.
     void endMove(bool report);
     void finishClearChain();
+    // The tutorial's arrows along the lines, the last one with a head.
+    void drawArrows(const std::vector<ZySearchLine>& lines);
+    void removeArrows();
 
     int m_columns;
     int m_rows;
@@ -133,4 +136,5 @@ private:
     std::vector<ZySearchLine> m_lockLines;
     ZySearchLine m_lockMove{{-1, -1}, {-1, -1}};
     engine::Color3 m_color{255, 255, 255};
+    std::vector<int> m_arrowTags;
 };

@@ -231,6 +231,37 @@ TEST_F(ZyStoneMatrixTest, TutorialLocksTheStartTheWayAndTheEnd) {
     EXPECT_EQ(seen.swaps(), 1 + 4) << "(1,6) lies in no line's box";
 }
 
+TEST_F(ZyStoneMatrixTest, TutorialArrowsFollowThePathAndGoWhenItIsMet) {
+    matrix->lockStoneMove(std::vector<ZySearchLine>{{{2, 5}, {0, 5}}, {{0, 5}, {0, 7}}});
+    struct Case {
+        int tag;
+        float rotation;
+    };
+    // The first line goes left (body 101), the last down (body 103, head 102), and the turn
+    // from left to down takes the first corner picture turned -90.
+    const Case cases[] = {{101, 0}, {103, -90}, {102, -90}, {202, -90}};
+    for (const Case& c : cases) {
+        engine::Node* arrow = matrix->getChildByTag(c.tag);
+        ASSERT_NE(arrow, nullptr) << c.tag;
+        EXPECT_EQ(arrow->getRotation(), c.rotation) << c.tag;
+        EXPECT_FALSE(arrow->isVisible()) << "shown by its own timing";
+    }
+    EXPECT_EQ(matrix->getChildByTag(100), nullptr) << "only the last line has a head";
+    rig.advance(0.1);
+    EXPECT_TRUE(matrix->getChildByTag(101)->isVisible());
+    EXPECT_FALSE(matrix->getChildByTag(103)->isVisible()) << "the second line starts 0.15 s later";
+    rig.touchDown(0, centre(2, 5));
+    for (auto cell :
+         {std::make_pair(1, 5), std::make_pair(0, 5), std::make_pair(0, 6), std::make_pair(0, 7)})
+        rig.touchMove(0, centre(cell.first, cell.second));
+    rig.touchUp(0, centre(0, 7));
+    for (int tag : {101, 102, 103, 202}) EXPECT_EQ(matrix->getChildByTag(tag), nullptr) << tag;
+
+    matrix->lockStoneMove(ZySearchUnitMake(5, 5), ZySearchUnitMake(3, 5));
+    ASSERT_NE(matrix->getChildByTag(100), nullptr);
+    EXPECT_EQ(matrix->getChildByTag(101)->getRotation(), 0) << "left";
+}
+
 TEST_F(ZyStoneMatrixTest, StoneCacheAndPlusMarks) {
     ZyStoneFactory* factory = ZyStoneFactory::sharedInstance();
     unsigned idle = factory->idleCount(kStoneTypeFire);
