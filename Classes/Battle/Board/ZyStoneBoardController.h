@@ -6,6 +6,7 @@
 #include "Battle/Board/ZyStoneBoardView.h"
 #include "Battle/Model/ZyStoneBoardModel.h"
 #include "Battle/ZyController.h"
+#include "engine/scene/Colorable.h"
 
 // What the attacking-team controller hears of the clear cycle; durations are always 0.5.
 class ZyStoneBoardControllerObserver {
@@ -18,7 +19,9 @@ public:
     virtual void StoneBoardController_finishClear(float duration) = 0;
 };
 
-class ZyStoneBoardController : public ZyController, public ZyStoneBoardViewObserver {
+class ZyStoneBoardController : public ZyController,
+                               public engine::Colorable,
+                               public ZyStoneBoardViewObserver {
 public:
     static ZyStoneBoardController* create();
     ~ZyStoneBoardController() override;
@@ -53,6 +56,16 @@ public:
     void setRefreshSearchCount(int count) { m_refreshSearches = count; }
     // True from a move's end (or a redraw's search) to the cycle's finish.
     bool isClearing() const { return m_clearing; }
+
+    // The colour goes to the view; the opacity stays 255.
+    void setColor(const engine::Color3& color) override { getBoardView()->setColor(color); }
+    const engine::Color3& getColor() const override {
+        return m_view ? m_view->getColor() : m_white;
+    }
+    void setOpacity(uint8_t) override {}
+    uint8_t getOpacity() const override { return 255; }
+    void setOpacityModifyRGB(bool) override {}
+    bool isOpacityModifyRGB() const override { return false; }
 
     void playClearSoundEffect(int combo);
     void findAndClearChain();
@@ -91,4 +104,5 @@ private:
     bool m_clearing = false;
     bool m_prevented = false;
     ZyStoneBoardSnapshot m_saved = {};
+    engine::Color3 m_white{255, 255, 255};
 };

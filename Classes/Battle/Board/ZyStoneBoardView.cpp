@@ -221,3 +221,10 @@ void ZyStoneBoardView::StoneMatrix_finishClearOneChain() {
 }
 
 void ZyStoneBoardView::StoneMatrix_lockMoveError() { m_observer->StoneBoardView_lockMoveError(); }
+
+void ZyStoneBoardView::setColor(const engine::Color3& color) {
+    m_color = color;
+    if (auto* frame = dynamic_cast<engine::Colorable*>(getChildByTag(kFrameTag)))
+        frame->setColor(color);
+    if (m_matrix) m_matrix->setColor(color);
+}

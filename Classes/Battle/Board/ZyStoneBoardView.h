@@ -4,6 +4,7 @@
 #include "Battle/Board/ZyStoneMatrix.h"
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "Battle/Skill/ZySkillEffect.h"
+#include "engine/scene/Colorable.h"
 #include "engine/scene/Layer.h"
 
 // What the board view asks and tells its controller.
@@ -26,7 +27,7 @@ public:
     virtual void StoneBoardView_finishClearOperation() = 0;
 };
 
-class ZyStoneBoardView : public engine::Layer, public ZyMatrixObserver {
+class ZyStoneBoardView : public engine::Layer, public engine::Colorable, public ZyMatrixObserver {
 public:
     static const int kDarkCoverTag = 11;
     static const int kFrameTag = 12;
@@ -52,6 +53,14 @@ public:
     // The text of the label of combo n, with the multipliers in force.
     static std::string comboText(int n, ZySkillEffects* effects, ZyAttackForceModel* team);
 
+    // The colour goes to the frame and the matrix; the opacity stays 255.
+    void setColor(const engine::Color3& color) override;
+    const engine::Color3& getColor() const override { return m_color; }
+    void setOpacity(uint8_t) override {}
+    uint8_t getOpacity() const override { return 255; }
+    void setOpacityModifyRGB(bool) override {}
+    bool isOpacityModifyRGB() const override { return false; }
+
     int StoneMatrix_getStoneType(const ZySearchUnit& cell) override;
     ZyStoneModel* StoneMatrix_getStoneModel(int column, int row) override;
     void StoneMatrix_swapStone(const ZySearchUnit& a, const ZySearchUnit& b) override;
@@ -74,4 +83,5 @@ private:
     int m_lastComboCount = 0;
     unsigned m_nextLabel = 0;
     bool m_dark = false;
+    engine::Color3 m_color{255, 255, 255};
 };

@@ -5,6 +5,7 @@
 
 #include "Battle/Board/ZyStone.h"
 #include "Battle/Model/ZyStoneBoardModel.h"
+#include "engine/scene/Colorable.h"
 #include "engine/scene/Layer.h"
 
 // A straight segment of a tutorial's prescribed path.
@@ -45,7 +46,9 @@ private:
     engine::RefPtr<engine::Sprite> m_hand2;
 };
 
-class ZyStoneMatrix : public engine::Layer, public ZyStoneBoardModelObserver {
+class ZyStoneMatrix : public engine::Layer,
+                      public engine::Colorable,
+                      public ZyStoneBoardModelObserver {
 public:
     static const int kCellSize = 102;
 
@@ -85,8 +88,12 @@ public:
     void StoneBoardModel_generateNewStone(int column, int row, int type) override;
 
     // The colour goes to the visible rows' stones; the opacity stays 255.
-    void setColor(const engine::Color3& color);
-    const engine::Color3& getColor() const { return m_color; }
+    void setColor(const engine::Color3& color) override;
+    const engine::Color3& getColor() const override { return m_color; }
+    void setOpacity(uint8_t) override {}
+    uint8_t getOpacity() const override { return 255; }
+    void setOpacityModifyRGB(bool) override {}
+    bool isOpacityModifyRGB() const override { return false; }
 
     bool isDragging() const { return m_dragging; }
     int getSwapCount() const { return m_swaps; }

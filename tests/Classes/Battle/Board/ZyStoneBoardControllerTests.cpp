@@ -11,6 +11,7 @@
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/test/Rig.h"
@@ -260,4 +261,21 @@ TEST_F(ZyStoneBoardControllerTest, ALockErrorPutsTheVisibleBoardBack) {
             EXPECT_EQ(model->getStoneType(column, row), before[row][column]);
             EXPECT_EQ(matrix->getStone(column, row)->getStoneType(), before[row][column]);
         }
+}
+
+TEST_F(ZyStoneBoardControllerTest, ATintReachesTheVisibleStonesAndTheFrame) {
+    const engine::Color3 grey(98, 98, 98);
+    controller->runAction(engine::TintTo::create(0.2f, grey.r, grey.g, grey.b));
+    controller->runAction(engine::FadeOut::create(0.2f));
+    rig.advance(0.3);
+    ZyStoneBoardView* view = controller->getBoardView();
+    ZyStoneMatrix* matrix = view->getMatrix();
+    EXPECT_EQ(matrix->getStone(3, 7)->getColor(), grey);
+    EXPECT_EQ(matrix->getStone(3, 2)->getColor(), engine::Color3(255, 255, 255)) << "hidden row";
+    auto* frame =
+        dynamic_cast<engine::Colorable*>(view->getChildByTag(ZyStoneBoardView::kFrameTag));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getColor(), grey);
+    EXPECT_EQ(controller->getOpacity(), 255);
+    EXPECT_EQ(matrix->getStone(3, 7)->getOpacity(), 255) << "opacity changes are ignored";
 }
