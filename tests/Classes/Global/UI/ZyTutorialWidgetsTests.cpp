@@ -129,6 +129,19 @@ TEST_F(TutorialWidgets, TheDimmedFrameCutsTheHoleOutOfAWindowSizedMask) {
     EXPECT_FALSE(layer->isOpacityModifyRGB());
 }
 
+TEST_F(TutorialWidgets, AMaskRectSetFirstIsTheOneTheDimmedFrameKeeps) {
+    ZyGuideMaskLayer* layer = ZyGuideMaskLayer::create();
+    layer->setMaskRect(engine::Point(320, 262.5f), 640, 525);
+    engine::RenderTexture* texture = layer->getMaskTexture();
+    ASSERT_NE(texture, nullptr);
+    layer->setMaskRect(engine::Point(0, 0), 10, 10);  // only the first counts
+    layer->onSetSpriteAndPosition(120, 80, engine::Point(100, 200), kZyArrowNone, nullptr,
+                                  kZyMaskFrameDimmed);
+    EXPECT_EQ(layer->getMaskTexture(), texture);
+    EXPECT_EQ(texture->getSprite()->getContentSize(), engine::Size(640, 525));
+    EXPECT_EQ(texture->getPosition(), engine::Point(320, 262.5f));
+}
+
 TEST_F(TutorialWidgets, TheCircleFrameRingsTheHoleWithoutDimming) {
     ZyGuideMaskLayer* layer =
         mask(120, 80, engine::Point(100, 200), kZyArrowNone, nullptr, kZyMaskFrameCircle);
