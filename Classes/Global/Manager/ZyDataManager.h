@@ -287,6 +287,11 @@ public:
     void requestChargeStatus() { record("requestChargeStatus", {}); }
     // "user.buyBag" under kEventExtendBag; the stand-in records it.
     void requestExtendBag() { record("requestExtendBag", {}); }
+    // "box.getData" under kEventBoxData; the stand-in records it.
+    void requestTreasureRelatedData() { record("requestTreasureRelatedData", {}); }
+    // Pending friend applications, for the friend badges.
+    int getFriendApplyCount() const { return m_friendApplyCount; }
+    void setFriendApplyCount(int count) { m_friendApplyCount = count; }
 
     const std::string& getPendingOrderText(ZyPayChannel channel) const;
     void setPendingOrderText(ZyPayChannel channel, const std::string& text);
@@ -416,5 +421,6 @@ private:
     bool m_resuming = false;
     engine::RefPtr<ZyNoticeLayer> m_noticeLayer;
     ZyPenetrateCellMgr m_penetrateCells;
+    int m_friendApplyCount = 0;
     engine::RefPtr<ZyUserSettingData> m_userSetting;
 };

@@ -10,10 +10,12 @@
 #include "Battle/ZyBattleScene.h"
 #include "Entry/ZyHomeMap.h"
 #include "Entry/ZyNoticeLayer.h"
+#include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyGameMenu.h"
+#include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyNavigationController.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Mail/ZyMail.h"
@@ -25,6 +27,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Scale9Sprite.h"
+#include "engine/test/Fixtures.h"
 #include "engine/ui/EditBox.h"
 
 using testscreen::HookScreen;
@@ -159,6 +162,7 @@ TEST(SceneManager, BackKeyWorksWhileTheOverlayHoldsTouches) {
 
 TEST(SceneManager, BadgeAndHeadBarFanOutsReachOnlyTheMatchingScreens) {
     StackRig r;
+    r.rig.addFile("com_redcircle.png", engine::test::pngHeader(60, 40));
     // Nothing to reach: no controller, no home screen.
     scenes()->updateNotifications(0);
     scenes()->updateAllHeadInfo();
@@ -169,19 +173,22 @@ TEST(SceneManager, BadgeAndHeadBarFanOutsReachOnlyTheMatchingScreens) {
     scenes()->addNavigationLayer(mail, true, kZyAnimationNone);
     auto* controller = static_cast<ZyNavigationController*>(scenes()->getCurrentRunningLayer());
     ZyGameMenu* menu = controller->getGameMenu();
+    auto badgeOf = [](ZyGameMenu* m) {
+        return m->getButton(kGameMenuFriend)->getChildByTag(ZyGameMenu::kBadgeTag);
+    };
+    ZyDataManager::sharedInstance()->setFriendApplyCount(2);
 
     scenes()->updateNotifications(5);
-    EXPECT_EQ(menu->notificationCalls(), 0);
-    EXPECT_EQ(home->getGameMenu()->notificationCalls(), 0);
-    scenes()->updateNotifications(3);
-    EXPECT_EQ(menu->notificationCalls(), 1);
-    EXPECT_EQ(menu->lastNotificationType(), 3);
-    EXPECT_EQ(home->getGameMenu()->notificationCalls(), 1);
+    scenes()->updateNotifications(3);  // the menus take it but show no badge for it
+    EXPECT_EQ(badgeOf(menu), nullptr);
+    EXPECT_EQ(badgeOf(home->getGameMenu()), nullptr);
     EXPECT_EQ(mail->notificationCount(), 0);
     scenes()->updateNotifications(1);  // the summoning box's type: the hub is not told
     EXPECT_EQ(mail->notificationCount(), 0);
     scenes()->updateNotifications(0);
     EXPECT_EQ(mail->notificationCount(), 1);
+    EXPECT_NE(badgeOf(menu), nullptr);
+    EXPECT_NE(badgeOf(home->getGameMenu()), nullptr);
 
     ZyTreasureBox* box = ZyTreasureBox::create();
     controller->pushLayer(box, kZyAnimationNone);
@@ -192,12 +199,16 @@ TEST(SceneManager, BadgeAndHeadBarFanOutsReachOnlyTheMatchingScreens) {
     scenes()->updateNotifications(2);
     EXPECT_EQ(welfare->notificationCount(), 1);
 
+    ZyPlayerData* player = ZyPlayerData::create();
+    player->setRolePowerMax(50);
+    player->setRolePower(20);
+    ZyDataManager::sharedInstance()->setPlayerData(player);
     ZyPetList* pets = ZyPetList::create();
     controller->pushLayer(pets, kZyAnimationNone);
     scenes()->updateAllHeadInfo();
     EXPECT_EQ(pets->getPetGrid()->reloadCount(), 1);
-    EXPECT_EQ(menu->headInfoCalls(), 1);
-    EXPECT_EQ(home->getGameMenu()->headInfoCalls(), 1);
+    EXPECT_EQ(menu->getStaminaLabel()->getString(), "20/50");
+    EXPECT_EQ(home->getGameMenu()->getStaminaLabel()->getString(), "20/50");
 }
 
 TEST(SceneManager, MostUrgentPriorityWalksTheWholeScreen) {
