@@ -110,11 +110,12 @@ DevServer::DevServer(Options options) : m_options(std::move(options)) {}
 
 DevServer::~DevServer() { stop(); }
 
-bool DevServer::start(std::string* error) {
+bool DevServer::loadWorld(std::string* error) {
     auto fail = [error](const std::string& why) {
         if (error) *error = why;
         return false;
     };
+    m_world = Json::Value();
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(m_options.worldDir, ec)) {
         if (entry.path().extension() != ".json") continue;
@@ -125,7 +126,15 @@ bool DevServer::start(std::string* error) {
         m_world[entry.path().stem().string()] = part;
     }
     if (ec || m_world.isNull()) return fail("no world in " + m_options.worldDir);
+    return true;
+}
 
+bool DevServer::start(std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!loadWorld(error)) return false;
     m_http = std::make_unique<httplib::Server>();
     m_http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         std::string action, data;

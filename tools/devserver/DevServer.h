@@ -49,6 +49,8 @@ public:
 
     // Loads the world and starts listening on 127.0.0.1; false (with `error`) when it cannot.
     bool start(std::string* error = nullptr);
+    // Loads the world only (start does it too); for answering without a socket.
+    bool loadWorld(std::string* error = nullptr);
     void stop();
     int port() const { return m_port; }
 
