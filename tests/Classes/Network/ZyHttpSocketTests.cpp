@@ -329,7 +329,9 @@ TEST_F(ZyHttpSocketLoopback, ASecondStartStopsTheFirstAtOnceWithoutAnEvent) {
     std::string url = serve("s.bin", bytes);
     server->setFault(Fault::Stall);  // the first download hangs half-way, under the 20 s default
     socket->HttpDownloadFile(url, local + "first.bin", 3);
-    ASSERT_TRUE(rig.stepUntil([&] { return socket->getDownloadedBytes() > 0; }, 10000, 10.0));
+    // Wait for the whole first half: on a busy machine it may arrive in several reads.
+    const int64_t half = static_cast<int64_t>(bytes.size() / 2);
+    ASSERT_TRUE(rig.stepUntil([&] { return socket->getDownloadedBytes() >= half; }, 10000, 10.0));
     server->setFault(Fault::None);
     auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(run(url, local + "second.bin"));
