@@ -269,8 +269,14 @@ TEST_F(BattleClearTest, TheClosingStoryPausesTheScreenUntilItEnds) {
     Answer a;
     ZyBattleClear* screen = show(a);
     ASSERT_EQ(ZyStoryLayer::playingScenes().size(), 1u);
+    ZyStoryLayer* story = ZyStoryLayer::playingScenes().back();
     rig.advance(2);
     EXPECT_EQ(text(screen, ZyBattleClear::kCoinsTag), "0");  // paused: no slide, no count
+    // The story takes the touches above the screen's own: a tap on OK turns its page.
+    rig.touchDown(1, engine::test::Rig::centerOf(screen->getOkButton()->getCurrentImage()));
+    rig.touchUp(1, engine::test::Rig::centerOf(screen->getOkButton()->getCurrentImage()));
+    EXPECT_EQ(story->currentPage(), 2u);
+    EXPECT_EQ(root(), screen);
     ZyStoryLayer::End();
     rig.advance(1);
     EXPECT_EQ(text(screen, ZyBattleClear::kCoinsTag), "5");
