@@ -1,6 +1,7 @@
 // The tutorial's step table, network steps and speech texts.
 #include "Global/Manager/ZyTutorialManager.h"
 
+#include <climits>
 #include <sstream>
 
 #include "Battle/ZyBattleScene.h"
@@ -94,7 +95,8 @@ ZyTutorialManager::ZyTutorialManager() {
 void ZyTutorialManager::completeCurrentStep() {
     const int g = g_zyStoneNumToOpenBox;
     ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
-    ZyTutorialStep next = m_step + 1;
+    // A stored step at the top of the range stays there rather than wrapping.
+    ZyTutorialStep next = m_step < INT_MAX ? m_step + 1 : m_step;
     bool report = false;
     for (const Transition& t : kTransitions) {
         if (t.before == m_step) {
