@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../../ScreenFixture.h"
+#include "Entry/ZyHomeMap.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
@@ -226,4 +227,33 @@ TEST(ZyTipsLayer, BoardFollowsATouchOnTheHeadBar) {
         r.rig.touchUp(0, engine::Point(c.x, c.y));
         EXPECT_FALSE(board->isVisible());
     }
+}
+
+TEST(ZyGameMenu, HomeRefreshesTheHomeScreensHeadBarThenShowsIt) {
+    MenuRig r;
+    ZyHomeMap* home = ZyHomeMap::create();
+    home->setGameMenu(ZyGameMenu::create());
+    ZyPlayerData* p = r.player();
+    p->setRolePowerMax(30);
+    p->setRolePower(30);
+    ZyTutorialManager::sharedInstance()->setCurrentStep(500);
+    r.menu->gameMenuButtonCallBack(r.menu->getButton(kGameMenuHome));  // gated
+    EXPECT_NE(SceneManager::sharedInstance()->getCurrentRunningLayer(), home);
+    ZyTutorialManager::sharedInstance()->setCurrentStep(950);
+    r.menu->gameMenuButtonCallBack(r.menu->getButton(kGameMenuHome));
+    EXPECT_EQ(SceneManager::sharedInstance()->getCurrentRunningLayer(), home);
+    EXPECT_EQ(home->getGameMenu()->getStaminaLabel()->getString(), "30/30");
+}
+
+TEST(ZyGameMenu, WithoutBottomItHasTheNavigationBarInsteadOfTheStrip) {
+    MenuRig r;
+    ZyGameMenu* bare = ZyGameMenu::createWithoutBottom();
+    for (int type = 0; type < kGameMenuButtonCount; ++type)
+        EXPECT_EQ(bare->getButton(type), nullptr);
+    int bars = 0;
+    for (engine::Object* o : *bare->getChildren())
+        bars += dynamic_cast<ZyBottomBorder*>(o) != nullptr;
+    EXPECT_EQ(bars, 1);
+    r.root->addChild(bare);
+    bare->updateNotifications(kGameMenuNotifyAll);  // no friend button: nothing
 }

@@ -188,6 +188,10 @@ TEST(ZyScrollBar, FollowsTheViewAndScrollsItWhenHeld) {
     scene->addChild(bar);
     EXPECT_FLOAT_EQ(bar->getTopLimit(), 790);
     EXPECT_FLOAT_EQ(bar->getBottomLimit(), 500);
+    bar->setScale(0.5f);  // a 960-point window: the bottom follows the shorter track
+    EXPECT_FLOAT_EQ(bar->getBottomLimit(), 800 - 156 + 15);
+    bar->setBoxPosition(engine::Point(600, 800));
+    EXPECT_FLOAT_EQ(bar->getBottomLimit(), 500);
     rig.stepFrames(1);
     EXPECT_FLOAT_EQ(bar->getThumb()->getPosition().y, 790);  // the top shows
     view->setContentOffset(engine::Point(0, -250));          // halfway
