@@ -339,8 +339,9 @@ void ZyStoneMatrix::touchCancelled(engine::Touch*) {
 void ZyStoneMatrix::endMove(bool report) {
     m_dragging = false;
     if (m_floating) {
+        // The copy goes back to the cache, so drags do not drain it.
         m_floating->setScale(1.0f);
-        m_floating->removeFromParent();
+        m_floating->clearStone();
         m_floating = nullptr;
     }
     if (ZyStone* stone = inGrid(m_current) ? cell(m_current) : nullptr) stone->setOpacity(255);

@@ -133,8 +133,13 @@ TEST_F(ZyStoneMatrixTest, TouchesRefusedWhereNoDragCanStart) {
     rig.touchMove(1, centre(4, 9));
     EXPECT_EQ(seen.swaps(), 0);
     rig.touchUp(1, centre(4, 9));
+    unsigned idle =
+        ZyStoneFactory::sharedInstance()->idleCount(matrix->getStone(2, 6)->getStoneType());
     rig.touchUp(0, centre(2, 6));
     EXPECT_EQ(seen.count("finish"), 0) << "a press and lift ends no turn";
+    EXPECT_EQ(ZyStoneFactory::sharedInstance()->idleCount(matrix->getStone(2, 6)->getStoneType()),
+              idle + 1)
+        << "the floating copy goes back to the cache";
     EXPECT_EQ(matrix->getStone(2, 6)->getOpacity(), 255);
     EXPECT_EQ(matrix->getFloatingStone(), nullptr);
 }
