@@ -2,6 +2,7 @@
 // speech texts, and the step kept in the user information file.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,15 @@ TEST_F(TutorialTest, EveryTransitionMovesReportsAndNotifiesLast) {
         bool reported;
     };
     const Case cases[] = {
-        {1, 2, true},      {2, 100, true},      {100, 102, false},  {105, 200, false},
-        {206, 502, false}, {210, 300, false},   {307, 400, true},   {410, 500, true},
-        {510, 900, true},  {512, 900, true},    {813, 900, true},   {514, 600, true},
-        {609, 700, false}, {710, 800, true},    {802, 804, false},  {804, 807, false},
-        {901, 903, false}, {905, 1000, true},   {1002, 1100, true}, {1100, 9998, false},
-        {101, 102, false}, {0, 1, false},       {-1, 0, false},     {607, 608, false},
-        {899, 900, false}, {9998, 9999, false},
+        {1, 2, true},       {2, 100, true},      {100, 102, false},
+        {105, 200, false},  {206, 502, false},   {210, 300, false},
+        {307, 400, true},   {410, 500, true},    {510, 900, true},
+        {512, 900, true},   {813, 900, true},    {514, 600, true},
+        {609, 700, false},  {710, 800, true},    {802, 804, false},
+        {804, 807, false},  {901, 903, false},   {905, 1000, true},
+        {1002, 1100, true}, {1100, 9998, false}, {101, 102, false},
+        {0, 1, false},      {-1, 0, false},      {607, 608, false},
+        {899, 900, false},  {9998, 9999, false}, {INT_MAX, INT_MAX, false},
     };
     Watcher watcher;
     engine::NotificationCenter::getInstance()->addObserver(
