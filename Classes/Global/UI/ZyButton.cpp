@@ -76,7 +76,11 @@ ZyButton* ZyButton::create(engine::Sprite* normal, engine::Sprite* pressed,
         b, b->initWithImages(normal, pressed, disabled, target, selector, kZyButtonPriorityOffset));
 }
 
-ZyButton::~ZyButton() { dispatcher()->removeDelegate(this); }
+ZyButton::~ZyButton() {
+    // At the end of a run the director may already be gone.
+    if (engine::Director* d = engine::Director::peekInstance())
+        d->getTouchDispatcher()->removeDelegate(this);
+}
 
 bool ZyButton::initWithImages(engine::Sprite* normal, engine::Sprite* pressed,
                               engine::Sprite* disabled, engine::Object* target,

@@ -3,6 +3,7 @@
 
 #include "Global/Manager/ZyEffectManager.h"
 #include "Global/Utils/SafeFormat.h"
+#include "Global/Utils/ZySingleton.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animation.h"
 #include "engine/scene/ColorLayer.h"
@@ -10,9 +11,12 @@
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/sprites/Sprite.h"
 
-int ZyHttpLoadingLayer::sm_shown = 0;
-
 namespace {
+// How many overlays are shown, process-wide; a singleton so that a new run starts from none.
+struct ShownOverlays : ZySingleton<ShownOverlays> {
+    int count = 0;
+};
+
 // A sprite playing the whole images "<format>" 1..count forever; empty when none is found.
 engine::Sprite* looping(const char* format, int count, float delay) {
     engine::Animation* animation = engine::Animation::create();
@@ -30,6 +34,8 @@ engine::TouchDispatcher* dispatcher() {
     return engine::Director::getInstance()->getTouchDispatcher();
 }
 }  // namespace
+
+bool ZyHttpLoadingLayer::isLoading() { return ShownOverlays::sharedInstance()->count > 0; }
 
 ZyHttpLoadingLayer* ZyHttpLoadingLayer::create() {
     auto* layer = new ZyHttpLoadingLayer();
@@ -54,7 +60,7 @@ bool ZyHttpLoadingLayer::init() {
 void ZyHttpLoadingLayer::onEnter() {
     ZyLayer::onEnter();
     dispatcher()->setDispatchEvents(false);
-    ++sm_shown;
+    ++ShownOverlays::sharedInstance()->count;
 }
 
 void ZyHttpLoadingLayer::onExit() {
@@ -62,6 +68,7 @@ void ZyHttpLoadingLayer::onExit() {
     ZyEffectManager::sharedInstance()->removeAnimationResources(kEffectloadingAni);
     // A count instead of one flag: the first of two overlays to leave must not let touches
     // through the one still shown.
-    if (sm_shown > 0) --sm_shown;
-    if (sm_shown == 0) dispatcher()->setDispatchEvents(true);
+    int& shown = ShownOverlays::sharedInstance()->count;
+    if (shown > 0) --shown;
+    if (shown == 0) dispatcher()->setDispatchEvents(true);
 }

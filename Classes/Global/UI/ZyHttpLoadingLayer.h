@@ -15,11 +15,8 @@ public:
     void onExit() override;
 
     // Whether an overlay is shown anywhere.
-    static bool isLoading() { return sm_shown > 0; }
+    static bool isLoading();
 
 protected:
     ZyHttpLoadingLayer() = default;
-
-private:
-    static int sm_shown;
 };

@@ -214,7 +214,10 @@ ZyScrollBar* ZyScrollBar::create(const std::string& thumbImage, const std::strin
     return bar;
 }
 
-ZyScrollBar::~ZyScrollBar() { dispatcher()->removeDelegate(this); }
+ZyScrollBar::~ZyScrollBar() {
+    if (engine::Director* d = engine::Director::peekInstance())
+        d->getTouchDispatcher()->removeDelegate(this);
+}
 
 void ZyScrollBar::place(const engine::Point& p, float trackScale) {
     m_thumb->setPosition(p, kZyAlignmentBottomLeft);
