@@ -15,6 +15,7 @@
 #include <typeinfo>
 
 #include "AppDelegate.h"
+#include "LoginRoad.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Object.h"
 #include "engine/platform/Clock.h"
@@ -34,16 +35,21 @@ struct Options {
     long frames = 120;
     double seconds = -1;
     bool framesGiven = false;
+    bool secondsGiven = false;
     bool dumpTree = false;
     std::string dataDir;  // the writable folder; empty: one under the user's data directory
     bool paced = true;
     bool help = false;
+    std::string server;  // "host:port": run the login road against that game server
+    std::string account = "starter";
+    std::string password = "starter-pass";
 };
 
 void usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: runedash-host [--frame WxH] [--frames N | --seconds S] [--unpaced]\n"
-                 "                     [--dump-tree] [--data-dir DIR] [-h | --help]\n"
+                 "                     [--dump-tree] [--data-dir DIR] [--server HOST:PORT]\n"
+                 "                     [--account NAME] [--password TEXT] [-h | --help]\n"
                  "  --frame WxH   frame size in pixels (default 640x1136)\n"
                  "  --frames N    frames to run (default 120)\n"
                  "  --seconds S   virtual seconds to run, in whole frames\n"
@@ -51,6 +57,11 @@ void usage(std::FILE* out) {
                  "  --dump-tree   print the running scene's node tree at the end\n"
                  "  --data-dir D  the writable folder (default: runedash under the user's data\n"
                  "                directory)\n"
+                 "  --server H:P  run the login road against that game server, printing each\n"
+                 "                action and its result; without --frames or --seconds the\n"
+                 "                run lasts until the road ends (at most 30 s)\n"
+                 "  --account A, --password P  the account it logs in with (default: the\n"
+                 "                bundled server's starter account)\n"
                  "  -h, --help    print this and exit\n"
                  "At the end a line on standard error gives the frames run, the virtual seconds\n"
                  "they cover and the wall time.\n");
@@ -92,8 +103,9 @@ bool parse(int argc, char** argv, Options& out) {
     bool secondsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        bool takesValue =
-            arg == "--frame" || arg == "--frames" || arg == "--seconds" || arg == "--data-dir";
+        bool takesValue = arg == "--frame" || arg == "--frames" || arg == "--seconds" ||
+                          arg == "--data-dir" || arg == "--server" || arg == "--account" ||
+                          arg == "--password";
         if (takesValue && i + 1 >= argc) return refuse(arg, nullptr, "needs a value");
         const char* value = takesValue ? argv[++i] : nullptr;
         if (arg == "--frame") {
@@ -116,6 +128,13 @@ bool parse(int argc, char** argv, Options& out) {
         } else if (arg == "--data-dir") {
             if (!*value) return refuse(arg, value, "not a folder");
             out.dataDir = value;
+        } else if (arg == "--server") {
+            if (!*value || !std::strchr(value, ':')) return refuse(arg, value, "not HOST:PORT");
+            out.server = value;
+        } else if (arg == "--account") {
+            out.account = value;
+        } else if (arg == "--password") {
+            out.password = value;
         } else if (arg == "--unpaced") {
             out.paced = false;
         } else if (arg == "-h" || arg == "--help") {
@@ -126,6 +145,7 @@ bool parse(int argc, char** argv, Options& out) {
     }
     if (out.framesGiven && secondsGiven)
         return refuse("--frames", nullptr, "and --seconds exclude each other");
+    out.secondsGiven = secondsGiven;
     return true;
 }
 
@@ -203,8 +223,26 @@ int main(int argc, char** argv) {
             if (options.seconds >= 0)
                 frames = static_cast<long>(
                     std::ceil(options.seconds * 1e9 / static_cast<double>(director->frameNanos())));
-            engine::Application::RunReport report =
-                app.run(static_cast<uint64_t>(frames), options.paced);
+            engine::Application::RunReport report;
+            engine::RefPtr<LoginRoad> road;
+            if (!options.server.empty()) {
+                road = LoginRoad::create(options.server, options.account, options.password);
+                road->begin();
+            }
+            if (road && !options.framesGiven && !options.secondsGiven) {
+                // Until the road ends, in steps of a tenth of a second, for at most 30 s.
+                const uint64_t step = 6, limit = 30 * 60;
+                while (!road->isDone() && report.frames < limit) {
+                    engine::Application::RunReport part = app.run(step, true);
+                    report.frames += part.frames;
+                    report.wallSeconds += part.wallSeconds;
+                    if (part.frames < step) break;
+                }
+            } else {
+                report = app.run(static_cast<uint64_t>(frames), options.paced);
+            }
+            if (road && !road->succeeded()) status = 1;
+            if (road) road->onExit();
             if (options.dumpTree) {
                 if (engine::Scene* scene = director->getRunningScene())
                     dumpTree(scene, 0);
