@@ -187,7 +187,7 @@ void ZyNavigationController::pushLayer(ZyLayer* screen, int type, int zOrder) {
         const engine::Point at = covered->getPosition();
         if (type == kZyAnimationHorizontal || type == kZyAnimationVertical) {
             const bool horizontal = type == kZyAnimationHorizontal;
-            dispatchTouches(false);
+            holdTouches();
             covered->runAction(engine::Sequence::create(
                 {easedMove(
                      horizontal ? kHorizontalSeconds : kVerticalSeconds,
@@ -207,7 +207,7 @@ void ZyNavigationController::pushLayer(ZyLayer* screen, int type, int zOrder) {
         const engine::Point offset =
             horizontal ? engine::Point(d.width, 0) : engine::Point(0, 300 - d.height);
         screen->setPosition(engine::Point(at.x + offset.x, at.y + offset.y));
-        dispatchTouches(false);
+        holdTouches();
         screen->runAction(
             engine::Sequence::create({easedMove(horizontal ? kHorizontalSeconds : kVerticalSeconds,
                                                 engine::Point(-offset.x, -offset.y)),
@@ -274,7 +274,20 @@ void ZyNavigationController::setmainBorderTexture(const std::string& imageFile) 
     m_background->setTextureRect(engine::Rect(engine::Point(), texture->getContentSize()));
 }
 
-void ZyNavigationController::RestoreFormerTouch() { dispatchTouches(true); }
+void ZyNavigationController::holdTouches() {
+    m_holdingTouches = true;
+    dispatchTouches(false);
+}
+
+void ZyNavigationController::RestoreFormerTouch() {
+    m_holdingTouches = false;
+    dispatchTouches(true);
+}
+
+void ZyNavigationController::onExit() {
+    if (m_holdingTouches) RestoreFormerTouch();
+    ZyLayer::onExit();
+}
 
 void ZyNavigationController::popLayerButtonCallback(engine::Object* /*sender*/) {
     ZyLayer* top = getTopLayer();

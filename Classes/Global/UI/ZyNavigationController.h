@@ -92,6 +92,8 @@ public:
     void setmainBorderTexture(const std::string& imageFile);
     // Touch dispatch on again: the end of every slide.
     void RestoreFormerTouch();
+    // A controller taken away mid-slide gives touches back, since its slide's end step never runs.
+    void onExit() override;
     // The back button: the top screen's handlePopMenuEvent first, then a pop.
     void popLayerButtonCallback(engine::Object* sender);
     // Whether the back button pops with the slide (on when made).
@@ -111,6 +113,7 @@ protected:
 
 private:
     void popEnd(engine::Node* screen);
+    void holdTouches();
 
     engine::Array* m_layers = nullptr;
     bool m_busy = false;
@@ -119,4 +122,5 @@ private:
     ZyGameMenu* m_gameMenu = nullptr;
     ZyTipsLayer* m_tips = nullptr;
     bool m_animatedPop = true;
+    bool m_holdingTouches = false;
 };

@@ -57,6 +57,15 @@ TEST(ZyNavigationController, HorizontalPushHoldsTouchesForItsSlide) {
     EXPECT_EQ(r.nav->getLayerCount(), 2u);
 }
 
+TEST(ZyNavigationController, RemovedMidSlideGivesTouchesBack) {
+    NavRig r;
+    r.nav->pushLayer(HookScreen::create(), kZyAnimationHorizontal);
+    r.rig.stepFrames(5);
+    ASSERT_FALSE(dispatching());
+    r.nav->removeFromParent(true);  // the screen is replaced before the slide's end step
+    EXPECT_TRUE(dispatching());
+}
+
 TEST(ZyNavigationController, VerticalPushAndPlainPush) {
     NavRig r;
     HookScreen* second = HookScreen::create();
