@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Entry/ZyNoticeData.h"
 #include "Entry/ZyNoticeLayer.h"
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
@@ -20,6 +21,7 @@
 #include "Global/Utils/ZySingleton.h"
 #include "Pets/ZyPenetrateCellMgr.h"
 #include "PvE/ZyLevel.h"
+#include "engine/actions/Action.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
 
@@ -333,6 +335,62 @@ public:
     // The pet lists' cell registry.
     ZyPenetrateCellMgr& getPenetrateCellMgr() { return m_penetrateCells; }
 
+    // The player timers, started by the player's data: stamina every frame, the big-power end
+    // every second, the online record every 30 s, and the endless poll of notifications,
+    // notices and mail.
+    void updatePlayerData(float dt);
+    void updateBigPowerRecoverTime(float dt);
+    void recordOnlineDuration(float dt);
+    void readLastOnlineDuration();
+    // The online time now: the last duration plus the running stretch.
+    int getOnlineDuration() const;
+    // The daily answer's "online_rewards": one step per member, sorted by key, with total waits.
+    void loadOnlineRewards(const Json::Value& rewards);
+    void repeatRequestNotification();
+    void clearRepeatActionAndSchedule();
+    int getLastOnlineDuration() const { return m_lastOnlineDuration; }
+    void setLastOnlineDuration(int seconds) { m_lastOnlineDuration = seconds; }
+    // -1 paused (a reward waits), 0 no stretch, else the server second the stretch began.
+    int getThisOnlineBeginTime() const { return m_onlineBeginTime; }
+    void setThisOnlineBeginTime(int seconds) { m_onlineBeginTime = seconds; }
+    // ZyOnlineRewardData steps; null before the daily data.
+    engine::Array* getOnlineRewardList() const { return m_onlineRewards; }
+    // The online-duration file of the role: none while the role id is not plain digits.
+    std::string onlineDurationPath() const;
+    // Whether the poll runs.
+    bool isPollRunning() const { return m_pollAction != nullptr; }
+
+    // Social, mail and notices. Each friend answer refills the social list (ZyFriendData of list
+    // kind 1 search or recommendation, 2 friend, 3 applicant).
+    void requestFriendList();
+    void requestFriendApply();
+    void requestRecommendFriend();
+    // The given id, or the last searched id without one.
+    void requestAddFriend(const std::string* friendId = nullptr);
+    // result 1 accepts, 2 ignores.
+    void acceptOrIgnoreFriendRequest(const std::string& requestId, int result);
+    void deleteFriendRequest(const std::string& friendId);
+    // The last searched id answers at once, without a request.
+    void requestSearchID(const std::string& roleId);
+    void requestSearchRole(const std::string& searchType, const std::string& keyword);
+    void requestNotification();
+    // Sent only once the tutorial is over.
+    void requestGetNotice();
+    void requestMailBox();
+    void requestReceiveMails(int mailId);
+    void getMailDeleteRequest(int mailId, int all);
+    engine::Array* getSocialList() const { return m_socialList; }
+    const std::string& getLastSearchedId() const { return m_lastSearchedId; }
+    // The applicant count; the unread and new mail counts.
+    int getApplyCount() const { return m_applyCount; }
+    void setApplyCount(int count) { m_applyCount = count; }
+    int getNewMailCount() const { return m_unreadMailCount; }
+    int getNewMailNumber() const { return m_newMailCount; }
+    ZyNoticeData* getNoticeData() const { return m_noticeData; }
+    // Shows a client-side message in the notice strip; empty removes the strip unless server
+    // notices are waiting.
+    void setClientNoticeData(const std::string& text);
+
 private:
     friend class engine::Singleton<ZyDataManager>;
     ZyDataManager();
@@ -349,8 +407,7 @@ private:
     void showAlert(const std::string& text);
     // The dialog's cancel: the screen's netErrorCancelAction when set, else the default.
     void cancelNetWorkError(engine::Object* dialog);
-    // FIXME: the player timers and the poll start here once they land.
-    void startPlayerTimers() { record("startPlayerTimers", {}); }
+    void startPlayerTimers() { startTimersAfterPlayerData(); }
 
     void answerServerIP(const Json::Value* answer);
     void answerGameInit(const Json::Value* answer);
@@ -423,4 +480,43 @@ private:
     ZyPenetrateCellMgr m_penetrateCells;
     int m_friendApplyCount = 0;
     engine::RefPtr<ZyUserSettingData> m_userSetting;
+
+    // Player timers and the online clock.
+    void startTimersAfterPlayerData();
+    void pollNotification();
+    void pollNotice();
+    void pollMailBox();
+    void answerNotification(const Json::Value* answer);
+    void answerGetNotice(const Json::Value* answer);
+    void answerMailBox(const Json::Value* answer);
+    void answerFriendList(const Json::Value* answer);
+    void answerFriendApply(const Json::Value* answer);
+    void answerRecommendFriend(const Json::Value* answer);
+    void answerSearchID(const Json::Value* answer);
+    void answerSearchRole(const Json::Value* answer);
+    void answerAddFriend(const Json::Value* answer);
+    void answerDeleteFriend(const Json::Value* answer);
+    void answerProcessFriendRequest(const Json::Value* answer);
+    void answerReceiveMails(const Json::Value* answer);
+    void answerDeleteMail(const Json::Value* answer);
+    // Sends the basic fields and `fields` to the action.
+    void sendBasic(const char* urlFormat, AnswerHandler handler,
+                   const Json::Value& fields = Json::Value());
+    void fillSocialList(const Json::Value& list, int kind);
+    // Merges a mail answer into the mail store and raises the mail counts by what it reports.
+    void mergeMails(const Json::Value& answer, bool listed);
+    engine::RefPtr<engine::Array> m_socialList = engine::Array::create();
+    // Nothing sets it: the id search screen searches anew every time.
+    std::string m_lastSearchedId;
+    // Replaces the notice strip by a new one on the running screen.
+    void showNoticeStrip();
+    void removeNoticeStrip();
+    int m_lastOnlineDuration = 0;
+    int m_onlineBeginTime = 0;
+    engine::RefPtr<engine::Array> m_onlineRewards;
+    engine::RefPtr<engine::Action> m_pollAction;
+    int m_applyCount = 0;
+    int m_unreadMailCount = 0;
+    int m_newMailCount = 0;
+    engine::RefPtr<ZyNoticeData> m_noticeData = ZyNoticeData::create();
 };

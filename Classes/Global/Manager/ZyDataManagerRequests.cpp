@@ -476,7 +476,7 @@ void ZyDataManager::answerDailyActInfo(const Json::Value* answer) {
     if (m_playerData && !branch.isNull())
         m_playerData->setIsOpenBranchLineMap(convertValueToInt(ss, branch) != 0 ||
                                              (branch.isBool() && branch.asBool()));
-    // FIXME: "online_rewards" goes to the online-reward records with the player timers.
+    loadOnlineRewards(jsonMember(*answer, "online_rewards"));
     m_timeBuckets.clear();
     const Json::Value& windows = jsonMember(jsonMember(*answer, "daily_revert_power"), "time");
     if (windows.isArray()) {

@@ -135,7 +135,10 @@ TEST(ZyLoginRoad, FromTheServerAddressToThePlayersRecord) {
 
     const std::vector<std::string> seen = road.server.actionsSeen();
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "map.getList"), 0);
-    EXPECT_EQ(seen.back(), "user.getPlayer");
+    // The player's answer starts the poll, whose first request may follow it.
+    const auto playerAt = std::find(seen.begin(), seen.end(), "user.getPlayer");
+    ASSERT_NE(playerAt, seen.end());
+    for (auto it = playerAt + 1; it != seen.end(); ++it) EXPECT_EQ(*it, "user.getNotification");
 
     ZyPlayerData* player = data->getPlayerData();
     ASSERT_NE(player, nullptr);
