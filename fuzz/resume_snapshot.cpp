@@ -85,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ZyStoneBoardModel* stones = ZyStoneBoardModel::create();
         stones->initBoard();
     }
+    manager->forgetTarget(snapshot);
     manager->setResuming(false);
     manager->setChosenHelper(nullptr);
     manager->getHelperList()->removeAllObjects();

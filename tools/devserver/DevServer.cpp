@@ -299,6 +299,8 @@ Json::Value DevServer::answer(const std::string& action, const Json::Value& requ
     for (const Json::Value& account : accounts) {
         if (text(account["user_info"], "user_id") != uid) continue;
         if (action == "user.getPlayer") return ok(account["player"]);
+        Json::Value battleReply;
+        if (answerBattle(action, request, account, battleReply)) return battleReply;
         if (action == "user.reportTutorialStep" || action == "user.reportOpenTutorialTip")
             return ok(Json::Value());
         if (action == "user.chgNickname") {

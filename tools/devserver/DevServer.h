@@ -73,6 +73,10 @@ private:
     bool authorised(const Json::Value& request);
     int64_t now() const;
     Fault faultFor(const std::string& action) const;
+    // The battle, pet, team and summoning actions of one account (its world entry); false for
+    // another action.
+    bool answerBattle(const std::string& action, const Json::Value& request,
+                      const Json::Value& account, Json::Value& reply);
 
     Options m_options;
     std::unique_ptr<httplib::Server> m_http;
@@ -89,6 +93,10 @@ private:
     std::map<std::string, std::string> m_tokens;
     std::vector<std::string> m_loggedIn;
     int m_nextToken = 1;
+    // Running fights by id, with the uid that made each; each role's magic stones once spent.
+    std::map<unsigned, std::string> m_fights;
+    unsigned m_nextFight = 7001;
+    std::map<std::string, int> m_mstones;
 };
 
 }  // namespace devserver

@@ -7,10 +7,12 @@
 
 #include "Battle/Model/ZyPetModel.h"
 #include "Battle/Skill/ZySkillEffect.h"
+#include "Battle/ZyBattleScene.h"
 #include "Global/Data/ZyCacheFile.h"
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyResultData.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFields.h"
@@ -450,6 +452,17 @@ bool ZyDungeonFullDataHelper::readBasicData() {
     }
     data->setChosenHelper(helper);
 
+    data->setHttpRequetEventCallBack(this,
+                                     engine::selector<engine::ObjectSelector>(
+                                         &ZyDungeonFullDataHelper::requestDungeonDataCallback),
+                                     ZyDataManager::kEventDungeon);
+    data->requestDungeonRewardData(true);
     data->setResuming(true);
     return true;
+}
+
+void ZyDungeonFullDataHelper::requestDungeonDataCallback(engine::Object* answer) {
+    auto* value = dynamic_cast<engine::Integer*>(answer);
+    if (!value || value->getValue() == 0) return;
+    SceneManager::sharedInstance()->replaceLayer(ZyBattleScene::create());
 }

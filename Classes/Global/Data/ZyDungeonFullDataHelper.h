@@ -116,9 +116,13 @@ public:
     void recordPlayerBuffEffectTime(ZySkillEffects* effects);
     void getPlayerBuffEffectTime(Json::Value& records, Json::Value& configs);
 
-    // Rebuilds the data manager's dungeon, battle reward and chosen helper from the snapshot and
-    // sets the resuming flag; false, with nothing changed, when the snapshot object cannot be read.
+    // Rebuilds the data manager's dungeon, battle reward and chosen helper from the snapshot,
+    // asks the server for the rewards again (resume true) and sets the resuming flag; false, with
+    // nothing changed and nothing sent, when the snapshot object cannot be read.
     bool readBasicData();
+    // The rewards' answer while resuming: a non-zero integer replaces the root screen with a new
+    // battle screen, which restores itself from the records.
+    void requestDungeonDataCallback(engine::Object* answer);
 
 private:
     friend class engine::Singleton<ZyDungeonFullDataHelper>;

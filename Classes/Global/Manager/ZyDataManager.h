@@ -229,6 +229,29 @@ public:
     void requestModifyNickName(const std::string& nickname);
     void requestResetGame();
 
+    // Battle, pet, team and summoning actions. The dungeon request makes a new dungeon and
+    // battle reward and asks for the rewards by itself once the floors are drawn.
+    void requestHelpersData(int mapId, int battleId);
+    void requestDungeonData(int mapId, int positionId, const std::string& helperId);
+    void requestDungeonRewardData(bool resume);
+    void requestBattleSuccess();
+    void requestReviveInBattle();
+    // Sends nothing before tutorial step 1000.
+    void requestChangePetTeam();
+    // Sends nothing during the tutorial or without a pet.
+    void requestPetEquip(ZyPetData* pet);
+    void requestPetReinforceData(const std::string& petId, engine::Array* materials);
+    // "s_id" only with a material list.
+    void requestPetEvolveData(const std::string& petId, engine::Array* materials, bool extra);
+    void requestSellPetData(engine::Array* cards);
+    void requestOpenTreasureBox(int payType, int times);
+    void requestTreasureRelatedData();
+    void requestTutorialPet(int confId);
+    // During the tutorial the helper list holds only the handbook's pet 157, lent by a stranger.
+    void createTutorialHelpers();
+    // The summoning box's texts: help-point summon, magic-stone summon, activity.
+    const std::string& getSummonText(int n) const { return m_summonTexts[n < 0 || n > 2 ? 0 : n]; }
+
     // What the start-up answers set.
     int getServerToLocalTimeInterval() const { return static_cast<int>(m_serverTimeOffset); }
     int getMonthCardPrice() const { return m_monthCard[0]; }
@@ -289,8 +312,6 @@ public:
     void requestChargeStatus() { record("requestChargeStatus", {}); }
     // "user.buyBag" under kEventExtendBag; the stand-in records it.
     void requestExtendBag() { record("requestExtendBag", {}); }
-    // "box.getData" under kEventBoxData; the stand-in records it.
-    void requestTreasureRelatedData() { record("requestTreasureRelatedData", {}); }
     // Pending friend applications, for the friend badges.
     int getFriendApplyCount() const { return m_friendApplyCount; }
     void setFriendApplyCount(int count) { m_friendApplyCount = count; }
@@ -437,6 +458,22 @@ private:
     void answerRecoveryPower(const Json::Value* answer);
     void answerModifyNickName(const Json::Value* answer);
     void answerResetGame(const Json::Value* answer);
+    void answerHelpers(const Json::Value* answer);
+    void answerDungeon(const Json::Value* answer);
+    void answerDungeonReward(const Json::Value* answer);
+    void answerBattleSuccess(const Json::Value* answer);
+    void answerRevive(const Json::Value* answer);
+    void answerChangeTeam(const Json::Value* answer);
+    void answerPetEquip(const Json::Value* answer);
+    void answerReinforcePet(const Json::Value* answer);
+    void answerEvolvePet(const Json::Value* answer);
+    void answerSellPet(const Json::Value* answer);
+    void answerOpenBox(const Json::Value* answer);
+    void answerBoxData(const Json::Value* answer);
+    void answerTutorialPet(const Json::Value* answer);
+    // An answer that cannot be used: the network-error dialog, whose retry sends it again.
+    void failAnswer();
+    void goHomeAfterFailure();
     // A table answer: save it through its cache, then run its callback.
     void answerTable(const Json::Value* answer, bool (*save)(const Json::Value&), int caller,
                      bool withOne);
@@ -476,6 +513,7 @@ private:
     engine::RefPtr<engine::Array> m_helperList = engine::Array::create();
     engine::RefPtr<ZySecondLevel> m_currentLevel;
     bool m_resuming = false;
+    std::string m_summonTexts[3];
     engine::RefPtr<ZyNoticeLayer> m_noticeLayer;
     ZyPenetrateCellMgr m_penetrateCells;
     int m_friendApplyCount = 0;

@@ -181,8 +181,10 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
     m_inFlight.erase(it);
     Json::Value answer;
     const bool readable = getValueFromResponse(response, answer);
-    // The nickname change takes its unreadable answer itself; every other one opens the dialog.
-    if (!readable && sent.handler != &ZyDataManager::answerModifyNickName) {
+    // The nickname change and the dungeon take their unreadable answers themselves; every other
+    // one opens the dialog.
+    if (!readable && sent.handler != &ZyDataManager::answerModifyNickName &&
+        sent.handler != &ZyDataManager::answerDungeon) {
         // While a dialog is open its retry stays with the request that opened it.
         if (!m_netErrorDialogShown) m_failedRequest = sent;
         handleNetWorkError();

@@ -1,0 +1,205 @@
+// A battle's road against the bundled game server on loopback: every battle, pet, team and
+// summoning action answered, and an interrupted battle resumed after the process was killed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "Battle/Model/ZyAttackForceModel.h"
+#include "Battle/Model/ZyDungeonModel.h"
+#include "Battle/Model/ZyStoneBoardModel.h"
+#include "Battle/ZyBattleScene.h"
+#include "DevServer.h"
+#include "Entry/ZyHomeMap.h"
+#include "Global/Data/ZyDungeonData.h"
+#include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Data/ZyRewardData.h"
+#include "Global/Manager/SceneManager.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/Utils/CommonFunctions.h"
+#include "engine/network/HttpClient.h"
+#include "engine/platform/UserDefaults.h"
+#include "engine/test/Rig.h"
+
+namespace {
+class Screen : public engine::Object {
+public:
+    void onAnswer(engine::Object* object) {
+        ++answers;
+        last = object;
+    }
+    int answers = 0;
+    engine::RefPtr<engine::Object> last;
+};
+
+// The floors' monster ids, floor by floor.
+std::vector<std::vector<int>> floorIds(ZyDungeonData* dungeon) {
+    std::vector<std::vector<int>> floors;
+    for (engine::Object* floor : *dungeon->getFloors()) {
+        floors.emplace_back();
+        for (engine::Object* enemy : *static_cast<engine::Array*>(floor))
+            floors.back().push_back(static_cast<ZyPetData*>(enemy)->getPetConfId());
+    }
+    return floors;
+}
+
+struct BattleRoad {
+    engine::test::Rig rig;
+    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
+    engine::RefPtr<Screen> screen = new Screen();
+
+    BattleRoad() {
+        screen->release();
+        std::string error;
+        EXPECT_TRUE(server.start(&error)) << error;
+        connect();
+    }
+    ~BattleRoad() {
+        data()->forgetTarget(screen);
+        engine::HttpClient::purge();
+        server.stop();
+    }
+    static ZyDataManager* data() { return ZyDataManager::sharedInstance(); }
+    // After a boot: the real transport to the server, the game start and the account's login.
+    void connect() {
+        rig.useCurlTransport();
+        data()->setServerIP("127.0.0.1:" + std::to_string(server.port()));
+        ASSERT_TRUE(ask(ZyDataManager::kEventGameInit, [] { data()->requestGameInitInfo(); }));
+        engine::RefPtr<engine::String> pwd = encodePwd("starter-pass", "starter");
+        data()->setHttpRequetEventCallBack(
+            screen, engine::selector<engine::ObjectSelector>(&Screen::onAnswer),
+            ZyDataManager::kEventPlayerData);
+        ASSERT_TRUE(ask(ZyDataManager::kEventLogin,
+                        [&] { data()->requestUserInfoData(1, "starter", pwd->getString(), 0); }));
+        ASSERT_TRUE(rig.stepUntil([] { return data()->getPlayerData() != nullptr; }, 2000, 10.0));
+        ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
+    }
+    bool ask(int caller, const std::function<void()>& send) {
+        const int before = screen->answers;
+        data()->setHttpRequetEventCallBack(
+            screen, engine::selector<engine::ObjectSelector>(&Screen::onAnswer), caller);
+        send();
+        return rig.stepUntil([&] { return screen->answers > before; }, 2000, 10.0);
+    }
+    int lastInteger() const {
+        auto* value = dynamic_cast<engine::Integer*>(screen->last.get());
+        return value ? value->getValue() : -100;
+    }
+    // The battle screen's part of a start: the mark, the board, the team and the floors.
+    void startBattle() {
+        ZyDungeonFullDataHelper::sharedInstance()->setInBattle(true);
+        ZyStoneBoardModel::create()->initBoard();
+        ZyAttackForceModel::create()->initWithData();
+        ZyDungeonModel::create(data()->getDungeonData());
+    }
+    ZyLayer* root() const { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
+};
+}  // namespace
+
+TEST(ZyBattleRoad, TheBundledServerAnswersEveryBattlePetAndTeamAction) {
+    BattleRoad road;
+    ZyDataManager* data = road.data();
+    ZyPlayerData* player = data->getPlayerData();
+    ASSERT_NE(player, nullptr);
+
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventHelpers, [&] { data->requestHelpersData(1, 1); }));
+    EXPECT_EQ(road.lastInteger(), 1);
+    ASSERT_EQ(data->getHelperList()->count(), 2u);
+    ASSERT_TRUE(
+        road.ask(ZyDataManager::kEventDungeon, [&] { data->requestDungeonData(1, 1, "20002"); }));
+    EXPECT_EQ(road.lastInteger(), 1);
+    ASSERT_EQ(data->getDungeonData()->getFloors()->count(), 3u);
+    ASSERT_TRUE(
+        road.ask(ZyDataManager::kEventBattleSuccess, [&] { data->requestBattleSuccess(); }));
+    EXPECT_NE(dynamic_cast<ZyBattleSuccessData*>(road.screen->last.get()), nullptr);
+    // The same fight again is over.
+    const size_t alerts = data->shownAlerts().size();
+    data->requestBattleSuccess();
+    ASSERT_TRUE(
+        road.rig.stepUntil([&] { return data->shownAlerts().size() > alerts; }, 2000, 10.0));
+
+    const int stones = player->getRoleMStone();
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventRevive, [&] { data->requestReviveInBattle(); }));
+    EXPECT_EQ(player->getRoleMStone(), stones - 6);
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventChangeTeam, [&] { data->requestChangePetTeam(); }));
+    ZyPetData* leader = player->getTeamLeader();
+    ASSERT_NE(leader, nullptr);
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventPetEquip, [&] { data->requestPetEquip(leader); }));
+    engine::RefPtr<engine::Array> none = engine::Array::create();
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventPetReinforce, [&] {
+        data->requestPetReinforceData(leader->getPetId()->getString(), none);
+    }));
+    EXPECT_NE(dynamic_cast<ZyReinforceSuccessData*>(road.screen->last.get()), nullptr);
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventPetEvolve, [&] {
+        data->requestPetEvolveData(leader->getPetId()->getString(), nullptr, false);
+    }));
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventSellPet, [&] { data->requestSellPetData(none); }));
+    ASSERT_TRUE(
+        road.ask(ZyDataManager::kEventOpenBox, [&] { data->requestOpenTreasureBox(1, 2); }));
+    auto* bundle = dynamic_cast<ZyTreasureData*>(road.screen->last.get());
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->getPets()->count(), 2u);
+    ASSERT_TRUE(
+        road.ask(ZyDataManager::kEventBoxData, [&] { data->requestTreasureRelatedData(); }));
+    EXPECT_FALSE(data->getSummonText(0).empty());
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventTutorialPet, [&] { data->requestTutorialPet(158); }));
+    EXPECT_EQ(player->getTeamLeader()->getPetConfId(), 158);
+
+    const std::vector<std::string> seen = road.server.actionsSeen();
+    for (const char* action :
+         {"help.getList", "dungeon.createDungeon", "dungeon.createDungeonReward",
+          "dungeon.dungeonSuccess", "user.buyBack", "pet.chgTeam", "pet.equip", "pet.strengthen",
+          "pet.evolve", "pet.sale", "box.open", "box.getData", "user.getTutorialPet"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), action), seen.end()) << action;
+}
+
+TEST(ZyBattleRoad, AKilledBattleResumesAtTheNextLogin) {
+    BattleRoad road;
+    ZyDataManager* data = road.data();
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventHelpers, [&] { data->requestHelpersData(1, 1); }));
+    ZyDungeonFullDataHelper::sharedInstance()->selectHelper("20002");
+    data->setChosenHelper(data->getHelperList()->objectAtIndexAs<ZyFriendData>(0));
+    srand48(21);
+    ASSERT_TRUE(
+        road.ask(ZyDataManager::kEventDungeon, [&] { data->requestDungeonData(1, 1, "20002"); }));
+    const auto floors = floorIds(data->getDungeonData());
+    road.startBattle();
+    ZyDungeonFullDataHelper::sharedInstance()->recordPlayerHP(321);
+
+    road.rig.relaunch();
+    road.connect();
+    data = road.data();
+    ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
+    ASSERT_TRUE(snapshot->wasInBattle());
+    srand48(99);  // a redraw would differ
+    ASSERT_TRUE(snapshot->readBasicData());
+    ASSERT_TRUE(road.rig.stepUntil(
+        [&] { return dynamic_cast<ZyBattleScene*>(road.root()) != nullptr; }, 2000, 10.0));
+    EXPECT_EQ(floorIds(data->getDungeonData()), floors);
+    EXPECT_TRUE(data->isResuming());
+    ZyFriendData* helper = data->getChosenHelper();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->getRoleId()->getString(), "20002");
+    EXPECT_EQ(helper->getListKind(), 0);
+    EXPECT_EQ(snapshot->getPlayerHP(), 321);
+    const std::vector<std::string> seen = road.server.actionsSeen();
+    EXPECT_EQ(seen.back(), "dungeon.createDungeonReward");
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "dungeon.createDungeon"), 1) << "not again";
+
+    // Once the server has closed the fight, the next resume finds it gone and goes home.
+    ASSERT_TRUE(
+        road.ask(ZyDataManager::kEventBattleSuccess, [&] { data->requestBattleSuccess(); }));
+    road.rig.relaunch();
+    road.connect();
+    data = road.data();
+    snapshot = ZyDungeonFullDataHelper::sharedInstance();
+    ASSERT_TRUE(snapshot->wasInBattle());
+    ASSERT_TRUE(snapshot->readBasicData());
+    ASSERT_TRUE(road.rig.stepUntil([&] { return !data->isResuming(); }, 2000, 10.0));
+    EXPECT_EQ(
+        engine::UserDefaults::getInstance()->getStringForKey(ZyDungeonFullDataHelper::kInBattleKey),
+        "No");
+    EXPECT_NE(dynamic_cast<ZyHomeMap*>(road.root()), nullptr);
+    EXPECT_FALSE(snapshot->wasInBattle());
+}

@@ -1,0 +1,342 @@
+// The battle, pet, team and summoning actions: what each sends, its guards and what its answers
+// change, against a scripted transport.
+#include <gtest/gtest.h>
+
+#include "../../JsonFixture.h"
+#include "../../SnapshotFixture.h"
+#include "Battle/ZyBattleScene.h"
+#include "Entry/ZyHomeMap.h"
+#include "Global/Data/ZyDungeonData.h"
+#include "Global/Data/ZyRewardData.h"
+#include "Global/Manager/SceneManager.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "Store/ZyStore.h"
+#include "engine/platform/UserDefaults.h"
+#include "engine/test/Rig.h"
+#include "engine/test/ScriptedTransport.h"
+
+namespace {
+class Screen : public engine::Object {
+public:
+    void onAnswer(engine::Object* object) {
+        ++calls;
+        last = object;
+        auto* number = dynamic_cast<engine::Integer*>(object);
+        got = number ? std::to_string(number->getValue()) : object ? "object" : "none";
+    }
+    int calls = 0;
+    std::string got;
+    engine::RefPtr<engine::Object> last;
+};
+
+int hex(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+std::string urlDecode(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size()) {
+            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+struct Sent {
+    std::string action;
+    Json::Value request;
+};
+
+Sent decode(const std::string& url) {
+    Sent sent;
+    size_t doAt = url.find("?do=");
+    size_t dataAt = url.find("&data=");
+    sent.action = url.substr(doAt + 4, dataAt - doAt - 4);
+    sent.request = testjson::parse(urlDecode(url.substr(dataAt + 6)));
+    return sent;
+}
+
+ZyPetData* pet(const char* id, int confId = 1) {
+    ZyPetData* p = ZyPetData::create();
+    Json::Value json;
+    json["pet_id"] = id;
+    json["pet_conf_id"] = confId;
+    p->loadData(json);
+    return p;
+}
+
+class ZyDataManagerBattleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen = new Screen();
+        screen->release();
+        ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
+        player = snapshottest::givePlayerRole();
+    }
+    void TearDown() override { data->forgetTarget(screen); }
+    void wait(int caller) {
+        data->setHttpRequetEventCallBack(
+            screen, engine::selector<engine::ObjectSelector>(&Screen::onAnswer), caller);
+    }
+    std::size_t sentCount() const { return rig.http()->jobCount(); }
+    Sent last() { return decode(rig.http()->job(sentCount() - 1).url); }
+    void reply(const std::string& body) {
+        rig.http()->reply(sentCount() - 1, 200, body);
+        rig.stepFrames(2);
+    }
+
+    engine::test::Rig rig;
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    ZyPlayerData* player = nullptr;
+    engine::RefPtr<Screen> screen;
+};
+}  // namespace
+
+TEST(ZyDataManagerBattle, PetTypeRanks) {
+    const int ranks[][2] = {{0, 9}, {1, 3}, {7, 2}, {8, 0}, {9, 1}, {10, -1}, {-1, -1}};
+    for (const auto& r : ranks) EXPECT_EQ(ZyDataManager::resortType(r[0]), r[1]) << r[0];
+}
+
+TEST_F(ZyDataManagerBattleTest, TeamAndEquipmentRequestsAndTheirGuards) {
+    for (const char* id : {"11", "13", "15"}) player->getPetsBag()->addObject(pet(id));
+    player->setCurrentTeamIndex(2);
+    player->setTeamPetAtIndex(player->getPetsBag()->objectAtIndexAs<ZyPetData>(0), 0);
+    player->setTeamPetAtIndex(player->getPetsBag()->objectAtIndexAs<ZyPetData>(1), 2);
+    player->setTeamPetAtIndex(player->getPetsBag()->objectAtIndexAs<ZyPetData>(2), 4);
+
+    ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
+    tutorial->setCurrentStep(999);
+    data->requestChangePetTeam();
+    EXPECT_EQ(sentCount(), 0u) << "not before step 1000";
+    tutorial->setCurrentStep(1000);
+    data->requestChangePetTeam();
+    ASSERT_EQ(sentCount(), 1u);
+    EXPECT_EQ(last().action, "pet.chgTeam");
+    EXPECT_EQ(last().request["team"],
+              testjson::parse(R"([{"index": 0, "pet_id": "11"}, {"index": 2, "pet_id": "13"},
+                                  {"index": 4, "pet_id": "15"}])"));
+    EXPECT_EQ(last().request["current"], 2);
+    EXPECT_EQ(last().request["step"], tutorial->getNetWorkStep()) << "the tutorial still runs";
+    EXPECT_EQ(last().request["role_id"], snapshottest::kRoleId);
+    wait(ZyDataManager::kEventChangeTeam);
+    reply(R"({"result": true})");
+    EXPECT_EQ(screen->got, "1");
+
+    Json::Value equipped;
+    equipped["pet_id"] = "40";
+    equipped["pet_conf_id"] = 3;
+    equipped["equip_info"] = testjson::parse(R"([{"index": 1, "equip_id": "41"}])");
+    ZyPetData* fitted = ZyPetData::create();
+    fitted->loadData(equipped);
+    fitted->setSubPropertySlot(1);
+    data->requestPetEquip(fitted);
+    EXPECT_EQ(sentCount(), 1u) << "not during the tutorial";
+    tutorial->setCurrentStep(9999);
+    data->requestPetEquip(nullptr);
+    EXPECT_EQ(sentCount(), 1u) << "not without a pet";
+    data->requestPetEquip(fitted);
+    ASSERT_EQ(sentCount(), 2u);
+    EXPECT_EQ(last().action, "pet.equip");
+    EXPECT_EQ(last().request["pet_id"], "40");
+    EXPECT_EQ(last().request["equip_info"], testjson::parse(R"([{"index": 1, "equip_id": "41"}])"));
+    EXPECT_EQ(last().request["using_prop_as_subprop"], 2);
+    EXPECT_FALSE(last().request.isMember("step"));
+}
+
+TEST_F(ZyDataManagerBattleTest, PetRequestsSendTheirCards) {
+    engine::RefPtr<engine::Array> six = engine::Array::create();
+    for (const char* id : {"1", "2", "3", "4", "5", "6"}) six->addObject(pet(id));
+    data->requestPetReinforceData("9", six);
+    ASSERT_EQ(rig.messageBoxes().size(), 1u);
+    EXPECT_EQ(rig.messageBoxes()[0].title, "Assert error");
+    EXPECT_EQ(last().action, "pet.strengthen");
+    EXPECT_EQ(last().request["p_id"], "9");
+    EXPECT_EQ(last().request["s_id"].size(), 6u) << "sent whole all the same";
+
+    data->requestPetEvolveData("9", nullptr, true);
+    EXPECT_EQ(last().action, "pet.evolve");
+    EXPECT_EQ(last().request["isExtraEvolve"], 1);
+    EXPECT_FALSE(last().request.isMember("s_id"));
+    wait(ZyDataManager::kEventPetEvolve);
+    reply(R"({"result": true, "pet_info": {"pet_id": "9", "pet_conf_id": 10002}})");
+    auto* card = dynamic_cast<ZyCardData*>(screen->last.get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isEquipCard()) << "the id rule";
+
+    data->requestSellPetData(six);
+    EXPECT_EQ(last().request["pet_id"], testjson::parse(R"(["1", "2", "3", "4", "5", "6"])"));
+    reply(R"({"result": true})");  // nobody waits: nothing runs
+    EXPECT_EQ(screen->calls, 1);
+}
+
+TEST_F(ZyDataManagerBattleTest, BattleSuccessReviveAndTheOutdatedBattle) {
+    ZyTutorialManager::sharedInstance()->setCurrentStep(500);
+    wait(ZyDataManager::kEventBattleSuccess);
+    data->requestBattleSuccess();
+    EXPECT_EQ(sentCount(), 0u);
+    EXPECT_EQ(screen->got, "none") << "the tutorial's battle reports itself won at once";
+    ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
+
+    ZyDungeonData* dungeon = ZyDungeonData::create();
+    dungeon->loadData(testjson::parse(R"({"dungeon_info": {"fight_id": 77}})"), nullptr, nullptr);
+    data->setDungeonData(dungeon);
+    wait(ZyDataManager::kEventBattleSuccess);
+    data->requestBattleSuccess();
+    EXPECT_EQ(last().action, "dungeon.dungeonSuccess");
+    EXPECT_EQ(last().request["fight_id"], 77);
+    reply(R"({"result": true, "error_code": 7046, "msg": "Too late"})");
+    EXPECT_EQ(screen->calls, 1) << "no callback";
+    EXPECT_EQ(data->shownAlerts().back(), "Too late");
+    EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventBattleSuccess));
+
+    wait(ZyDataManager::kEventBattleSuccess);
+    data->requestBattleSuccess();
+    reply(R"({"result": true, "isBigPowerBufferOn": 1,
+              "user_role_info": {"role_level": 13, "role_coin": 700}})");
+    EXPECT_EQ(screen->calls, 2);
+    EXPECT_NE(dynamic_cast<ZyBattleSuccessData*>(screen->last.get()), nullptr);
+    EXPECT_TRUE(player->getBigPowerState());
+
+    // The month card's free revives count up to the card's allowance only.
+    player->setMonthCardRemainTime(static_cast<int>(data->getServerTime()) + 86400);
+    ASSERT_TRUE(player->hasMonthCard());
+    player->setMonthCardRebornFree(0);
+    data->requestDailyActInfo();
+    reply(R"({"result": true, "monthcard_conf": {"free_reborn_times": 2}})");
+    for (int expected : {1, 2, 2}) {
+        data->requestReviveInBattle();
+        EXPECT_EQ(last().action, "user.buyBack");
+        EXPECT_EQ(last().request["product_number"], "1");
+        reply(R"({"result": true, "role_mstone": 19})");
+        EXPECT_EQ(player->getRoleMStone(), 19);
+        EXPECT_EQ(player->getMonthCardRebornFree(), expected);
+    }
+}
+
+TEST_F(ZyDataManagerBattleTest, HelpersAndTheDungeonChain) {
+    const int popUps = ZyStore::getRecoverPowerPopMenuCount();
+    wait(ZyDataManager::kEventHelpers);
+    data->requestHelpersData(3, 4);
+    EXPECT_EQ(last().action, "help.getList");
+    EXPECT_EQ(last().request["map_id"], 3);
+    EXPECT_EQ(last().request["battle_id"], 4);
+    reply(R"({"result": false, "msg": "Tired", "cost_power": 5})");
+    EXPECT_EQ(screen->got, "0");
+    EXPECT_EQ(ZyStore::getRecoverPowerPopMenuCount(), popUps + 1);
+
+    wait(ZyDataManager::kEventHelpers);
+    data->requestHelpersData(3, 4);
+    reply(R"({"result": true, "help_list": [{"role_id": "5", "role_nickname": "A"},
+                                              {"role_id": "6", "role_nickname": "B"}]})");
+    EXPECT_EQ(screen->got, "1");
+    ASSERT_EQ(data->getHelperList()->count(), 2u);
+    EXPECT_EQ(data->getHelperList()->objectAtIndexAs<ZyFriendData>(1)->getListKind(), 0);
+    ZyDungeonFullDataHelper::sharedInstance()->selectHelper("6");
+    EXPECT_EQ(ZyDungeonFullDataHelper::sharedInstance()->getSnapshot()["helper"]["role_nickname"],
+              "B");
+
+    wait(ZyDataManager::kEventDungeon);
+    data->setResuming(true);  // left over from a resume that never finished
+    data->requestDungeonData(3, 8, "20002");
+    EXPECT_FALSE(data->isResuming());
+    EXPECT_EQ(last().action, "dungeon.createDungeon");
+    EXPECT_EQ(last().request["help_id"], "20002");
+    EXPECT_EQ(last().request["position_id"], 8);
+    reply(R"({"result": true, "dungeon_info": {"fight_id": 4000000000, "layer_num": 1,
+        "min_monsters": 1, "max_monsters": 1, "random_layer": -1,
+        "batch": {"small_monster": [{"monster_id": 31, "pet_hp": 10}], "rare_monster": [],
+                  "random_enter_monster": {"monster": []}, "small_boss": [],
+                  "boss": [{"monster_id": 39, "pet_hp": 50}]}}})");
+    EXPECT_EQ(screen->calls, 2) << "not before the rewards";
+    EXPECT_EQ(last().action, "dungeon.createDungeonReward");
+    EXPECT_EQ(last().request["selected_monsters"], data->getDungeonData()->getSelectedMonsterIds());
+    EXPECT_EQ(last().request["selected_monsters"][0], 39);
+    EXPECT_EQ(last().request["resume"], false);
+    reply(R"({"result": true, "rewards": [{"monster_drop_coins_num": 9}]})");
+    EXPECT_EQ(screen->got, "1");
+    ZyCardData* boss = data->getDungeonData()->getFloor(0)->objectAtIndexAs<ZyCardData>(0);
+    EXPECT_EQ(boss->getDropCoinsNum(), 9);
+
+    wait(ZyDataManager::kEventDungeon);
+    data->requestDungeonData(3, 8, "");
+    reply(R"({"result": false, "msg": "No stamina", "cost_power": 5})");
+    EXPECT_EQ(screen->got, "0");
+    EXPECT_EQ(ZyStore::getRecoverPowerPopMenuCount(), popUps + 2);
+
+    // An unreadable dungeon answer: the dialog, and the home screen 3 s later whatever it does.
+    data->requestDungeonData(3, 8, "");
+    reply("<html>");
+    EXPECT_TRUE(data->isNetWorkErrorDialogShown());
+    rig.advance(3.1);
+    EXPECT_NE(dynamic_cast<ZyHomeMap*>(SceneManager::sharedInstance()->getCurrentRunningLayer()),
+              nullptr);
+}
+
+TEST_F(ZyDataManagerBattleTest, ABattleGoneClearsTheMarkAndGoesHome) {
+    snapshottest::makeResumable();
+    data->setDungeonData(ZyDungeonData::create());
+    data->setResuming(true);
+    wait(ZyDataManager::kEventDungeon);
+    data->requestDungeonRewardData(true);
+    EXPECT_EQ(last().request["resume"], true);
+    reply(R"({"result": true, "error_code": 4019, "msg": "gone"})");
+    EXPECT_EQ(screen->calls, 0);
+    EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventDungeon));
+    EXPECT_FALSE(data->isResuming());
+    EXPECT_EQ(
+        engine::UserDefaults::getInstance()->getStringForKey(ZyDungeonFullDataHelper::kInBattleKey),
+        "No");
+    EXPECT_NE(dynamic_cast<ZyHomeMap*>(SceneManager::sharedInstance()->getCurrentRunningLayer()),
+              nullptr);
+}
+
+TEST_F(ZyDataManagerBattleTest, SummoningAndTheTutorialPet) {
+    wait(ZyDataManager::kEventOpenBox);
+    data->requestOpenTreasureBox(2, 10);
+    EXPECT_EQ(last().action, "box.open");
+    EXPECT_EQ(last().request["pay_type"], 2);
+    EXPECT_EQ(last().request["times"], 10);
+    reply(R"({"result": true, "card_drop_index": 1, "times": 10, "pet_info": {"pet_id": "1"}})");
+    EXPECT_EQ(screen->calls, 0);
+    EXPECT_EQ(data->shownAlerts().back(), "The server does not support this operation.");
+    wait(ZyDataManager::kEventOpenBox);
+    data->requestOpenTreasureBox(2, 2);
+    reply(R"({"result": true, "card_drop_index": 1, "times": 2,
+              "pet_info": [{"pet_id": "1", "pet_conf_id": 5}, {"pet_id": "2", "pet_conf_id": 10005}]})");
+    auto* bundle = dynamic_cast<ZyTreasureData*>(screen->last.get());
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->getPets()->count(), 2u);
+    EXPECT_EQ(bundle->getTimes(), 2);
+
+    wait(ZyDataManager::kEventBoxData);
+    data->requestTreasureRelatedData();
+    EXPECT_EQ(last().action, "box.getData");
+    reply(R"({"result": true, "role_help_point": 400, "role_mstone": 31,
+              "normal_helpPointer": "points", "normal_magicMstone": "stones", "activity": "act"})");
+    EXPECT_EQ(player->getRoleHelpPoint(), 400);
+    EXPECT_EQ(player->getRoleMStone(), 31);
+    EXPECT_EQ(data->getSummonText(1), "stones");
+
+    for (int step : {900, 1000}) {
+        ZyTutorialManager::sharedInstance()->setCurrentStep(step);
+        player->setCurrentTeamIndex(3);
+        const std::size_t before = sentCount();
+        wait(ZyDataManager::kEventTutorialPet);
+        data->requestTutorialPet(157);
+        EXPECT_EQ(last().request["pet_conf_id"], "157");
+        reply(R"({"result": true, "tutorial_pet": {"pet_id": "888", "pet_conf_id": 157}})");
+        EXPECT_EQ(screen->got, "1");
+        EXPECT_EQ(sentCount() - before, step > 999 ? 7u : 1u) << "chgTeam for all six teams";
+        EXPECT_EQ(player->getCurrentTeamIndex(), 0);
+        for (int team = 0; team < ZyPlayerData::kTeams; ++team) {
+            ZyPetData* leader = player->getTeamPetByTeamNo(team, 0);
+            ASSERT_NE(leader, nullptr) << team;
+            EXPECT_EQ(leader->getPetId()->getString(), "888");
+        }
+    }
+}

@@ -1,0 +1,162 @@
+// The bundled server's battle, pet, team and summoning actions, answered from the world's
+// "battle" part and the account's player.
+#include <json/json.h>
+
+#include <cstring>
+#include <string>
+
+#include "DevServer.h"
+
+namespace devserver {
+
+namespace {
+const int kBattleGone = 4019;
+const int kBattleOutOfDate = 7046;
+
+std::string textOf(const Json::Value& value, const char* key) {
+    const Json::Value* found = value.isObject() ? value.find(key, key + strlen(key)) : nullptr;
+    if (!found) return std::string();
+    if (found->isString()) return found->asString();
+    if (found->isIntegral()) return std::to_string(found->asLargestInt());
+    return std::string();
+}
+
+unsigned fightIdOf(const Json::Value& request) {
+    const Json::Value& id = request["fight_id"];
+    if (id.isUInt()) return id.asUInt();
+    return static_cast<unsigned>(std::strtoul(textOf(request, "fight_id").c_str(), nullptr, 10));
+}
+
+// The bag card of the account with that id; null when there is none.
+const Json::Value* bagCard(const Json::Value& account, const std::string& id) {
+    const Json::Value& bag = account["player"]["user_role_info"]["bag_info"];
+    for (const Json::Value& card : bag)
+        if (textOf(card, "pet_id") == id) return &card;
+    return nullptr;
+}
+}  // namespace
+
+bool DevServer::answerBattle(const std::string& action, const Json::Value& request,
+                             const Json::Value& account, Json::Value& reply) {
+    const Json::Value& battle = m_world["battle"];
+    const Json::Value& role = account["player"]["user_role_info"];
+    const std::string uid = textOf(request, "uid");
+    if (!m_mstones.count(uid)) m_mstones[uid] = role["role_mstone"].asInt();
+    Json::Value body(Json::objectValue);
+
+    if (action == "help.getList") {
+        body["help_list"] = battle["help_list"];
+    } else if (action == "dungeon.createDungeon") {
+        const unsigned fight = m_nextFight++;
+        m_fights[fight] = uid;
+        body["dungeon_info"] = battle["dungeon"];
+        body["dungeon_info"]["fight_id"] = fight;
+        body["dungeon_info"]["role_power"] = role["role_power"];
+    } else if (action == "dungeon.createDungeonReward") {
+        auto it = m_fights.find(fightIdOf(request));
+        if (it == m_fights.end() || it->second != uid) {
+            // The battle is gone: said with a true result, as the game expects it.
+            reply = ok(Json::Value(Json::objectValue));
+            reply["error_code"] = kBattleGone;
+            reply["msg"] = "the battle no longer exists";
+            return true;
+        }
+        Json::Value rewards(Json::arrayValue);
+        for (const Json::Value& id : request["selected_monsters"]) {
+            const std::string key = id.isIntegral() ? std::to_string(id.asLargestInt())
+                                    : id.isString() ? id.asString()
+                                                    : std::string();
+            const Json::Value& drop = battle["drops"][key];
+            rewards.append(drop.isObject() ? drop : Json::Value(Json::objectValue));
+        }
+        body["rewards"] = rewards;
+    } else if (action == "dungeon.dungeonSuccess") {
+        auto it = m_fights.find(fightIdOf(request));
+        if (it == m_fights.end() || it->second != uid) {
+            reply = ok(Json::Value(Json::objectValue));
+            reply["error_code"] = kBattleOutOfDate;
+            reply["msg"] = "This battle has already ended.";
+            return true;
+        }
+        m_fights.erase(it);
+        Json::Value info;
+        for (const char* key :
+             {"role_level", "role_experience", "level_has_experience", "level_experience",
+              "role_power", "max_power_num", "max_decline_num", "role_coin", "role_dung_map_step",
+              "role_dung_position_step", "role_help_point"})
+            info[key] = role[key];
+        info["role_mstone"] = m_mstones[uid];
+        info["role_experience"] =
+            role["role_experience"].asInt() + battle["victory"]["experience"].asInt();
+        info["role_coin"] = role["role_coin"].asInt() + battle["victory"]["coins"].asInt();
+        info["role_friend_max"] = role["max_friends_num"];
+        info["this_battle_map_step"] = 1;
+        info["this_battle_position_step"] = 1;
+        info["isDungeonFirstPass"] = 0;
+        body["user_role_info"] = info;
+        body["new_pet_list"] = Json::Value(Json::arrayValue);
+        body["new_pet_levels"] = Json::Value(Json::arrayValue);
+        body["isBigPowerBufferOn"] = 0;
+    } else if (action == "user.buyBack") {
+        const int price = battle["revive_mstone"].asInt();
+        if (m_mstones[uid] < price) {
+            reply = refuse("not enough magic stones", 5);
+            return true;
+        }
+        m_mstones[uid] -= price;
+        body["role_mstone"] = m_mstones[uid];
+    } else if (action == "pet.chgTeam" || action == "pet.equip" || action == "pet.sale") {
+        // The client keeps its own records of these.
+    } else if (action == "pet.strengthen") {
+        const Json::Value* card = bagCard(account, textOf(request, "p_id"));
+        if (!card) {
+            reply = refuse("no such pet", 6);
+            return true;
+        }
+        body["pet_info"] = *card;
+        body["pet_info"]["pet_level"] = (*card)["pet_level"].asInt() + 1;
+        body["successfulType"] = 1;
+        body["skill_level_up"] = 0;
+        body["role_coin"] = role["role_coin"].asInt() - 100;
+    } else if (action == "pet.evolve") {
+        const Json::Value* card = bagCard(account, textOf(request, "p_id"));
+        const std::string conf = card ? textOf(*card, "pet_conf_id") : std::string();
+        if (!card || !battle["evolve"].isMember(conf)) {
+            reply = refuse("this pet does not evolve", 7);
+            return true;
+        }
+        body["pet_info"] = *card;
+        body["pet_info"]["pet_conf_id"] = battle["evolve"][conf];
+        body["pet_info"]["pet_level"] = 1;
+    } else if (action == "box.open") {
+        const int times = request["times"].isInt() ? request["times"].asInt() : 1;
+        const Json::Value& pets = battle["box"]["pets"];
+        Json::Value drawn(Json::arrayValue);
+        for (int i = 0; i < times && i < 10 && pets.size() > 0; ++i) {
+            Json::Value card = pets[static_cast<unsigned>(i) % pets.size()];
+            card["pet_id"] = std::to_string(m_nextFight++);
+            drawn.append(card);
+        }
+        body["card_drop_index"] = 0;
+        body["times"] = times;
+        body["pet_info"] = drawn;
+    } else if (action == "box.getData") {
+        body["role_help_point"] = role["role_help_point"];
+        body["role_mstone"] = m_mstones[uid];
+        for (const char* key : {"normal_helpPointer", "normal_magicMstone", "activity"})
+            body[key] = battle["box"][key];
+    } else if (action == "user.getTutorialPet") {
+        Json::Value pet;
+        pet["pet_id"] = std::to_string(m_nextFight++);
+        pet["pet_conf_id"] = std::atoi(textOf(request, "pet_conf_id").c_str());
+        pet["pet_level"] = 1;
+        pet["pet_max_lev"] = 20;
+        body["tutorial_pet"] = pet;
+    } else {
+        return false;
+    }
+    reply = ok(body);
+    return true;
+}
+
+}  // namespace devserver
