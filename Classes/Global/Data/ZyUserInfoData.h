@@ -16,6 +16,10 @@ public:
     virtual bool loadData(const Json::Value& json);
     void reSetQiHuToken(engine::String* accessToken, engine::String* refreshToken);
     void setUserPwd(engine::String* digest) { m_pwd = digest; }
+    // The core-gamer check's answer replaces the three contacts.
+    void setCellphone(engine::String* cellphone) { m_cellphone = cellphone; }
+    void setWeixin(engine::String* weixin) { m_weixin = weixin; }
+    void setQQ(engine::String* qq) { m_qq = qq; }
     // A cellphone other than "200000", and weixin and qq other than "0", all set.
     bool isCoreGamer() const;
 

@@ -583,8 +583,10 @@ void ZyDataManager::answerCoreGamerVerify(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventCoreGamerVerify);
     const Json::Value& reward = jsonMember(*answer, "verifyCoreGamer_mstone_reward");
     runCallback(reward.isInt() ? integer(reward.asInt()) : nullptr, kEventCoreGamerVerify);
-    // FIXME: the identity's cellphone, weixin and qq follow the answer once the identity record
-    // has setters for them.
+    std::stringstream ss;
+    m_userInfo->setCellphone(convertValueToStr(ss, jsonMember(*answer, "cellphone")));
+    m_userInfo->setWeixin(convertValueToStr(ss, jsonMember(*answer, "weixin")));
+    m_userInfo->setQQ(convertValueToStr(ss, jsonMember(*answer, "qq")));
 }
 
 void ZyDataManager::answerPlayerData(const Json::Value* answer) {

@@ -327,6 +327,14 @@ TEST(ZyDataManagerRoad, RegisterNicknameAndPowerAnswers) {
         EXPECT_EQ(road.screen->got, c.got) << c.answer;
     }
 
+    road.wait(ZyDataManager::kEventCoreGamerVerify);
+    road.data->requestCoreGamerVerify("139", "wx", "77");
+    road.reply(R"({"result": true, "verifyCoreGamer_mstone_reward": 20, "cellphone": "139",
+                   "weixin": "wx", "qq": 77})");
+    EXPECT_EQ(road.screen->got, "20");
+    EXPECT_TRUE(road.data->getUserInfoData()->isCoreGamer());
+    EXPECT_EQ(road.data->getUserInfoData()->getQQ()->getString(), "77");
+
     ZyTutorialManager::sharedInstance()->setCurrentStep(500);
     road.wait(ZyDataManager::kEventNickname);
     road.data->requestModifyNickName("Mia");
