@@ -1,0 +1,263 @@
+// The dungeon controller on the virtual clock: the enemy turn's strikes, the end of the turn,
+// floor changes with their music, and the view's line and target lock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../SnapshotFixture.h"
+#include "../Model/BattleFixtures.h"
+#include "Battle/Dungeon/ZyDungeonController.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Scene.h"
+#include "engine/test/Rig.h"
+
+using namespace battletest;
+
+namespace {
+
+struct RecordingDungeonObserver : ZyDungeonControllerObserver {
+    engine::test::Rig* rig = nullptr;
+    std::vector<std::string> events;
+    std::string at() const { return " @" + std::to_string(rig->frame()); }
+    void DungeonController_enemyAttack(ZyPetModel* unit, float delay) override {
+        events.push_back("attack " + std::to_string(unit->getIndex()) + " " +
+                         std::to_string(delay).substr(0, 3) + at());
+    }
+    void DungeonController_stoneBoardReady() override { events.push_back("ready" + at()); }
+    void DungeonController_NextLevelAppear() override { events.push_back("appear" + at()); }
+    void DungeonController_dungeonComplete() override { events.push_back("complete" + at()); }
+};
+
+Card enemy(int hp, int downTime, int width = 100) {
+    Card c;
+    c.hp = hp;
+    c.downTime = downTime;
+    c.width = width;
+    return c;
+}
+
+class ZyDungeonControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
+        ZyDataManager::sharedInstance()->setBattleReward(ZyBattleReward::create());
+        ZyDataManager::sharedInstance()->setResuming(false);
+        dungeon = ZyDungeonData::create();
+        ZyDataManager::sharedInstance()->setDungeonData(dungeon);
+        snapshottest::givePlayerRole();
+        scene = rig.runScene();
+        seen.rig = &rig;
+    }
+    void addFloor(const std::vector<Json::Value>& cards) {
+        engine::Array* floor = engine::Array::create();
+        for (const Json::Value& json : cards) {
+            ZyPetData* pet = ZyPetData::create();
+            pet->loadData(json);
+            floor->addObject(pet);
+        }
+        dungeon->getFloors()->addObject(floor);
+    }
+    void addFloor(const std::vector<Card>& cards) {
+        std::vector<Json::Value> json;
+        for (const Card& c : cards) json.push_back(cardJson(c));
+        addFloor(json);
+    }
+    // The controller is no child of the screen; the screen enters it by hand.
+    ZyDungeonController* start() {
+        controller = ZyDungeonController::create(0);
+        controller->setObserver(&seen);
+        scene->addChild(controller->getView());
+        controller->onEnter();
+        controller->getDungeonView()->nextEnemyTeam();
+        seen.events.clear();
+        return controller.get();
+    }
+    ZyPetModel* unit(unsigned i) const {
+        return controller->getModel()->getCurrentLevelEnemyTeam()->objectAtIndexAs<ZyPetModel>(i);
+    }
+    void kill(unsigned i) {
+        unit(i)->restoreHP(0);
+        unit(i)->die();
+    }
+    std::vector<std::string> music() const {
+        std::vector<std::string> files;
+        for (const engine::AudioEvent& e : rig.audio()->eventsOf(engine::AudioEventKind::PlayMusic))
+            files.push_back(e.file);
+        return files;
+    }
+    void TearDown() override {
+        if (controller) controller->onExit();
+    }
+
+    engine::test::Rig rig;
+    engine::Scene* scene = nullptr;
+    ZyDungeonData* dungeon = nullptr;
+    RecordingDungeonObserver seen;
+    engine::RefPtr<ZyDungeonController> controller;
+};
+
+}  // namespace
+
+TEST_F(ZyDungeonControllerTest, EnemyTurnStrikesTwoTenthsApartThenTheBoardOpens) {
+    addFloor({enemy(100, 3), enemy(100, 3), enemy(100, 3)});
+    start();
+    unit(0)->setActionWait(1);
+    unit(1)->setActionWait(2);
+    unit(2)->setActionWait(1);
+    unit(2)->setHold(true);
+    uint64_t f0 = rig.frame();
+    controller->finishAttackAction(true);
+    rig.advance(2.0);
+    // Unit 0 strikes after its start step and a pause; the held unit 2 is passed over, and the
+    // board opens after the last pause.
+    ASSERT_EQ(seen.events.size(), 2u);
+    auto frameOf = [&](const std::string& e) {
+        return std::stoull(e.substr(e.find('@') + 1)) - f0;
+    };
+    EXPECT_EQ(seen.events[0].substr(0, 12), "attack 0 0.2");
+    EXPECT_EQ(seen.events[1].substr(0, 5), "ready");
+    // start, 0.2 s, attack, 0.2 s, (unit 2) start, 0.2 s, attack, 0.2 s, end.
+    EXPECT_NEAR(static_cast<double>(frameOf(seen.events[0])), 12.0, 1.0);
+    EXPECT_NEAR(static_cast<double>(frameOf(seen.events[1])), 48.0, 1.0);
+    EXPECT_EQ(unit(0)->getActionWait(), 3) << "the wait goes back after the strike";
+    EXPECT_EQ(unit(1)->getActionWait(), 1);
+
+    // With the refresh flag no wait moves, so nobody strikes.
+    seen.events.clear();
+    unit(2)->setHold(false);
+    unit(0)->setActionWait(2);
+    controller->setIs_AllStoneClear(true);
+    controller->finishAttackAction(true);
+    rig.advance(1.0);
+    ASSERT_EQ(seen.events.size(), 1u);
+    EXPECT_EQ(seen.events[0].substr(0, 5), "ready");
+    EXPECT_EQ(unit(0)->getActionWait(), 2);
+    EXPECT_EQ(unit(1)->getActionWait(), 1);
+}
+
+TEST_F(ZyDungeonControllerTest, TheTurnEndCompletesTheTutorialStep) {
+    addFloor({enemy(100, 3)});
+    start();
+    unit(0)->setActionWait(5);
+    ZyTutorialManager::sharedInstance()->setCurrentStep(508);
+    controller->finishAttackAction(true);
+    rig.advance(1.0);
+    EXPECT_EQ(seen.events.size(), 1u);
+    EXPECT_NE(ZyTutorialManager::sharedInstance()->getCurrentStep(), 508);
+}
+
+TEST_F(ZyDungeonControllerTest, FloorChangesWaitForDropsAndTheBossMusicComesOnTheLastFloor) {
+    Json::Value boxed = cardJson(enemy(100, 3));
+    boxed["monster_drop_coins_type"] = 1;
+    addFloor(std::vector<Json::Value>{boxed});
+    addFloor({enemy(100, 3)});
+    addFloor({enemy(100, 3), enemy(100, 3)});
+    start();
+    uint64_t f0 = rig.frame();
+    kill(0);
+    controller->finishAttackAction(true);
+    EXPECT_EQ(controller->getModel()->getCurrentLevelIndex(), 1) << "the model moves at once";
+    rig.advance(1.9);
+    EXPECT_TRUE(seen.events.empty()) << "a floor with a drop waits 2 s";
+    rig.advance(0.2);
+    EXPECT_TRUE(music().empty()) << "the middle floor is not the boss floor";
+    rig.advance(1.8);
+    ASSERT_EQ(seen.events.size(), 2u);
+    EXPECT_EQ(seen.events[0].substr(0, 5), "ready");
+    EXPECT_EQ(seen.events[1].substr(0, 6), "appear");
+    EXPECT_NEAR(static_cast<double>(rig.frame() - f0), (2.0 + 1.8) * 60, 8.0);
+    EXPECT_EQ(controller->getDungeonView()->getBattleEnemyNode(0)->getPetModel(), unit(0));
+
+    seen.events.clear();
+    kill(0);
+    controller->finishAttackAction(true);
+    rig.advance(1.1);
+    EXPECT_EQ(music(), (std::vector<std::string>{"bossbattle.mp3"}))
+        << "without drops the change comes after 1 s, and the last floor plays the boss music";
+    rig.advance(1.8);
+    EXPECT_EQ(controller->getDungeonView()->getBattleEnemyNode(1)->getPetModel(), unit(1));
+
+    seen.events.clear();
+    kill(0);
+    kill(1);
+    controller->finishAttackAction(true);
+    rig.advance(0.9);
+    EXPECT_TRUE(seen.events.empty());
+    rig.advance(0.2);
+    ASSERT_EQ(seen.events.size(), 1u);
+    EXPECT_EQ(seen.events[0].substr(0, 8), "complete");
+    EXPECT_EQ(music().size(), 1u);
+}
+
+TEST_F(ZyDungeonControllerTest, ASingleFloorNeverPlaysTheBossMusic) {
+    addFloor({enemy(100, 3)});
+    start();
+    kill(0);
+    controller->finishAttackAction(true);
+    rig.advance(1.1);
+    ASSERT_EQ(seen.events.size(), 1u);
+    EXPECT_EQ(seen.events[0].substr(0, 8), "complete");
+    EXPECT_TRUE(music().empty());
+}
+
+TEST_F(ZyDungeonControllerTest, TargetsComeWithTheirNodesCentres) {
+    addFloor({enemy(100, 3, 100), enemy(100, 3, 200)});
+    start();
+    ZyDamageStruct* damage = ZyDamageStruct::create();
+    damage->setMainDamage(10);
+    damage->setProperty(kPetPropertyFire);
+    std::vector<ZyEnemyTarget> all = controller->getAllMonsters(false, damage);
+    ASSERT_EQ(all.size(), 2u);
+    ZyDungeonView* view = controller->getDungeonView();
+    for (const ZyEnemyTarget& t : all) {
+        ZyEnemyNode* node = view->getBattleEnemyNode(t.index);
+        EXPECT_FLOAT_EQ(t.point.x, node->getPositionX() + node->getMonsterWidth() / 2.0f);
+    }
+    EXPECT_EQ(unit(0)->getPredictedHP(), unit(0)->getCurrentHP() - 10) << "the hit is planned";
+    controller->defendAttack(0, damage, 0, false);
+    EXPECT_EQ(unit(0)->getCurrentHP(), 90);
+    controller->defendAttack(0, damage, 7, false);  // beyond the floor: nothing
+    EXPECT_EQ(view->getBattleEnemyNode(7), nullptr);
+}
+
+TEST_F(ZyDungeonControllerTest, LineLayout) {
+    struct Case {
+        std::vector<int> widths;
+        std::vector<int> xs;
+    };
+    const Case cases[] = {
+        {{200}, {220}},                     // one enemy, centred
+        {{100, 100}, {174, 366}},           // g = min(440 / 32 * 24, 92) = 92
+        {{200, 200, 160}, {16, 240, 464}},  // g = 80 / 32 * 24 = 48, 24 per space
+        {{400, 300}, {-30, 370}},           // wider than 640: no gap, start left of 0
+        {{}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ZyDungeonView::lineOffsets(c.widths), c.xs);
+}
+
+TEST_F(ZyDungeonControllerTest, TapsLockAndUnlockAndADeathClearsTheLock) {
+    addFloor({enemy(100, 3), enemy(100, 3)});
+    start();
+    ZyDungeonView* view = controller->getDungeonView();
+    ZyDungeonModel* model = controller->getModel();
+    ZyEnemyNode* a = view->getBattleEnemyNode(0);
+    ZyEnemyNode* b = view->getBattleEnemyNode(1);
+    a->click();
+    EXPECT_EQ(model->getLockedTarget(), 0);
+    b->click();
+    EXPECT_EQ(model->getLockedTarget(), 1);
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_TRUE(b->isSelected());
+    b->click();
+    EXPECT_EQ(model->getLockedTarget(), -1);
+    EXPECT_FALSE(b->isSelected());
+    a->click();
+    kill(0);
+    EXPECT_EQ(model->getLockedTarget(), -1);
+    EXPECT_FALSE(a->isSelected());
+    a->click();
+    EXPECT_EQ(model->getLockedTarget(), -1) << "a dead enemy takes no lock";
+}
