@@ -292,10 +292,47 @@ Json::Value DevServer::answer(const std::string& action, const Json::Value& requ
         }
         return refuse("wrong account or password", 3);
     }
-    if (action == "user.register") return refuse("registration is closed", 19);
+    // The channel logins trust their channel's token: any non-empty one logs in the first
+    // account, as a channel's own check would have passed.
+    static const std::pair<const char*, const char*> kChannelLogins[] = {
+        {"user.qihuLogin", "QiHuLogin_token"},
+        {"user.xiaomiLogin", "XiaoMiLogin_token"},
+        {"user.oppoLogin", "OPPOLogin_token"},
+        {"user.wandoujiaLogin", "WDJLogin_token"}};
+    for (const auto& channel : kChannelLogins) {
+        if (action != channel.first) continue;
+        if (text(request, channel.second).empty() || !accounts.isArray() || accounts.empty())
+            return refuse("the channel refused the login", 4);
+        Json::Value reply;
+        reply["version"] = server["client_version"];
+        reply["user_info"] = accounts[0]["user_info"];
+        reply["user_info"]["user_relation"]["access_token"] = "access-" + std::to_string(now());
+        reply["user_info"]["user_relation"]["refresh_token"] = "refresh-" + std::to_string(now());
+        m_loggedIn.push_back(text(accounts[0]["user_info"], "user_id"));
+        return ok(reply);
+    }
+    if (action == "user.qihuRefToken") {
+        if (text(request, "QiHuRef_token").empty()) return refuse("no refresh token", 4);
+        Json::Value reply;
+        reply["reftoken_info"]["access_token"] = "access-" + std::to_string(now());
+        reply["reftoken_info"]["refresh_token"] = "refresh-" + std::to_string(now());
+        return ok(reply);
+    }
 
     if (!authorised(request)) return refuse("not logged in", 2);
     const std::string uid = text(request, "uid");
+    if (action == "user.register") {
+        // Kept for the run only: the world's files are never written.
+        const std::string pid = text(request, "user_pid");
+        bool taken = pid.empty() || m_registered.count(pid) != 0;
+        for (const Json::Value& account : accounts)
+            taken = taken || text(account, "user_pid") == pid;
+        if (taken) return refuse("that account name is taken", 19);
+        m_registered.insert(pid);
+        Json::Value reply;
+        reply["register_mstone_reward"] = 50;
+        return ok(reply);
+    }
     for (const Json::Value& account : accounts) {
         if (text(account["user_info"], "user_id") != uid) continue;
         if (action == "user.getPlayer") return ok(account["player"]);
@@ -308,6 +345,21 @@ Json::Value DevServer::answer(const std::string& action, const Json::Value& requ
             reply["nickname"] = request["nickname"];
             return ok(reply);
         }
+        // The stamina report: the server keeps its own figures instead of the client's.
+        if (action == "user.revertPower") {
+            const Json::Value& role = account["player"]["user_role_info"];
+            Json::Value reply;
+            reply["role_power"] = role["role_power"];
+            reply["role_power_date"] = role["role_power_date"];
+            return ok(reply);
+        }
+        if (action == "user.verifyCoreGamer") {
+            Json::Value reply;
+            reply["verifyCoreGamer_mstone_reward"] = 20;
+            for (const char* key : {"cellphone", "weixin", "qq"}) reply[key] = request[key];
+            return ok(reply);
+        }
+        if (action == "user.unbind") return ok(Json::Value());
     }
     return refuse("unknown action " + action, 404);
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +93,7 @@ private:
     // Issued tokens and the uid each is bound to ("" while unbound).
     std::map<std::string, std::string> m_tokens;
     std::vector<std::string> m_loggedIn;
+    std::set<std::string> m_registered;
     int m_nextToken = 1;
     // Running fights by id, with the uid that made each; each role's magic stones once spent.
     std::map<unsigned, std::string> m_fights;

@@ -245,3 +245,32 @@ TEST(DevServer, RoutesByDoAndDecodesData) {
         EXPECT_EQ(data, c.data) << c.target;
     }
 }
+
+TEST(ZyLoginRoad, ChannelLoginAndTheActionsAfterIt) {
+    LoginRoad road;
+    ZyDataManager* data = road.data;
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventQiHuLogin, [&] { data->thirdPartyQiHuLogin("c"); }));
+    ASSERT_TRUE(road.rig.stepUntil([&] { return data->getPlayerData() != nullptr; }, 2000, 10.0));
+    struct Step {
+        int caller;
+        std::function<void()> send;
+        const char* got;  // the integer the callback gets, "none" for no object
+    };
+    const Step steps[] = {
+        {ZyDataManager::kEventRegister, [&] { data->requestRegister("newcomer", "d"); }, "50"},
+        {ZyDataManager::kEventRegister, [&] { data->requestRegister("starter", "d"); }, "-19"},
+        {ZyDataManager::kEventCoreGamerVerify,
+         [&] { data->requestCoreGamerVerify("139", "wx", "77"); }, "20"},
+        {ZyDataManager::kEventRecoverPower, [&] { data->requestRecoveryPower(true); }, "1"},
+        {ZyDataManager::kEventNickname, [&] { data->requestModifyNickName("Rune & Co"); }, "1"},
+        {ZyDataManager::kEventQiHuRefreshToken, [&] { data->thirdPartyQiHuRefToken("r"); }, "1"},
+        {ZyDataManager::kEventResetGame, [&] { data->requestResetGame(); }, "1"},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(road.ask(step.caller, step.send)) << step.caller;
+        auto* number = dynamic_cast<engine::Integer*>(road.screen->last.get());
+        EXPECT_EQ(number ? std::to_string(number->getValue()) : "none", step.got) << step.caller;
+    }
+    EXPECT_EQ(data->getPlayerData()->getNickName()->getString(), "Rune & Co");
+}
