@@ -7,8 +7,10 @@
 #include "../../JsonFixture.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyLayer.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyMapInfoHelper.h"
@@ -472,4 +474,42 @@ TEST(ZyDataManagerRoad, ChannelLoginsSendTheirFieldsAndThenAskForThePlayer) {
         R"({"result": true, "reftoken_info": {"access_token": "a2", "refresh_token": "r2"}})");
     EXPECT_EQ(road.screen->got, "1");
     EXPECT_EQ(road.data->getUserInfoData()->getAccessToken()->getString(), "a2");
+}
+
+namespace {
+int labelsUnder(const engine::Node* node) {
+    int count = dynamic_cast<const ZyLabel*>(node) ? 1 : 0;
+    for (engine::Object* child : *node->getChildren())
+        count += labelsUnder(static_cast<const engine::Node*>(child));
+    return count;
+}
+}  // namespace
+
+// At 30 points a line holds 34 of these letters: a message of 45 bytes wraps yet stays one
+// label, one of 46 is laid out one label per line.
+TEST(ZyDataManagerRoad, RefusalsPast45BytesAreLaidOutLineByLine) {
+    Road road;
+    ZyLayout::sharedInstance()->setDesignSize(engine::Size(640, 960));
+    ZyLayer* screen = ZyLayer::create();
+    SceneManager::sharedInstance()->pushLayer(screen);
+    road.rig.stepFrames(1);
+    struct Case {
+        size_t bytes;
+        bool oneLabel;
+    };
+    for (const Case& c : {Case{45, true}, Case{46, false}}) {
+        const std::string message(c.bytes, 'a');
+        road.data->getMapConfRequest();
+        road.reply("{\"result\": false, \"msg\": \"" + message + "\"}");
+        std::vector<ZyBattleMenuLayer*> dialogs = dialogsOn(screen);
+        ASSERT_FALSE(dialogs.empty());
+        ZyBattleMenuLayer* dialog = dialogs.back();
+        // The alert's own button caption is one more label.
+        const int textLabels = labelsUnder(dialog) - 1;
+        if (c.oneLabel)
+            EXPECT_EQ(textLabels, 1) << c.bytes;
+        else
+            EXPECT_GT(textLabels, 1) << c.bytes;
+        dialog->removeFromParent(true);
+    }
 }
