@@ -11,6 +11,7 @@
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
 #include "Store/ZyStore.h"
 #include "engine/platform/UserDefaults.h"
 #include "engine/test/Rig.h"
@@ -189,10 +190,25 @@ TEST_F(ZyDataManagerBattleTest, BattleSuccessReviveAndTheOutdatedBattle) {
     data->requestBattleSuccess();
     EXPECT_EQ(last().action, "dungeon.dungeonSuccess");
     EXPECT_EQ(last().request["fight_id"], 77);
+    ZyLayer* battle = ZyBattleScene::create();
+    SceneManager::sharedInstance()->replaceLayer(battle);
+    rig.stepFrames(1);
     reply(R"({"result": true, "error_code": 7046, "msg": "Too late"})");
     EXPECT_EQ(screen->calls, 1) << "no callback";
     EXPECT_EQ(data->shownAlerts().back(), "Too late");
     EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventBattleSuccess));
+    ZyBattleMenuLayer* alert = nullptr;
+    for (engine::Object* child : *battle->getChildren())
+        if (auto* d = dynamic_cast<ZyBattleMenuLayer*>(child)) alert = d;
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(alert->hasConfirmAction());
+    alert->confirmExit(nullptr);
+    rig.stepFrames(2);
+    EXPECT_NE(SceneManager::sharedInstance()->getCurrentRunningLayer(), battle)
+        << "the only way on is the world map";
+    EXPECT_EQ(
+        dynamic_cast<ZyBattleScene*>(SceneManager::sharedInstance()->getCurrentRunningLayer()),
+        nullptr);
 
     wait(ZyDataManager::kEventBattleSuccess);
     data->requestBattleSuccess();
