@@ -12,6 +12,7 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Pets/ZyPetHandBookHelper.h"
 #include "Store/ZyStore.h"
 #include "engine/platform/UserDefaults.h"
 #include "engine/test/Rig.h"
@@ -355,4 +356,22 @@ TEST_F(ZyDataManagerBattleTest, SummoningAndTheTutorialPet) {
             EXPECT_EQ(leader->getPetId()->getString(), "888");
         }
     }
+}
+
+TEST_F(ZyDataManagerBattleTest, TheTutorialLendsTheHandbooksPet) {
+    ASSERT_TRUE(ZyPetHandBookHelper::sharedInstance()->savePetHandBook(testjson::parse(R"({
+        "pet_conf": [{"pet_conf_id": 157, "pet_name": "Sprout", "pet_hp": 90}]})")));
+    data->getHelperList()->addObject(ZyFriendData::create());
+    data->createTutorialHelpers();
+    EXPECT_EQ(data->getHelperList()->count(), 1u) << "not after the tutorial";
+    EXPECT_EQ(data->getHelperList()->objectAtIndexAs<ZyFriendData>(0)->getLeaderPet(), nullptr);
+
+    ZyTutorialManager::sharedInstance()->setCurrentStep(300);
+    data->createTutorialHelpers();
+    ASSERT_EQ(data->getHelperList()->count(), 1u);
+    ZyFriendData* helper = data->getHelperList()->objectAtIndexAs<ZyFriendData>(0);
+    EXPECT_EQ(helper->getHelpType(), 2);
+    ASSERT_NE(helper->getLeaderPet(), nullptr);
+    EXPECT_EQ(helper->getLeaderPet()->getPetConfId(), 157);
+    EXPECT_EQ(helper->getNickName()->getString(), "Sprout");
 }
