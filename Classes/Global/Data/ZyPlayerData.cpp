@@ -339,8 +339,11 @@ void ZyPlayerData::applyTutorialStep(int step) {
         m_levelExp = 0;
         m_levelMaxExp = 12;
     }
-    // FIXME: the tutorial's loan pets (ZyTutorialManager::loadTemporaryCards, then
-    // addTemporaryCards) join the bag here once the tutorial manager has them.
+    // The loan pets of the tutorial's battles join the data manager's record, which this is
+    // while the player answer loads.
+    ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
+    tutorial->loadTemporaryCards();
+    tutorial->addTemporaryCards();
 }
 
 void ZyPlayerData::setActivityProgress(engine::Array* progress) {

@@ -591,14 +591,18 @@ void ZyDataManager::answerCoreGamerVerify(const Json::Value* answer) {
 
 void ZyDataManager::answerPlayerData(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventPlayerData);
+    // The new record is the data manager's while it loads (the tutorial's loan pets join it);
+    // a record that cannot be loaded gives the old one back.
+    engine::RefPtr<ZyPlayerData> previous = m_playerData;
     ZyPlayerData* player = ZyPlayerData::create();
+    m_playerData = player;
     if (!player || !player->loadData(*answer)) {
+        m_playerData = previous;
         // The retry asks for the player again.
         if (!m_netErrorDialogShown) m_failedRequest = m_answering;
         handleNetWorkError();
         return;
     }
-    m_playerData = player;
     setPlayerAllPetsDataSortType(kDataSortNewest, false, false);
     startPlayerTimers();
     runCallback(integer(1), kEventPlayerData);

@@ -513,3 +513,21 @@ TEST(ZyDataManagerRoad, RefusalsPast45BytesAreLaidOutLineByLine) {
         dialog->removeFromParent(true);
     }
 }
+
+TEST(ZyDataManagerRoad, TheTutorialsLoanPetsJoinThePlayerLoadedBeforeStep900) {
+    Road road;
+    Json::Value handBook = testjson::parse(R"({"version": 1, "pet_conf": []})");
+    for (int id : {289, 490, 170, 171, 206, 349})
+        handBook["pet_conf"].append(
+            testjson::parse("{\"pet_conf_id\": " + std::to_string(id) + ", \"pet_max_lev\": 10}"));
+    ASSERT_TRUE(ZyPetHandBookHelper::sharedInstance()->savePetHandBook(handBook));
+    road.wait(ZyDataManager::kEventPlayerData);
+    road.data->requestPlayerData();
+    road.reply(R"({"result": true, "user_role_info": {"role_id": "r1", "role_freshman_step": 300,
+        "bag_info": [{"pet_id": "1", "pet_conf_id": 5}]}})");
+    ZyPlayerData* player = road.data->getPlayerData();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->getPetsBag()->count(), 1u + 5u);
+    ASSERT_NE(player->getTeamLeader(), nullptr);
+    EXPECT_EQ(player->getRoleLevel(), 1);  // the tutorial's own figures
+}
