@@ -36,6 +36,9 @@ public:
     // Applies the turn's heal, capped at the maximum, and records the HP.
     void restoreHP();
     void setAttackForceCurrentHP(int hp);
+    // The tutorial's fixed team: its maximum and recovery, set before the battle starts.
+    void setMaxHP(int hp) { m_maxHP = hp; }
+    void setRecovery(int recovery) { m_recovery = recovery; }
 
     // The multipliers of leader and team effects, applied before the attack.
     bool handleAttackDamageEffects(ZySkillEffect* effect);

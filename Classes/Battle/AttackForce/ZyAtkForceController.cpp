@@ -1,0 +1,556 @@
+// The player's half of a battle: set-up, the clear cycle's energy, the attack sequence and the
+// enemies' hits on the team.
+#include "Battle/AttackForce/ZyAtkForceController.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "Battle/Skill/ZySkill.h"
+#include "Battle/Skill/ZySkillEffectFactory.h"
+#include "Battle/Skill/ZySkillEnemyEffects.h"
+#include "Battle/Skill/ZySkillLeaderEffects.h"
+#include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyLayout.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZySprite.h"
+#include "Global/Utils/ZyAssert.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/scene/Director.h"
+
+int convertStoneTypeToPetProp(int type) {
+    switch (type) {
+    case 1: return kPetPropertyFire;
+    case 2: return kPetPropertyWater;
+    case 3: return kPetPropertyWood;
+    case 4: return kPetPropertyLight;
+    case 5: return kPetPropertyDark;
+    default: return -1;
+    }
+}
+
+int convertPetPropToStoneType(int property) {
+    switch (property) {
+    case -1: return 0;
+    case kPetPropertyWater: return 2;
+    case kPetPropertyFire: return 1;
+    case kPetPropertyWood: return 3;
+    case kPetPropertyLight: return 4;
+    case kPetPropertyDark: return 5;
+    default: return -2;
+    }
+}
+
+namespace {
+
+// The team bar's cells stand 106 apart from its origin; their world points are taken from it.
+const float kCellSpacing = 106.0f;
+const float kBarY = 521.0f;
+const float kBloodBarY = 525.0f;
+
+class ZyNoTouchLayer : public ZyNewLayer {
+public:
+    static ZyNoTouchLayer* create() {
+        auto* layer = new ZyNoTouchLayer();
+        return engine::finishCreate(layer, layer->init());
+    }
+};
+
+}  // namespace
+
+float ZyGetCenterX() { return engine::Director::getInstance()->getWinSize().width / 2; }
+
+ZyAtkForceController::ZyAtkForceController() = default;
+
+ZyAtkForceController::~ZyAtkForceController() {
+    if (m_effects) m_effects->setObserver(nullptr);
+    if (m_board) m_board->setObserver(nullptr);
+}
+
+ZyAtkForceController* ZyAtkForceController::create() {
+    auto* controller = new ZyAtkForceController();
+    return engine::finishCreate(controller, controller->init());
+}
+
+bool ZyAtkForceController::init() {
+    if (!ZyLayer::init()) return false;
+    initAttackForceModel();
+    m_bloodBar = ZyAttackForceBloodBar::create(m_team->getMaxHP());
+    m_bloodBar->setPosition(ZyGetScreenPoint(0, kBloodBarY, 0));
+    addChild(m_bloodBar);
+    if (ZyDataManager::sharedInstance()->isResuming())
+        restoreFromSnapshot();
+    else
+        ZyDungeonFullDataHelper::sharedInstance()->recordPlayerHP(m_team->getCurrentHP());
+    m_board = ZyStoneBoardController::create();
+    m_board->setObserver(this);
+    m_board->setAttackForce(m_effects, m_team);
+    addChild(m_board);
+    addChild(m_board->getView());
+    setNoTouch(true);
+    return true;
+}
+
+void ZyAtkForceController::addLeaderSkills(ZyPetModel* unit) {
+    ZyPetData* card = unit ? unit->getPetData() : nullptr;
+    if (!card) return;
+    ZySkill* skills[] = {card->getLeaderSkill(), card->getEquipLeaderSkill(0, false),
+                         card->getEquipLeaderSkill(1, false)};
+    for (ZySkill* skill : skills) {
+        ZySkillEffect* effect = skill ? skill->createSkillEffect() : nullptr;
+        if (!effect) continue;
+        effect->setOwner(unit);
+        m_effects->addSkillEffect(effect);
+    }
+}
+
+void ZyAtkForceController::initAttackForceModel() {
+    m_team = ZyAttackForceModel::create();
+    m_team->initWithData();
+    m_effects = ZySkillEffects::create();
+    m_effects->setObserver(this);
+    ZyPetModel* leader = m_team->getAttackPetModel(0);
+    if (ZY_ASSERT(leader)) addLeaderSkills(leader);
+    // A helper who is no friend (type 2) lends its pet but not its leader skills.
+    ZyFriendData* helper = ZyDataManager::sharedInstance()->getChosenHelper();
+    if (helper && (helper->getHelpType() == 1 || helper->getHelpType() == 3))
+        addLeaderSkills(m_team->getAttackPetModel(ZyAttackForceModel::kHelperSlot));
+
+    float bonus = 0.0f;
+    for (unsigned i = 0; i < m_effects->count(); ++i) {
+        ZySkillEffect* effect = m_effects->effectAtIndex(i);
+        int type = effect->getSkillEffectType();
+        if (type == kSkillEffectTypeAddOperateTime) {
+            bonus += effect->getPlusOperatinTime();
+        } else if (type == kSkillEffectTypeMultiHP || type == kSkillEffectTypeMultiRecPower ||
+                   (type == kSkillEffectTypeMultiAll &&
+                    (effect->isEffectHP() || effect->isEffectReturn()))) {
+            m_team->handleBuffEffect(effect);
+        }
+    }
+    ZyDataManager::sharedInstance()->getUserSettingData()->setMoveTimeBonus(bonus);
+
+    if (ZyTutorialManager::sharedInstance()->getCurrentStep() <= 9998) {
+        m_team->setMaxHP(kTutorialTeamValue);
+        m_team->setAttackForceCurrentHP(kTutorialTeamValue);
+        m_team->setRecovery(kTutorialTeamValue);
+    }
+}
+
+void ZyAtkForceController::restoreFromSnapshot() {
+    ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
+    int hp = snapshot->getPlayerHP();
+    if (hp != -1) {
+        m_team->setAttackForceCurrentHP(hp);
+        m_bloodBar->cutHP(m_team->getCurrentHP());
+    }
+    Json::Value records;
+    Json::Value configs;
+    snapshot->getPlayerBuffEffectTime(records, configs);
+    for (unsigned i = 0; records.isArray() && i < records.size(); ++i) {
+        const Json::Value& record = records[i];
+        if (!record.isArray() || record.size() < 2 || !record[0].isInt() || !record[1].isInt())
+            continue;
+        int id = record[0].asInt();
+        const Json::Value& config =
+            configs.isObject() ? configs[std::to_string(id)] : Json::Value::nullSingleton();
+        if (config.isNull()) continue;
+        engine::RefPtr<ZySkillEffect> effect =
+            ZySkillEffectFactory::sharedInstance()->createSkillEffect(id);
+        if (!effect) continue;
+        effect->setFactoryTypeId(id);
+        if (!effect->initWithData(config)) continue;
+        effect->setEffectTime(record[1].asInt());
+        m_effects->addSkillEffect(effect);
+    }
+}
+
+void ZyAtkForceController::setNoTouch(bool on) {
+    if (!on) {
+        removeChildByTag(kNoTouchTag);
+        return;
+    }
+    if (getChildByTag(kNoTouchTag)) return;
+    ZyNoTouchLayer* cover = ZyNoTouchLayer::create();
+    cover->setTouchPriority(kNoTouchPriority);
+    cover->setSwallowEvent(true);
+    addChild(cover, kNoTouchZOrder, kNoTouchTag);
+}
+
+bool ZyAtkForceController::isNoTouch() const { return getChildByTag(kNoTouchTag) != nullptr; }
+
+void ZyAtkForceController::setPreventStoneMove(bool prevent) {
+    m_board->setPreventStoneMove(prevent);
+}
+
+bool ZyAtkForceController::isAtkForceDied() const { return m_team->getCurrentHP() <= 0; }
+
+void ZyAtkForceController::atkForceDieCallback() {
+    if (m_observer) m_observer->AtkForceController_atkForceDied();
+}
+
+void ZyAtkForceController::setStoneBoardReady() {
+    // A dead team's board stays shut: the enemy turn that follows the fatal hit would otherwise
+    // open it before the defeat arrives.
+    if (isAtkForceDied()) return;
+    setNoTouch(false);
+    m_board->setStoneBoardReady();
+}
+
+void ZyAtkForceController::reset() {
+    m_team->setAttackForceCurrentHP(m_team->getMaxHP());
+    m_bloodBar->restoreHP(m_team->getCurrentHP());
+}
+
+void ZyAtkForceController::setColor(const engine::Color3& color) {
+    m_color = color;
+    m_board->setColor(color);
+}
+
+engine::Point ZyAtkForceController::attackStartPoint(int slot) const {
+    engine::Point origin = ZyGetScreenPoint(0, kBarY, 0) + engine::Point(kCellSpacing * slot, 0);
+    return convertToWorldSpace(origin + engine::Point(50, 50));
+}
+
+void ZyAtkForceController::StoneBoardController_beginClear() {
+    m_chainCleared = false;
+    setNoTouch(true);
+    if (m_observer) m_observer->AtkForceController_beginClear();
+}
+
+void ZyAtkForceController::StoneBoardController_clearOneChain(
+    const std::vector<engine::Point>& centres, int plus, int type, float) {
+    m_chainCleared = true;
+    int count = static_cast<int>(centres.size());
+    if (count > 0) {
+        if (type == 0) {
+            addEnergyEffect(centres[0], engine::Point(ZyGetCenterX(), m_bloodBar->getPositionY()),
+                            type, kFlightTime, false);
+        } else {
+            int element = convertStoneTypeToPetProp(type);
+            for (int slot = 0; slot < ZyAttackForceModel::kSlotCount; ++slot) {
+                ZyPetModel* unit = m_team->getAttackPetModel(slot);
+                if (!unit || !unit->getPetData()) continue;
+                if (unit->getProperty() == element ||
+                    unit->getPetData()->getPetSubProperty() == element)
+                    addEnergyEffect(centres[0], attackStartPoint(slot), type, kFlightTime, false);
+            }
+        }
+    }
+    if (type == 0) {
+        m_team->accumulateHP(count, plus);
+        if (m_team->getHeal() > 0) m_bloodBar->setHPPlus(m_team->getHeal());
+    } else {
+        m_team->accumulateDamage(count, plus, convertStoneTypeToPetProp(type));
+    }
+}
+
+void ZyAtkForceController::StoneBoardController_calculateOneCombo(float) {
+    m_team->caculateOneCombo();
+    if (m_team->getHeal() > 0) m_bloodBar->setHPPlus(m_team->getHeal());
+}
+
+void ZyAtkForceController::StoneBoardController_finishClear(float) { checkAttackDamageSkill(); }
+
+void ZyAtkForceController::checkAttackDamageSkill() {
+    int maxHP = m_team->getMaxHP();
+    int curHP = m_team->getCurrentHP();
+    bool changed = false;
+    for (unsigned i = 0; i < m_effects->count(); ++i) {
+        ZySkillEffect* effect = m_effects->effectAtIndex(i);
+        switch (effect->getSkillEffectType()) {
+        case kSkillEffectTypeMultiAckDamage:
+        case kSkillEffectTypeMultiAttackDamage:
+            changed |= m_team->handleAttackDamageEffects(effect);
+            break;
+        case kSkillEffectTypeAllAttack:
+            for (int slot = 0; slot < ZyAttackForceModel::kSlotCount; ++slot)
+                if (ZyPetModel* unit = m_team->getAttackPetModel(slot)) {
+                    unit->getDamage()->setAttackAllMain(true);
+                    unit->getDamage()->setAttackAllSub(true);
+                }
+            break;
+        case kSkillEffectTypeHPAULAttackMulti:
+            if (effect->isHPEffectAble(maxHP, curHP) && effect->isEffectAttack())
+                changed |= m_team->handleAttackDamageEffects(effect);
+            break;
+        case kSkillEffectTypeMultiAll:
+            if (effect->isEffectAttack()) changed |= m_team->handleAttackDamageEffects(effect);
+            break;
+        case kSkillEffectTypeHPBULAttackMulti:
+            if (effect->isHPEffectAble(maxHP, curHP))
+                changed |= m_team->handleAttackDamageEffects(effect);
+            break;
+        case kSkillEffectTypePropertyAttackMulti:
+        case kSkillEffectTypeRandProAtkMulti:
+            changed |= m_team->manyPropertyMulti(effect, true);
+            break;
+        case kSkillEffectTypeComboAttackMulti:
+            changed |= m_team->countComboskillDamage(m_board->getComboCount(), effect, true) > 0;
+            break;
+        default: break;
+        }
+    }
+    if (!changed) {
+        beginAttackAction();
+        return;
+    }
+    runAction(engine::Sequence::create(
+        {engine::Delay::create(kMultiplierPause),
+         engine::CallFunction::create(this, static_cast<engine::VoidSelector>(
+                                                &ZyAtkForceController::beginAttackActionCall))}));
+}
+
+void ZyAtkForceController::beginAttackActionCall() { beginAttackAction(); }
+
+void ZyAtkForceController::healBeforeAttack() {
+    if (m_team->getHeal() <= 0) return;
+    m_team->restoreHP();
+    m_bloodBar->restoreHP(m_team->getCurrentHP());
+    m_bloodBar->hideHPPlus();
+}
+
+float ZyAtkForceController::beginAttackAction() {
+    std::vector<engine::IntervalAction*> actions;
+    float wait = kBaseWait;
+    for (int slot = 0; slot < ZyAttackForceModel::kSlotCount; ++slot) {
+        ZyPetModel* unit = m_team->getAttackPetModel(slot);
+        if (!unit || unit->getDamage()->getMainDamage() <= 0) continue;
+        actions.push_back(engine::CallFunction::create(
+            this, static_cast<engine::ObjectSelector>(&ZyAtkForceController::attackOfUnit), unit));
+        actions.push_back(engine::Delay::create(kAttackerWait));
+        wait += kAttackerWait;
+    }
+    healBeforeAttack();
+    if (m_board->getComboCount() > 0) {
+        for (unsigned i = 0; i < m_effects->count(); ++i) {
+            ZySkillEffect* effect = m_effects->effectAtIndex(i);
+            int type = effect->getSkillEffectType();
+            if (type == kSkillEffectTypeAddAttack) {
+                actions.push_back(engine::Delay::create(0.2f));
+                actions.push_back(engine::CallFunction::create(
+                    this,
+                    static_cast<engine::ObjectSelector>(
+                        &ZyAtkForceController::addAttackSkillEffectCallback),
+                    effect));
+                actions.push_back(engine::Delay::create(0.3f));
+                wait += 0.4f;
+            } else if (type == kSkillEffectTypeAddRecovery &&
+                       m_team->getCurrentHP() < m_team->getMaxHP()) {
+                actions.push_back(engine::Delay::create(0.2f));
+                actions.push_back(engine::CallFunction::create(
+                    this,
+                    static_cast<engine::ObjectSelector>(
+                        &ZyAtkForceController::addRecoverySkillEffectCallback),
+                    effect));
+                actions.push_back(engine::Delay::create(0.4f));
+                wait += 0.5f;
+            }
+        }
+    }
+    actions.push_back(engine::Delay::create(wait));
+    actions.push_back(engine::CallFunction::create(
+        this, static_cast<engine::VoidSelector>(&ZyAtkForceController::finishAttackActionCall)));
+    runAction(engine::Sequence::create(actions));
+    return wait;
+}
+
+void ZyAtkForceController::sendAttack(ZyPetModel* unit, ZyPetModel* target) {
+    int slot = m_team->getIndexOfPetModel(unit);
+    if (!ZY_ASSERT(slot >= 0)) return;
+    if (m_observer)
+        m_observer->AtkForceController_attackEnemy(slot, unit->getDamage(), attackStartPoint(slot),
+                                                   target);
+    unit->clearDamage();
+}
+
+void ZyAtkForceController::attackOfUnit(engine::Object* object) {
+    auto* unit = dynamic_cast<ZyPetModel*>(object);
+    if (!ZY_ASSERT(unit)) return;
+    sendAttack(unit, nullptr);
+}
+
+void ZyAtkForceController::addAttackSkillEffectCallback(engine::Object* object) {
+    auto* effect = dynamic_cast<ZySkillEffect*>(object);
+    ZyPetModel* unit = effect ? effect->getOwner() : nullptr;
+    if (!unit || m_team->getIndexOfPetModel(unit) < 0) return;
+    int slot = m_team->getIndexOfPetModel(unit);
+    ZyDamageStruct* damage = unit->getDamage();
+    damage->setCanDefend(effect->canDefend());
+    damage->setIgnoreProperty(effect->canProperty());
+    damage->setAttackAllMain(effect->isAllTargets());
+    damage->setMinimumOne(false);
+    int type = effect->getSkillEffectType();
+    if (type == kSkillEffectTypeCounterMultiAttack || type == kSkillEffectTypeCounterRandAttack) {
+        damage->setMainDamage(effect->getSkillDamage());
+        damage->setProperty(effect->getSkillAttackProperty());
+        sendAttack(unit, m_attackingEnemy);
+    } else if (type == kSkillEffectTypeAddAttack) {
+        int attack = unit->getPetData() ? unit->getPetData()->getTotalAtk() : 0;
+        damage->setMainDamage(effect->getSkillDamage(attack));
+        damage->setProperty(unit->getProperty());
+        sendAttack(unit, nullptr);
+    } else {
+        unit->clearDamage();
+    }
+    // The owner's head cell hops.
+    (void)slot;
+}
+
+void ZyAtkForceController::addRecoverySkillEffectCallback(engine::Object* object) {
+    auto* effect = dynamic_cast<ZySkillEffect*>(object);
+    if (!effect) return;
+    if (effect->getSkillEffectType() == kSkillEffectTypeRevive) {
+        m_bloodBar->showHPPlus(1);
+        m_team->setAttackForceCurrentHP(1);
+        m_bloodBar->restoreHP(1);
+        m_bloodBar->hideHPPlus();
+        return;
+    }
+    ZyPetModel* owner = effect->getOwner();
+    int recovery = owner && owner->getPetData() ? owner->getPetData()->getTotalRecovery() : 0;
+    int amount = effect->getSkillRecovery(recovery);
+    m_bloodBar->showHPPlus(amount);
+    m_team->setAttackForceCurrentHP(std::min(m_team->getMaxHP(), m_team->getCurrentHP() + amount));
+    m_bloodBar->restoreHP(m_team->getCurrentHP());
+    m_bloodBar->hideHPPlus();
+}
+
+void ZyAtkForceController::finishAttackActionCall() {
+    if (m_observer) m_observer->AtkForceController_finishAttackAction();
+    if (m_board->getComboCount() > 0) m_board->setComboCount(0);
+    bool refresh = m_board->isBoardRefresh();
+    if (!refresh && m_chainCleared) {
+        m_team->reduceAttackSkillCoolDownTime();
+    } else if (refresh) {
+        if (m_board->getRefreshSearchCount() > 1) m_team->reduceAttackSkillCoolDownTime();
+        m_board->setRefreshSearchCount(0);
+        m_board->setBoardRefresh(false);
+    }
+}
+
+void ZyAtkForceController::attackedByEnemy(ZyPetModel* enemy) {
+    m_attackingEnemy = enemy;
+    enemyCommonAttack();
+}
+
+void ZyAtkForceController::enemyCommonAttack() {
+    ZyPetModel* enemy = m_attackingEnemy;
+    ZyPetData* card = enemy ? enemy->getPetData() : nullptr;
+    if (!card) return;
+    int damage = card->getTotalAtk();
+
+    // A running charge deals its charged damage and uses none of the rage skills.
+    bool charged = false;
+    ZySkillEffects* own = enemy->getSkillEffects();
+    for (unsigned i = 0; own && i < own->count(); ++i) {
+        engine::RefPtr<ZySkillEffect> effect = own->effectAtIndex(i);
+        if (effect->getSkillEffectType() != kSkillEffectTypeStorageCapacity) continue;
+        damage = static_cast<int>(effect->getSkillValue2());
+        effect->setEffectTime(effect->getEffectTime() - 1);
+        if (effect->getEffectTime() <= 0) {
+            removeSkillEffectNotify(effect);
+            own->getEffects()->removeObject(effect);
+        }
+        charged = true;
+        break;
+    }
+    engine::Array* skills = card->getMonsterSkillList();
+    for (unsigned i = 0; !charged && skills && i < skills->count(); ++i) {
+        auto* skill = dynamic_cast<ZySkill*>(skills->objectAtIndex(i));
+        ZySkillEffect* effect = skill ? skill->createSkillEffect() : nullptr;
+        if (!effect || effect->getSkillEffectType() != kSkillEffectTypeHPAttackUp) continue;
+        // The share in floating point, and no draw unless the HP test holds.
+        int total = card->getTotalHP();
+        if (total <= 0) continue;
+        float share = static_cast<float>(enemy->getCurrentHP()) / static_cast<float>(total);
+        if (share > effect->getSkillValue2() / 100.0f) continue;
+        if (!ZySkillChanceFires(effect->getSkillValue())) continue;
+        damage = effect->getSkillDamage();
+        if (enemy->getObserver())
+            enemy->getObserver()->attackedNotify(
+                effect, skill->getSkillName() ? skill->getSkillName()->getCString() : "");
+    }
+
+    int maxHP = m_team->getMaxHP();
+    int curHP = m_team->getCurrentHP();
+    m_revive = nullptr;
+    for (unsigned i = 0; i < m_effects->count(); ++i) {
+        ZySkillEffect* effect = m_effects->effectAtIndex(i);
+        switch (effect->getSkillEffectType()) {
+        case kSkillEffectTypeReduceHurtDamage:
+        case kSkillEffectTypeMultiHurtDamage:
+            if (effect->isEffectAble(static_cast<ZyPetProperty>(enemy->getProperty()),
+                                     static_cast<ZyPetType>(card->getPetType())))
+                damage = effect->handleHurtDamage(damage);
+            break;
+        case kSkillEffectTypeHPMultiHurtDamage:
+            if (curHP == maxHP) damage = effect->handleHurtDamage(damage);
+            break;
+        case kSkillEffectTypeRevive:
+            if (effect->handleHurtDamage(damage, maxHP, curHP) == 1) m_revive = effect;
+            break;
+        default: break;
+        }
+    }
+
+    float deathDelay = kDeathDelay;
+    for (unsigned i = 0; i < m_effects->count(); ++i) {
+        ZySkillEffect* effect = m_effects->effectAtIndex(i);
+        int type = effect->getSkillEffectType();
+        bool counters = type == kSkillEffectTypeCounterMultiAttack;
+        if (type == kSkillEffectTypeCounterRandAttack) {
+            auto* random = dynamic_cast<ZySkillCounterRandAttackEffect*>(effect);
+            counters = random ? random->drawsCounter()
+                              : lrand48() % 100 <= static_cast<long>(effect->getSkillValue2());
+        }
+        if (!counters) continue;
+        deathDelay += kCounterDelay;
+        effect->setBaseNum(damage);
+        addAttackSkillEffectCallback(effect);
+    }
+
+    if (m_revive) {
+        m_team->setAttackForceCurrentHP(0);
+        m_bloodBar->cutHP(0);
+        runAction(engine::Sequence::create(
+            {engine::Delay::create(kRevivePause),
+             engine::CallFunction::create(
+                 this, static_cast<engine::VoidSelector>(&ZyAtkForceController::reviveCallback))}));
+        return;
+    }
+    m_team->setAttackForceCurrentHP(std::max(0, curHP - damage));
+    m_bloodBar->cutHP(m_team->getCurrentHP());
+    if (m_team->getCurrentHP() > 0) return;
+    // The board is shut at once; the defeat comes after the counters have been shown.
+    setNoTouch(true);
+    m_board->setPreventStoneMove(true);
+    runAction(engine::Sequence::create(
+        {engine::Delay::create(deathDelay),
+         engine::CallFunction::create(this, static_cast<engine::VoidSelector>(
+                                                &ZyAtkForceController::atkForceDieCallback))}));
+}
+
+void ZyAtkForceController::reviveCallback() {
+    engine::RefPtr<ZySkillEffect> revive = m_revive;
+    m_revive = nullptr;
+    if (revive) addRecoverySkillEffectCallback(revive);
+}
+
+void ZyAtkForceController::removeSkillEffectNotify(ZySkillEffect*) {}
+
+void ZyAtkForceController::addEnergyEffect(const engine::Point& start, const engine::Point& target,
+                                           int, float duration, bool) {
+    engine::Point end = convertToNodeSpace(target);
+    ZySprite* flyer = ZySprite::create("attackEnergy_white.png");
+    if (!flyer) return;
+    flyer->setPosition(start);
+    addChild(flyer, kFlyerZOrder);
+    flyer->runAction(
+        engine::Sequence::create({engine::BezierTo::create(duration, start, end, end),
+                                  engine::FadeOut::create(0.2f), engine::RemoveSelf::create()}));
+}
+
+void ZyAtkForceController::playTutorialPetHeadShow() {}

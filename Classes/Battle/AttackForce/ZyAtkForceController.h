@@ -1,0 +1,140 @@
+// The player's half of a battle: the team, its board, the turn's energy and attacks, and the
+// enemies' hits on the team.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "Battle/AttackForce/ZyAttackForceBloodBar.h"
+#include "Battle/Board/ZyStoneBoardController.h"
+#include "Battle/Model/ZyAttackForceModel.h"
+#include "Global/UI/ZyLayer.h"
+#include "engine/scene/Colorable.h"
+
+// What the battle screen hears of the team.
+class ZyAtkForceControllerObserver {
+public:
+    virtual ~ZyAtkForceControllerObserver() = default;
+    virtual void AtkForceController_beginClear() = 0;
+    // One unit's attack; the target is the enemy to hit (counters) or none (the dungeon picks).
+    virtual void AtkForceController_attackEnemy(int slot, ZyDamageStruct* damage,
+                                                const engine::Point& start, ZyPetModel* target) = 0;
+    virtual void AtkForceController_attackEnemy(ZySkillEffect* effect, int slot,
+                                                const engine::Point& start) = 0;
+    virtual void AtkForceController_finishAttackAction() = 0;
+    virtual void AtkForceController_finishAttackSkill() = 0;
+    virtual void AtkForceController_atkForceDied() = 0;
+    virtual void AtkForceController_requestMonstersSkillEffects(std::set<int>& types) = 0;
+    virtual bool checkShouldCastSkill(ZySkillEffect* effect) = 0;
+};
+
+// Stone types 1..5 to elements; anything else -1.
+int convertStoneTypeToPetProp(int type);
+// Elements (and -1 for none) to stone types; anything else -2.
+int convertPetPropToStoneType(int property);
+
+// Half the window's width in design points.
+float ZyGetCenterX();
+
+class ZyAtkForceController : public ZyLayer,
+                             public engine::Colorable,
+                             public ZyStoneBoardControllerObserver,
+                             public ZySkillEffectsObserver {
+public:
+    static const int kNoTouchTag = 10;
+    static const int kNoTouchZOrder = 10;
+    static const int kNoTouchPriority = -20;
+    static const int kFlyerZOrder = 11;
+    static const int kTutorialTeamValue = 20000;
+    static constexpr float kBaseWait = 0.5f;
+    static constexpr float kAttackerWait = 0.1f;
+    static constexpr float kMultiplierPause = 0.3f;
+    static constexpr float kRevivePause = 0.8f;
+    static constexpr float kDeathDelay = 0.5f;
+    static constexpr float kCounterDelay = 0.5f;
+    static constexpr float kFlightTime = 0.3f;
+
+    static ZyAtkForceController* create();
+    ~ZyAtkForceController() override;
+
+    void setObserver(ZyAtkForceControllerObserver* observer) { m_observer = observer; }
+    ZyAtkForceControllerObserver* getObserver() const { return m_observer; }
+    ZyAttackForceModel* getAttackForceModel() const { return m_team; }
+    ZySkillEffects* getSkillEffects() const { return m_effects; }
+    ZyStoneBoardController* getStoneBoardController() const { return m_board; }
+    ZyAttackForceBloodBar* getBloodBar() const { return m_bloodBar; }
+    bool isTurnInProgress() const { return m_turnInProgress; }
+    void setTurnInProgress(bool busy) { m_turnInProgress = busy; }
+    bool getRuinDefendisContinue() const { return m_ruinContinues; }
+    void setRuinDefendisContinue(bool continues) { m_ruinContinues = continues; }
+
+    // The enemy strikes the team now.
+    void attackedByEnemy(ZyPetModel* enemy);
+    bool isAtkForceDied() const;
+    void atkForceDieCallback();
+    // The cover goes and the board opens for the next move; not while the team is dead.
+    void setStoneBoardReady();
+    // Full HP again (the revive).
+    void reset();
+    // The cover that swallows touches while the turn runs.
+    void setNoTouch(bool on);
+    bool isNoTouch() const;
+    void setPreventStoneMove(bool prevent);
+
+    // The world point where a unit's attack starts: its head cell's origin moved by (50, 50).
+    engine::Point attackStartPoint(int slot) const;
+    // The damage multipliers of the team effects, then the attack sequence (after a 0.3 s
+    // pause when one applied).
+    void checkAttackDamageSkill();
+    // Runs the team's attacks one after another; gives the final pause, in seconds.
+    float beginAttackAction();
+    void finishAttackActionCall();
+    // An extra attack (type 30) or a counter (27, 40) of the effect's owner.
+    void addAttackSkillEffectCallback(engine::Object* effect);
+    // An extra heal (31) or the revive (29).
+    void addRecoverySkillEffectCallback(engine::Object* effect);
+    void addEnergyEffect(const engine::Point& start, const engine::Point& target, int type,
+                         float duration, bool particles);
+    void playTutorialPetHeadShow();
+
+    void StoneBoardController_beginClear() override;
+    void StoneBoardController_clearOneChain(const std::vector<engine::Point>& centres, int plus,
+                                            int type, float duration) override;
+    void StoneBoardController_calculateOneCombo(float duration) override;
+    void StoneBoardController_finishClear(float duration) override;
+    void removeSkillEffectNotify(ZySkillEffect* effect) override;
+
+    void setColor(const engine::Color3& color) override;
+    const engine::Color3& getColor() const override { return m_color; }
+    void setOpacity(uint8_t) override {}
+    uint8_t getOpacity() const override { return 255; }
+    void setOpacityModifyRGB(bool) override {}
+    bool isOpacityModifyRGB() const override { return false; }
+
+protected:
+    ZyAtkForceController();
+    bool init() override;
+
+private:
+    void initAttackForceModel();
+    void addLeaderSkills(ZyPetModel* unit);
+    void restoreFromSnapshot();
+    void enemyCommonAttack();
+    void sendAttack(ZyPetModel* unit, ZyPetModel* target);
+    void attackOfUnit(engine::Object* unit);
+    void healBeforeAttack();
+    void reviveCallback();
+    void beginAttackActionCall();
+
+    ZyAtkForceControllerObserver* m_observer = nullptr;
+    engine::RefPtr<ZyAttackForceModel> m_team;
+    engine::RefPtr<ZySkillEffects> m_effects;
+    engine::RefPtr<ZyStoneBoardController> m_board;
+    ZyAttackForceBloodBar* m_bloodBar = nullptr;
+    engine::RefPtr<ZyPetModel> m_attackingEnemy;
+    engine::RefPtr<ZySkillEffect> m_revive;
+    bool m_chainCleared = false;
+    bool m_turnInProgress = false;
+    bool m_ruinContinues = false;
+    engine::Color3 m_color{255, 255, 255};
+};
