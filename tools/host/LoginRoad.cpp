@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <sstream>
 
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Utils/CommonFunctions.h"
+#include "Global/Utils/JsonFields.h"
+#include "Global/Utils/JsonReaders.h"
 #include "Pets/ZyEvolveMaterialsHelper.h"
 #include "Pets/ZyMonsterConfHelper.h"
 #include "Pets/ZyPetExpHelper.h"
@@ -102,7 +105,9 @@ void LoginRoad::next() {
         const Json::Value& versions = m_versions;
         while (m_step < kDaily) {
             const Table& table = kTables[m_step - kFirstTable];
-            if (versions[table.version].asInt() > table.cached()) {
+            // Any kind the server sends reads as a number or 0; asInt would throw on a text.
+            std::stringstream ss;
+            if (convertValueToInt(ss, jsonMember(versions, table.version)) > table.cached()) {
                 expect(table.caller, table.action);
                 (data->*table.request)();
                 return;
@@ -130,7 +135,7 @@ void LoginRoad::onAnswer(engine::Object* object) {
     m_waiting = false;
     if (m_step == 1)
         if (auto* init = dynamic_cast<ZyJsonResponse*>(object))
-            m_versions = init->getValue()["version"];
+            m_versions = jsonMember(init->getValue(), "version");
     if (m_step == kLogin && !object) return finish(false, "refused");
     std::printf("login road: %s ok\n", m_action);
     ++m_step;
