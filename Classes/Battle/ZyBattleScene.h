@@ -1,16 +1,159 @@
-// The battle screen (stand-in).
+// The battle screen: the mediator between the dungeon and the attacking team, the opening story,
+// the victory road to the result screen, the defeat with its revive, and the battle menu.
 #pragma once
 
-#include "Global/UI/ZyLayer.h"
+#include <set>
+#include <vector>
 
-// FIXME: replaced by the battle screen; the screen stack only tells it apart from other screens.
-class ZyBattleScene : public ZyLayer {
+#include "Battle/Scene/ZyBattleRules.h"
+#include "Battle/Scene/ZyBattleSides.h"
+#include "Global/UI/ZyLayer.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Array.h"
+#include "engine/scene/Colorable.h"
+
+class ZyBattleMenuBar;
+class ZyButton;
+class ZyBattleMenuLayer;
+
+// A straight move from a start to an end that ignores where its target stands when it starts.
+class ZyStreakAction : public engine::IntervalAction {
 public:
+    static ZyStreakAction* create(float seconds, const engine::Point& start,
+                                  const engine::Point& end);
+    bool initWithDuration(float seconds, const engine::Point& start, const engine::Point& end);
+    void update(float t) override;
+    ZyStreakAction* clone() const override;
+
+private:
+    engine::Point m_start;
+    engine::Point m_end;
+    engine::Point m_delta;
+};
+
+class ZyBattleScene : public ZyLayer, public engine::Colorable {
+public:
+    static constexpr int kPopupTag = 12;
+    static constexpr int kPopupZOrder = 20;
+    static constexpr int kColourCopyTag = 13;
+    static constexpr int kGreyCopyTag = 14;
+    static constexpr int kVictoryBackgroundTag = 103;
+    static constexpr int kChartDimTag = 666;
+    static constexpr int kAutoCoverTag = 1407;
+    static constexpr int kAutoCoverPriority = -21;
+    static const char* const kScreenShotImageKey;
+    static const char* const kTipsFile;
+
     static ZyBattleScene* create() {
         auto* layer = new ZyBattleScene();
         return engine::finishCreate(layer, layer->init());
     }
+    ~ZyBattleScene() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // The opening story; the battle pauses while it plays.
+    virtual void pauseAndShowAdv();
+    virtual void resume();
+    virtual void resume(engine::Object* sender);
+    void recordCurrentLevelEnemyHP();
+
+    void setColor(const engine::Color3& color) override;
+    const engine::Color3& getColor() const override;
+    uint8_t getOpacity() const override { return 255; }
+    void setOpacity(uint8_t) override {}
+    void setOpacityModifyRGB(bool) override {}
+    bool isOpacityModifyRGB() const override { return false; }
+
+    // What the attack-force controller reports.
+    virtual void AtkForceController_beginClear();
+    virtual void AtkForceController_attackEnemy(int slot, ZyDamageStruct* damage,
+                                                const engine::Point& start, ZyPetModel* target);
+    virtual void AtkForceController_attackEnemy(ZySkillEffect* effect, int slot,
+                                                const engine::Point& start);
+    virtual void AtkForceController_finishAttackAction();
+    virtual void AtkForceController_finishAttackSkill();
+    virtual void AtkForceController_atkForceDied();
+    virtual void AtkForceController_requestMonstersSkillEffects(std::set<int>& types);
+    virtual bool checkShouldCastSkill(ZySkillEffect* effect);
+    // What the dungeon controller reports.
+    virtual void DungeonController_enemyAttack(ZyPetModel* enemy, float delay);
+    virtual void DungeonController_stoneBoardReady();
+    virtual void DungeonController_NextLevelAppear() {}
+    virtual void DungeonController_dungeonComplete();
+
+    // The victory road.
+    void showSucessBorder();
+    void startTurnIntoBattleClear(engine::Object* sender);
+    void battleSuccessCallback(engine::Object* answer);
+    void cancelSuccessRerequestCallback(engine::Object* dialog);
+    void popRerequestMenu(engine::Object* sender);
+
+    // The auto-battle switch and the element chart.
+    void autoBattleSwitch(engine::Object* sender);
+    void showRelationChart(engine::Object* sender);
+    void hideRelationChart(engine::Object* sender);
+    void beAttackedEffect();
+
+    // The defeat road.
+    void beginFailAnimation(engine::Node* banner);
+    void turnIntoGray(bool on);
+    void popRetryDialog();
+    void popRetryDialog(engine::Object* sender);
+    void rebornToBattle(engine::Object* sender);
+    void reviveCallback(engine::Object* answer);
+    void reviveCallback();
+    void goToMStoneStore(engine::Object* sender);
+    void showBattleCostAndReward(engine::Object* sender);
+
+    // The battle menu and the way out.
+    void menuButtonClickCallback(engine::Object* sender);
+    void exitBattleCallback(engine::Object* sender);
+    void checkCallBack(engine::Object* sender);
+    void hidePopMenu();
+    void hidePopMenu(engine::Object* sender);
+    void exitBattleAndBacktoLevelMap(engine::Object* sender);
+
+    ZyBattleDungeonSide* getDungeonSide() const { return m_dungeon; }
+    ZyBattleTeamSide* getTeamSide() const { return m_team; }
+    ZyBattleMenuBar* getMenuBar() const { return m_menuBar; }
+    ZyButton* getAutoButton() const { return m_autoButton; }
+    ZyButton* getChartButton() const { return m_chartButton; }
+    bool isAutoBattle() const { return m_autoBattle; }
+    engine::Array* getPendingRuinDefend() const { return m_pendingRuinDefend; }
+    const ZyAttackTarget& getLastTarget() const { return m_lastTarget; }
+    // The victory tip last shown, empty before one.
+    const std::string& getShownTip() const { return m_shownTip; }
 
 protected:
-    ZyBattleScene() = default;
+    ZyBattleScene();
+
+private:
+    void flyShare(int slot, ZyDamageStruct* damage, const engine::Point& start, ZyPetModel* target,
+                  bool sub, bool mainFlew);
+    void landShare(engine::Node* sprite, void* data);
+    void landSkillHit(engine::Node* particles, void* data);
+    void applySkillHit(ZySkillEffect* effect, int slot, int index);
+    void recordSkillTurns(ZySkillEffect* effect);
+    void switchAutoOff();
+    void setAutoButtonLook(bool on);
+    void removeStreak(engine::Node* streak);
+    void victoryBannerDone(engine::Node* banner);
+    void removeGreyCopy(engine::Node* copy);
+    void reviveMusic();
+    ZyBattleMenuLayer* popup(ZyBattleMenuLayer* dialog);
+    engine::Array* aliveEnemies() const;
+
+    engine::RefPtr<ZyBattleDungeonSide> m_dungeon;
+    engine::RefPtr<ZyBattleTeamSide> m_team;
+    ZyBattleMenuBar* m_menuBar = nullptr;  // a child
+    bool m_autoBattle = false;
+    ZyButton* m_relationButton = nullptr;          // on the dungeon view
+    ZyButton* m_chartButton = nullptr;             // a child
+    ZyButton* m_autoButton = nullptr;              // a child, only after the tutorial
+    engine::Array* m_pendingRuinDefend = nullptr;  // retained
+    ZyAttackTarget m_lastTarget;
+    std::string m_shownTip;
+    engine::Color3 m_white{255, 255, 255};
 };

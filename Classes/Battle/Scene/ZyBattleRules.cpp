@@ -113,6 +113,6 @@ ZyBattleExit ZyBattleRules::exitFor(bool hasStage, int stageKind) {
 }
 
 ZyReviveRoute ZyBattleRules::reviveRoute(bool tutorial, int stones, int price) {
-    if (tutorial) return kReviveAtOnce;
-    return stones < price ? kReviveShop : kReviveRequest;
+    if (tutorial) return kReviveNow;
+    return stones < price ? kReviveInShop : kReviveByRequest;
 }

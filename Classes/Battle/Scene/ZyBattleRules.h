@@ -57,9 +57,9 @@ enum ZyBattleExit : int {
 
 // What the revive offer's confirm does.
 enum ZyReviveRoute : int {
-    kReviveAtOnce = 0,  // the tutorial: no request and no stones
-    kReviveRequest,     // "user.buyBack"
-    kReviveShop,        // the stone shop first
+    kReviveNow = 0,    // the tutorial: no request and no stones
+    kReviveByRequest,  // "user.buyBack"
+    kReviveInShop,     // the stone shop first
 };
 
 // One enemy hit by a team attack: its index on the floor and its point on screen.

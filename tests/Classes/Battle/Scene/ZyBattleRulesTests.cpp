@@ -174,7 +174,7 @@ TEST(ZyBattleRules, AutoSwitchExitsAndReviveRoutes) {
     EXPECT_EQ(ZyBattleRules::exitFor(true, 0), kBattleExitWorldMap);
     EXPECT_EQ(ZyBattleRules::exitFor(false, 1), kBattleExitWorldMap);
 
-    EXPECT_EQ(ZyBattleRules::reviveRoute(false, 6, 6), kReviveRequest);
-    EXPECT_EQ(ZyBattleRules::reviveRoute(false, 5, 6), kReviveShop);
-    EXPECT_EQ(ZyBattleRules::reviveRoute(true, 0, 6), kReviveAtOnce);
+    EXPECT_EQ(ZyBattleRules::reviveRoute(false, 6, 6), kReviveByRequest);
+    EXPECT_EQ(ZyBattleRules::reviveRoute(false, 5, 6), kReviveInShop);
+    EXPECT_EQ(ZyBattleRules::reviveRoute(true, 0, 6), kReviveNow);
 }

@@ -1,0 +1,82 @@
+// What the battle screen asks of the two controllers it relays between.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "Battle/Scene/ZyBattleRules.h"
+#include "engine/base/Color.h"
+#include "engine/base/Object.h"
+
+namespace engine {
+class Node;
+}
+class ZyDungeonModel;
+class ZyPetModel;
+class ZySkillEffect;
+class ZyDamageStruct;
+
+// FIXME: the dungeon controller's calls the screen makes; the dungeon controller itself takes
+// this place once it lands.
+class ZyBattleDungeonSide : public engine::Object {
+public:
+    virtual engine::Node* getView() = 0;
+    virtual ZyDungeonModel* getModel() const = 0;
+    virtual void showNextLevelTeam() = 0;
+    // 0 next floor, 1 dungeon complete, 2 enemies remain.
+    virtual int checkGoNextLevel() = 0;
+    virtual void finishAttackAction(bool countdown) = 0;
+    virtual void setIs_AllStoneClear(bool refresh) = 0;
+    virtual void defendAttack(int slot, ZyDamageStruct* damage, int index, bool sub) = 0;
+    virtual void defendSkillAttack(int slot, ZySkillEffect* effect, int index) = 0;
+    virtual std::vector<ZyAttackTarget> getAllMonsters(bool sub, ZyDamageStruct* damage) = 0;
+    virtual std::vector<ZyAttackTarget> getDefendAttackMonsters(bool sub, ZyDamageStruct* damage,
+                                                                ZyPetModel* target) = 0;
+    virtual std::vector<ZyAttackTarget> getAllMonsters(ZySkillEffect* effect) = 0;
+    virtual std::vector<ZyAttackTarget> getDefendAttackMonsters(ZySkillEffect* effect) = 0;
+    // The floor's battle-count banner is absent or reports that the fight has begun.
+    virtual bool isFightBegun() const = 0;
+    virtual void pauseSchedulerAndActions() = 0;
+    virtual void resumeSchedulerAndActions() = 0;
+    virtual void setColor(const engine::Color3& color) = 0;
+    virtual const engine::Color3& getColor() const = 0;
+};
+
+// FIXME: the attack-force controller's calls the screen makes; the controller itself takes this
+// place once it lands.
+class ZyBattleTeamSide : public engine::Object {
+public:
+    // The controller's node, a child of the screen.
+    virtual engine::Node* getNode() = 0;
+    virtual bool hasTeam() const = 0;
+    virtual int getCurrentHP() const = 0;
+    virtual void atkForceDieCallback() = 0;
+    virtual void setNoTouch(bool on) = 0;
+    virtual void setStoneBoardReady() = 0;
+    virtual void skilllastEffectCalculate() = 0;
+    virtual void startRandomAutoAttack(bool show) = 0;
+    virtual void endRandomAutoAttack(bool remove) = 0;
+    virtual bool isTurnInProgress() const = 0;
+    virtual void setTurnInProgress(bool on) = 0;
+    virtual bool checkShouldCastSkill(ZySkillEffect* effect) = 0;
+    virtual bool isAtkForceDied() const = 0;
+    virtual void attackedByEnemy(ZyPetModel* enemy) = 0;
+    virtual void reset() = 0;
+    virtual bool getRuinDefendisContinue() const = 0;
+    virtual void setRuinDefendisContinue(bool on) = 0;
+    virtual void RuinDefendSkillEffectContinue(ZySkillEffect* effect) = 0;
+    // The board controller's refresh flag.
+    virtual bool getIsAllStoneClear() const = 0;
+    virtual void setColor(const engine::Color3& color) = 0;
+};
+
+// FIXME: makes the two sides for a new battle screen until the controllers land; by default
+// none, and the screen runs without them. Tests install fakes.
+class ZyBattleSidesFactory {
+public:
+    virtual ~ZyBattleSidesFactory() = default;
+    virtual ZyBattleDungeonSide* makeDungeonSide() = 0;
+    virtual ZyBattleTeamSide* makeTeamSide() = 0;
+    static void setShared(ZyBattleSidesFactory* factory);
+    static ZyBattleSidesFactory* shared();
+};

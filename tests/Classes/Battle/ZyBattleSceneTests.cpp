@@ -1,0 +1,474 @@
+// The battle screen over recording stand-ins of its two controllers: set-up, the relays of a
+// turn, victory with its report, the auto switch, defeat with the revive, the menu and the exits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Activity/ZyActivity.h"
+#include "Battle/Model/ZyDungeonModel.h"
+#include "Battle/Model/ZyPetModel.h"
+#include "Battle/Scene/ZyBattleMenuBar.h"
+#include "Battle/UI/ZyTiledView.h"
+#include "Battle/ZyBattleClear.h"
+#include "Battle/ZyBattleScene.h"
+#include "Global/Data/CGameData.h"
+#include "Global/Data/ZyCardData.h"
+#include "Global/Data/ZyDungeonData.h"
+#include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Data/ZyPlayerData.h"
+#include "Global/Data/ZyResultData.h"
+#include "Global/Manager/SceneManager.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyButton.h"
+#include "Global/UI/ZyNavigationController.h"
+#include "Model/BattleFixtures.h"
+#include "PvE/ZyLevel.h"
+#include "Store/ZyMStoneStore.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefaults.h"
+#include "engine/sprites/TextureCache.h"
+#include "engine/test/Rig.h"
+
+using namespace battletest;
+
+namespace {
+
+std::string join(const std::vector<std::string>& calls) {
+    std::string out;
+    for (const std::string& c : calls) out += c + ";";
+    return out;
+}
+
+class FakeDungeon : public ZyBattleDungeonSide {
+public:
+    static FakeDungeon* create() { return engine::finishCreate(new FakeDungeon(), true); }
+    engine::Node* getView() override { return view; }
+    ZyDungeonModel* getModel() const override { return model; }
+    void showNextLevelTeam() override { calls.push_back("showNextLevelTeam"); }
+    int checkGoNextLevel() override { return nextLevel; }
+    void finishAttackAction(bool countdown) override {
+        calls.push_back(countdown ? "enemyTurn" : "enemyTurnNoCount");
+    }
+    void setIs_AllStoneClear(bool refresh) override {
+        calls.push_back(refresh ? "refresh" : "noRefresh");
+    }
+    void defendAttack(int slot, ZyDamageStruct*, int index, bool sub) override {
+        calls.push_back("defend" + std::to_string(slot) + (sub ? "s" : "m") +
+                        std::to_string(index));
+    }
+    void defendSkillAttack(int slot, ZySkillEffect*, int index) override {
+        calls.push_back("skill" + std::to_string(slot) + ">" + std::to_string(index));
+    }
+    std::vector<ZyAttackTarget> getAllMonsters(bool, ZyDamageStruct*) override { return all; }
+    std::vector<ZyAttackTarget> getDefendAttackMonsters(bool sub, ZyDamageStruct*,
+                                                        ZyPetModel*) override {
+        return sub ? subTargets : mainTargets;
+    }
+    std::vector<ZyAttackTarget> getAllMonsters(ZySkillEffect*) override { return all; }
+    std::vector<ZyAttackTarget> getDefendAttackMonsters(ZySkillEffect*) override {
+        return mainTargets;
+    }
+    bool isFightBegun() const override { return fightBegun; }
+    void pauseSchedulerAndActions() override { calls.push_back("pause"); }
+    void resumeSchedulerAndActions() override { calls.push_back("resume"); }
+    void setColor(const engine::Color3& c) override { colour = c; }
+    const engine::Color3& getColor() const override { return colour; }
+
+    engine::RefPtr<engine::Node> view = engine::Node::create();
+    engine::RefPtr<ZyDungeonModel> model;
+    std::vector<std::string> calls;
+    std::vector<ZyAttackTarget> all, mainTargets, subTargets;
+    int nextLevel = 2;
+    bool fightBegun = true;
+    engine::Color3 colour{255, 255, 255};
+};
+
+class FakeTeam : public ZyBattleTeamSide {
+public:
+    static FakeTeam* create() { return engine::finishCreate(new FakeTeam(), true); }
+    engine::Node* getNode() override { return node; }
+    bool hasTeam() const override { return true; }
+    int getCurrentHP() const override { return hp; }
+    void atkForceDieCallback() override { calls.push_back("die"); }
+    void setNoTouch(bool on) override { calls.push_back(on ? "noTouch" : "touch"); }
+    void setStoneBoardReady() override { calls.push_back("ready"); }
+    void skilllastEffectCalculate() override { calls.push_back("turnEffects"); }
+    void startRandomAutoAttack(bool show) override {
+        calls.push_back(show ? "autoStartPanel" : "autoStart");
+    }
+    void endRandomAutoAttack(bool remove) override {
+        calls.push_back(remove ? "autoEndPanel" : "autoEnd");
+    }
+    bool isTurnInProgress() const override { return turnInProgress; }
+    void setTurnInProgress(bool on) override { turnInProgress = on; }
+    bool checkShouldCastSkill(ZySkillEffect*) override { return castOk; }
+    bool isAtkForceDied() const override { return died; }
+    void attackedByEnemy(ZyPetModel*) override { calls.push_back("hit"); }
+    void reset() override { calls.push_back("reset"); }
+    bool getRuinDefendisContinue() const override { return ruinContinue; }
+    void setRuinDefendisContinue(bool on) override { ruinContinue = on; }
+    void RuinDefendSkillEffectContinue(ZySkillEffect*) override { calls.push_back("ruinAgain"); }
+    bool getIsAllStoneClear() const override { return boardRefresh; }
+    void setColor(const engine::Color3&) override {}
+
+    engine::RefPtr<engine::Node> node = engine::Node::create();
+    std::vector<std::string> calls;
+    int hp = 1000;
+    bool turnInProgress = false, castOk = true, died = false, ruinContinue = false;
+    bool boardRefresh = false;
+};
+
+struct Sides : ZyBattleSidesFactory {
+    engine::RefPtr<FakeDungeon> dungeon;
+    engine::RefPtr<FakeTeam> team;
+    ZyBattleDungeonSide* makeDungeonSide() override { return dungeon; }
+    ZyBattleTeamSide* makeTeamSide() override { return team; }
+};
+
+struct BattleSceneTest : ::testing::Test {
+    engine::test::Rig rig;
+    Sides sides;
+    ZyBattleReward* reward = nullptr;
+    ZyPlayerData* player = nullptr;
+
+    void SetUp() override {
+        engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
+        CGameData::sharedInstance()->ParseDisStrFile();
+        ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
+        sides.dungeon = FakeDungeon::create();
+        sides.team = FakeTeam::create();
+        ZyBattleSidesFactory::setShared(&sides);
+        reward = ZyBattleReward::create();
+        ZyDataManager* data = ZyDataManager::sharedInstance();
+        data->setBattleReward(reward);
+        player = ZyPlayerData::create();
+        player->setRoleId(engine::String::create("1001"));
+        data->setPlayerData(player);
+        SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+        rig.stepFrames(1);
+    }
+    void TearDown() override { ZyBattleSidesFactory::setShared(nullptr); }
+
+    ZyBattleScene* show() {
+        ZyBattleScene* scene = ZyBattleScene::create();
+        EXPECT_NE(scene, nullptr);
+        SceneManager::sharedInstance()->replaceLayer(scene);
+        rig.stepFrames(2);
+        return scene;
+    }
+    // A floor of enemies of the given elements, each alive.
+    void floorOf(const std::vector<int>& elements) {
+        ZyDungeonData* dungeon = ZyDungeonData::create();
+        engine::Array* floor = engine::Array::create();
+        for (int element : elements) {
+            Card c;
+            c.element = element;
+            floor->addObject(makePet(c));
+        }
+        dungeon->getFloors()->addObject(floor);
+        ZyDataManager::sharedInstance()->setDungeonData(dungeon);
+        sides.dungeon->model = ZyDungeonModel::create(dungeon);
+    }
+    ZyPetModel* enemy(unsigned i) {
+        return sides.dungeon->model->getCurrentLevelEnemyTeam()->objectAtIndexAs<ZyPetModel>(i);
+    }
+    ZyBattleMenuLayer* popup(ZyBattleScene* scene) {
+        return dynamic_cast<ZyBattleMenuLayer*>(scene->getChildByTag(ZyBattleScene::kPopupTag));
+    }
+    template <class T>
+    static T* find(engine::Node* node) {
+        if (!node) return nullptr;
+        if (auto* hit = dynamic_cast<T*>(node)) return hit;
+        engine::Array* children = node->getChildren();
+        for (unsigned i = 0; children && i < children->count(); ++i)
+            if (T* hit = find<T>(children->objectAtIndexAs<engine::Node>(i))) return hit;
+        return nullptr;
+    }
+    static std::string inBattleMark() {
+        return engine::UserDefaults::getInstance()->getStringForKey(
+            ZyDungeonFullDataHelper::kInBattleKey, "");
+    }
+    ZyLayer* root() const { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
+};
+
+}  // namespace
+
+TEST_F(BattleSceneTest, SetUpAndTheLifetimeMarks) {
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    data->setResuming(true);
+    {
+        ZyBattleScene* scene = show();
+        EXPECT_EQ(inBattleMark(), "1001");
+        ASSERT_NE(scene->getAutoButton(), nullptr);
+        ASSERT_NE(scene->getMenuBar(), nullptr);
+        ASSERT_NE(scene->getMenuBar()->getMenuButton(), nullptr);
+        EXPECT_EQ(scene->getMenuBar()->getMenuButton()->getTarget(), scene);
+        EXPECT_FLOAT_EQ(scene->getChartButton()->getScale(), 0);
+        EXPECT_EQ(sides.dungeon->view->getParent(), scene);
+        EXPECT_EQ(sides.team->node->getParent(), scene);
+        EXPECT_EQ(join(sides.dungeon->calls), "showNextLevelTeam;");
+        EXPECT_TRUE(sides.team->calls.empty());
+        data->netErrorCancelAction.target = scene;
+        SceneManager::sharedInstance()->replaceLayer(ZyLayer::create());
+        rig.stepFrames(2);
+    }
+    EXPECT_FALSE(data->isResuming());
+    EXPECT_FALSE(data->netErrorCancelAction.isSet());
+    EXPECT_NE(inBattleMark(), "1001");
+
+    // The tutorial has no auto button; a resumed battle already lost goes to the defeat.
+    ZyTutorialManager::sharedInstance()->setCurrentStep(300);
+    sides.team->hp = 0;
+    ZyBattleScene* tutorial = show();
+    EXPECT_EQ(tutorial->getAutoButton(), nullptr);
+    EXPECT_EQ(join(sides.team->calls), "die;");
+}
+
+TEST_F(BattleSceneTest, SharesFlyToTheirTargetsAndFallBackToTheLast) {
+    ZyBattleScene* scene = show();
+    FakeDungeon& d = *sides.dungeon;
+    d.calls.clear();
+    d.all = {{0, engine::Point(100, 700)}, {1, engine::Point(300, 700)}};
+    d.subTargets = {};
+    engine::RefPtr<ZyDamageStruct> damage = ZyDamageStruct::create();
+    damage->setMainDamage(300);
+    damage->setSubDamage(100);
+    damage->setAttackAllMain(true);
+    scene->AtkForceController_attackEnemy(2, damage, engine::Point(50, 100), nullptr);
+    EXPECT_TRUE(d.calls.empty());  // still in flight
+    rig.advance(0.35);
+    EXPECT_EQ(join(d.calls), "defend2m0;defend2m1;defend2s1;");
+    EXPECT_EQ(scene->getLastTarget().index, 1);
+
+    // Only a sub share: no jitter draw, the single target list is used.
+    d.calls.clear();
+    d.subTargets = {{0, engine::Point(100, 700)}};
+    damage->setMainDamage(100);
+    scene->AtkForceController_attackEnemy(1, damage, engine::Point(50, 100), nullptr);
+    rig.advance(0.35);
+    EXPECT_EQ(join(d.calls), "defend1s0;");
+}
+
+TEST_F(BattleSceneTest, SkillHitsLandAfterTheFlightOrAtOnceWithoutParticles) {
+    ZyBattleScene* scene = show();
+    FakeDungeon& d = *sides.dungeon;
+    d.calls.clear();
+    d.mainTargets = {{1, engine::Point(300, 700)}};
+    engine::RefPtr<FakeEffect> effect = FakeEffect::create(2);
+    effect->property = 1;
+    scene->AtkForceController_attackEnemy(effect, 3, engine::Point(50, 100));
+    EXPECT_TRUE(d.calls.empty());
+    rig.advance(0.25);
+    EXPECT_EQ(join(d.calls), "skill3>1;");
+
+    d.calls.clear();
+    engine::FileUtils::getInstance()->setSearchPaths({});
+    scene->AtkForceController_attackEnemy(effect, 3, engine::Point(50, 100));
+    EXPECT_EQ(join(d.calls), "skill3>1;");
+}
+
+TEST_F(BattleSceneTest, DefenceBreaksCarryAndTheEnemyTurnFollowsTheRefreshFlag) {
+    floorOf({1, 2});
+    ZyBattleScene* scene = show();
+    FakeDungeon& d = *sides.dungeon;
+    FakeEffect* lasting = FakeEffect::create(ZyBattleRules::kRuinDefendType);
+    lasting->setEffectTime(3);
+    enemy(0)->getSkillEffects()->addSkillEffect(lasting);
+    enemy(0)->setHold(true);
+
+    scene->AtkForceController_finishAttackSkill();  // enemies remain: the board opens
+    EXPECT_EQ(join(sides.team->calls), "touch;");
+    ASSERT_EQ(scene->getPendingRuinDefend()->count(), 1u);
+
+    d.calls.clear();
+    sides.team->boardRefresh = true;
+    scene->AtkForceController_finishAttackAction();
+    EXPECT_EQ(join(d.calls), "refresh;enemyTurn;noRefresh;");
+    EXPECT_FALSE(enemy(0)->isHold());
+    EXPECT_FALSE(sides.team->ruinContinue);
+    EXPECT_EQ(scene->getPendingRuinDefend()->count(), 1u);  // renewed with the same break
+
+    // The floor falls with the break pending: it carries into the next floor's first turn once.
+    floorOf({});
+    scene->AtkForceController_finishAttackAction();
+    EXPECT_TRUE(sides.team->ruinContinue);
+    sides.team->calls.clear();
+    sides.team->turnInProgress = true;
+    scene->DungeonController_stoneBoardReady();
+    EXPECT_EQ(join(sides.team->calls), "ready;turnEffects;ruinAgain;");
+    EXPECT_FALSE(sides.team->turnInProgress);
+}
+
+TEST_F(BattleSceneTest, EnemiesStrikeUntilTheTeamFallsAndCastsNeedAnElementTarget) {
+    floorOf({1, 2, 0});
+    ZyBattleScene* scene = show();
+    scene->DungeonController_enemyAttack(enemy(0), 0);
+    EXPECT_EQ(join(sides.team->calls), "hit;");
+    enemy(1)->setmonsterIsatkAction(false);
+    scene->DungeonController_enemyAttack(enemy(1), 0);
+    EXPECT_EQ(join(sides.team->calls), "hit;");
+
+    sides.team->died = true;
+    scene->DungeonController_enemyAttack(enemy(2), 0);
+    EXPECT_EQ(join(sides.team->calls), "hit;");
+    for (unsigned i = 0; i < 3; ++i) EXPECT_TRUE(enemy(i)->isHold()) << i;
+
+    FakeEffect* fixed = FakeEffect::create(ZyBattleRules::kFixedDamageType);
+    fixed->property2 = 2;
+    EXPECT_TRUE(scene->checkShouldCastSkill(fixed));
+    fixed->property2 = 4;
+    EXPECT_FALSE(scene->checkShouldCastSkill(fixed));
+    EXPECT_NE(find<ZyBattleMenuLayer>(root()), nullptr);  // the refusal's alert
+    sides.team->castOk = false;
+    fixed->property2 = -1;
+    EXPECT_FALSE(scene->checkShouldCastSkill(fixed));
+    EXPECT_FALSE(scene->checkShouldCastSkill(nullptr));
+}
+
+TEST_F(BattleSceneTest, AutoSwitchGatesAndVictoryTurnsItOff) {
+    ZyBattleScene* scene = show();
+    FakeTeam& t = *sides.team;
+    t.turnInProgress = true;
+    scene->autoBattleSwitch(nullptr);
+    EXPECT_FALSE(scene->isAutoBattle());
+    t.turnInProgress = false;
+    sides.dungeon->fightBegun = false;
+    scene->autoBattleSwitch(nullptr);
+    EXPECT_FALSE(scene->isAutoBattle());
+    sides.dungeon->fightBegun = true;
+    scene->autoBattleSwitch(nullptr);
+    ASSERT_TRUE(scene->isAutoBattle());
+    EXPECT_NE(t.node->getChildByTag(ZyBattleScene::kAutoCoverTag), nullptr);
+    scene->DungeonController_stoneBoardReady();
+    EXPECT_EQ(join(t.calls), "autoStartPanel;autoStart;ready;turnEffects;");
+
+    // The winning attack leaves the turn flag set; victory still turns auto off.
+    t.calls.clear();
+    t.turnInProgress = true;
+    scene->DungeonController_dungeonComplete();
+    EXPECT_FALSE(scene->isAutoBattle());
+    EXPECT_EQ(t.node->getChildByTag(ZyBattleScene::kAutoCoverTag), nullptr);
+    EXPECT_EQ(join(t.calls), "autoEndPanel;");
+}
+
+TEST_F(BattleSceneTest, VictoryReportsAndTheAnswerMakesTheResultScreenTheRoot) {
+    ZyBattleScene* scene = show();
+    scene->DungeonController_dungeonComplete();
+    EXPECT_EQ(popup(scene), nullptr);
+    rig.advance(1.0);
+    ASSERT_NE(popup(scene), nullptr);
+    EXPECT_FALSE(scene->getShownTip().empty());
+    scene->startTurnIntoBattleClear(nullptr);
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    EXPECT_TRUE(data->hasCallback(ZyDataManager::kEventBattleSuccess));
+    EXPECT_EQ(data->netErrorCancelAction.target, scene);
+
+    Json::Value json;
+    json["user_role_info"]["role_level"] = 2;
+    ZyBattleSuccessData* answer = ZyBattleSuccessData::create();
+    answer->loadData(json);
+    data->runCallback(answer, ZyDataManager::kEventBattleSuccess);
+    EXPECT_FALSE(data->netErrorCancelAction.isSet());  // no stale cancel once the screen goes
+    rig.stepFrames(2);
+    EXPECT_NE(dynamic_cast<ZyBattleClear*>(root()), nullptr);
+}
+
+TEST_F(BattleSceneTest, AFailedReportOffersExitOrRetry) {
+    ZyBattleScene* scene = show();
+    scene->startTurnIntoBattleClear(nullptr);
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    scene->cancelSuccessRerequestCallback(nullptr);
+    EXPECT_FALSE(data->netErrorCancelAction.isSet());
+    ASSERT_NE(popup(scene), nullptr);
+    scene->popRerequestMenu(nullptr);
+    rig.stepFrames(1);
+    ZyBattleMenuLayer* retry = popup(scene);
+    ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(retry->hasConfirmAction());
+    EXPECT_TRUE(retry->hasCancelAction());
+    scene->exitBattleAndBacktoLevelMap(nullptr);
+    rig.stepFrames(2);
+    EXPECT_EQ(dynamic_cast<ZyBattleScene*>(root()), nullptr);
+}
+
+TEST_F(BattleSceneTest, DefeatGreysTheScreenAndTheReviveFollowsTheStones) {
+    ZyBattleScene* scene = show();
+    FakeTeam& t = *sides.team;
+    scene->AtkForceController_atkForceDied();
+    EXPECT_NE(scene->getChildByTag(ZyBattleScene::kColourCopyTag), nullptr);
+    EXPECT_NE(scene->getChildByTag(ZyBattleScene::kGreyCopyTag), nullptr);
+    EXPECT_EQ(
+        engine::TextureCache::getInstance()->textureForKey(ZyBattleScene::kScreenShotImageKey),
+        nullptr);
+    EXPECT_EQ(join(t.calls), "noTouch;");
+    rig.advance(0.6);
+    ASSERT_NE(popup(scene), nullptr);  // the revive offer
+    EXPECT_EQ(join(t.calls), "noTouch;touch;");
+
+    // One stone short: the shop opens and nothing is sent.
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    player->setRoleMStone(g_zyStoneNumToRevive - 1);
+    scene->rebornToBattle(nullptr);
+    EXPECT_NE(find<ZyMStoneStore>(scene), nullptr);
+    EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventRevive));
+
+    // Exactly the price: the request goes out; its answer lifts the grey and resets the team.
+    player->setRoleMStone(g_zyStoneNumToRevive);
+    scene->rebornToBattle(find<ZyMStoneStore>(scene));
+    EXPECT_EQ(find<ZyMStoneStore>(scene), nullptr);
+    EXPECT_TRUE(data->hasCallback(ZyDataManager::kEventRevive));
+    EXPECT_EQ(data->netErrorCancelAction.target, scene);
+    data->runCallback(engine::Integer::create(1), ZyDataManager::kEventRevive);
+    EXPECT_FALSE(data->netErrorCancelAction.isSet());
+    rig.advance(0.6);
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGreyCopyTag), nullptr);
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kColourCopyTag), nullptr);
+    EXPECT_EQ(t.calls.back(), "reset");
+}
+
+TEST_F(BattleSceneTest, TutorialReviveNeedsNoRequest) {
+    ZyTutorialManager::sharedInstance()->setCurrentStep(300);
+    ZyBattleScene* scene = show();
+    scene->popRetryDialog();
+    ZyBattleMenuLayer* alert = find<ZyBattleMenuLayer>(root());
+    ASSERT_NE(alert, nullptr);
+    alert->confirmExit(nullptr);
+    rig.advance(0.6);
+    EXPECT_EQ(sides.team->calls.back(), "reset");
+    EXPECT_FALSE(ZyDataManager::sharedInstance()->hasCallback(ZyDataManager::kEventRevive));
+}
+
+TEST_F(BattleSceneTest, RewardDialogsShowTilesAndTheExitFollowsTheStageKind) {
+    ZyBattleScene* scene = show();
+    scene->showBattleCostAndReward(nullptr);
+    EXPECT_EQ(find<ZyTiledView>(popup(scene)), nullptr);  // no pets, no tiles
+    scene->checkCallBack(nullptr);
+    ZyTiledView* eggs = find<ZyTiledView>(popup(scene));
+    ASSERT_NE(eggs, nullptr);  // always there
+    EXPECT_EQ(eggs->getTiles()->count(), 0u);
+
+    reward->addCard(ZyCardData::create());
+    reward->addCard(ZyCardData::create());
+    scene->showBattleCostAndReward(nullptr);
+    ZyTiledView* heads = find<ZyTiledView>(popup(scene));
+    ASSERT_NE(heads, nullptr);
+    EXPECT_EQ(heads->getTiles()->count(), 2u);
+
+    scene->menuButtonClickCallback(nullptr);
+    ASSERT_NE(popup(scene), nullptr);
+    scene->hidePopMenu(nullptr);
+
+    ZySecondLevel* stage = ZySecondLevel::create();
+    stage->setStageKind(1);
+    ZyDataManager::sharedInstance()->setCurrentLevelData(stage);
+    scene->exitBattleAndBacktoLevelMap(nullptr);
+    rig.advance(1.0);
+    auto* controller = dynamic_cast<ZyNavigationController*>(root());
+    ASSERT_NE(controller, nullptr);
+    EXPECT_NE(dynamic_cast<ZyActivity*>(controller->getTopLayer()), nullptr);
+    ZyDataManager::sharedInstance()->setCurrentLevelData(nullptr);
+}
