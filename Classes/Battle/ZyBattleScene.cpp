@@ -390,28 +390,24 @@ void ZyBattleScene::flyShare(int slot, ZyDamageStruct* damage, const engine::Poi
         ZySoundManager::sharedInstance()->playEffect(looks.sound);
         ZySprite* sprite = share > 0 ? frameOrFile(looks.sprite) : nullptr;
         if (!sprite) {
-            landShare(nullptr, hit);
+            landShare(hit);
             continue;
         }
         sprite->setPosition(from);
         sprite->setScale(0.8f);
         addChild(sprite, 10);
-        hit->retain();  // until it lands
+        // The call holds the hit until it lands or the flight is dropped with the screen.
         sprite->runAction(engine::Sequence::create(
             {engine::BezierTo::create(kShareFlight, from + engine::Point(0, 100), to, to),
              engine::CallFunction::create(
-                 this, engine::selector<engine::NodeDataSelector>(&ZyBattleScene::landShare),
-                 hit)}));
+                 this, engine::selector<engine::ObjectSelector>(&ZyBattleScene::landShare), hit),
+             engine::RemoveSelf::create()}));
     }
 }
 
-void ZyBattleScene::landShare(engine::Node* sprite, void* data) {
-    auto* hit = static_cast<ZyPendingHit*>(data);
+void ZyBattleScene::landShare(engine::Object* object) {
+    auto* hit = static_cast<ZyPendingHit*>(object);
     if (m_dungeon) m_dungeon->defendAttack(hit->slot, hit->damage, hit->index, hit->sub);
-    if (sprite) {
-        sprite->removeFromParent();
-        hit->release();
-    }
 }
 
 void ZyBattleScene::AtkForceController_attackEnemy(ZySkillEffect* effect, int slot,
@@ -429,28 +425,23 @@ void ZyBattleScene::AtkForceController_attackEnemy(ZySkillEffect* effect, int sl
         hit->last = i + 1 == targets.size();
         ZyParticleSystem* particles = ZyParticleSystem::create(looks.particles);
         if (!particles) {
-            landSkillHit(nullptr, hit);
+            landSkillHit(hit);
             continue;
         }
         particles->setPosition(convertToNodeSpace(start));
         addChild(particles, 10);
-        hit->retain();
         particles->runAction(engine::Sequence::create(
             {engine::MoveTo::create(kSkillFlight, convertToNodeSpace(targets[i].point)),
              engine::CallFunction::create(
-                 this, engine::selector<engine::NodeDataSelector>(&ZyBattleScene::landSkillHit),
-                 hit)}));
+                 this, engine::selector<engine::ObjectSelector>(&ZyBattleScene::landSkillHit), hit),
+             engine::RemoveSelf::create()}));
     }
 }
 
-void ZyBattleScene::landSkillHit(engine::Node* particles, void* data) {
-    auto* hit = static_cast<ZyPendingHit*>(data);
+void ZyBattleScene::landSkillHit(engine::Object* object) {
+    auto* hit = static_cast<ZyPendingHit*>(object);
     if (m_dungeon) m_dungeon->defendSkillAttack(hit->slot, hit->effect, hit->index);
     if (hit->last) recordSkillTurns(hit->effect);
-    if (particles) {
-        particles->removeFromParent();
-        hit->release();
-    }
 }
 
 void ZyBattleScene::recordSkillTurns(ZySkillEffect* effect) {

@@ -132,8 +132,8 @@ protected:
 private:
     void flyShare(int slot, ZyDamageStruct* damage, const engine::Point& start, ZyPetModel* target,
                   bool sub, bool mainFlew);
-    void landShare(engine::Node* sprite, void* data);
-    void landSkillHit(engine::Node* particles, void* data);
+    void landShare(engine::Object* hit);
+    void landSkillHit(engine::Object* hit);
     void applySkillHit(ZySkillEffect* effect, int slot, int index);
     void recordSkillTurns(ZySkillEffect* effect);
     void switchAutoOff();

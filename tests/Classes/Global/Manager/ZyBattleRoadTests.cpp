@@ -190,7 +190,14 @@ TEST(ZyBattleRoad, AKilledBattleResumesAtTheNextLogin) {
     // Once the server has closed the fight, the next resume finds it gone and goes home.
     ASSERT_TRUE(
         road.ask(ZyDataManager::kEventBattleSuccess, [&] { data->requestBattleSuccess(); }));
+    // A killed process runs no destructor, so the battle screen's clearing of the mark when it
+    // goes never happens; the rig's relaunch tears the screen down, so the mark is put back.
+    const std::string mark =
+        engine::UserDefaults::getInstance()->getStringForKey(ZyDungeonFullDataHelper::kInBattleKey);
     road.rig.relaunch();
+    engine::UserDefaults::getInstance()->setStringForKey(ZyDungeonFullDataHelper::kInBattleKey,
+                                                         mark);
+    engine::UserDefaults::getInstance()->flush();
     road.connect();
     data = road.data();
     snapshot = ZyDungeonFullDataHelper::sharedInstance();
