@@ -1,0 +1,139 @@
+// The pictures of the team's skills on the battle screen.
+#include "Battle/Scene/ZySkillViews.h"
+
+#include "Battle/Model/ZyStoneBoardModel.h"
+#include "Battle/Scene/ZyBattleRules.h"
+#include "Battle/Skill/ZySkillEffect.h"
+#include "Global/Manager/ZyLayout.h"
+#include "Global/UI/ZySprite.h"
+#include "Global/Utils/SafeFormat.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+
+namespace {
+
+ZySprite* frameOrFile(const std::string& name) {
+    if (ZySprite* s = ZySprite::createWithSpriteFrameName(name)) return s;
+    if (ZySprite* s = ZySprite::create(name)) return s;
+    return ZySprite::create();
+}
+
+const float kArrowZ = 11;
+
+}  // namespace
+
+bool ZySkillViews::hasIcon(int type) {
+    return type == 17 || type == 18 || type == 19 || type == 26 || type == 27;
+}
+
+engine::Node* ZySkillViews::createPulsingArrow(bool twoPictures, bool first) {
+    ZySprite* arrow = frameOrFile("skill_TypeAdd_N_Attack.png");
+    arrow->setScaleX(0.8f);
+    arrow->setScaleY(0.6f);
+    const engine::Point rest = twoPictures && first ? engine::Point(-35, 0) : engine::Point(5, 0);
+    arrow->setPosition(rest);
+    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::MoveBy::create(0.3f, engine::Point(0, twoPictures ? 10.0f : 13.0f)),
+         engine::FadeOut::create(0.5f), engine::Place::create(rest),
+         engine::FadeIn::create(0.3f)})));
+    return arrow;
+}
+
+engine::Node* ZySkillViews::createIconNode(ZySkillEffect* effect) {
+    engine::Node* icon = engine::Node::create();
+    if (!effect) return icon;
+    auto add = [&](engine::Node* child, const engine::Point& at, int z) {
+        child->setPosition(at);
+        icon->addChild(child, z);
+    };
+    switch (effect->getSkillEffectType()) {
+    case 17: {
+        const int p = effect->getSkillAttackpetType();
+        if (p > 10) {
+            add(frameOrFile(ZySafeFormat("petType%02d.png", p / 10)), engine::Point(-40, 0), 0);
+            add(frameOrFile(ZySafeFormat("petType%02d.png", p % 10)), engine::Point(0, 0), 0);
+            icon->addChild(createPulsingArrow(true, true), static_cast<int>(kArrowZ));
+            icon->addChild(createPulsingArrow(true, false), static_cast<int>(kArrowZ));
+        } else {
+            const std::string name =
+                p >= 1 ? ZySafeFormat("petType%02d.png", p)
+                       : ZySafeFormat("atkProfer%02d.png", effect->getSkillAttackProperty());
+            add(frameOrFile(name), engine::Point(0, 0), 0);
+            icon->addChild(createPulsingArrow(false, true), static_cast<int>(kArrowZ));
+        }
+        break;
+    }
+    case 18:
+        add(frameOrFile("skill_TypeAddN_Recovery.png"), engine::Point(0, 0), 0);
+        icon->addChild(createPulsingArrow(false, true), static_cast<int>(kArrowZ));
+        break;
+    case 19: {
+        ZySprite* picture = frameOrFile("skill_TypeHurtDamage.png");
+        picture->setScale(1.3f);
+        add(picture, engine::Point(0, 0), 0);
+        break;
+    }
+    case 26: add(frameOrFile("skill_TypeAllAttack.png"), engine::Point(0, 0), 0); break;
+    case 27: add(frameOrFile("skill_TypeCounterRand.png"), engine::Point(0, 0), 0); break;
+    default: break;
+    }
+    return icon;
+}
+
+int ZySkillViews::layoutIcons(engine::Array* effects) {
+    int placed = 0;
+    for (unsigned i = 0; effects && i < effects->count(); ++i) {
+        auto* effect = effects->objectAtIndexAs<ZySkillEffect>(i);
+        if (!effect || !hasIcon(effect->getSkillEffectType())) continue;
+        engine::Node* icon = effect->getIconNode();
+        engine::Node* label = effect->getTurnsLabel();
+        if (!icon || !label) continue;
+        const float y = static_cast<float>(ZyBattleRules::iconSlotY(placed));
+        icon->setPosition(ZyGetScreenPoint(kIconX, y, kZyAlignmentTopLeft));
+        label->setPosition(ZyGetScreenPoint(kLabelX, y, kZyAlignmentTopLeft));
+        ++placed;
+    }
+    return placed;
+}
+
+engine::Node* ZySkillViews::createTimeStopDial(float seconds, float designHeight) {
+    engine::Node* dial = engine::Node::create();
+    dial->setTag(kTimeStopTag);
+    ZySprite* background = frameOrFile("timestop_BG.png");
+    background->setVisible(false);
+    engine::Point at(0, 0);
+    if (designHeight == 960) {
+        at = ZyGetScreenPoint(0, 250, kZyAlignmentCenter);
+        background->setScaleY(1.3f);
+    } else if (designHeight == 1136) {
+        at = ZyGetScreenPoint(0, 275, kZyAlignmentCenter);
+        background->setScaleY(2);
+    }
+    background->setPosition(at);
+    dial->addChild(background);
+    ZySprite* face = frameOrFile("timestop_dial.png");
+    face->setPosition(at);
+    dial->addChild(face, 1);
+    ZySprite* minutes = frameOrFile("timestop_times.png");
+    minutes->setAnchorPoint(engine::Point(0.5f, 0));
+    minutes->setPosition(at);
+    dial->addChild(minutes, 2);
+    minutes->runAction(engine::RotateBy::create(seconds, 360));
+    ZySprite* hand = frameOrFile("timestop_sec.png");
+    hand->setAnchorPoint(engine::Point(0.5f, 0));
+    hand->setPosition(at);
+    hand->setRotation(45);
+    dial->addChild(hand, 3);
+    dial->runAction(engine::Sequence::create(
+        {engine::Delay::create(seconds + 0.3f), engine::RemoveSelf::create()}));
+    hand->runAction(engine::RotateBy::create(seconds, 2475));
+    return dial;
+}
+
+std::vector<int> ZySkillViews::drawAutoChains() {
+    const int count = ZyStoneBoardModel::randomAutoBattleCombos();
+    std::vector<int> chains;
+    for (int i = 0; i < count; ++i)
+        chains.push_back(ZyStoneBoardModel::randomStoneWithDungoenData());
+    return chains;
+}

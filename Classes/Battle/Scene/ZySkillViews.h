@@ -1,0 +1,31 @@
+// The pictures of the team's skills on the battle screen: the status icon of a lasting effect
+// with its pulsing arrows, the column of icons, the time-stop dial, and the auto battle's draws.
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Array.h"
+#include "engine/scene/Node.h"
+
+class ZySkillEffect;
+
+class ZySkillViews {
+public:
+    static constexpr int kTimeStopTag = 15;
+    static constexpr int kIconX = 590;
+    static constexpr int kLabelX = 610;
+
+    // The icon node of a lasting effect by its type; an empty node for the other types.
+    static engine::Node* createIconNode(ZySkillEffect* effect);
+    // Whether the type shows an icon and a turn label.
+    static bool hasIcon(int type);
+    // The resting points and the pulse of an arrow: the first of two or a single one.
+    static engine::Node* createPulsingArrow(bool twoPictures, bool first);
+    // Stacks the icons and labels of the effects that have both, from the top slot down; gives
+    // the number placed.
+    static int layoutIcons(engine::Array* effects);
+    // The dial of a time stop of `seconds`, which removes itself 0.3 s after its hands stop.
+    static engine::Node* createTimeStopDial(float seconds, float designHeight);
+    // An auto turn's chains: the combo count drawn first, then one stone type per chain.
+    static std::vector<int> drawAutoChains();
+};
