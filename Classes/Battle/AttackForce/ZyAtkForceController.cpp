@@ -45,8 +45,6 @@ int convertPetPropToStoneType(int property) {
 
 namespace {
 
-// The team bar's cells stand 106 apart from its origin; their world points are taken from it.
-const float kCellSpacing = 106.0f;
 const float kBarY = 521.0f;
 const float kBloodBarY = 525.0f;
 
@@ -77,6 +75,12 @@ ZyAtkForceController* ZyAtkForceController::create() {
 bool ZyAtkForceController::init() {
     if (!ZyLayer::init()) return false;
     initAttackForceModel();
+    m_bar = ZyAttackForceBar::create();
+    m_bar->setPosition(ZyGetScreenPoint(0, kBarY, 0));
+    m_bar->setObserver(this);
+    addChild(m_bar);
+    m_bar->initAndShowPetCells();
+    if (ZyTutorialManager::sharedInstance()->getCurrentStep() > 9998) playTutorialPetHeadShow();
     m_bloodBar = ZyAttackForceBloodBar::create(m_team->getMaxHP());
     m_bloodBar->setPosition(ZyGetScreenPoint(0, kBloodBarY, 0));
     addChild(m_bloodBar);
@@ -206,12 +210,21 @@ void ZyAtkForceController::reset() {
 
 void ZyAtkForceController::setColor(const engine::Color3& color) {
     m_color = color;
+    m_bar->setColor(color);
     m_board->setColor(color);
 }
 
 engine::Point ZyAtkForceController::attackStartPoint(int slot) const {
-    engine::Point origin = ZyGetScreenPoint(0, kBarY, 0) + engine::Point(kCellSpacing * slot, 0);
+    ZyPetHeadCell* cell = m_bar ? m_bar->getPetCell(slot) : nullptr;
+    if (cell) return cell->convertToWorldSpace(engine::Point(50, 50));
+    engine::Point origin =
+        ZyGetScreenPoint(0, kBarY, 0) + ZyAttackForceBar::calcPositionWithIndex(slot);
     return convertToWorldSpace(origin + engine::Point(50, 50));
+}
+
+ZyPetHeadCell* ZyAtkForceController::AttackForceBar_CellForIndex(int slot) {
+    ZyPetModel* unit = m_team->getAttackPetModel(slot);
+    return unit ? ZyPetHeadCell::create(unit) : nullptr;
 }
 
 void ZyAtkForceController::StoneBoardController_beginClear() {
@@ -396,7 +409,9 @@ void ZyAtkForceController::addAttackSkillEffectCallback(engine::Object* object) 
         unit->clearDamage();
     }
     // The owner's head cell hops.
-    (void)slot;
+    if (ZyPetHeadCell* cell = m_bar->getPetCell(slot))
+        cell->runAction(engine::Sequence::create(
+            {engine::MoveBy::create(0.3f, {0, 15}), engine::MoveBy::create(0.3f, {0, -15})}));
 }
 
 void ZyAtkForceController::addRecoverySkillEffectCallback(engine::Object* object) {
@@ -424,8 +439,12 @@ void ZyAtkForceController::finishAttackActionCall() {
     bool refresh = m_board->isBoardRefresh();
     if (!refresh && m_chainCleared) {
         m_team->reduceAttackSkillCoolDownTime();
+        if (!m_bar->isEquipNoticeShowing()) m_bar->EquipSkillNotify();
     } else if (refresh) {
-        if (m_board->getRefreshSearchCount() > 1) m_team->reduceAttackSkillCoolDownTime();
+        if (m_board->getRefreshSearchCount() > 1) {
+            m_team->reduceAttackSkillCoolDownTime();
+            if (!m_bar->isEquipNoticeShowing()) m_bar->EquipSkillNotify();
+        }
         m_board->setRefreshSearchCount(0);
         m_board->setBoardRefresh(false);
     }
@@ -553,4 +572,19 @@ void ZyAtkForceController::addEnergyEffect(const engine::Point& start, const eng
                                   engine::FadeOut::create(0.2f), engine::RemoveSelf::create()}));
 }
 
-void ZyAtkForceController::playTutorialPetHeadShow() {}
+void ZyAtkForceController::playTutorialPetHeadShow() {
+    int shown = 0;
+    for (int slot = 0; slot < ZyAttackForceModel::kSlotCount; ++slot) {
+        ZyPetHeadCell* cell = m_bar->getPetCell(slot);
+        if (!cell) continue;
+        engine::Point rest = cell->getPosition();
+        float width = cell->getContentSize().width;
+        cell->runAction(engine::Sequence::create(
+            {engine::Delay::create(0.25f * static_cast<float>(shown)),
+             engine::Parallel::create({engine::MoveBy::create(0.2f, {-width / 4, 0}),
+                                       engine::ScaleTo::create(0.2f, 1.5f)}),
+             engine::Parallel::create(
+                 {engine::MoveTo::create(0.25f, rest), engine::ScaleTo::create(0.25f, 1.0f)})}));
+        ++shown;
+    }
+}

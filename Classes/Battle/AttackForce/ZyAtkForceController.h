@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "Battle/AttackForce/ZyAttackForceBar.h"
 #include "Battle/AttackForce/ZyAttackForceBloodBar.h"
 #include "Battle/Board/ZyStoneBoardController.h"
 #include "Battle/Model/ZyAttackForceModel.h"
@@ -39,6 +40,7 @@ float ZyGetCenterX();
 class ZyAtkForceController : public ZyLayer,
                              public engine::Colorable,
                              public ZyStoneBoardControllerObserver,
+                             public ZyAttackForceBarObserver,
                              public ZySkillEffectsObserver {
 public:
     static const int kNoTouchTag = 10;
@@ -63,6 +65,7 @@ public:
     ZySkillEffects* getSkillEffects() const { return m_effects; }
     ZyStoneBoardController* getStoneBoardController() const { return m_board; }
     ZyAttackForceBloodBar* getBloodBar() const { return m_bloodBar; }
+    ZyAttackForceBar* getAttackForceBar() const { return m_bar; }
     bool isTurnInProgress() const { return m_turnInProgress; }
     void setTurnInProgress(bool busy) { m_turnInProgress = busy; }
     bool getRuinDefendisContinue() const { return m_ruinContinues; }
@@ -103,6 +106,7 @@ public:
     void StoneBoardController_calculateOneCombo(float duration) override;
     void StoneBoardController_finishClear(float duration) override;
     void removeSkillEffectNotify(ZySkillEffect* effect) override;
+    ZyPetHeadCell* AttackForceBar_CellForIndex(int slot) override;
 
     void setColor(const engine::Color3& color) override;
     const engine::Color3& getColor() const override { return m_color; }
@@ -131,6 +135,7 @@ private:
     engine::RefPtr<ZySkillEffects> m_effects;
     engine::RefPtr<ZyStoneBoardController> m_board;
     ZyAttackForceBloodBar* m_bloodBar = nullptr;
+    ZyAttackForceBar* m_bar = nullptr;
     engine::RefPtr<ZyPetModel> m_attackingEnemy;
     engine::RefPtr<ZySkillEffect> m_revive;
     bool m_chainCleared = false;

@@ -1,0 +1,69 @@
+// One team unit's cell in the team bar: its two faces, its damage numbers and its skill glows.
+#pragma once
+
+#include "Battle/AttackForce/ZyBlinkNumberLabel.h"
+#include "Battle/Model/ZyPetModel.h"
+#include "engine/scene/Node.h"
+
+class ZyPetHeadCell : public engine::Node, public ZyPetDataObserver {
+public:
+    static constexpr float kCellSize = 102.0f;
+    static constexpr float kFlipTime = 0.5f;
+    static constexpr float kCountTime = 0.4f;
+
+    // The cell of a team unit; it becomes the unit's observer.
+    static ZyPetHeadCell* create(ZyPetModel* unit);
+    ~ZyPetHeadCell() override;
+
+    int getIndex() const { return m_index; }
+    void setIndex(int index) { m_index = index; }
+    ZyPetModel* getPetModel() const { return m_unit; }
+    // 1 the unit, 2 the equipment.
+    int getFace() const { return m_face; }
+    int getFaceCount() const { return m_faceCount; }
+    bool isEquipSkillReady() const { return m_equipReady; }
+    ZyBlinkNumberLabel* getDamageLabel() const { return m_damageLabel; }
+    ZyBlinkNumberLabel* getSubDamageLabel() const { return m_subLabel; }
+    engine::Node* getUnitFace() const { return m_unitFace; }
+    engine::Node* getEquipFace() const { return m_equipFace; }
+    engine::Node* getSkillGlow() const { return m_skillGlow; }
+
+    void showPetHead();
+    // Turns to the other face; nothing for a unit without equipment.
+    void TouchUpOutsideFlipY3D();
+    // Back to the unit's face.
+    void RestoreFlipY3D();
+    void ShakeAction();
+
+    void accumulateDamageNotify(int amount) override;
+    void accumulateSubDamageNotify(int amount) override;
+    void clearDamageNotify() override;
+    void skillReadyNotify(int skill) override;
+    void skillReleasedNotify(int skill) override;
+    void setSubProperty(int property) override;
+
+private:
+    ZyPetHeadCell() = default;
+    bool initWithIndex(ZyPetModel* unit);
+    void flip(engine::Node* from, engine::Node* to);
+    void showEquipGlow();
+    void showSkillGlow();
+
+    int m_index = -1;
+    engine::RefPtr<ZyPetModel> m_unit;
+    int m_looks = 0;
+    int m_element = -1;
+    int m_subElement = -1;
+    int m_face = 1;
+    int m_faceCount = 1;
+    bool m_equipReady = false;
+    int m_equipLooks = 0;
+    int m_equipElement = -1;
+    int m_equipSubElement = -1;
+    engine::Node* m_unitFace = nullptr;
+    engine::Node* m_equipFace = nullptr;
+    ZyBlinkNumberLabel* m_damageLabel = nullptr;
+    ZyBlinkNumberLabel* m_subLabel = nullptr;
+    engine::Node* m_skillGlow = nullptr;
+    engine::Node* m_equipGlow = nullptr;
+};

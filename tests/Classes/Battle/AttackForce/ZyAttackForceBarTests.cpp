@@ -1,0 +1,150 @@
+// The team bar: blink numbers, head cells hearing their unit, faces turning or shaking, and the
+// cells' place as the start of the team's attacks.
+#include <gtest/gtest.h>
+
+#include "../../SnapshotFixture.h"
+#include "../Model/BattleFixtures.h"
+#include "Battle/AttackForce/ZyAtkForceController.h"
+#include "Battle/AttackForce/ZyAttackForceBar.h"
+#include "Battle/AttackForce/ZyBlinkNumberLabel.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/test/Rig.h"
+
+using namespace battletest;
+
+namespace {
+
+class ZyAttackForceBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
+        ZyDataManager* data = ZyDataManager::sharedInstance();
+        data->setResuming(false);
+        data->setChosenHelper(nullptr);
+        player = ZyPlayerData::create();
+        data->setPlayerData(player);
+        snapshottest::givePlayerRole();
+        scene = rig.runScene();
+    }
+    ZyPetData* place(int slot, const Card& c) {
+        ZyPetData* pet = makePet(c);
+        player->getPetsBag()->addObject(pet);
+        player->setTeamPetAtIndex(pet, slot);
+        return pet;
+    }
+    ZyAtkForceController* start() {
+        controller = ZyAtkForceController::create();
+        scene->addChild(controller);
+        rig.stepFrames(1);
+        return controller.get();
+    }
+    void TearDown() override {
+        if (controller) controller->removeFromParent();
+    }
+
+    engine::test::Rig rig;
+    engine::Scene* scene = nullptr;
+    ZyPlayerData* player = nullptr;
+    engine::RefPtr<ZyAtkForceController> controller;
+};
+
+}  // namespace
+
+TEST_F(ZyAttackForceBarTest, BlinkNumbersCountBothWaysAndAMissingFontBreaksNothing) {
+    EXPECT_EQ(ZyBlinkNumberLabel::fontForType(0), "bluenum.fnt");
+    EXPECT_EQ(ZyBlinkNumberLabel::fontForType(4), "purplenum.fnt");
+    EXPECT_EQ(ZyBlinkNumberLabel::fontForType(-3), "rednum.fnt");
+    ZyBlinkNumberLabel* label = ZyBlinkNumberLabel::create("no-such-font.fnt");
+    ASSERT_NE(label, nullptr);
+    scene->addChild(label);
+    label->blinkToNumber(400, 0.4f);
+    rig.advance(0.2);
+    EXPECT_GT(label->getNumber(), 100);
+    EXPECT_LT(label->getNumber(), 300);
+    rig.advance(0.25);
+    EXPECT_EQ(label->getNumber(), 400);
+    EXPECT_EQ(label->getString(), "400");
+    label->blinkToNumber(100, 0.4f);
+    rig.advance(0.2);
+    EXPECT_GT(label->getNumber(), 100);
+    EXPECT_LT(label->getNumber(), 400);
+    rig.advance(0.25);
+    EXPECT_EQ(label->getNumber(), 100);
+    label->blinkToNumber(7, 0.0f);
+    EXPECT_EQ(label->getNumber(), 7) << "a count of 0 s shows the target at once";
+    label->hideAndClearToZero(0.4f);
+    rig.advance(0.45);
+    EXPECT_EQ(label->getNumber(), 0);
+    EXPECT_FALSE(label->isVisible());
+}
+
+TEST_F(ZyAttackForceBarTest, CellsHearTheirUnitsDamageAndSubElement) {
+    Card fire;
+    fire.element = kPetPropertyFire;
+    place(0, fire);
+    Card split = fire;
+    split.sub = kPetPropertyWater;
+    place(1, split);
+    start();
+    ZyAttackForceBar* bar = controller->getAttackForceBar();
+    ZyPetHeadCell* plain = bar->getPetCell(0);
+    ZyPetHeadCell* withSub = bar->getPetCell(1);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(withSub, nullptr);
+    EXPECT_EQ(bar->getPetCell(2), nullptr);
+    EXPECT_EQ(plain->getSubDamageLabel(), nullptr) << "no sub element, no sub label";
+    ASSERT_NE(withSub->getSubDamageLabel(), nullptr);
+    EXPECT_EQ(withSub->getPetModel(), controller->getAttackForceModel()->getAttackPetModel(1));
+
+    controller->StoneBoardController_clearOneChain(std::vector<engine::Point>(3), 0, 1, 0.5f);
+    rig.advance(0.5);
+    EXPECT_EQ(plain->getDamageLabel()->getNumber(), 100);
+    EXPECT_TRUE(plain->getDamageLabel()->isVisible());
+    controller->StoneBoardController_clearOneChain(std::vector<engine::Point>(3), 0, 2, 0.5f);
+    rig.advance(0.5);
+    EXPECT_EQ(withSub->getSubDamageLabel()->getNumber(), 30);
+    withSub->setSubProperty(-1);
+    EXPECT_EQ(withSub->getSubDamageLabel(), nullptr);
+
+    // The attack starts at the cell's origin moved by (50, 50).
+    engine::Point p = controller->attackStartPoint(1);
+    engine::Point cell = withSub->convertToWorldSpace(engine::Point(0, 0));
+    EXPECT_FLOAT_EQ(p.x, cell.x + 50);
+    EXPECT_FLOAT_EQ(p.y, cell.y + 50);
+    EXPECT_FLOAT_EQ(cell.x - bar->getPetCell(0)->convertToWorldSpace(engine::Point(0, 0)).x,
+                    106.0f);
+}
+
+TEST_F(ZyAttackForceBarTest, FacesTurnWithEquipmentAndShakeWithout) {
+    ZyPetData* pet = place(0, Card());
+    place(1, Card());
+    start();
+    ZyAttackForceBar* bar = controller->getAttackForceBar();
+    bar->TouchUpOutsideFlipY3D();
+    rig.advance(0.6);
+    EXPECT_EQ(bar->getPetCell(0)->getFace(), 1) << "a team without equipment shakes";
+    controller->removeFromParent();
+
+    // Equipment in the second slot only still has a face to show.
+    pet->addEquipData(ZyEquipData::create(), 1, false);
+    ZyTutorialManager::sharedInstance()->setCurrentStep(809);
+    start();
+    bar = controller->getAttackForceBar();
+    EXPECT_EQ(bar->getPetCell(0)->getFaceCount(), 2);
+    EXPECT_EQ(bar->getPetCell(1)->getFaceCount(), 1);
+    bar->getPetCell(0)->skillReadyNotify(1);
+    bar->EquipSkillNotify();
+    EXPECT_TRUE(bar->isEquipNoticeShowing());
+    bar->TouchUpOutsideFlipY3D();
+    EXPECT_EQ(bar->getPetCell(0)->getFace(), 2);
+    EXPECT_EQ(bar->getPetCell(1)->getFace(), 1) << "a cell with one face does not turn";
+    EXPECT_FALSE(bar->isEquipNoticeShowing());
+    EXPECT_NE(ZyTutorialManager::sharedInstance()->getCurrentStep(), 809);
+    rig.advance(0.6);
+    EXPECT_FLOAT_EQ(bar->getPetCell(0)->getUnitFace()->getScaleY(), 0.0f);
+    bar->RestoreFlipY3D();
+    EXPECT_EQ(bar->getPetCell(0)->getFace(), 1);
+    EXPECT_TRUE(bar->isEquipNoticeShowing()) << "the ready equipment skill is announced again";
+}
