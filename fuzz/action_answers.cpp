@@ -15,6 +15,12 @@
 #include "engine/test/ScriptedTransport.h"
 
 namespace {
+// Takes what the callbacks hand over.
+class Sink : public engine::Object {
+public:
+    void take(engine::Object*) {}
+};
+
 using Send = std::function<void(ZyDataManager*)>;
 
 const Send kActions[] = {
@@ -28,6 +34,25 @@ const Send kActions[] = {
     [](ZyDataManager* d) { d->acceptOrIgnoreFriendRequest("7", 1); },
     [](ZyDataManager* d) { d->requestReceiveMails(7); },
     [](ZyDataManager* d) { d->getMailDeleteRequest(7, 0); },
+    [](ZyDataManager* d) { d->requestGetMaterialStore(); },
+    [](ZyDataManager* d) {
+        static engine::RefPtr<Sink> sink = new Sink();
+        d->setHttpRequetEventCallBack(sink, engine::selector<engine::ObjectSelector>(&Sink::take),
+                                      ZyDataManager::kEventBuyMaterial);
+        d->requestBuyMaterialStore(1, 1);
+    },
+    [](ZyDataManager* d) { d->requestBuyBigPower(); },
+    [](ZyDataManager* d) { d->requestGetStoneListType(); },
+    [](ZyDataManager* d) { d->requestOrderResult("u-1-20001"); },
+    [](ZyDataManager* d) { d->requestChargeStatus(); },
+    [](ZyDataManager* d) { d->requestActivityData(); },
+    [](ZyDataManager* d) { d->requestGetActivityGiftData(ZyDataManager::kActivityEquip); },
+    [](ZyDataManager* d) { d->requestCheckCDKey("c"); },
+    [](ZyDataManager* d) { d->requsetSignInData(); },
+    [](ZyDataManager* d) { d->requsetSignInReward(); },
+    [](ZyDataManager* d) { d->requestOnlineRewards(1); },
+    [](ZyDataManager* d) { d->requestDailyPowerRecoveryData(); },
+    [](ZyDataManager* d) { d->requestDailyRevertPower(); },
 };
 const size_t kActionCount = sizeof kActions / sizeof kActions[0];
 }  // namespace
@@ -61,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rig.stepFrames(2);
     // A dialog opened by a broken body is closed, so the next input is handled afresh.
     if (manager->isNetWorkErrorDialogShown()) manager->defaultCancalAction(nullptr);
+    // Polls an answer started wait no further.
+    manager->stopAllActions();
     ZyPlayerData* player = manager->getPlayerData();
     if (player->getRolePower() > player->getRolePowerMax()) abort();
     return 0;

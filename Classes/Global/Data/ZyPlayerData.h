@@ -89,9 +89,13 @@ public:
     // The big-power boost's deadline.
     virtual int getBigPowerRemainTime() const { return m_bigPowerDeadline; }
     virtual void setBigPowerRemainTime(int v) { m_bigPowerDeadline = v; }
+    // The claim counters of the three daily gifts (magic stones, help points, equipment).
     virtual int getActivity_Mstone() const { return m_activityMstone; }
+    virtual void setActivity_Mstone(int v) { m_activityMstone = v; }
     virtual int getActivity_HelpPoint() const { return m_activityHelpPoint; }
+    virtual void setActivity_HelpPoint(int v) { m_activityHelpPoint = v; }
     virtual int getActivity_Equip() const { return m_activityEquip; }
+    virtual void setActivity_Equip(int v) { m_activityEquip = v; }
     virtual bool getActivity_SignIn() const { return m_activitySignIn; }
     virtual void setActivity_SignIn(bool v) { m_activitySignIn = v; }
 

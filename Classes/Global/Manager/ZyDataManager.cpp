@@ -22,11 +22,6 @@ std::string ZyDataManager::extractOrder(const std::string& payResult) {
     return dash == std::string::npos ? payResult : payResult.substr(0, dash);
 }
 
-void ZyDataManager::thirdPartyPayCallback(const std::string& order, bool retry) {
-    if (order.empty()) return;
-    record("thirdPartyPayCallback", {order, retry ? "true" : "false"});
-}
-
 const std::string& ZyDataManager::getPendingOrderText(ZyPayChannel channel) const {
     static const std::string kNone;
     return channel >= 0 && channel < kZyPayChannelCount ? m_pendingOrderTexts[channel] : kNone;

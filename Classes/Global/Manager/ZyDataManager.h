@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,14 @@
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyResultData.h"
+#include "Global/Data/ZyRewardData.h"
 #include "Global/Data/ZyUserInfoData.h"
 #include "Global/Data/ZyUserSettingData.h"
 #include "Global/Manager/ZyNetErrorCode.h"
 #include "Global/Utils/ZySingleton.h"
 #include "Pets/ZyPenetrateCellMgr.h"
 #include "PvE/ZyLevel.h"
+#include "Store/ZyMStoneListData.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
@@ -309,9 +312,10 @@ public:
     static std::string extractOrder(const std::string& payResult);
     // Polls the order's result; nothing without a text.
     void thirdPartyPayCallback(const std::string& order, bool retry);
-    void requestChargeStatus() { record("requestChargeStatus", {}); }
-    // "user.buyBag" under kEventExtendBag; the stand-in records it.
-    void requestExtendBag() { record("requestExtendBag", {}); }
+    void requestChargeStatus();
+    // The bag extension of the game menu: "user.buyBag" answered by the bag success callback
+    // under kEventExtendBag (also kept in the call record).
+    void requestExtendBag();
     // Pending friend applications, for the friend badges.
     int getFriendApplyCount() const { return m_friendApplyCount; }
     void setFriendApplyCount(int count) { m_friendApplyCount = count; }
@@ -381,6 +385,73 @@ public:
     // Whether the poll runs.
     bool isPollRunning() const { return m_pollAction != nullptr; }
 
+    // Rewards, sign-in and activities; the fixed activity gifts.
+    static constexpr int kActivityHelpPoint = 20140324;
+    static constexpr int kActivityMStone = 20140325;
+    static constexpr int kActivityEquip = 20140326;
+    static constexpr int kActivityMonthCard = 20140601;
+    void requestActivityData();
+    void requestGetActivityGiftData(int activityId);
+    void requestCheckCDKey(const std::string& code);
+    void requsetSignInData();
+    void requsetSignInReward();
+    void requestOnlineRewards(int rewardIndex);
+    void requestDailyPowerRecoveryData();
+    void requestDailyRevertPower();
+    // The special-activity screen's buttons, each asking for its gift over the wait overlay.
+    void getActivityMonth(engine::Object* sender);
+    void getActivityEquip(engine::Object* sender);
+    void getActivityMStone(engine::Object* sender);
+    void getActivityHelpPoint(engine::Object* sender);
+    // The end of the equipment gift's summon: the card's detail with its rarity.
+    void getActivityEquipFinish(engine::Object* card);
+    // ZyActivityTimeData, ZyActivityListData and ZyActivityJumpData records.
+    engine::Array* getActivityList() const { return m_activityList; }
+    int getDailyPowerRecovery() const { return m_dailyPowerRecovery; }
+
+    // Store and payment. The paid offers (each given its pop-up) open the lack-of-stones pop-up
+    // and keep themselves as the pending pre-order action when stones are lacking, else send
+    // their request under their success callback.
+    void goRecoveryPowerCallback(engine::Object* popup);
+    void goExtendPackageCallback(engine::Object* popup);
+    void goExtendFriendCallback(engine::Object* popup);
+    void recoveryPowerSuccessCallback(engine::Object* result);
+    void extendPackageSuccessCallback(engine::Object* result);
+    void extendFriendSuccessCallback(engine::Object* result);
+    void requestExtendPackage();
+    void requestExtendFriend();
+    void requestGetMaterialStore();
+    void requestGetCommonStore();
+    void requestBuyMaterialStore(int productId, int storeId);
+    void requestBuyBigPower();
+    void requestGetStoneListType();
+    void requestOrderResult(const std::string& order);
+    // The product an order text names: the number after its second "-", or its first.
+    static int productIndexOfOrder(const std::string& order);
+    // The reward pop-up's confirm: the promotion dialog, then the pending pre-order action once.
+    void callback_repeatPreOrderEvent(engine::Object* popup);
+    void confirmReceivecallback(engine::Object* dialog);
+    // An action to run after the next purchase's reward pop-up; target and parameter are held.
+    void setPreOrderAction(engine::Object* target, engine::ObjectSelector selector,
+                           engine::Object* parameter);
+    bool hasPreOrderAction() const { return m_preOrder.target && m_preOrder.selector; }
+    void setOrderID(engine::String* orderId) { m_pendingOrderId = orderId; }
+    engine::String* getOrderID() const { return m_pendingOrderId; }
+    void setQiHuStoneListData(ZyMStoneListData* product);
+    ZyMStoneListData* getQiHuStoneListData() const { return m_chosenStone; }
+    engine::Array* getMaterialStoreList() const { return m_materialProducts; }
+    engine::Array* getCommonStoreList() const { return m_commonProducts; }
+    // ZyMStoneListData, ascending by index.
+    engine::Array* getStoneList() const { return m_stoneProducts; }
+    ZyTreasureData* getPendingRewardBundle() const { return m_pendingBundle; }
+    int getOrderPollCount() const { return m_orderPollCount; }
+    // The polls of one payment stop after this many or this long, with a notice that the
+    // stones come once the server confirms the payment.
+    static constexpr int kMaxOrderPolls = 40;
+    static constexpr int kMaxOrderPollSeconds = 120;
+    static constexpr int kMaxChargePolls = 30;
+    static constexpr int kPaymentUnconfirmedString = 9001;
+
     // Social, mail and notices. Each friend answer refills the social list (ZyFriendData of list
     // kind 1 search or recommendation, 2 friend, 3 applicant).
     void requestFriendList();
@@ -402,9 +473,7 @@ public:
     void getMailDeleteRequest(int mailId, int all);
     engine::Array* getSocialList() const { return m_socialList; }
     const std::string& getLastSearchedId() const { return m_lastSearchedId; }
-    // The applicant count; the unread and new mail counts.
-    int getApplyCount() const { return m_applyCount; }
-    void setApplyCount(int count) { m_applyCount = count; }
+    // The unread and new mail counts.
     int getNewMailCount() const { return m_unreadMailCount; }
     int getNewMailNumber() const { return m_newMailCount; }
     ZyNoticeData* getNoticeData() const { return m_noticeData; }
@@ -543,6 +612,54 @@ private:
     void fillSocialList(const Json::Value& list, int kind);
     // Merges a mail answer into the mail store and raises the mail counts by what it reports.
     void mergeMails(const Json::Value& answer, bool listed);
+    // Rewards.
+    void requestGiftWithOverlay(int activityId);
+    void answerActivityData(const Json::Value* answer);
+    void answerActivityGift(const Json::Value* answer);
+    void answerCheckCDKey(const Json::Value* answer);
+    void answerSignInData(const Json::Value* answer);
+    void answerSignInReward(const Json::Value* answer);
+    void answerOnlineRewards(const Json::Value* answer);
+    void answerDailyPowerData(const Json::Value* answer);
+    void answerDailyRevertPower(const Json::Value* answer);
+    engine::RefPtr<engine::Array> m_activityList = engine::Array::create();
+    int m_dailyPowerRecovery = 0;
+
+    // Store and payment.
+    // The target is held (unless it is the data manager itself), so it cannot dangle.
+    struct PreOrder {
+        engine::Object* target = nullptr;
+        engine::RefPtr<engine::Object> held;
+        engine::ObjectSelector selector = nullptr;
+        engine::RefPtr<engine::Object> parameter;
+    };
+    bool offerNeedsStones(int price, engine::ObjectSelector offer);
+    void alertText(const std::string& text, float fontSize, bool wrap);
+    void fillProducts(engine::Array* products, const Json::Value& list);
+    void creditPurchase(const Json::Value& answer, int product, bool withPopup);
+    void pollOrderResult();
+    void pollChargeStatus();
+    void answerExtendPackage(const Json::Value* answer);
+    void answerExtendFriend(const Json::Value* answer);
+    void answerMaterialStore(const Json::Value* answer);
+    void answerCommonStore(const Json::Value* answer);
+    void answerBuyMaterial(const Json::Value* answer);
+    void answerBuyBigPower(const Json::Value* answer);
+    void answerStoneListType(const Json::Value* answer);
+    void answerOrderResult(const Json::Value* answer);
+    void answerChargeStatus(const Json::Value* answer);
+    engine::RefPtr<engine::Array> m_materialProducts = engine::Array::create();
+    engine::RefPtr<engine::Array> m_commonProducts = engine::Array::create();
+    engine::RefPtr<engine::Array> m_stoneProducts = engine::Array::create();
+    engine::RefPtr<ZyMStoneListData> m_chosenStone = ZyMStoneListData::create();
+    engine::RefPtr<engine::String> m_pendingOrderId;
+    engine::RefPtr<ZyTreasureData> m_pendingBundle;
+    PreOrder m_preOrder;
+    int m_orderPollCount = 0;
+    int64_t m_orderPollStart = 0;
+    std::string m_polledOrder;
+    std::set<std::string> m_creditedOrders;
+    int m_chargePollCount = 0;
     engine::RefPtr<engine::Array> m_socialList = engine::Array::create();
     // Nothing sets it: the id search screen searches anew every time.
     std::string m_lastSearchedId;
@@ -553,7 +670,6 @@ private:
     int m_onlineBeginTime = 0;
     engine::RefPtr<engine::Array> m_onlineRewards;
     engine::RefPtr<engine::Action> m_pollAction;
-    int m_applyCount = 0;
     int m_unreadMailCount = 0;
     int m_newMailCount = 0;
     engine::RefPtr<ZyNoticeData> m_noticeData = ZyNoticeData::create();

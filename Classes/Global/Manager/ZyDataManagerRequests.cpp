@@ -124,6 +124,7 @@ void ZyDataManager::forgetTarget(engine::Object* target) {
     for (auto& entry : m_callbacks)
         if (entry.second.target == target) entry.second = TargetAction();
     if (netErrorCancelAction.target == target) netErrorCancelAction = TargetAction();
+    if (m_preOrder.target == target) m_preOrder = PreOrder();
 }
 
 void ZyDataManager::addBasicRequestValue(Json::Value& request) {

@@ -145,7 +145,7 @@ void ZyDataManager::answerProcessFriendRequest(const Json::Value* answer) {
     }
     if (m_playerData && convertValueToInt(ss, jsonMember(*answer, "request_result")) == 1)
         m_playerData->setHasFriendsNum(m_playerData->getHasFriendsNum() + 1);
-    --m_applyCount;
+    --m_friendApplyCount;
     SceneManager::sharedInstance()->updateNotifications(0);
     runCallback(one(), kEventProcessFriendRequest);
 }
@@ -159,7 +159,7 @@ void ZyDataManager::requestNotification() {
 void ZyDataManager::answerNotification(const Json::Value* answer) {
     if (!checkResult(*answer)) return;
     std::stringstream ss;
-    m_applyCount = convertValueToInt(ss, jsonMember(*answer, "apply_count"));
+    m_friendApplyCount = convertValueToInt(ss, jsonMember(*answer, "apply_count"));
     SceneManager::sharedInstance()->updateNotifications(0);
 }
 

@@ -66,6 +66,12 @@ void ZyDataManager::clearRepeatActionAndSchedule() {
 }
 
 void ZyDataManager::updatePlayerData(float) {
+    // A call parked until loading finished (a charge-status request) runs once the player is in.
+    if (m_afterLoadCall) {
+        const std::function<void()> call = std::move(m_afterLoadCall);
+        m_afterLoadCall = nullptr;
+        call();
+    }
     ZyPlayerData* player = m_playerData;
     if (!player || player->getRolePower() >= player->getRolePowerMax()) return;
     const int64_t now = localSeconds();

@@ -152,7 +152,7 @@ TEST(ZyDataManagerSocial, ProcessingRemovesTheFirstApplicantAndCountsAFriend) {
     road.login();
     road.data->requestNotification();
     road.reply("user.getNotification", R"({"result": true, "apply_count": "3"})");
-    EXPECT_EQ(road.data->getApplyCount(), 3);
+    EXPECT_EQ(road.data->getFriendApplyCount(), 3);
     road.data->requestFriendApply();
     road.reply("friend.getApply", R"({"result": true, "role_info": [
         {"role_id": "8", "role_nickname": "a"}, {"role_id": "9"}, {"role_id": "8"}]})");
@@ -171,11 +171,11 @@ TEST(ZyDataManagerSocial, ProcessingRemovesTheFirstApplicantAndCountsAFriend) {
     }
     EXPECT_EQ(roleIds(road.data->getSocialList()), std::vector<std::string>{"3:9"});
     EXPECT_EQ(road.data->getPlayerData()->getHasFriendsNum(), friends + 1);
-    EXPECT_EQ(road.data->getApplyCount(), 1);
+    EXPECT_EQ(road.data->getFriendApplyCount(), 1);
     // A refused notification leaves the count.
     road.data->requestNotification();
     road.reply("user.getNotification", R"({"result": false, "apply_count": 7})");
-    EXPECT_EQ(road.data->getApplyCount(), 1);
+    EXPECT_EQ(road.data->getFriendApplyCount(), 1);
 }
 
 TEST(ZyDataManagerSocial, SearchingTheLastIdAnswersAtOnce) {

@@ -1,0 +1,259 @@
+// The data manager's reward actions: the activity list, the fixed activity gifts, gift codes,
+// the monthly sign-in, the online-time rewards and the daily free stamina.
+#include <sstream>
+
+#include "Activity/ZyActivitySignInData.h"
+#include "Global/Data/CGameData.h"
+#include "Global/Data/ZyActivityData.h"
+#include "Global/Data/ZyCardData.h"
+#include "Global/Data/ZyRewardData.h"
+#include "Global/Manager/SceneManager.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyRequestUrls.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyLayer.h"
+#include "Global/Utils/JsonFields.h"
+#include "Global/Utils/JsonReaders.h"
+#include "Pets/ZyPetInfoDetail.h"
+#include "Pets/ZySummonPetEffect.h"
+#include "Platform/RuneDashActivity.h"
+
+namespace {
+ZyLayer* runningScreen() { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
+engine::Integer* one() { return engine::Integer::create(1); }
+int intOf(const Json::Value& answer, const char* key) {
+    std::stringstream ss;
+    return convertValueToInt(ss, jsonMember(answer, key));
+}
+}  // namespace
+
+void ZyDataManager::requestActivityData() {
+    Json::Value fields;
+    fields["version"] = getVersion();
+    sendBasic(kActivityDataRequest, &ZyDataManager::answerActivityData, fields);
+}
+
+void ZyDataManager::requestGetActivityGiftData(int activityId) {
+    Json::Value fields;
+    fields["activity_id"] = std::to_string(activityId);
+    sendBasic(kGetActivityGiftRequest, &ZyDataManager::answerActivityGift, fields);
+}
+
+void ZyDataManager::requestCheckCDKey(const std::string& code) {
+    Json::Value fields;
+    fields["cdkey"] = code;
+    sendBasic(kCheckCDKeyRequest, &ZyDataManager::answerCheckCDKey, fields);
+}
+
+void ZyDataManager::requsetSignInData() {
+    sendBasic(kGetSignInDataRequest, &ZyDataManager::answerSignInData);
+}
+
+void ZyDataManager::requsetSignInReward() {
+    sendBasic(kGetSignInRewardRequest, &ZyDataManager::answerSignInReward);
+}
+
+void ZyDataManager::requestOnlineRewards(int rewardIndex) {
+    Json::Value fields;
+    fields["reward_idx"] = rewardIndex;
+    sendBasic(kGetOnlineRewardRequest, &ZyDataManager::answerOnlineRewards, fields);
+}
+
+void ZyDataManager::requestDailyPowerRecoveryData() {
+    Json::Value fields;
+    fields["get_daily_powerRecovery_number"] = "1";
+    sendBasic(kGetDailyRevertPowerDataRequest, &ZyDataManager::answerDailyPowerData, fields);
+}
+
+void ZyDataManager::requestDailyRevertPower() {
+    Json::Value fields;
+    fields["dailyPowerRecovery"] = m_dailyPowerRecovery;
+    sendBasic(kDailyRevertPowerRequest, &ZyDataManager::answerDailyRevertPower, fields);
+}
+
+// The special-activity screen's buttons.
+
+void ZyDataManager::requestGiftWithOverlay(int activityId) {
+    requestGetActivityGiftData(activityId);
+    if (ZyLayer* screen = runningScreen()) screen->showNetWorkLoading();
+}
+void ZyDataManager::getActivityMonth(engine::Object*) {
+    requestGiftWithOverlay(kActivityMonthCard);
+}
+void ZyDataManager::getActivityEquip(engine::Object*) { requestGiftWithOverlay(kActivityEquip); }
+void ZyDataManager::getActivityMStone(engine::Object*) { requestGiftWithOverlay(kActivityMStone); }
+void ZyDataManager::getActivityHelpPoint(engine::Object*) {
+    requestGiftWithOverlay(kActivityHelpPoint);
+}
+
+void ZyDataManager::getActivityEquipFinish(engine::Object* card) {
+    auto* gift = dynamic_cast<ZyCardData*>(card);
+    ZyLayer* screen = runningScreen();
+    if (!gift || !screen) return;
+    ZyPetInfoDetail* detail = ZyPetInfoDetail::create(gift, 0);
+    if (!detail) return;
+    detail->showRareRarity(gift->getPetStartLev());
+    screen->addChild(detail, 99);
+}
+
+// Answers.
+
+void ZyDataManager::answerActivityData(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventActivityData);
+    m_activityList->removeAllObjects();
+    std::stringstream ss;
+    const Json::Value& maps = jsonMember(*answer, "map_info");
+    if (maps.isArray()) {
+        for (const Json::Value& entry : maps) {
+            const Json::Value& type = jsonMember(entry, "map_type");
+            // The type must come as text; a number is skipped.
+            if (!type.isString()) continue;
+            const int kind = convertToInt(ss, type.asString());
+            ZyActivityData* record = nullptr;
+            if (kind >= 0 && kind <= 3) {
+                ZyActivityTimeData* timed = ZyActivityTimeData::create();
+                timed->loadData(entry);
+                if (m_playerData) timed->setActivityProgress(m_playerData->getActivityProgress());
+                m_activityList->addObject(timed);
+                continue;
+            }
+            if (kind == 101)
+                record = ZyActivityListData::create();
+            else if (kind >= 102 && kind <= 107)
+                record = ZyActivityJumpData::create();
+            if (!record) continue;
+            record->loadData(entry);
+            m_activityList->addObject(record);
+        }
+    }
+    runCallback(one(), kEventActivityData);
+}
+
+void ZyDataManager::answerActivityGift(const Json::Value* answer) {
+    const bool hasId = jsonHasMember(*answer, "activity_id");
+    const int id = intOf(*answer, "activity_id");
+    SceneManager* scenes = SceneManager::sharedInstance();
+    if (!checkResult(*answer)) {
+        clearCallback(kEventActivityGift);
+        // Refusals that still carry the player's new figures.
+        if (!hasId || !m_playerData) return;
+        ZyPlayerData* player = m_playerData;
+        if (id == kActivityHelpPoint) {
+            player->setRoleHelpPoint(intOf(*answer, "role_help_point"));
+            player->setActivity_HelpPoint(player->getActivity_HelpPoint() + 1);
+        } else if (id == kActivityMStone) {
+            player->setRoleMStone(intOf(*answer, "role_mstone"));
+            player->setActivity_Mstone(player->getActivity_Mstone() + 1);
+        } else if (id == kActivityMonthCard) {
+            player->setRoleMStone(intOf(*answer, "role_mstone"));
+            player->setMonthCardMstoneDaily(1);
+        } else {
+            return;
+        }
+        scenes->updateAllHeadInfo();
+        scenes->updateNotifications(2);
+        return;
+    }
+    if (ZyLayer* screen = runningScreen()) screen->hideNetWorkLoading();
+    if (hasId && id == kActivityEquip) {
+        const Json::Value& equip = jsonMember(*answer, "activity_equip");
+        ZyCardData* card = ZyCardData::createWithJson(equip);
+        if (card && m_playerData) {
+            m_playerData->addNewPet(card);
+            m_playerData->setActivity_Equip(m_playerData->getActivity_Equip() + 1);
+        }
+        ZyLayer* screen = runningScreen();
+        if (card && screen) {
+            ZySummonPetEffect* effect = ZySummonPetEffect::create(card->getPetStartLev(), 0);
+            if (effect) {
+                effect->setEndAction(this,
+                                     engine::selector<engine::ObjectSelector>(
+                                         &ZyDataManager::getActivityEquipFinish),
+                                     card);
+                screen->addChild(effect, 100);
+            }
+        }
+        scenes->updateNotifications(2);
+        runCallback(nullptr, kEventActivityGift);
+        return;
+    }
+    if (hasId && id == kActivityMonthCard) {
+        if (intOf(*answer, "error_code") == kActivityMonthCard)
+            ZyBattleMenuLayer::showConfirm(
+                CGameData::sharedInstance()->GetDisStr(616), 32, scenes,
+                engine::selector<engine::ObjectSelector>(&SceneManager::goStoreScene), nullptr,
+                nullptr, nullptr, nullptr, false, 0, 1);
+        runCallback(nullptr, kEventActivityGift);
+        return;
+    }
+    const Json::Value& gift = jsonMember(*answer, "gift_info");
+    ZyTreasureData* bundle = ZyTreasureData::create();
+    bundle->setCoin(intOf(gift, "coin"));
+    bundle->setMStone(intOf(gift, "mstone"));
+    bundle->setFriendPoint(intOf(gift, "help_point"));
+    // A card only from a single card object: an answer without one adds none.
+    const Json::Value& pet = jsonMember(gift, "pet_info");
+    if (pet.isObject() && !pet.empty()) {
+        engine::Array* cards = engine::Array::create();
+        if (ZyCardData* card = ZyCardData::createWithJson(pet)) cards->addObject(card);
+        bundle->setPets(cards);
+    }
+    scenes->updateNotifications(2);
+    runCallback(bundle, kEventActivityGift);
+}
+
+void ZyDataManager::answerCheckCDKey(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventGiftCode);
+    ZyCDKeyRewardData* reward = ZyCDKeyRewardData::create();
+    reward->loadData(jsonMember(*answer, "rewards"));
+    runCallback(reward, kEventGiftCode);
+}
+
+void ZyDataManager::answerSignInData(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventSignInData);
+    ZyActivitySignInDataList* calendar = nullptr;
+    if (!answer->isNull()) {
+        calendar = ZyActivitySignInDataList::create();
+        calendar->loadData(*answer);
+    }
+    runCallback(calendar, kEventSignInData);
+}
+
+void ZyDataManager::answerSignInReward(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventSignInReward);
+    ZyActivitySignInData* reward = ZyActivitySignInData::create();
+    reward->loadData(*answer);
+    runCallback(reward, kEventSignInReward);
+}
+
+void ZyDataManager::answerOnlineRewards(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventOnlineReward);
+    if (!answer->isNull() && m_playerData) {
+        ZyPlayerData* player = m_playerData;
+        player->setRoleGil(intOf(*answer, "role_coin"));
+        player->setRoleMStone(intOf(*answer, "role_mstone"));
+        player->setRoleHelpPoint(intOf(*answer, "role_help_point"));
+        const Json::Value& pets = jsonMember(*answer, "RewardPet");
+        if (pets.isArray())
+            for (const Json::Value& json : pets)
+                if (ZyCardData* card = ZyCardData::createWithJson(json)) player->addNewPet(card);
+        SceneManager::sharedInstance()->updateAllHeadInfo();
+    }
+    runCallback(nullptr, kEventOnlineReward);
+}
+
+void ZyDataManager::answerDailyPowerData(const Json::Value* answer) {
+    m_dailyPowerRecovery = 0;
+    if (!checkResult(*answer)) return clearCallback(kEventDailyPowerData);
+    m_dailyPowerRecovery = intOf(*answer, "get_daily_powerRecovery_number");
+    runCallback(one(), kEventDailyPowerData);
+}
+
+void ZyDataManager::answerDailyRevertPower(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventDailyPower);
+    if (m_playerData && jsonHasMember(*answer, "role_power")) {
+        m_playerData->setRolePower(intOf(*answer, "role_power"));
+        SceneManager::sharedInstance()->updateAllHeadInfo();
+    }
+    runCallback(one(), kEventDailyPower);
+}

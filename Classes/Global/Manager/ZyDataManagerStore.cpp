@@ -1,0 +1,532 @@
+// The data manager's store and payment actions: the paid offers with their detour when magic
+// stones are lacking, the material and common stores, the big-power boost, the magic-stone
+// products, and the confirmation of a channel payment by bounded polls of the game server.
+#include <sstream>
+
+#include "Battle/ZyBattleScene.h"
+#include "Global/Data/CGameData.h"
+#include "Global/Data/ZyCardData.h"
+#include "Global/Data/ZyRewardData.h"
+#include "Global/Manager/SceneManager.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyRequestUrls.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyButton.h"
+#include "Global/UI/ZyLabel.h"
+#include "Global/UI/ZyLayer.h"
+#include "Global/UI/ZySprite.h"
+#include "Global/Utils/JsonFields.h"
+#include "Global/Utils/JsonReaders.h"
+#include "Store/ZyMStoneListData.h"
+#include "Store/ZyStore.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/platform/Clock.h"
+
+namespace {
+const int kMonthCardProduct = 20001;
+// A charge-status refusal meaning "not paid yet".
+const int kNotPaidYet = 20001;
+const int kFriendMaxCap = 300;
+const int kPollActionTag = 0x5a01;
+const int kChargeActionTag = 0x5a02;
+
+ZyLayer* runningScreen() { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
+void showLoading() {
+    if (ZyLayer* screen = runningScreen()) screen->showNetWorkLoading();
+}
+void hideLoading() {
+    if (ZyLayer* screen = runningScreen()) screen->hideNetWorkLoading();
+}
+engine::Integer* one() { return engine::Integer::create(1); }
+int intOf(const Json::Value& answer, const char* key) {
+    std::stringstream ss;
+    return convertValueToInt(ss, jsonMember(answer, key));
+}
+void removePopup(engine::Object* popup) {
+    if (auto* node = dynamic_cast<engine::Node*>(popup)) node->removeFromParent();
+}
+// The cards of an array by the id rule, each loaded from its element.
+engine::Array* cardsOf(const Json::Value& list) {
+    engine::Array* cards = engine::Array::create();
+    if (!list.isArray()) return cards;
+    for (const Json::Value& json : list)
+        if (ZyCardData* card = ZyCardData::createWithJson(json)) cards->addObject(card);
+    return cards;
+}
+}  // namespace
+
+int ZyDataManager::productIndexOfOrder(const std::string& order) {
+    size_t dash = order.find('-');
+    if (dash == std::string::npos) return 0;
+    std::string rest = order.substr(dash + 1);
+    dash = rest.find('-');
+    if (dash != std::string::npos) rest = rest.substr(dash + 1);
+    int index = 0;
+    for (char c : rest) {
+        if (c < '0' || c > '9' || index > 100000000) break;
+        index = index * 10 + (c - '0');
+    }
+    return index;
+}
+
+void ZyDataManager::alertText(const std::string& text, float fontSize, bool wrap) {
+    m_shownAlerts.push_back(text);
+    ZyBattleMenuLayer::showAlert(text, fontSize, nullptr, nullptr, nullptr, wrap, 0, 1, true);
+}
+
+// Paid offers.
+
+void ZyDataManager::setPreOrderAction(engine::Object* target, engine::ObjectSelector selector,
+                                      engine::Object* parameter) {
+    m_preOrder.target = target;
+    m_preOrder.held = target == this ? nullptr : target;
+    m_preOrder.selector = selector;
+    m_preOrder.parameter = parameter;
+}
+
+bool ZyDataManager::offerNeedsStones(int price, engine::ObjectSelector offer) {
+    if (!m_playerData || m_playerData->getRoleMStone() >= price) return false;
+    ZyStore::showMstoneLack();
+    setPreOrderAction(this, offer, nullptr);
+    return true;
+}
+
+void ZyDataManager::goRecoveryPowerCallback(engine::Object* popup) {
+    removePopup(popup);
+    if (offerNeedsStones(g_zyStoneNumToRecoveryPower, engine::selector<engine::ObjectSelector>(
+                                                          &ZyDataManager::goRecoveryPowerCallback)))
+        return;
+    setHttpRequetEventCallBack(
+        this,
+        engine::selector<engine::ObjectSelector>(&ZyDataManager::recoveryPowerSuccessCallback),
+        kEventRecoverPower);
+    requestRecoveryPower(false);
+    showLoading();
+}
+
+void ZyDataManager::goExtendPackageCallback(engine::Object* popup) {
+    removePopup(popup);
+    if (offerNeedsStones(g_zyStoneNumToExtendPackage, engine::selector<engine::ObjectSelector>(
+                                                          &ZyDataManager::goExtendPackageCallback)))
+        return;
+    setHttpRequetEventCallBack(
+        this,
+        engine::selector<engine::ObjectSelector>(&ZyDataManager::extendPackageSuccessCallback),
+        kEventExtendBag);
+    requestExtendPackage();
+    showLoading();
+}
+
+void ZyDataManager::goExtendFriendCallback(engine::Object* popup) {
+    removePopup(popup);
+    if (offerNeedsStones(g_zyStoneNumToExtendFriend, engine::selector<engine::ObjectSelector>(
+                                                         &ZyDataManager::goExtendFriendCallback)))
+        return;
+    setHttpRequetEventCallBack(
+        this, engine::selector<engine::ObjectSelector>(&ZyDataManager::extendFriendSuccessCallback),
+        kEventExtendFriend);
+    requestExtendFriend();
+    showLoading();
+}
+
+namespace {
+bool succeeded(engine::Object* result) {
+    auto* number = dynamic_cast<engine::Integer*>(result);
+    return number && number->getValue() != 0;
+}
+}  // namespace
+
+void ZyDataManager::recoveryPowerSuccessCallback(engine::Object* result) {
+    hideLoading();
+    if (!succeeded(result) || !m_playerData) return;
+    alertText(CGameData::sharedInstance()->GetDisStr(276), 30, false);
+    if (g_zyStoneNumToRecoveryPower)
+        m_playerData->setRoleMStone(m_playerData->getRoleMStone() - g_zyStoneNumToRecoveryPower);
+    m_playerData->setRolePower(m_playerData->getRolePowerMax());
+    SceneManager::sharedInstance()->updateAllHeadInfo();
+}
+
+void ZyDataManager::extendPackageSuccessCallback(engine::Object* result) {
+    hideLoading();
+    if (!succeeded(result) || !m_playerData) return;
+    alertText(CGameData::sharedInstance()->GetDisStr(277), 30, false);
+    m_playerData->setRoleMStone(m_playerData->getRoleMStone() - g_zyStoneNumToExtendPackage);
+    m_playerData->setRoleBagMax(m_playerData->getRoleBagMax() + 5);
+    SceneManager::sharedInstance()->updateAllHeadInfo();
+}
+
+void ZyDataManager::extendFriendSuccessCallback(engine::Object* result) {
+    hideLoading();
+    if (!succeeded(result) || !m_playerData) return;
+    alertText(CGameData::sharedInstance()->GetDisStr(429), 30, false);
+    m_playerData->setRoleMStone(m_playerData->getRoleMStone() - g_zyStoneNumToExtendFriend);
+    const int more = m_playerData->getMaxFriendsNum() + 5;
+    m_playerData->setMaxFriendsNum(more > kFriendMaxCap ? kFriendMaxCap : more);
+    SceneManager::sharedInstance()->updateAllHeadInfo();
+}
+
+void ZyDataManager::requestExtendBag() {
+    record("requestExtendBag", {});
+    setHttpRequetEventCallBack(
+        this,
+        engine::selector<engine::ObjectSelector>(&ZyDataManager::extendPackageSuccessCallback),
+        kEventExtendBag);
+    requestExtendPackage();
+}
+
+// Requests.
+
+void ZyDataManager::requestExtendPackage() {
+    Json::Value fields;
+    fields["product_number"] = "1";
+    sendBasic(kExtendPackageReuqest, &ZyDataManager::answerExtendPackage, fields);
+}
+
+void ZyDataManager::requestExtendFriend() {
+    sendBasic(kExtendFriendReuqest, &ZyDataManager::answerExtendFriend);
+}
+
+void ZyDataManager::requestGetMaterialStore() {
+    Json::Value fields;
+    fields["product_number"] = "1";
+    sendBasic(kGetMaterialStoreRequest, &ZyDataManager::answerMaterialStore, fields);
+}
+
+void ZyDataManager::requestGetCommonStore() {
+    Json::Value fields;
+    fields["product_number"] = "2";
+    sendBasic(kGetCommonStoreRequest, &ZyDataManager::answerCommonStore, fields);
+}
+
+void ZyDataManager::requestBuyMaterialStore(int productId, int storeId) {
+    Json::Value fields;
+    fields["store_id"] = std::to_string(storeId);
+    fields["product_number"] = "1";
+    fields["product_id"] = std::to_string(productId);
+    sendBasic(kBuyMaterialStoreRequest, &ZyDataManager::answerBuyMaterial, fields);
+}
+
+void ZyDataManager::requestBuyBigPower() {
+    sendBasic(kDailyBuyBigPowerRequest, &ZyDataManager::answerBuyBigPower);
+}
+
+void ZyDataManager::requestGetStoneListType() {
+    Json::Value request(Json::objectValue);
+    request["time"] = std::to_string(engine::Clock::getInstance()->wallSeconds());
+    request["platform"] = "QiHu";
+    sendHTTPRequest(request, kGetStoneListTypeReuqest, &ZyDataManager::answerStoneListType);
+}
+
+// Answers.
+
+void ZyDataManager::answerExtendPackage(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventExtendBag);
+    runCallback(one(), kEventExtendBag);
+}
+
+void ZyDataManager::answerExtendFriend(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventExtendFriend);
+    runCallback(one(), kEventExtendFriend);
+}
+
+void ZyDataManager::fillProducts(engine::Array* products, const Json::Value& list) {
+    products->removeAllObjects();
+    if (!list.isArray()) return;
+    for (const Json::Value& entry : list) {
+        ZyMaterialData* product = ZyMaterialData::create();
+        product->loadData(entry);
+        products->addObject(product);
+    }
+}
+
+void ZyDataManager::answerMaterialStore(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventMaterialStore);
+    fillProducts(m_materialProducts, jsonMember(*answer, "product_list"));
+    runCallback(one(), kEventMaterialStore);
+}
+
+void ZyDataManager::answerCommonStore(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventCommonStore);
+    fillProducts(m_commonProducts, jsonMember(*answer, "product_list"));
+    runCallback(one(), kEventCommonStore);
+}
+
+void ZyDataManager::answerBuyMaterial(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventBuyMaterial);
+    if (!hasCallback(kEventBuyMaterial)) return;
+    std::stringstream ss;
+    auto usable = [&ss](const Json::Value& json) {
+        return json.isObject() && convertValueToInt(ss, jsonMember(json, "pet_conf_id")) <= 19999;
+    };
+    const Json::Value& all = jsonMember(*answer, "allpets");
+    if (all.isNull()) {
+        engine::Array* cards = engine::Array::create();
+        const Json::Value& info = jsonMember(*answer, "pet_info");
+        if (info.isArray() || info.isObject())
+            for (const Json::Value& json : info)
+                if (usable(json))
+                    if (ZyCardData* card = ZyCardData::createWithJson(json)) cards->addObject(card);
+        runCallback(cards, kEventBuyMaterial);
+        return;
+    }
+    if (all.isArray() && m_playerData) {
+        for (const Json::Value& json : all) {
+            if (!usable(json)) continue;
+            ZyCardData* card = ZyCardData::createWithJson(json);
+            if (!card) continue;
+            auto* pet = dynamic_cast<ZyPetData*>(card);
+            if (card->getPetConfId() == 1 && pet) {
+                // The tutorial's first pet leads every team. It joins the bag too: a team slot
+                // shows only a pet of the bag.
+                m_playerData->addNewPet(pet);
+                for (int team = ZyPlayerData::kTeams - 1; team >= 0; --team) {
+                    m_playerData->setCurrentTeamIndex(team);
+                    m_playerData->setTeamPetAtIndex(pet, 0);
+                }
+            } else {
+                m_playerData->addNewPet(card);
+            }
+        }
+    }
+    runCallback(nullptr, kEventBuyMaterial);
+}
+
+void ZyDataManager::answerBuyBigPower(const Json::Value* answer) {
+    if (!checkResult(*answer)) {
+        hideLoading();
+        return clearCallback(kEventBuyBigPower);
+    }
+    if (m_playerData) {
+        ZyPlayerData* player = m_playerData;
+        const int deadline = intOf(jsonMember(*answer, "bigPowerBuffer"), "deadline");
+        player->setRoleMStone(intOf(*answer, "role_mstone"));
+        player->setMaxDeclineNum(player->getMaxDeclineNum() + getBigPowerIncrease());
+        player->setBigPowerState(true);
+        player->setBigPowerRemainTime(deadline);
+        if (player->hasMonthCard() &&
+            player->getMonthCardBigPowerFree() < getMonthCardFreeBigPowerTimes())
+            player->setMonthCardBigPowerFree(player->getMonthCardBigPowerFree() + 1);
+        SceneManager::sharedInstance()->updateAllHeadInfo();
+    }
+    runCallback(one(), kEventBuyBigPower);
+}
+
+void ZyDataManager::answerStoneListType(const Json::Value* answer) {
+    if (!checkResult(*answer)) return clearCallback(kEventStoneListType);
+    const Json::Value& platform = jsonMember(*answer, "platform");
+    if (!platform.isNull()) {
+        m_stoneProducts->removeAllObjects();
+        std::stringstream ss;
+        if (platform.isObject()) {
+            for (const std::string& name : platform.getMemberNames()) {
+                Json::Value member = jsonMember(platform, name.c_str());
+                if (!member.isObject()) continue;
+                member["index"] = name;
+                ZyMStoneListData* product = ZyMStoneListData::create();
+                if (!product->loadData(member)) continue;
+                // Before the first product with a greater index, after equal ones.
+                unsigned at = 0;
+                while (at < m_stoneProducts->count() &&
+                       static_cast<ZyMStoneListData*>(m_stoneProducts->objectAtIndex(at))
+                               ->getIndex() <= product->getIndex())
+                    ++at;
+                m_stoneProducts->insertObject(product, at);
+            }
+        }
+    }
+    runCallback(one(), kEventStoneListType);
+}
+
+void ZyDataManager::setQiHuStoneListData(ZyMStoneListData* product) {
+    if (!product) return;
+    m_chosenStone->setIndex(product->getIndex());
+    m_chosenStone->setPrice(product->getPrice());
+    m_chosenStone->setNum(product->getNum());
+}
+
+// Payment confirmation by order result.
+
+void ZyDataManager::thirdPartyPayCallback(const std::string& order, bool retry) {
+    if (order.empty()) return;
+    record("thirdPartyPayCallback", {order, retry ? "true" : "false"});
+    hideLoading();
+    const int64_t now = engine::Clock::getInstance()->nowNanos();
+    if (!retry) {
+        m_orderPollCount = 0;
+        m_orderPollStart = now;
+    } else {
+        ++m_orderPollCount;
+        // Bounded: the server may confirm later; the player's next data then holds the stones.
+        if (m_orderPollCount > kMaxOrderPolls ||
+            now - m_orderPollStart > static_cast<int64_t>(kMaxOrderPollSeconds) * 1000000000) {
+            m_polledOrder.clear();
+            alertText(CGameData::sharedInstance()->GetDisStr(kPaymentUnconfirmedString), 30, true);
+            return;
+        }
+    }
+    showLoading();
+    m_polledOrder = order;
+    // One poll waits at a time.
+    stopActionByTag(kPollActionTag);
+    engine::Action* poll = engine::Sequence::create(
+        {engine::Delay::create(retry ? 1.5f : 0.05f),
+         engine::CallFunction::create(
+             this, engine::selector<engine::VoidSelector>(&ZyDataManager::pollOrderResult))});
+    poll->setTag(kPollActionTag);
+    runAction(poll);
+}
+
+void ZyDataManager::pollOrderResult() {
+    if (!m_polledOrder.empty()) requestOrderResult(m_polledOrder);
+}
+
+void ZyDataManager::requestOrderResult(const std::string& order) {
+    hideLoading();
+    Json::Value fields;
+    fields["order"] = order;
+    sendBasic(kGetOrderResultRequest, &ZyDataManager::answerOrderResult, fields);
+}
+
+void ZyDataManager::creditPurchase(const Json::Value& answer, int product, bool withPopup) {
+    ZyPlayerData* player = m_playerData;
+    if (!player) return;
+    const int bought = intOf(answer, "order_mstone");
+    player->setRoleMStone(intOf(answer, "role_mstone") + bought);
+    if (product == kMonthCardProduct) {
+        alertText(ZyFormatDisStr(611, bought, getMonthCardFreeBigPowerTimes()), 30, true);
+        player->setMonthCardRemainTime(intOf(answer, "monthcard_deadline"));
+    } else {
+        player->setIsFirstBuyMstone(intOf(answer, "firstbuy"));
+        ZyTreasureData* bundle = ZyTreasureData::create();
+        bundle->setMStone(bought);
+        const Json::Value& pets = jsonMember(answer, "RewardEquip_pets");
+        const int promotion = intOf(answer, "spanBuyMstone_sum");
+        if (pets.isArray() && promotion != 0) {
+            engine::Array* cards = cardsOf(pets);
+            bundle->setPets(cards);
+            if (cards->count() > 1) bundle->setPromotionSum(promotion);
+            m_pendingBundle = bundle;
+        }
+        if (withPopup)
+            ZyStore::showTreasureDataAttach(bundle,
+                                            CGameData::sharedInstance()->GetDisStr(
+                                                player->getIsFirstBuyMstone() == 1 ? 502 : 17));
+    }
+    SceneManager::sharedInstance()->updateAllHeadInfo();
+}
+
+void ZyDataManager::answerOrderResult(const Json::Value* answer) {
+    const Json::Value& order = jsonMember(*answer, "order");
+    if (!checkResult(*answer)) {
+        // Not confirmed yet: ask again, within the bound.
+        if (order.isString() && !m_polledOrder.empty())
+            thirdPartyPayCallback(order.asString(), true);
+        return;
+    }
+    hideLoading();
+    const std::string text = order.isString() ? order.asString() : m_polledOrder;
+    // An order is credited once, however many answers confirm it.
+    if (!m_creditedOrders.insert(text).second) return;
+    if (text == m_polledOrder) m_polledOrder.clear();
+    creditPurchase(*answer, productIndexOfOrder(text), true);
+}
+
+// Payment confirmation by charge status.
+
+void ZyDataManager::requestChargeStatus() {
+    record("requestChargeStatus", {});
+    ZyLayer* screen = runningScreen();
+    if (screen && !screen->haveInformationBlock()) screen->showNetWorkLoading();
+    Json::Value fields(Json::objectValue);
+    if (m_pendingOrderId) fields["order_id"] = m_pendingOrderId->getString();
+    sendBasic(kGetChargeStatusRequest, &ZyDataManager::answerChargeStatus, fields);
+}
+
+void ZyDataManager::pollChargeStatus() { requestChargeStatus(); }
+
+void ZyDataManager::answerChargeStatus(const Json::Value* answer) {
+    ZyNetErrorCode* envelope = ZyNetErrorCode::create();
+    envelope->loadData(*answer);
+    ZyLayer* screen = runningScreen();
+    if (envelope->getResult()) {
+        m_chargePollCount = 0;
+        if (screen) screen->removeInformationBlock();
+        const int product = intOf(*answer, "orderIndx");
+        creditPurchase(*answer, product, false);
+        if (product != kMonthCardProduct)
+            runCallback(engine::Integer::create(intOf(*answer, "order_mstone")),
+                        kEventChargeStatus);
+        return;
+    }
+    if (screen) screen->hideNetWorkLoading();
+    if (envelope->getErrorCode() == kNotPaidYet && m_chargePollCount < kMaxChargePolls) {
+        ++m_chargePollCount;
+        if (screen && !screen->haveInformationBlock()) {
+            ZyBattleMenuLayer* block = ZyBattleMenuLayer::create(true, 0, true, false);
+            if (block) {
+                for (int id : {272, 273})
+                    block->addChild(ZyLabel::create(CGameData::sharedInstance()->GetDisStr(id),
+                                                    "JLinXin.ttf", 32));
+                screen->addInformationBlock(block);
+            }
+        }
+        stopActionByTag(kChargeActionTag);
+        engine::Action* poll = engine::Sequence::create(
+            {engine::Delay::create(10.0f),
+             engine::CallFunction::create(
+                 this, engine::selector<engine::VoidSelector>(&ZyDataManager::pollChargeStatus))});
+        poll->setTag(kChargeActionTag);
+        runAction(poll);
+        return;
+    }
+    // Refused, or still unpaid after the last poll.
+    m_chargePollCount = 0;
+    if (screen) screen->removeInformationBlock();
+    if (envelope->getErrorCode() == kNotPaidYet)
+        alertText(CGameData::sharedInstance()->GetDisStr(kPaymentUnconfirmedString), 30, true);
+    else if (envelope->getMessage())
+        showAlert(envelope->getMessage()->getString());
+    clearCallback(kEventChargeStatus);
+}
+
+// After the reward pop-up.
+
+void ZyDataManager::callback_repeatPreOrderEvent(engine::Object* popup) {
+    removePopup(popup);
+    if (m_pendingBundle && m_pendingBundle->getPromotionSum() > 0) {
+        ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::create(true, 0, true, false);
+        if (dialog) {
+            ZyLabel* label = ZyLabel::create(
+                ZyFormatDisStr(550, m_pendingBundle->getPromotionSum(),
+                               static_cast<int>(m_pendingBundle->getPets()->count())),
+                "JLinXin.ttf", 32, engine::Size(520, 120), engine::TextAlignment::Center);
+            dialog->addChild(label);
+            ZyButton* button = ZyButton::create(
+                ZySprite::createWithSpriteFrameName("zysortbutton_normal-179x46.png"),
+                ZySprite::createWithSpriteFrameName("zysortbutton_selected-179x46.png"), this,
+                engine::selector<engine::ObjectSelector>(&ZyDataManager::confirmReceivecallback));
+            if (button) {
+                button->setButtonBMLabelString(CGameData::sharedInstance()->GetDisStr(59),
+                                               engine::Point());
+                button->setCallbackParamater(dialog);
+                dialog->addChild(button);
+            }
+            const int top = SceneManager::sharedInstance()->getCurLayerTopPriority();
+            if (top < dialog->getTouchPriority()) dialog->setTouchPriority(top - 2);
+            if (ZyLayer* screen = runningScreen()) screen->addChild(dialog, 20);
+        }
+    }
+    if (!m_preOrder.target || !m_preOrder.selector) return;
+    const PreOrder action = m_preOrder;
+    m_preOrder = PreOrder();
+    // A battle screen's action (its revive) runs only while that screen is the one shown.
+    if (dynamic_cast<ZyBattleScene*>(action.target) && action.target != runningScreen()) return;
+    (action.target->*action.selector)(action.parameter);
+}
+
+void ZyDataManager::confirmReceivecallback(engine::Object* dialog) {
+    removePopup(dialog);
+    ZyStore::showBuyMstoneRewardMenu(m_pendingBundle);
+    if (m_pendingBundle) m_pendingBundle->setPromotionSum(0);
+}
