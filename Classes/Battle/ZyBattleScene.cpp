@@ -7,6 +7,7 @@
 #include "Activity/ZyActivity.h"
 #include "Battle/Model/ZyDungeonModel.h"
 #include "Battle/Model/ZyPetModel.h"
+#include "Battle/Scene/ZyBattleControllerSides.h"
 #include "Battle/Scene/ZyBattleMenuBar.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Battle/UI/ZyTiledView.h"
@@ -200,7 +201,9 @@ bool ZyBattleScene::init() {
     m_pendingRuinDefend = engine::Array::create();
     m_pendingRuinDefend->retain();
 
+    ZyControllerSidesFactory controllers(this, this);
     ZyBattleSidesFactory* factory = ZyBattleSidesFactory::shared();
+    if (!factory) factory = &controllers;
     if (factory) m_dungeon = factory->makeDungeonSide();
     engine::Node* view = m_dungeon ? m_dungeon->getView() : nullptr;
     if (view) {

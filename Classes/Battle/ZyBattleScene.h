@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "Battle/AttackForce/ZyAtkForceController.h"
+#include "Battle/Dungeon/ZyDungeonController.h"
 #include "Battle/Scene/ZyBattleRules.h"
 #include "Battle/Scene/ZyBattleSides.h"
 #include "Global/UI/ZyLayer.h"
@@ -31,7 +33,10 @@ private:
     engine::Point m_delta;
 };
 
-class ZyBattleScene : public ZyLayer, public engine::Colorable {
+class ZyBattleScene : public ZyLayer,
+                      public engine::Colorable,
+                      public ZyAtkForceControllerObserver,
+                      public ZyDungeonControllerObserver {
 public:
     static constexpr int kPopupTag = 12;
     static constexpr int kPopupZOrder = 20;
@@ -67,21 +72,21 @@ public:
     bool isOpacityModifyRGB() const override { return false; }
 
     // What the attack-force controller reports.
-    virtual void AtkForceController_beginClear();
-    virtual void AtkForceController_attackEnemy(int slot, ZyDamageStruct* damage,
-                                                const engine::Point& start, ZyPetModel* target);
-    virtual void AtkForceController_attackEnemy(ZySkillEffect* effect, int slot,
-                                                const engine::Point& start);
-    virtual void AtkForceController_finishAttackAction();
-    virtual void AtkForceController_finishAttackSkill();
-    virtual void AtkForceController_atkForceDied();
-    virtual void AtkForceController_requestMonstersSkillEffects(std::set<int>& types);
-    virtual bool checkShouldCastSkill(ZySkillEffect* effect);
+    void AtkForceController_beginClear() override;
+    void AtkForceController_attackEnemy(int slot, ZyDamageStruct* damage,
+                                        const engine::Point& start, ZyPetModel* target) override;
+    void AtkForceController_attackEnemy(ZySkillEffect* effect, int slot,
+                                        const engine::Point& start) override;
+    void AtkForceController_finishAttackAction() override;
+    void AtkForceController_finishAttackSkill() override;
+    void AtkForceController_atkForceDied() override;
+    void AtkForceController_requestMonstersSkillEffects(std::set<int>& types) override;
+    bool checkShouldCastSkill(ZySkillEffect* effect) override;
     // What the dungeon controller reports.
-    virtual void DungeonController_enemyAttack(ZyPetModel* enemy, float delay);
-    virtual void DungeonController_stoneBoardReady();
-    virtual void DungeonController_NextLevelAppear() {}
-    virtual void DungeonController_dungeonComplete();
+    void DungeonController_enemyAttack(ZyPetModel* enemy, float delay) override;
+    void DungeonController_stoneBoardReady() override;
+    void DungeonController_NextLevelAppear() override {}
+    void DungeonController_dungeonComplete() override;
 
     // The victory road.
     void showSucessBorder();

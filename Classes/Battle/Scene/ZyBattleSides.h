@@ -16,8 +16,7 @@ class ZyPetModel;
 class ZySkillEffect;
 class ZyDamageStruct;
 
-// FIXME: the dungeon controller's calls the screen makes; the dungeon controller itself takes
-// this place once it lands.
+// The dungeon controller as the screen uses it (ZyDungeonControllerSide in play).
 class ZyBattleDungeonSide : public engine::Object {
 public:
     virtual engine::Node* getView() = 0;
@@ -42,8 +41,8 @@ public:
     virtual const engine::Color3& getColor() const = 0;
 };
 
-// FIXME: the attack-force controller's calls the screen makes; the controller itself takes this
-// place once it lands.
+// The attack-force controller as the screen uses it, with the team's skill side
+// (ZyAtkForceControllerSide in play).
 class ZyBattleTeamSide : public engine::Object {
 public:
     // The controller's node, a child of the screen.
@@ -70,8 +69,8 @@ public:
     virtual void setColor(const engine::Color3& color) = 0;
 };
 
-// FIXME: makes the two sides for a new battle screen until the controllers land; by default
-// none, and the screen runs without them. Tests install fakes.
+// Makes the two sides of a new battle screen: the real controllers unless another factory is
+// installed (tests install recording stand-ins).
 class ZyBattleSidesFactory {
 public:
     virtual ~ZyBattleSidesFactory() = default;

@@ -183,7 +183,9 @@ TEST(ZyBattleRoad, AKilledBattleResumesAtTheNextLogin) {
     EXPECT_EQ(helper->getRoleId()->getString(), "20002");
     EXPECT_EQ(helper->getListKind(), 0);
     EXPECT_EQ(snapshot->getPlayerHP(), 321);
-    const std::vector<std::string> seen = road.server.actionsSeen();
+    // The stamina timer may report a catch-up at any frame; the battle actions are what count.
+    std::vector<std::string> seen = road.server.actionsSeen();
+    seen.erase(std::remove(seen.begin(), seen.end(), "user.revertPower"), seen.end());
     EXPECT_EQ(seen.back(), "dungeon.createDungeonReward");
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "dungeon.createDungeon"), 1) << "not again";
 

@@ -1,0 +1,107 @@
+// The battle screen's two sides over the real controllers, with the team's skill side: the
+// turn-start bookkeeping of lasting effects, the cast checks, the defence-break continuation and
+// the auto battle.
+#pragma once
+
+#include "Battle/AttackForce/ZyAtkForceController.h"
+#include "Battle/Dungeon/ZyDungeonController.h"
+#include "Battle/Scene/ZyBattleSides.h"
+
+class ZyDungeonControllerSide : public ZyBattleDungeonSide {
+public:
+    static ZyDungeonControllerSide* create(ZyDungeonControllerObserver* observer);
+    ~ZyDungeonControllerSide() override;
+    ZyDungeonController* getController() const { return m_controller; }
+
+    engine::Node* getView() override { return m_controller->getView(); }
+    ZyDungeonModel* getModel() const override { return m_controller->getModel(); }
+    void showNextLevelTeam() override { m_controller->showNextLevelTeam(); }
+    int checkGoNextLevel() override { return m_controller->checkGoNextLevel(); }
+    void finishAttackAction(bool countdown) override {
+        m_controller->finishAttackAction(countdown);
+    }
+    void setIs_AllStoneClear(bool refresh) override { m_controller->setIs_AllStoneClear(refresh); }
+    void defendAttack(int slot, ZyDamageStruct* damage, int index, bool sub) override {
+        m_controller->defendAttack(slot, damage, index, sub);
+    }
+    void defendSkillAttack(int slot, ZySkillEffect* effect, int index) override {
+        m_controller->defendSkillAttack(slot, effect, index);
+    }
+    std::vector<ZyAttackTarget> getAllMonsters(bool sub, ZyDamageStruct* damage) override;
+    std::vector<ZyAttackTarget> getDefendAttackMonsters(bool sub, ZyDamageStruct* damage,
+                                                        ZyPetModel* target) override;
+    std::vector<ZyAttackTarget> getAllMonsters(ZySkillEffect* effect) override;
+    std::vector<ZyAttackTarget> getDefendAttackMonsters(ZySkillEffect* effect) override;
+    // The dungeon view shows no battle-count banner, so the fight has always begun.
+    bool isFightBegun() const override { return true; }
+    void pauseSchedulerAndActions() override;
+    void resumeSchedulerAndActions() override;
+    void setColor(const engine::Color3& color) override { m_controller->setColor(color); }
+    const engine::Color3& getColor() const override { return m_controller->getColor(); }
+
+private:
+    ZyDungeonControllerSide() = default;
+    engine::RefPtr<ZyDungeonController> m_controller;
+};
+
+class ZyAtkForceControllerSide : public ZyBattleTeamSide {
+public:
+    static constexpr float kAutoDelay = 1.0f;
+    static ZyAtkForceControllerSide* create(ZyAtkForceControllerObserver* observer);
+    ZyAtkForceController* getController() const { return m_controller; }
+
+    engine::Node* getNode() override { return m_controller; }
+    bool hasTeam() const override { return m_controller->getAttackForceModel() != nullptr; }
+    int getCurrentHP() const override;
+    void atkForceDieCallback() override { m_controller->atkForceDieCallback(); }
+    void setNoTouch(bool on) override { m_controller->setNoTouch(on); }
+    void setStoneBoardReady() override { m_controller->setStoneBoardReady(); }
+    // Lasting team effects count down (not on the first turn after a resume), type 18 gives its
+    // recovery back when it ends, and the icons close up.
+    void skilllastEffectCalculate() override;
+    void startRandomAutoAttack(bool show) override;
+    void endRandomAutoAttack(bool remove) override;
+    bool isTurnInProgress() const override { return m_controller->isTurnInProgress(); }
+    void setTurnInProgress(bool on) override { m_controller->setTurnInProgress(on); }
+    // The team side's checks; a refusal shows its alert.
+    bool checkShouldCastSkill(ZySkillEffect* effect) override;
+    bool isAtkForceDied() const override { return m_controller->isAtkForceDied(); }
+    void attackedByEnemy(ZyPetModel* enemy) override { m_controller->attackedByEnemy(enemy); }
+    void reset() override { m_controller->reset(); }
+    bool getRuinDefendisContinue() const override {
+        return m_controller->getRuinDefendisContinue();
+    }
+    void setRuinDefendisContinue(bool on) override { m_controller->setRuinDefendisContinue(on); }
+    void RuinDefendSkillEffectContinue(ZySkillEffect* effect) override;
+    bool getIsAllStoneClear() const override;
+    void setColor(const engine::Color3& color) override { m_controller->setColor(color); }
+
+    // One auto turn: the chains drawn, each adding its element's energy (hearts heal), then the
+    // team's attack. It never waits on the panel, so a missing panel cannot stall the turn.
+    void makeRandomAutoAttack();
+    int getTurnCount() const { return m_turns; }
+
+private:
+    ZyAtkForceControllerSide() = default;
+    void polymerizeEffect();
+
+    engine::RefPtr<ZyAtkForceController> m_controller;
+    ZyAtkForceControllerObserver* m_observer = nullptr;
+    int m_turns = 0;
+};
+
+// Makes the real sides; the battle screen uses it when no other factory is installed.
+class ZyControllerSidesFactory : public ZyBattleSidesFactory {
+public:
+    explicit ZyControllerSidesFactory(ZyAtkForceControllerObserver* team,
+                                      ZyDungeonControllerObserver* dungeon)
+        : m_team(team), m_dungeon(dungeon) {}
+    ZyBattleDungeonSide* makeDungeonSide() override {
+        return ZyDungeonControllerSide::create(m_dungeon);
+    }
+    ZyBattleTeamSide* makeTeamSide() override { return ZyAtkForceControllerSide::create(m_team); }
+
+private:
+    ZyAtkForceControllerObserver* m_team;
+    ZyDungeonControllerObserver* m_dungeon;
+};
