@@ -62,6 +62,8 @@ void ZyDungeonView::nextEnemyTeam() {
         node->setContentSize(engine::Size(static_cast<float>(node->getMonsterWidth()),
                                           static_cast<float>(kAreaHeight)));
         addChild(node);
+        node->setOpacity(0);
+        node->runAction(engine::FadeIn::create(0.2f));
         m_nodes.push_back(node);
         widths.push_back(node->getMonsterWidth());
     }

@@ -1,8 +1,16 @@
 // One enemy of the current floor on screen: its unit's observer, its width and its target mark.
 #pragma once
 
+#include <string>
+
 #include "Battle/Model/ZyPetModel.h"
+#include "engine/scene/Colorable.h"
 #include "engine/scene/Node.h"
+
+class ZySprite;
+namespace engine {
+class BitmapLabel;
+}
 
 class ZyEnemyNode;
 
@@ -14,8 +22,10 @@ public:
     virtual void ZyEnemyNode_nodeDied(ZyEnemyNode* node) = 0;
 };
 
-class ZyEnemyNode : public engine::Node, public ZyPetDataObserver {
+class ZyEnemyNode : public engine::Node, public engine::Colorable, public ZyPetDataObserver {
 public:
+    static const char* const kFallbackPicture;
+    static const int kTriggerOff = 255;
     // The node of the unit at `index` of the floor; it becomes the unit's observer.
     static ZyEnemyNode* create(int index, ZyPetModel* unit);
     ~ZyEnemyNode() override;
@@ -31,10 +41,34 @@ public:
     // The tap that locks or unlocks this enemy as the team's target.
     void click();
 
+    // The picture, HP, turn counter and aim mark; without any picture the node keeps its
+    // card's width and every later call still has its parts.
+    void showEnemy();
+    ZySprite* getPicture() const { return m_picture; }
+    int getShownHP() const { return m_hp; }
+    int getTotalHP() const { return m_totalHP; }
+    const std::string& getActionText() const { return m_actionText; }
+    bool isActionBlinking() const { return m_actionBlinking; }
+    void updateActionLabel();
+    // The mid-battle story starts when the HP share falls to the trigger share; once.
+    void triggerTrigger();
+    int getStoryTriggers() const { return m_storyTriggers; }
+
+    using ZyPetDataObserver::attackedNotify;
+    void attackedNotify(int slot, int property, int damage, int taken) override;
+    void actionWaitChangeNotify(int wait, float delay) override;
     void petDiedNotify() override;
     void petDropEggNotify(int startLevel, int plusSum) override;
     void petDropCoinBoxNotify() override;
     bool isDead() const { return m_dead; }
+
+    // A dead enemy's picture never comes back: fades upward are refused while its HP is below 1.
+    void setColor(const engine::Color3& color) override;
+    const engine::Color3& getColor() const override { return m_color; }
+    void setOpacity(uint8_t opacity) override;
+    uint8_t getOpacity() const override { return m_opacity; }
+    void setOpacityModifyRGB(bool) override {}
+    bool isOpacityModifyRGB() const override { return false; }
 
 private:
     ZyEnemyNode() = default;
@@ -44,7 +78,21 @@ private:
     engine::RefPtr<ZyPetModel> m_unit;
     ZyEnemyNodeObserver* m_observer = nullptr;
     int m_width = 0;
-    int m_triggerShare = 255;
+    int m_triggerShare = kTriggerOff;
     bool m_selected = false;
     bool m_dead = false;
+    ZySprite* m_picture = nullptr;
+    engine::Point m_rest;
+    int m_hp = 0;
+    int m_totalHP = 0;
+    int m_wait = 0;
+    std::string m_actionText;
+    engine::BitmapLabel* m_actionLabel = nullptr;
+    bool m_actionBlinking = false;
+    int m_storyTriggers = 0;
+    uint8_t m_opacity = 255;
+    engine::Color3 m_color{255, 255, 255};
+
+    void tellDied();
+    void startDeath();
 };

@@ -261,3 +261,75 @@ TEST_F(ZyDungeonControllerTest, TapsLockAndUnlockAndADeathClearsTheLock) {
     a->click();
     EXPECT_EQ(model->getLockedTarget(), -1) << "a dead enemy takes no lock";
 }
+
+TEST_F(ZyDungeonControllerTest, EnemyNodesHitsCounterTriggerAndDeath) {
+    addFloor({enemy(1000, 3), enemy(1000, 3), enemy(0, 3)});
+    start();
+    ZyDungeonView* view = controller->getDungeonView();
+    ZyEnemyNode* node = view->getBattleEnemyNode(0);
+
+    // The counter blinks only for 1..3 turns.
+    for (int wait : {0, 1, 3, 4}) {
+        node->actionWaitChangeNotify(wait, -1.0f);
+        EXPECT_EQ(node->getActionText(), std::to_string(wait));
+        EXPECT_EQ(node->isActionBlinking(), wait >= 1 && wait <= 3) << wait;
+    }
+    node->actionWaitChangeNotify(2, 0.5f);
+    EXPECT_EQ(node->getActionText(), "4") << "a delayed notice updates later";
+    rig.advance(0.55);
+    EXPECT_EQ(node->getActionText(), "2");
+
+    // A raw damage of 0 draws nothing and shows no number, but the HP and the trigger follow.
+    struct Case {
+        int share;
+        std::vector<int> hits;
+        int triggers;
+    };
+    const Case cases[] = {
+        {0, {500, 400}, 0},   // 10 % left: not at or below 0 %
+        {255, {999}, 0},      // no story on this floor
+        {0, {995}, 1},        // 0.5 %: integer share 0
+        {100, {1, 1, 1}, 1},  // the first surviving hit, never again
+        {50, {600, 400}, 1},  // the killing hit does not fire
+    };
+    for (const Case& c : cases) {
+        ZyEnemyNode* fresh = ZyEnemyNode::create(0, unit(1));
+        fresh->setTriggerShare(c.share);
+        for (int hit : c.hits) fresh->attackedNotify(0, kPetPropertyFire, hit, hit);
+        EXPECT_EQ(fresh->getStoryTriggers(), c.triggers) << c.share;
+    }
+    ZyEnemyNode* quiet = ZyEnemyNode::create(0, unit(1));
+    quiet->showEnemy();
+    quiet->setTriggerShare(100);
+    srand48(11);
+    long next = lrand48();
+    srand48(11);
+    quiet->attackedNotify(2, kPetPropertyWater, 0, 10);
+    EXPECT_EQ(lrand48(), next) << "no cosmetic draw without damage";
+    EXPECT_EQ(quiet->getShownHP(), 990);
+    EXPECT_EQ(quiet->getStoryTriggers(), 1);
+    srand48(11);
+    quiet->attackedNotify(2, kPetPropertyWater, 10, 10);
+    srand48(11);
+    for (int i = 0; i < 4; ++i) lrand48();
+    long afterFour = lrand48();
+    srand48(11);
+    quiet->attackedNotify(2, 7, 10, 10);
+    srand48(11);
+    lrand48();
+    lrand48();
+    EXPECT_NE(lrand48(), afterFour);
+
+    // A card without HP has no share to divide.
+    ZyEnemyNode* empty = view->getBattleEnemyNode(2);
+    empty->setTriggerShare(100);
+    empty->attackedNotify(0, kPetPropertyFire, 5, 5);
+    EXPECT_EQ(empty->getStoryTriggers(), 0);
+
+    // A dead enemy does not fade back in.
+    kill(0);
+    rig.advance(1.6);
+    EXPECT_EQ(node->getOpacity(), 0);
+    node->setOpacity(255);
+    EXPECT_EQ(node->getOpacity(), 0);
+}
