@@ -1,0 +1,197 @@
+// A whole battle with the real controllers against the bundled game server: the dungeon of three
+// floors drawn by the server, a drag through the touch dispatcher, then auto battle to victory;
+// the report makes the result screen the root, and the same seed gives the same battle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "Battle/Board/ZyStoneBoardController.h"
+#include "Battle/Board/ZyStoneBoardView.h"
+#include "Battle/Model/ZyAttackForceModel.h"
+#include "Battle/Model/ZyDungeonModel.h"
+#include "Battle/Scene/ZyBattleControllerSides.h"
+#include "Battle/ZyBattleClear.h"
+#include "Battle/ZyBattleScene.h"
+#include "DevServer.h"
+#include "Global/Data/CGameData.h"
+#include "Global/Data/ZyDungeonData.h"
+#include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Data/ZyPlayerData.h"
+#include "Global/Manager/SceneManager.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/Utils/CommonFunctions.h"
+#include "engine/network/HttpClient.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/test/Rig.h"
+
+namespace {
+
+class Screen : public engine::Object {
+public:
+    void onAnswer(engine::Object*) { ++answers; }
+    int answers = 0;
+};
+
+struct Outcome {
+    bool won = false;
+    int turns = 0;
+    long nextDraw = 0;
+    int coins = 0;
+};
+
+// The bundled server, the login and a dungeon drawn with the seed, then the battle screen with
+// its real controllers.
+struct Road {
+    engine::test::Rig rig;
+    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
+    engine::RefPtr<Screen> screen = new Screen();
+    ZyBattleScene* scene = nullptr;
+    ZyAtkForceControllerSide* team = nullptr;
+
+    static ZyDataManager* data() { return ZyDataManager::sharedInstance(); }
+    bool ask(int caller, const std::function<void()>& send) {
+        const int before = screen->answers;
+        data()->setHttpRequetEventCallBack(
+            screen, engine::selector<engine::ObjectSelector>(&Screen::onAnswer), caller);
+        send();
+        return rig.stepUntil([&] { return screen->answers > before; }, 2000, 10.0);
+    }
+    explicit Road(long seed) {
+        screen->release();
+        std::string error;
+        EXPECT_TRUE(server.start(&error)) << error;
+        engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
+        CGameData::sharedInstance()->ParseDisStrFile();
+        rig.useCurlTransport();
+        data()->setServerIP("127.0.0.1:" + std::to_string(server.port()));
+        EXPECT_TRUE(ask(ZyDataManager::kEventGameInit, [] { data()->requestGameInitInfo(); }));
+        engine::RefPtr<engine::String> pwd = encodePwd("starter-pass", "starter");
+        EXPECT_TRUE(ask(ZyDataManager::kEventLogin,
+                        [&] { data()->requestUserInfoData(1, "starter", pwd->getString(), 0); }));
+        EXPECT_TRUE(rig.stepUntil([] { return data()->getPlayerData() != nullptr; }, 2000, 10.0));
+        ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
+        EXPECT_TRUE(ask(ZyDataManager::kEventHelpers, [] { data()->requestHelpersData(1, 1); }));
+        srand48(seed);
+        EXPECT_TRUE(
+            ask(ZyDataManager::kEventDungeon, [] { data()->requestDungeonData(1, 1, "20002"); }));
+        if (!data()->getDungeonData()) return;
+        EXPECT_EQ(data()->getDungeonData()->getFloorCount(), 3u);
+        ZyBattleSidesFactory::setShared(nullptr);
+        scene = ZyBattleScene::create();
+        SceneManager::sharedInstance()->replaceLayer(scene);
+        rig.stepFrames(3);
+        team = dynamic_cast<ZyAtkForceControllerSide*>(scene->getTeamSide());
+        EXPECT_NE(team, nullptr);
+        rig.advance(3.0);  // the first floor has come in
+    }
+    ~Road() {
+        data()->forgetTarget(screen);
+        engine::HttpClient::purge();
+        server.stop();
+    }
+    ZyLayer* root() const { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
+};
+
+Outcome playBattle(long seed) {
+    Road road(seed);
+    engine::test::Rig& rig = road.rig;
+    ZyBattleScene* scene = road.scene;
+    ZyAtkForceControllerSide* team = road.team;
+    ZyDataManager* data = Road::data();
+    Outcome out;
+    if (!team) return out;
+
+    // One drag through the dispatcher: a stone along the bottom row and back up.
+    rig.advance(3.0);  // the first floor has come in
+    ZyStoneMatrix* matrix =
+        team->getController()->getStoneBoardController()->getBoardView()->getMatrix();
+    auto centre = [&](int column, int row) {
+        return matrix->convertToWorldSpace(matrix->convertIndexToPos(column, row));
+    };
+    rig.touchDown(0, centre(0, 9));
+    for (int c = 1; c < 6; ++c) {
+        rig.touchMove(0, centre(c, 9));
+        rig.stepFrames(2);
+    }
+    rig.touchMove(0, centre(5, 8));
+    rig.stepFrames(2);
+    rig.touchUp(0, centre(5, 8));
+
+    // Then the game plays by itself until the victory dialog or a defeat.
+    bool autoOn = false;
+    for (int frame = 0; frame < 60 * 600; ++frame) {
+        rig.stepFrames(1);
+        if (!autoOn && !team->isTurnInProgress() && !team->getController()->isNoTouch()) {
+            scene->autoBattleSwitch(nullptr);
+            autoOn = scene->isAutoBattle();
+        }
+        if (team->isAtkForceDied()) break;
+        if (dynamic_cast<ZyBattleMenuLayer*>(scene->getChildByTag(ZyBattleScene::kPopupTag))) {
+            out.won = true;
+            break;
+        }
+    }
+    out.turns = team->getTurnCount();
+    out.nextDraw = lrand48();
+    if (out.won) {
+        scene->startTurnIntoBattleClear(nullptr);
+        EXPECT_TRUE(rig.stepUntil(
+            [&] {
+                return dynamic_cast<ZyBattleClear*>(
+                           SceneManager::sharedInstance()->getCurrentRunningLayer()) != nullptr;
+            },
+            2000, 10.0));
+        if (data->getPlayerData()) out.coins = data->getPlayerData()->getRoleGil();
+        const std::vector<std::string> seen = road.server.actionsSeen();
+        EXPECT_NE(std::find(seen.begin(), seen.end(), "dungeon.dungeonSuccess"), seen.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ZyBattleWhole, ADrawnDungeonPlaysToVictoryTheSameWayTwice) {
+    const Outcome first = playBattle(5);
+    ASSERT_TRUE(first.won);
+    EXPECT_GT(first.turns, 0);
+    const Outcome second = playBattle(5);
+    EXPECT_TRUE(second.won);
+    EXPECT_EQ(second.turns, first.turns);
+    EXPECT_EQ(second.nextDraw, first.nextDraw);
+    EXPECT_EQ(second.coins, first.coins);
+}
+
+TEST(ZyBattleWhole, AFallenTeamRevivesForStonesThenGivesUpToTheWorldMap) {
+    Road road(9);
+    ASSERT_NE(road.team, nullptr);
+    ZyBattleScene* scene = road.scene;
+    road.team->getController()->atkForceDieCallback();
+    road.rig.advance(1.5);
+    ASSERT_NE(scene->getChildByTag(ZyBattleScene::kGreyCopyTag), nullptr);
+    ASSERT_NE(scene->getChildByTag(ZyBattleScene::kPopupTag), nullptr);  // the revive offer
+
+    ZyPlayerData* player = Road::data()->getPlayerData();
+    player->setRoleMStone(g_zyStoneNumToRevive);
+    scene->rebornToBattle(nullptr);
+    ASSERT_TRUE(road.rig.stepUntil(
+        [&] { return !Road::data()->hasCallback(ZyDataManager::kEventRevive); }, 2000, 10.0));
+    road.rig.advance(1.0);
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGreyCopyTag), nullptr);
+    ZyAttackForceModel* model = road.team->getController()->getAttackForceModel();
+    EXPECT_EQ(model->getCurrentHP(), model->getMaxHP());
+    EXPECT_FALSE(road.team->isAtkForceDied());
+    EXPECT_FALSE(Road::data()->netErrorCancelAction.isSet());
+    const std::vector<std::string> seen = road.server.actionsSeen();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "user.buyBack"), seen.end());
+
+    scene->showBattleCostAndReward(nullptr);
+    ASSERT_NE(scene->getChildByTag(ZyBattleScene::kPopupTag), nullptr);
+    scene->exitBattleAndBacktoLevelMap(nullptr);
+    road.rig.advance(1.0);
+    EXPECT_EQ(dynamic_cast<ZyBattleScene*>(road.root()), nullptr);
+}
