@@ -198,7 +198,11 @@ void ZyAtkForceController::atkForceDieCallback() {
 void ZyAtkForceController::setStoneBoardReady() {
     // A dead team's board stays shut: the enemy turn that follows the fatal hit would otherwise
     // open it before the defeat arrives.
-    if (isAtkForceDied()) return;
+    if (isAtkForceDied()) {
+        m_readyWhileDead = true;
+        return;
+    }
+    m_readyWhileDead = false;
     setNoTouch(false);
     m_board->setStoneBoardReady();
 }
@@ -206,6 +210,14 @@ void ZyAtkForceController::setStoneBoardReady() {
 void ZyAtkForceController::reset() {
     m_team->setAttackForceCurrentHP(m_team->getMaxHP());
     m_bloodBar->restoreHP(m_team->getCurrentHP());
+    reopenAfterRevive();
+}
+
+// A next turn that came while the team lay at 0 HP opens once the team stands again.
+void ZyAtkForceController::reopenAfterRevive() {
+    if (!m_readyWhileDead || isAtkForceDied()) return;
+    m_board->setPreventStoneMove(false);
+    setStoneBoardReady();
 }
 
 void ZyAtkForceController::setColor(const engine::Color3& color) {
@@ -268,6 +280,8 @@ void ZyAtkForceController::StoneBoardController_calculateOneCombo(float) {
 void ZyAtkForceController::StoneBoardController_finishClear(float) { checkAttackDamageSkill(); }
 
 void ZyAtkForceController::checkAttackDamageSkill() {
+    // A fallen team does not attack, whatever started the turn (an auto attack included).
+    if (isAtkForceDied()) return;
     int maxHP = m_team->getMaxHP();
     int curHP = m_team->getCurrentHP();
     bool changed = false;
@@ -556,6 +570,7 @@ void ZyAtkForceController::reviveCallback() {
     engine::RefPtr<ZySkillEffect> revive = m_revive;
     m_revive = nullptr;
     if (revive) addRecoverySkillEffectCallback(revive);
+    reopenAfterRevive();
 }
 
 void ZyAtkForceController::removeSkillEffectNotify(ZySkillEffect*) {}

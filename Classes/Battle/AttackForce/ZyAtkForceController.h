@@ -129,6 +129,7 @@ private:
     void healBeforeAttack();
     void reviveCallback();
     void beginAttackActionCall();
+    void reopenAfterRevive();
 
     ZyAtkForceControllerObserver* m_observer = nullptr;
     engine::RefPtr<ZyAttackForceModel> m_team;
@@ -139,6 +140,7 @@ private:
     engine::RefPtr<ZyPetModel> m_attackingEnemy;
     engine::RefPtr<ZySkillEffect> m_revive;
     bool m_chainCleared = false;
+    bool m_readyWhileDead = false;
     bool m_turnInProgress = false;
     bool m_ruinContinues = false;
     engine::Color3 m_color{255, 255, 255};

@@ -395,8 +395,17 @@ TEST_F(ZyAtkForceControllerTest, CountersReviveAndTheDefeat) {
     ASSERT_EQ(seen.events.size(), 3u);
     EXPECT_EQ(seen.events[2].substr(0, 4), "died");
 
-    // A saving revive: 0 shown, then 1 after 0.8 s, and no defeat.
+    // A dead team does not attack; the revive opens the board that the next turn asked for.
+    seen.events.clear();
+    team()->getAttackPetModel(0)->getDamage()->setMainDamage(100);
+    controller->checkAttackDamageSkill();
+    rig.advance(1.0);
+    EXPECT_TRUE(seen.events.empty());
     controller->reset();
+    EXPECT_FALSE(controller->isNoTouch());
+    team()->getAttackPetModel(0)->clearDamage();
+
+    // A saving revive: 0 shown, then 1 after 0.8 s, and no defeat.
     controller->getSkillEffects()->removeAllEffects();
     HitEffect* revive = HitEffect::create(kSkillEffectTypeRevive);
     controller->getSkillEffects()->addSkillEffect(revive);
@@ -405,11 +414,15 @@ TEST_F(ZyAtkForceControllerTest, CountersReviveAndTheDefeat) {
     EXPECT_EQ(team()->getCurrentHP(), 600) << "a hit that leaves HP never revives";
     controller->attackedByEnemy(enemy(600, 1000));
     EXPECT_EQ(controller->getBloodBar()->getShownHP(), 0);
+    controller->setNoTouch(true);
+    controller->setStoneBoardReady();  // the enemy turn ends inside the revive's window
+    EXPECT_TRUE(controller->isNoTouch());
     rig.advance(0.75);
     EXPECT_EQ(team()->getCurrentHP(), 0);
     rig.advance(0.1);
     EXPECT_EQ(team()->getCurrentHP(), 1);
     EXPECT_EQ(controller->getBloodBar()->getShownHP(), 1);
+    EXPECT_FALSE(controller->isNoTouch()) << "the turn opens once the team stands";
     rig.advance(2.0);
     EXPECT_TRUE(seen.events.empty());
 }
