@@ -1,6 +1,7 @@
 // The team's HP bar: the shown HP, the heal preview, the hit and heal sounds and the low-HP alarm.
 #pragma once
 
+#include "Battle/AttackForce/ZyBlinkNumberLabel.h"
 #include "engine/scene/Node.h"
 
 class ZyAttackForceBloodBar : public engine::Node {
@@ -16,9 +17,13 @@ public:
     void cutHP(int hp);
     // A heal: back above 30 % the alarm stops.
     void restoreHP(int hp);
-    void setHPPlus(int amount) { m_plus = amount; }
-    void showHPPlus(int amount) { m_plus = amount; }
-    void hideHPPlus() { m_plus = 0; }
+    // The heal preview: counts to the amount, shows it at once, or goes after 0.5 s.
+    void setHPPlus(int amount);
+    void showHPPlus(int amount);
+    void hideHPPlus();
+    // "HP/max", counting to the HP shown.
+    ZyBlinkNumberLabel* getHPLabel() const { return m_hpLabel; }
+    ZyBlinkNumberLabel* getHPPlusLabel() const { return m_plusLabel; }
 
     int getShownHP() const { return m_shown; }
     int getMaxHP() const { return m_max; }
@@ -36,6 +41,7 @@ private:
     bool initWithHP(int maxHP);
     float share(int hp) const;
     void stopAlarm();
+    void clearHPPlus();
 
     int m_max = 0;
     int m_shown = 0;
@@ -43,4 +49,6 @@ private:
     int m_lastLoss = 0;
     bool m_low = false;
     unsigned m_alarm = 0;
+    ZyBlinkNumberLabel* m_hpLabel = nullptr;
+    ZyBlinkNumberLabel* m_plusLabel = nullptr;
 };

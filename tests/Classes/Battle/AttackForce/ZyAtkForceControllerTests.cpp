@@ -460,6 +460,8 @@ TEST_F(ZyAtkForceControllerTest, TheLowHPAlarmStartsBelowThirtyPercentAndStopsWh
     EXPECT_EQ(alarms(engine::AudioEventKind::StopEffect), 2);
     bar->cutHP(500);
     EXPECT_EQ(bar->getLastLoss(), 0) << "a rise shows no red number";
+    rig.advance(0.55);
+    EXPECT_EQ(bar->getHPLabel()->getString(), "500/1000");
     bar->cutHP(100);
     EXPECT_EQ(bar->getLastLoss(), -400);
     bar->removeFromParent();
