@@ -319,6 +319,8 @@ Json::Value DevServer::answer(const std::string& action, const Json::Value& requ
         return ok(reply);
     }
 
+    Json::Value openReply;
+    if (answerSocialWithoutLogin(action, request, openReply)) return openReply;
     if (!authorised(request)) return refuse("not logged in", 2);
     const std::string uid = text(request, "uid");
     if (action == "user.register") {
@@ -338,6 +340,7 @@ Json::Value DevServer::answer(const std::string& action, const Json::Value& requ
         if (action == "user.getPlayer") return ok(account["player"]);
         Json::Value battleReply;
         if (answerBattle(action, request, account, battleReply)) return battleReply;
+        if (answerSocial(action, request, account, battleReply)) return battleReply;
         if (action == "user.reportTutorialStep" || action == "user.reportOpenTutorialTip")
             return ok(Json::Value());
         if (action == "user.chgNickname") {

@@ -78,6 +78,12 @@ private:
     // another action.
     bool answerBattle(const std::string& action, const Json::Value& request,
                       const Json::Value& account, Json::Value& reply);
+    // The social, mail, notice, store, payment, reward and sign-in actions of one account; false
+    // for another action. The two sent without a login (notices, stone products) come first.
+    bool answerSocialWithoutLogin(const std::string& action, const Json::Value& request,
+                                  Json::Value& reply);
+    bool answerSocial(const std::string& action, const Json::Value& request,
+                      const Json::Value& account, Json::Value& reply);
 
     Options m_options;
     std::unique_ptr<httplib::Server> m_http;
@@ -99,6 +105,25 @@ private:
     std::map<unsigned, std::string> m_fights;
     unsigned m_nextFight = 7001;
     std::map<std::string, int> m_mstones;
+    // What each account did with its friends, mails, payments and rewards during the run.
+    struct SocialState {
+        bool loaded = false;
+        Json::Value applicants;
+        Json::Value mails;
+        int friendMax = 0;
+        int bagMax = 0;
+        int helpPoints = 0;
+        std::map<std::string, int> orderPolls;
+        std::set<std::string> credited;
+        int chargePolls = 0;
+        bool bought = false;
+        std::set<int> gifts;
+        std::set<std::string> codes;
+        int signedIn = 0;
+        int onlineRewards = 0;
+        bool dailyPowerTaken = false;
+    };
+    std::map<std::string, SocialState> m_social;
 };
 
 }  // namespace devserver

@@ -183,9 +183,16 @@ TEST(ZyBattleRoad, AKilledBattleResumesAtTheNextLogin) {
     EXPECT_EQ(helper->getRoleId()->getString(), "20002");
     EXPECT_EQ(helper->getListKind(), 0);
     EXPECT_EQ(snapshot->getPlayerHP(), 321);
-    // The stamina timer may report a catch-up at any frame; the battle actions are what count.
     std::vector<std::string> seen = road.server.actionsSeen();
-    seen.erase(std::remove(seen.begin(), seen.end(), "user.revertPower"), seen.end());
+    // The stamina timer may report a catch-up at any frame, and the poll goes out beside; the
+    // battle actions are what count.
+    seen.erase(std::remove_if(seen.begin(), seen.end(),
+                              [](const std::string& a) {
+                                  return a == "user.revertPower" || a == "user.getNotification" ||
+                                         a == "activity.getNotice" || a == "email.getList";
+                              }),
+               seen.end());
+    ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), "dungeon.createDungeonReward");
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "dungeon.createDungeon"), 1) << "not again";
 
