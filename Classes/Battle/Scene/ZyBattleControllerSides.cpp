@@ -7,11 +7,17 @@
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "Battle/Scene/ZyBattleRules.h"
 #include "Battle/Scene/ZySkillViews.h"
+#include "Battle/Skill/ZySkill.h"
 #include "Battle/Skill/ZySkillEffect.h"
+#include "Battle/ZySkillReleaseEffect.h"
 #include "Global/Data/CGameData.h"
+#include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyLayout.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyLabel.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 
@@ -113,8 +119,23 @@ void ZyAtkForceControllerSide::skilllastEffectCalculate() {
                 team->setRecovery(
                     ZyBattleRules::restoredRecovery(team->getRecovery(), effect->getSkillValue()));
         }
+        // The controller's expiry notice leaves the pictures alone: an effect in its last turn
+        // takes its icon and label away here.
+        for (unsigned i = 0; i < effects->count(); ++i) {
+            ZySkillEffect* effect = effects->effectAtIndex(i);
+            if (!effect || effect->getEffectTime() != 1) continue;
+            if (engine::Node* icon = effect->getIconNode()) icon->removeFromParent();
+            if (engine::Node* label = effect->getTurnsLabel()) label->removeFromParent();
+            effect->setIconNode(nullptr);
+            effect->setTurnsLabel(nullptr);
+        }
         effects->reduceSkillEffectTime();
         ZyDungeonFullDataHelper::sharedInstance()->recordPlayerBuffEffectTime(effects);
+        for (unsigned i = 0; i < effects->count(); ++i) {
+            ZySkillEffect* effect = effects->effectAtIndex(i);
+            if (auto* label = effect ? dynamic_cast<ZyLabel*>(effect->getTurnsLabel()) : nullptr)
+                label->setString(std::to_string(effect->getEffectTime()));
+        }
     }
     ++m_turns;
     if (effects) ZySkillViews::layoutIcons(effects->getEffects());
@@ -183,4 +204,191 @@ void ZyAtkForceControllerSide::makeRandomAutoAttack() {
     }
     m_controller->setNoTouch(true);
     m_controller->checkAttackDamageSkill();
+}
+
+// The release of a tapped skill
+
+int ZyAtkForceControllerSide::sm_skillIndex = 0;
+
+void ZyAtkForceControllerSide::tapHeadCell(int slot, int face) {
+    ZyAttackForceModel* team = m_controller->getAttackForceModel();
+    ZyPetModel* unit = team ? team->getAttackPetModel(slot) : nullptr;
+    if (!unit) return;
+    sm_skillIndex = ZyBattleRules::skillIndexForFace(face);
+    ZySkill* skill = unit->getAttackSkill(sm_skillIndex);
+    if (skill && skill->getCurDownTime() <= 0) skillReleaseButtonCallback(unit, skill);
+}
+
+void ZyAtkForceControllerSide::skillReleaseButtonCallback(ZyPetModel* unit, ZySkill* skill) {
+    engine::RefPtr<ZySkillEffect> effect = skill->createSkillEffect();
+    if (!effect || !m_observer || !m_observer->checkShouldCastSkill(effect)) return;
+    ZyLayer* screen = SceneManager::sharedInstance()->getCurrentRunningLayer();
+    if (!screen) return;
+    ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::create(true, 0, true, true);
+    const char* name = skill->getSkillName() ? skill->getSkillName()->getCString() : "";
+    dialog->addChild(ZyLabel::create(name, "JLinXin.ttf", 34));
+    dialog->addBMFntConfirmCancelButtons(
+        this, engine::selector<engine::ObjectSelector>(&ZyAtkForceControllerSide::startAttackSkill),
+        this, engine::selector<engine::ObjectSelector>(&ZyAtkForceControllerSide::hidePopMenu),
+        unit, nullptr);
+    screen->addChild(dialog, 20, 12);
+}
+
+void ZyAtkForceControllerSide::hidePopMenu(engine::Object* /*sender*/) {
+    if (ZyLayer* screen = SceneManager::sharedInstance()->getCurrentRunningLayer())
+        screen->removeChildByTag(12);
+}
+
+void ZyAtkForceControllerSide::startAttackSkill(engine::Object* object) {
+    hidePopMenu(nullptr);
+    auto* unit = dynamic_cast<ZyPetModel*>(object);
+    ZySkill* skill = unit ? unit->getAttackSkill(sm_skillIndex) : nullptr;
+    ZyPetData* card = unit ? unit->getPetData() : nullptr;
+    if (!skill || !card) return;
+    engine::RefPtr<ZySkillEffect> effect = skill->createSkillEffect();
+    if (!effect) return;
+    effect->setOwner(unit);
+    ZyAttackForceModel* team = m_controller->getAttackForceModel();
+    switch (ZyBattleRules::baseNumberKind(effect->getSkillEffectType())) {
+    case kBaseAttack: effect->setBaseNum(card->getTotalAtk()); break;
+    case kBaseHP: effect->setBaseNum(card->getTotalHP()); break;
+    case kBaseHPBand:
+        if (team)
+            effect->setBaseNum(effect->isHPEffectDamage(team->getMaxHP(), team->getCurrentHP()));
+        break;
+    case kBaseRecovery: effect->setBaseNum(card->getTotalRecovery()); break;
+    default: break;
+    }
+    int looks = card->getPetLooks();
+    bool equipment = false;
+    int element = -1;
+    if (sm_skillIndex > 0) {
+        ZyEquipData* equip = card->getEquipData(sm_skillIndex - 1);
+        if (!equip) equip = card->getEquipData(sm_skillIndex);
+        // Checked before the board is shut, so a missing equipment cannot lock the board.
+        if (!equip) return;
+        looks = equip->getPetLooks();
+        element = equip->getPetProperty();
+        equipment = true;
+    }
+    ZySkillReleaseEffect* cutIn = ZySkillReleaseEffect::create(
+        looks, skill->getSkillName() ? skill->getSkillName()->getCString() : "",
+        effect->getSkillEffectType(), equipment, element);
+    m_controller->setNoTouch(true);
+    m_releasing = effect;
+    if (!cutIn) {
+        skillReleaseEffectCallback(effect);
+        return;
+    }
+    cutIn->setCallback(this,
+                       engine::selector<engine::ObjectSelector>(
+                           &ZyAtkForceControllerSide::skillReleaseEffectCallback),
+                       effect);
+    m_controller->addChild(cutIn, 10);
+}
+
+void ZyAtkForceControllerSide::skillReleaseEffectCallback(engine::Object* object) {
+    engine::RefPtr<ZySkillEffect> effect = dynamic_cast<ZySkillEffect*>(object);
+    if (!effect) return;
+    ZyPetModel* unit = effect->getOwner();
+    const int type = effect->getSkillEffectType();
+    switch (ZyBattleRules::releaseRoute(type, effect->getEffectTime())) {
+    case kReleaseLasting: addLastSkillEffect(effect, true); break;
+    case kReleaseOnce: castToSelfSkill(effect); break;
+    case kReleaseSelfThenHit: castToSelfSkill(effect); [[fallthrough]];
+    case kReleaseHit:
+        if (m_observer && unit)
+            m_observer->AtkForceController_attackEnemy(
+                effect, unit->getIndex(), m_controller->attackStartPoint(unit->getIndex()));
+        break;
+    default: break;
+    }
+    const float pause = ZyBattleRules::pauseAfterRelease(type);
+    m_controller->runAction(engine::Sequence::create(
+        {engine::Delay::create(pause),
+         engine::CallFunction::create(this, engine::selector<engine::VoidSelector>(
+                                                &ZyAtkForceControllerSide::finishAttackSkill))}));
+    if (unit) {
+        if (ZySkill* skill = unit->getAttackSkill(sm_skillIndex))
+            skill->setCurDownTime(skill->getSkillDownTime());
+        unit->releaseAttackSkill(sm_skillIndex);
+    }
+    std::vector<int> turns;
+    ZyAttackForceModel* team = m_controller->getAttackForceModel();
+    for (int slot = 0; team && slot < 6; ++slot) {
+        ZyPetModel* member = team->getAttackPetModel(slot);
+        for (int i = 0; member && i < 3; ++i)
+            if (ZySkill* s = member->getAttackSkill(i)) turns.push_back(s->getCurDownTime());
+    }
+    ZyDungeonFullDataHelper::sharedInstance()->recordAttackSkillCoolDownTime(turns);
+    m_releasing = nullptr;
+}
+
+void ZyAtkForceControllerSide::finishAttackSkill() {
+    if (m_observer) m_observer->AtkForceController_finishAttackSkill();
+}
+
+void ZyAtkForceControllerSide::castToSelfSkill(ZySkillEffect* effect) {
+    ZyAttackForceModel* team = m_controller->getAttackForceModel();
+    ZyStoneBoardController* board = m_controller->getStoneBoardController();
+    if (!effect || !team) return;
+    switch (effect->getSkillEffectType()) {
+    case 1:
+    case 14:
+    case 15: {
+        const int64_t hp = static_cast<int64_t>(team->getCurrentHP()) + effect->getSkillRecovery();
+        team->setAttackForceCurrentHP(hp > team->getMaxHP() ? team->getMaxHP()
+                                                            : static_cast<int>(hp));
+        break;
+    }
+    case 11: team->setAttackForceCurrentHP(1); break;
+    case 16: team->setAttackForceCurrentHP(team->getMaxHP()); break;
+    case 20:
+    case 21:
+        if (board)
+            board->changeStoneBoard(effect->getOriginalStoneType(), effect->getChangetoStoneType());
+        if (board && effect->getSkillEffectType() == 21)
+            board->changeStoneBoard(effect->getOriginalStoneType2(),
+                                    effect->getChangetoStoneType2());
+        break;
+    case 22:
+        if (board && board->getBoardView() && board->getBoardView()->getMatrix()) {
+            const int seconds = static_cast<int>(effect->getStopTime());
+            board->getBoardView()->getMatrix()->setTimeStop(static_cast<float>(seconds));
+            m_controller->addChild(ZySkillViews::createTimeStopDial(
+                                       static_cast<float>(seconds),
+                                       ZyLayout::sharedInstance()->getDesignSize().height),
+                                   1);
+        }
+        break;
+    case 23:
+    case 24:
+        if (board) board->markStonePlus(effect->getOriginalStoneType());
+        if (board && effect->getSkillEffectType() == 24)
+            board->markStonePlus(effect->getOriginalStoneType2());
+        break;
+    default: break;
+    }
+}
+
+void ZyAtkForceControllerSide::addLastSkillEffect(ZySkillEffect* effect, bool record) {
+    ZySkillEffects* effects = m_controller->getSkillEffects();
+    if (!effect || !effects) return;
+    effects->addSkillEffect(effect);
+    ZyAttackForceModel* team = m_controller->getAttackForceModel();
+    if (team && effect->getSkillEffectType() == ZyBattleRules::kAddRecoveryType)
+        team->setRecovery(
+            ZyBattleRules::boostedRecovery(team->getRecovery(), effect->getSkillValue()));
+    if (ZySkillViews::hasIcon(effect->getSkillEffectType())) {
+        engine::Node* icon = ZySkillViews::createIconNode(effect);
+        ZyLabel* label =
+            ZyLabel::create(std::to_string(effect->getEffectTime()), "JLinXin.ttf", 22);
+        label->setAnchorPoint(engine::Point(0, 0.5f));
+        m_controller->addChild(icon, 8);
+        m_controller->addChild(label, 8);
+        effect->setIconNode(icon);
+        effect->setTurnsLabel(label);
+        ZySkillViews::layoutIcons(effects->getEffects());
+    }
+    if (record) ZyDungeonFullDataHelper::sharedInstance()->recordPlayerBuffEffectTime(effects);
 }

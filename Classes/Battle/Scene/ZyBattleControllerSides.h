@@ -81,12 +81,28 @@ public:
     void makeRandomAutoAttack();
     int getTurnCount() const { return m_turns; }
 
+    // A tap on a head cell showing `face` (1 the unit, 2 its equipment): the skill of that face
+    // when it is ready, through the cast check and the confirmation dialog.
+    void tapHeadCell(int slot, int face);
+    void skillReleaseButtonCallback(ZyPetModel* unit, ZySkill* skill);
+    // The confirmation's yes: the cut-in, then the effect. An equipment release without its
+    // equipment does nothing, before the board is shut.
+    void startAttackSkill(engine::Object* unit);
+    void hidePopMenu(engine::Object* sender);
+    void skillReleaseEffectCallback(engine::Object* effect);
+    void castToSelfSkill(ZySkillEffect* effect);
+    void addLastSkillEffect(ZySkillEffect* effect, bool record);
+    // The skill chosen by the last tap: 0 the unit's own, 1 and 2 its equipment's.
+    static int sm_skillIndex;
+
 private:
+    void finishAttackSkill();
     ZyAtkForceControllerSide() = default;
     void polymerizeEffect();
 
     engine::RefPtr<ZyAtkForceController> m_controller;
     ZyAtkForceControllerObserver* m_observer = nullptr;
+    engine::RefPtr<ZySkillEffect> m_releasing;
     int m_turns = 0;
 };
 

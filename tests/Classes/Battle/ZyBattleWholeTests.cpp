@@ -3,6 +3,8 @@
 // the report makes the result screen the root, and the same seed gives the same battle.
 #include <gtest/gtest.h>
 
+#include <json/value.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +15,8 @@
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "Battle/Model/ZyDungeonModel.h"
 #include "Battle/Scene/ZyBattleControllerSides.h"
+#include "Battle/Skill/ZySkill.h"
+#include "Battle/Skill/ZySkillEffect.h"
 #include "Battle/ZyBattleClear.h"
 #include "Battle/ZyBattleScene.h"
 #include "DevServer.h"
@@ -39,6 +43,7 @@ public:
 
 struct Outcome {
     bool won = false;
+    bool cast = false;
     int turns = 0;
     long nextDraw = 0;
     int coins = 0;
@@ -122,6 +127,35 @@ Outcome playBattle(long seed) {
     rig.stepFrames(2);
     rig.touchUp(0, centre(5, 8));
 
+    // One active skill, made ready, through the tap, its confirmation and its cut-in.
+    rig.advance(6.0);
+    ZyAttackForceModel* model = team->getController()->getAttackForceModel();
+    ZyPetModel* leader = model ? model->getAttackPetModel(0) : nullptr;
+    if (leader && leader->getPetData() && !leader->getAttackSkill(0)) {
+        // The starter's pets have no active skill: the leader learns an attack of three times
+        // its attack on one enemy.
+        Json::Value card;
+        leader->getPetData()->saveData(card);
+        card["skill"]["skill_id"] = 901;
+        card["skill"]["skill_name"] = "Strike";
+        card["skill"]["skill_type"] = 101;
+        card["skill"]["skill_down_time"] = 4;
+        card["skill"]["effect"]["skill_atk_multi"] = 300;
+        leader->getPetData()->loadData(card);
+    }
+    for (int slot = 0; model && slot < 6 && !out.cast; ++slot) {
+        ZyPetModel* unit = model->getAttackPetModel(slot);
+        ZySkill* skill = unit ? unit->getAttackSkill(0) : nullptr;
+        if (!skill || !engine::RefPtr<ZySkillEffect>(skill->createSkillEffect())) continue;
+        skill->setCurDownTime(0);
+        team->tapHeadCell(slot, 1);
+        if (!scene->getChildByTag(ZyBattleScene::kPopupTag)) continue;
+        team->startAttackSkill(unit);
+        EXPECT_TRUE(team->getController()->isNoTouch());
+        out.cast = rig.stepUntil([&] { return !team->getController()->isNoTouch(); }, 60 * 10);
+        EXPECT_EQ(skill->getCurDownTime(), skill->getSkillDownTime());
+    }
+
     // Then the game plays by itself until the victory dialog or a defeat.
     bool autoOn = false;
     for (int frame = 0; frame < 60 * 600; ++frame) {
@@ -158,6 +192,7 @@ Outcome playBattle(long seed) {
 TEST(ZyBattleWhole, ADrawnDungeonPlaysToVictoryTheSameWayTwice) {
     const Outcome first = playBattle(5);
     ASSERT_TRUE(first.won);
+    EXPECT_TRUE(first.cast);
     EXPECT_GT(first.turns, 0);
     const Outcome second = playBattle(5);
     EXPECT_TRUE(second.won);
