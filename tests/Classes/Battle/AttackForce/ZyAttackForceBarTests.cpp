@@ -5,10 +5,13 @@
 #include "../../SnapshotFixture.h"
 #include "../Model/BattleFixtures.h"
 #include "Battle/AttackForce/ZyAtkForceController.h"
+#include "Battle/AttackForce/ZyAtkPetInfo.h"
 #include "Battle/AttackForce/ZyAttackForceBar.h"
 #include "Battle/AttackForce/ZyBlinkNumberLabel.h"
+#include "Global/Data/CGameData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyLabel.h"
 #include "engine/scene/Scene.h"
 #include "engine/test/Rig.h"
 
@@ -147,4 +150,27 @@ TEST_F(ZyAttackForceBarTest, FacesTurnWithEquipmentAndShakeWithout) {
     bar->RestoreFlipY3D();
     EXPECT_EQ(bar->getPetCell(0)->getFace(), 1);
     EXPECT_TRUE(bar->isEquipNoticeShowing()) << "the ready equipment skill is announced again";
+}
+
+TEST_F(ZyAttackForceBarTest, PetInfoShowsTheRowsItsHeightHolds) {
+    rig.addFile("disstr.xml",
+                "<r><Str ID='313' Desp='Fire'/><Str ID='366' Desp='Ready in %d turns'/></r>");
+    CGameData::sharedInstance()->ParseDisStrFile();
+    ZyAtkPetInfo* info = ZyAtkPetInfo::create();
+    ASSERT_NE(info, nullptr);
+    scene->addChild(info);
+    struct Case {
+        float height;
+        int rows;
+    };
+    // Name, element caption and element, skill caption and skill: 5; then the cool-down and
+    // the two equipment rows of two.
+    for (const Case& c : {Case{130, 5}, Case{170, 6}, Case{230, 8}, Case{290, 10}}) {
+        info->setPetInfoSize(engine::Size(300, c.height));
+        EXPECT_EQ(info->visibleRows(), c.rows) << c.height;
+    }
+    info->setSkillCoolDown(3);
+    EXPECT_EQ(info->getRowLabel(5)->getString(), "Ready in 3 turns");
+    info->setProperty(kPetPropertyFire);
+    EXPECT_EQ(info->getRowLabel(2)->getString(), "Fire");
 }
