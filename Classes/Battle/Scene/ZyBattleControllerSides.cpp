@@ -15,6 +15,7 @@
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyEffectManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyLabel.h"
@@ -25,6 +26,14 @@ namespace {
 
 const int kAutoActionTag = 0x5a17;
 const int kHeart = 0;
+const int kAutoPanelTag = 16;
+const char* const kAutoPanelFile = "auto_battle.ccbi";
+
+// The panel's lamp of a stone type: heart, fire, water, wood, light, dark.
+int lampTagOf(int stoneType) {
+    static const int kTags[] = {10008, 10013, 10012, 10009, 10011, 10010};
+    return stoneType >= 0 && stoneType < 6 ? kTags[stoneType] : -1;
+}
 
 std::vector<ZyAttackTarget> converted(const std::vector<ZyEnemyTarget>& targets) {
     std::vector<ZyAttackTarget> out;
@@ -171,8 +180,14 @@ void ZyAtkForceControllerSide::RuinDefendSkillEffectContinue(ZySkillEffect* effe
     m_controller->setRuinDefendisContinue(false);
 }
 
-void ZyAtkForceControllerSide::startRandomAutoAttack(bool /*show*/) {
+void ZyAtkForceControllerSide::startRandomAutoAttack(bool show) {
     m_controller->stopActionByTag(kAutoActionTag);
+    if (show && !m_controller->getChildByTag(kAutoPanelTag)) {
+        if (engine::Node* panel = ZyEffectManager::GET_CCBI_Node(kAutoPanelFile)) {
+            panel->setPosition(ZyGetScreenPoint(0, 280, kZyAlignmentBottom));
+            m_controller->addChild(panel, 10, kAutoPanelTag);
+        }
+    }
     engine::Action* wait = engine::Sequence::create(
         {engine::Delay::create(kAutoDelay),
          engine::CallFunction::create(this, engine::selector<engine::VoidSelector>(
@@ -181,8 +196,9 @@ void ZyAtkForceControllerSide::startRandomAutoAttack(bool /*show*/) {
     m_controller->runAction(wait);
 }
 
-void ZyAtkForceControllerSide::endRandomAutoAttack(bool /*remove*/) {
+void ZyAtkForceControllerSide::endRandomAutoAttack(bool remove) {
     m_controller->stopActionByTag(kAutoActionTag);
+    if (remove) m_controller->removeChildByTag(kAutoPanelTag);
 }
 
 void ZyAtkForceControllerSide::polymerizeEffect() {
@@ -196,7 +212,18 @@ void ZyAtkForceControllerSide::makeRandomAutoAttack() {
     const std::vector<int> chains = ZySkillViews::drawAutoChains();
     if (board) board->setComboCount(static_cast<int>(chains.size()));
     if (!team) return;
+    engine::Node* panel = m_controller->getChildByTag(kAutoPanelTag);
+    std::set<int> lit;
     for (int type : chains) {
+        engine::Node* lamp =
+            panel && lit.insert(type).second ? panel->getChildByTag(lampTagOf(type)) : nullptr;
+        if (lamp) {
+            lamp->stopAllActions();
+            lamp->runAction(engine::Sequence::create(
+                {engine::Show::create(), engine::FadeIn::create(0.1f),
+                 engine::ScaleTo::create(0.2f, 1.5f), engine::ScaleTo::create(0.2f, 1),
+                 engine::Delay::create(0.5f), engine::FadeOut::create(0.5f)}));
+        }
         if (type == kHeart)
             team->accumulateHP(3, 0);
         else

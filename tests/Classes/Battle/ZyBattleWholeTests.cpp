@@ -44,6 +44,7 @@ public:
 struct Outcome {
     bool won = false;
     bool cast = false;
+    bool panel = false;
     int turns = 0;
     long nextDraw = 0;
     int coins = 0;
@@ -163,6 +164,7 @@ Outcome playBattle(long seed) {
         if (!autoOn && !team->isTurnInProgress() && !team->getController()->isNoTouch()) {
             scene->autoBattleSwitch(nullptr);
             autoOn = scene->isAutoBattle();
+            out.panel = team->getController()->getChildByTag(16) != nullptr;
         }
         if (team->isAtkForceDied()) break;
         if (dynamic_cast<ZyBattleMenuLayer*>(scene->getChildByTag(ZyBattleScene::kPopupTag))) {
@@ -173,6 +175,7 @@ Outcome playBattle(long seed) {
     out.turns = team->getTurnCount();
     out.nextDraw = lrand48();
     if (out.won) {
+        EXPECT_EQ(team->getController()->getChildByTag(16), nullptr);  // auto off at victory
         scene->startTurnIntoBattleClear(nullptr);
         EXPECT_TRUE(rig.stepUntil(
             [&] {
@@ -193,6 +196,7 @@ TEST(ZyBattleWhole, ADrawnDungeonPlaysToVictoryTheSameWayTwice) {
     const Outcome first = playBattle(5);
     ASSERT_TRUE(first.won);
     EXPECT_TRUE(first.cast);
+    EXPECT_TRUE(first.panel);
     EXPECT_GT(first.turns, 0);
     const Outcome second = playBattle(5);
     EXPECT_TRUE(second.won);
