@@ -141,7 +141,7 @@ Outcome playBattle(long seed) {
         card["skill"]["skill_name"] = "Strike";
         card["skill"]["skill_type"] = 101;
         card["skill"]["skill_down_time"] = 4;
-        card["skill"]["effect"]["skill_atk_multi"] = 300;
+        card["skill"]["effect"]["skill_value"] = 3;
         leader->getPetData()->loadData(card);
     }
     for (int slot = 0; model && slot < 6 && !out.cast; ++slot) {
