@@ -202,6 +202,8 @@ void ZyAtkForceControllerSide::endRandomAutoAttack(bool remove) {
 }
 
 void ZyAtkForceControllerSide::polymerizeEffect() {
+    // A fallen team makes no attack; marking the turn first would leave it marked for good.
+    if (m_controller->isAtkForceDied()) return;
     m_controller->setTurnInProgress(true);
     makeRandomAutoAttack();
 }

@@ -205,6 +205,16 @@ TEST(ZyBattleWhole, ADrawnDungeonPlaysToVictoryTheSameWayTwice) {
     EXPECT_EQ(second.coins, first.coins);
 }
 
+TEST(ZyBattleWhole, AnAutoRoundDueAfterTheTeamFellLeavesTheTurnFree) {
+    Road road(9);
+    ASSERT_NE(road.team, nullptr);
+    road.team->startRandomAutoAttack(false);
+    road.team->getController()->getAttackForceModel()->setAttackForceCurrentHP(0);
+    road.rig.advance(2.0);
+    EXPECT_TRUE(road.team->isAtkForceDied());
+    EXPECT_FALSE(road.team->isTurnInProgress());
+}
+
 TEST(ZyBattleWhole, AFallenTeamRevivesForStonesThenGivesUpToTheWorldMap) {
     Road road(9);
     ASSERT_NE(road.team, nullptr);
