@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Battle/Board/ZyStoneBoardView.h"
+#include "Battle/Board/ZyStoneMatrix.h"
 #include "Battle/Skill/ZySkill.h"
 #include "Battle/Skill/ZySkillEffectFactory.h"
 #include "Battle/Skill/ZySkillEnemyEffects.h"
@@ -93,6 +95,8 @@ bool ZyAtkForceController::init() {
     m_board->setAttackForce(m_effects, m_team);
     addChild(m_board);
     addChild(m_board->getView());
+    if (ZyStoneMatrix* matrix = m_board->getBoardView()->getMatrix())
+        matrix->setAtkForceController(this);
     setNoTouch(true);
     return true;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Battle/AttackForce/ZyAtkForceController.h"
+#include "Battle/AttackForce/ZyAttackForceBar.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZySoundManager.h"
@@ -189,7 +191,7 @@ void ZyStoneMatrix::timeStopTick(float dt) {
     // A drag still held ends here with the turn: its later release and moves reach nothing, so
     // the turn cannot end twice nor the board change under the clear cycle.
     if (m_dragging) endMove(false);
-    if (m_observer) m_observer->StoneMatrix_finishMovement();
+    finishMovement();
 }
 
 // Each lock replaces the other kind.
@@ -206,6 +208,8 @@ void ZyStoneMatrix::lockStoneMove(const std::vector<ZySearchLine>& lines) {
 }
 
 bool ZyStoneMatrix::touchBegan(engine::Touch* touch) {
+    if (m_atkForce && m_atkForce->getAttackForceBar())
+        m_atkForce->getAttackForceBar()->RestoreFlipY3D();
     if (m_prevented || m_dragging) return false;
     engine::Point point = convertToNodeSpace(touch->getLocation());
     ZySearchUnit unit = convertPosToIndex(point);
@@ -368,7 +372,14 @@ void ZyStoneMatrix::endMove(bool report) {
     m_current = ZySearchUnit{-1, -1};
     m_swaps = 0;
     stopCountDown();
-    if (turnEnds && m_observer) m_observer->StoneMatrix_finishMovement();
+    if (turnEnds) finishMovement();
+}
+
+// The turn is marked only when it really ends: a tap or a move without a swap leaves the board
+// open and the auto switch free.
+void ZyStoneMatrix::finishMovement() {
+    if (m_atkForce) m_atkForce->setTurnInProgress(true);
+    if (m_observer) m_observer->StoneMatrix_finishMovement();
 }
 
 void ZyStoneMatrix::lightningChain(engine::Array* chains) {

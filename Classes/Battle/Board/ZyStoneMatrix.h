@@ -46,6 +46,8 @@ private:
     engine::RefPtr<engine::Sprite> m_hand2;
 };
 
+class ZyAtkForceController;
+
 class ZyStoneMatrix : public engine::Layer,
                       public engine::Colorable,
                       public ZyStoneBoardModelObserver {
@@ -56,6 +58,9 @@ public:
     ~ZyStoneMatrix() override;
 
     void setObserver(ZyMatrixObserver* observer) { m_observer = observer; }
+    // The attacking team's controller, held plainly: a touch turns its flipped head cells back,
+    // and a move that ends the turn marks its turn as in progress.
+    void setAtkForceController(ZyAtkForceController* controller) { m_atkForce = controller; }
     int getColumns() const { return m_columns; }
     int getRows() const { return m_rows; }
 
@@ -120,6 +125,7 @@ private:
     void stopCountDown();
     // Ends the drag: with `report`, the tutorial check and the turn's end follow.
     void endMove(bool report);
+    void finishMovement();
     void finishClearChain();
     // The tutorial's arrows along the lines, the last one with a head.
     void drawArrows(const std::vector<ZySearchLine>& lines);
@@ -130,6 +136,7 @@ private:
     int m_visibleRows;
     std::vector<ZyStone*> m_grid;
     ZyMatrixObserver* m_observer = nullptr;
+    ZyAtkForceController* m_atkForce = nullptr;
     engine::Point m_lastPoint;
     ZySearchUnit m_current{-1, -1};
     engine::RefPtr<ZyStone> m_floating;

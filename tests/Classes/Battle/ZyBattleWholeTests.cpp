@@ -45,6 +45,7 @@ struct Outcome {
     bool won = false;
     bool cast = false;
     bool panel = false;
+    bool marked = false;
     int turns = 0;
     long nextDraw = 0;
     int coins = 0;
@@ -119,6 +120,11 @@ Outcome playBattle(long seed) {
     auto centre = [&](int column, int row) {
         return matrix->convertToWorldSpace(matrix->convertIndexToPos(column, row));
     };
+    // A tap that swaps nothing leaves the turn unmarked.
+    rig.touchDown(0, centre(0, 9));
+    rig.stepFrames(2);
+    rig.touchUp(0, centre(0, 9));
+    EXPECT_FALSE(team->isTurnInProgress());
     rig.touchDown(0, centre(0, 9));
     for (int c = 1; c < 6; ++c) {
         rig.touchMove(0, centre(c, 9));
@@ -127,6 +133,7 @@ Outcome playBattle(long seed) {
     rig.touchMove(0, centre(5, 8));
     rig.stepFrames(2);
     rig.touchUp(0, centre(5, 8));
+    out.marked = team->isTurnInProgress();  // the move ended the turn
 
     // One active skill, made ready, through the tap, its confirmation and its cut-in.
     rig.advance(6.0);
@@ -196,6 +203,7 @@ TEST(ZyBattleWhole, ADrawnDungeonPlaysToVictoryTheSameWayTwice) {
     const Outcome first = playBattle(5);
     ASSERT_TRUE(first.won);
     EXPECT_TRUE(first.cast);
+    EXPECT_TRUE(first.marked);
     EXPECT_TRUE(first.panel);
     EXPECT_GT(first.turns, 0);
     const Outcome second = playBattle(5);
