@@ -266,11 +266,22 @@ bool ZyBattleScene::init() {
             engine::selector<engine::VoidSelector>(static_cast<void (ZyBattleDungeonSide::*)()>(
                 &ZyBattleDungeonSide::showNextLevelTeam))));
     }
+    if (tutorialRunning()) {
+        if (ZyButton* menu = m_menuBar->getMenuButton()) menu->setVisible(false);
+        updateTutorialShow();
+    }
     return true;
 }
 
 void ZyBattleScene::onEnter() {
     ZyLayer::onEnter();
+    if (tutorialRunning())
+        engine::NotificationCenter::getInstance()->addObserver(
+            this,
+            engine::selector<engine::NotificationSelector>(
+                static_cast<void (ZyBattleScene::*)(engine::Object*)>(
+                    &ZyBattleScene::updateTutorialShow)),
+            kTutorialNextStepNotification);
     ZySoundManager::sharedInstance()->playBackgroundMusic(kBattleMusic, true);
     pauseAndShowAdv();
 }
@@ -278,12 +289,15 @@ void ZyBattleScene::onEnter() {
 void ZyBattleScene::onExit() {
     ZyEffectManager::sharedInstance()->removeAnimationResources(kEffectfightSuccessBG);
     ZyEffectManager::sharedInstance()->removeAnimationResources(kEffectfightSuccessLabel);
+    engine::NotificationCenter::getInstance()->removeObserver(this, kTutorialNextStepNotification);
     ZyLayer::onExit();
 }
 
 void ZyBattleScene::pauseAndShowAdv() {
-    // FIXME: the tutorial's scripts by step come with the battle's tutorial guidance.
-    if (tutorialRunning()) return;
+    if (tutorialRunning()) {
+        playTutorialScript();
+        return;
+    }
     ZyDataManager* data = ZyDataManager::sharedInstance();
     ZySecondLevel* stage = data->getCurrentLevelData();
     ZyDungeonData* dungeon = data->getDungeonData();
@@ -348,8 +362,10 @@ void ZyBattleScene::DungeonController_stoneBoardReady() {
 }
 
 void ZyBattleScene::AtkForceController_beginClear() {
-    // FIXME: the tutorial's guide hooks come with the battle's tutorial guidance.
-    if (tutorialRunning()) return;
+    if (tutorialRunning()) {
+        tutorialBeginClear();
+        return;
+    }
     ZyDungeonModel* model = m_dungeon ? m_dungeon->getModel() : nullptr;
     if (!model) return;
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
@@ -522,6 +538,7 @@ void ZyBattleScene::AtkForceController_finishAttackAction() {
     if (m_team && m_team->getIsAllStoneClear()) m_dungeon->setIs_AllStoneClear(true);
     m_dungeon->finishAttackAction(true);
     m_dungeon->setIs_AllStoneClear(false);
+    if (tutorialRunning()) tutorialFinishAttack();
 }
 
 void ZyBattleScene::AtkForceController_requestMonstersSkillEffects(std::set<int>& types) {
@@ -554,7 +571,14 @@ void ZyBattleScene::beAttackedEffect() {
                  this, engine::selector<engine::NodeSelector>(&ZyBattleScene::removeStreak))}));
     }
     runAction(engine::Sequence::create(
-        {ZyShake::create(0.2f, 15), engine::Place::create(engine::Point(0, 0))}));
+        {ZyShake::create(0.2f, 15), engine::Place::create(engine::Point(0, 0)),
+         engine::CallFunction::create(
+             this, engine::selector<engine::VoidSelector>(&ZyBattleScene::enemyHitDone))}));
+}
+
+void ZyBattleScene::enemyHitDone() {
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+    if (guide->isTutorialRunning() && guide->getCurrentStep() == 205) guide->completeCurrentStep();
 }
 
 void ZyBattleScene::removeStreak(engine::Node* streak) { streak->removeFromParent(); }
@@ -599,7 +623,7 @@ void ZyBattleScene::victoryBannerDone(engine::Node* banner) {
 
 void ZyBattleScene::showSucessBorder() {
     if (tutorialRunning()) {
-        // FIXME: the tutorial's end of battle comes with the battle's tutorial guidance.
+        tutorialVictory(true);
         return;
     }
     std::vector<std::string> tips;
@@ -620,7 +644,10 @@ void ZyBattleScene::showSucessBorder() {
 }
 
 void ZyBattleScene::startTurnIntoBattleClear(engine::Object* /*sender*/) {
-    if (tutorialRunning()) return;  // FIXME: the tutorial's end of battle (guidance issue)
+    if (tutorialRunning()) {
+        tutorialVictory(false);
+        return;
+    }
     ZyDataManager* data = ZyDataManager::sharedInstance();
     data->setHttpRequetEventCallBack(
         this, engine::selector<engine::ObjectSelector>(&ZyBattleScene::battleSuccessCallback),

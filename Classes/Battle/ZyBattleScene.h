@@ -46,6 +46,12 @@ public:
     static constexpr int kChartDimTag = 666;
     static constexpr int kAutoCoverTag = 1407;
     static constexpr int kAutoCoverPriority = -21;
+    static constexpr int kGuideMaskTag = 100;
+    static constexpr int kGuideHolderTag = 101;
+    static constexpr int kSkillArrowTag = 102;
+    static constexpr int kTutorialPetTag = 104;
+    static constexpr int kEggArrowTag = 1056;
+    static constexpr int kBlinkTextTag = 7046;
     static const char* const kScreenShotImageKey;
     static const char* const kTipsFile;
 
@@ -71,6 +77,15 @@ public:
     void setOpacityModifyRGB(bool) override {}
     bool isOpacityModifyRGB() const override { return false; }
 
+    // The tutorial's guidance: the display of the current step (nothing outside the tutorial),
+    // with the helpers of its steps.
+    void updateTutorialShow(engine::Object* sender);
+    void updateTutorialShow();
+    void addArrowAndText(const engine::Point& point, const std::string& text, engine::Node* holder);
+    void showGetEggTutorial();
+    void showTutorialMStoneDialog();
+    void showFreeAtkGuide(engine::Object* sender);
+
     // What the attack-force controller reports.
     void AtkForceController_beginClear() override;
     void AtkForceController_attackEnemy(int slot, ZyDamageStruct* damage,
@@ -85,7 +100,7 @@ public:
     // What the dungeon controller reports.
     void DungeonController_enemyAttack(ZyPetModel* enemy, float delay) override;
     void DungeonController_stoneBoardReady() override;
-    void DungeonController_NextLevelAppear() override {}
+    void DungeonController_NextLevelAppear() override;
     void DungeonController_dungeonComplete() override;
 
     // The victory road.
@@ -149,6 +164,16 @@ private:
     void reviveMusic();
     ZyBattleMenuLayer* popup(ZyBattleMenuLayer* dialog);
     engine::Array* aliveEnemies() const;
+    // The tutorial's parts of the relays.
+    bool playTutorialScript();
+    void tutorialBeginClear();
+    void tutorialFinishAttack();
+    void tutorialVictory(bool fromBanner);
+    void addBoardMask(float width, float height, const engine::Point& hole, int arrow,
+                      const char* text, int frame);
+    void removeTag(int tag);
+    void enemyHitDone();
+    void showDialog();
 
     engine::RefPtr<ZyBattleDungeonSide> m_dungeon;
     engine::RefPtr<ZyBattleTeamSide> m_team;

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "Battle/AttackForce/ZyAttackForceBar.h"
+#include "Battle/Board/ZyStoneBoardController.h"
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "Battle/Scene/ZyBattleRules.h"
 #include "Battle/Scene/ZySkillViews.h"
@@ -420,4 +422,40 @@ void ZyAtkForceControllerSide::addLastSkillEffect(ZySkillEffect* effect, bool re
         ZySkillViews::layoutIcons(effects->getEffects());
     }
     if (record) ZyDungeonFullDataHelper::sharedInstance()->recordPlayerBuffEffectTime(effects);
+}
+
+void ZyAtkForceControllerSide::lockStoneMove(const std::vector<ZySearchLine>& lines) {
+    if (ZyStoneBoardController* board = m_controller->getStoneBoardController())
+        board->lockStoneMove(lines);
+}
+
+void ZyAtkForceControllerSide::lockStoneMove(const ZySearchUnit& start, const ZySearchUnit& end) {
+    if (ZyStoneBoardController* board = m_controller->getStoneBoardController())
+        board->lockStoneMove(start, end);
+}
+
+void ZyAtkForceControllerSide::setTeamBarVisible(bool visible) {
+    if (engine::Node* bar = m_controller->getAttackForceBar()) bar->setVisible(visible);
+}
+
+void ZyAtkForceControllerSide::setStonesVisible(bool visible) {
+    ZyStoneBoardController* board = m_controller->getStoneBoardController();
+    engine::Node* view = board ? board->getView() : nullptr;
+    if (!view) return;
+    // The stones' layer is the board view's matrix; without one the whole view goes.
+    engine::Array* children = view->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i)
+        if (auto* matrix = dynamic_cast<ZyStoneMatrix*>(children->objectAtIndex(i))) {
+            matrix->setVisible(visible);
+            return;
+        }
+    view->setVisible(visible);
+}
+
+engine::Node* ZyAtkForceControllerSide::getTeamBar() const {
+    return m_controller->getAttackForceBar();
+}
+
+void ZyAtkForceControllerSide::equipSkillNotify() {
+    if (ZyAttackForceBar* bar = m_controller->getAttackForceBar()) bar->EquipSkillNotify();
 }

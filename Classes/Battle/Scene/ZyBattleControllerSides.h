@@ -75,6 +75,17 @@ public:
     void RuinDefendSkillEffectContinue(ZySkillEffect* effect) override;
     bool getIsAllStoneClear() const override;
     void setColor(const engine::Color3& color) override { m_controller->setColor(color); }
+    void lockStoneMove(const std::vector<ZySearchLine>& lines) override;
+    void lockStoneMove(const ZySearchUnit& start, const ZySearchUnit& end) override;
+    void setPreventStoneMove(bool prevent) override { m_controller->setPreventStoneMove(prevent); }
+    void playTutorialPetHeadShow() override { m_controller->playTutorialPetHeadShow(); }
+    void setTeamBarVisible(bool visible) override;
+    void setStonesVisible(bool visible) override;
+    ZyAttackForceModel* getAttackForceModel() const override {
+        return m_controller->getAttackForceModel();
+    }
+    engine::Node* getTeamBar() const override;
+    void equipSkillNotify() override;
 
     // One auto turn: the chains drawn, each adding its element's energy (hearts heal), then the
     // team's attack. It never waits on the panel, so a missing panel cannot stall the turn.

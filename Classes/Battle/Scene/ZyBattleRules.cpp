@@ -116,3 +116,27 @@ ZyReviveRoute ZyBattleRules::reviveRoute(bool tutorial, int stones, int price) {
     if (tutorial) return kReviveNow;
     return stones < price ? kReviveInShop : kReviveByRequest;
 }
+
+std::vector<const char*> ZyBattleRules::tutorialScripts(int step) {
+    switch (step) {
+    case 206: return {"plot/tutorial02o.xml", "plot/tutorial01s.xml"};
+    case 506: return {"plot/tutorial03s.xml"};
+    case 510: return {"plot/tutorial03o2.xml"};
+    case 512: return {"plot/tutorial03o1.xml"};
+    case 307: return {"plot/tutorial01o.xml"};
+    case 514: return {"plot/tutorial02o.xml"};
+    case 813: return {"plot/tutorial03o.xml"};
+    default: break;
+    }
+    if (step >= 100 && step <= 301) return {"plot/tutorial01s.xml"};
+    if (step >= 500 && step <= 505) return {"plot/tutorial02s.xml"};
+    if (step >= 800 && step <= 808) return {"plot/tutorial03s.xml"};
+    return {};
+}
+
+int ZyBattleRules::tutorialVictoryStep(int step, bool fromBanner) {
+    // 512 closes the second battle only: elsewhere it would skip the battles still to come.
+    if (fromBanner && step >= 500 && step < 800) return 512;
+    if (step < 500) return 307;
+    return step < 800 ? 514 : 813;
+}

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "Battle/Board/ZyStoneMatrix.h"
 #include "Battle/Scene/ZyBattleRules.h"
 #include "engine/base/Color.h"
 #include "engine/base/Object.h"
@@ -11,6 +12,7 @@
 namespace engine {
 class Node;
 }
+class ZyAttackForceModel;
 class ZyDungeonModel;
 class ZyPetModel;
 class ZySkillEffect;
@@ -67,6 +69,17 @@ public:
     // The board controller's refresh flag.
     virtual bool getIsAllStoneClear() const = 0;
     virtual void setColor(const engine::Color3& color) = 0;
+    // What the tutorial's guidance asks of the board and the team bar; sides without a board
+    // ignore it.
+    virtual void lockStoneMove(const std::vector<ZySearchLine>& /*lines*/) {}
+    virtual void lockStoneMove(const ZySearchUnit& /*start*/, const ZySearchUnit& /*end*/) {}
+    virtual void setPreventStoneMove(bool /*prevent*/) {}
+    virtual void playTutorialPetHeadShow() {}
+    virtual void setTeamBarVisible(bool /*visible*/) {}
+    virtual void setStonesVisible(bool /*visible*/) {}
+    virtual ZyAttackForceModel* getAttackForceModel() const { return nullptr; }
+    virtual engine::Node* getTeamBar() const { return nullptr; }
+    virtual void equipSkillNotify() {}
 };
 
 // Makes the two sides of a new battle screen: the real controllers unless another factory is

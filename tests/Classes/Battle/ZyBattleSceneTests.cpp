@@ -24,10 +24,13 @@
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
+#include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyNavigationController.h"
 #include "Model/BattleFixtures.h"
 #include "PvE/ZyLevel.h"
 #include "Store/ZyMStoneStore.h"
+#include "Story/ZyStoryLayer.h"
+#include "Story/ZyStoryManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefaults.h"
 #include "engine/sprites/TextureCache.h"
@@ -114,6 +117,18 @@ public:
     void RuinDefendSkillEffectContinue(ZySkillEffect*) override { calls.push_back("ruinAgain"); }
     bool getIsAllStoneClear() const override { return boardRefresh; }
     void setColor(const engine::Color3&) override {}
+    void lockStoneMove(const std::vector<ZySearchLine>& lines) override {
+        std::string path = "lock";
+        for (const ZySearchLine& l : lines)
+            path += " " + std::to_string(l.from.column) + "," + std::to_string(l.from.row) + ">" +
+                    std::to_string(l.to.column) + "," + std::to_string(l.to.row);
+        calls.push_back(path);
+    }
+    void lockStoneMove(const ZySearchUnit& a, const ZySearchUnit& b) override {
+        lockStoneMove(std::vector<ZySearchLine>{ZySearchLine{a, b}});
+    }
+    void setTeamBarVisible(bool on) override { calls.push_back(on ? "bar" : "noBar"); }
+    void setStonesVisible(bool on) override { calls.push_back(on ? "stones" : "noStones"); }
 
     engine::RefPtr<engine::Node> node = engine::Node::create();
     std::vector<std::string> calls;
@@ -471,4 +486,96 @@ TEST_F(BattleSceneTest, RewardDialogsShowTilesAndTheExitFollowsTheStageKind) {
     ASSERT_NE(controller, nullptr);
     EXPECT_NE(dynamic_cast<ZyActivity*>(controller->getTopLayer()), nullptr);
     ZyDataManager::sharedInstance()->setCurrentLevelData(nullptr);
+}
+
+// The tutorial's guidance: the board steps mask the board and lock the drag, the move's start
+// takes the mask away, the end of the team's attacks moves the step on, and the display follows.
+TEST_F(BattleSceneTest, TutorialBoardStepsGuideTheDragAndMoveOnAtTheEndOfTheAttacks) {
+    ZyStoryManager::sharedInstance()->init();
+    floorOf({1, 2});
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+    guide->setCurrentStep(202);
+    ZyBattleScene* scene = show();
+    EXPECT_EQ(scene->getAutoButton(), nullptr);
+    EXPECT_FALSE(scene->getMenuBar()->getMenuButton() &&
+                 scene->getMenuBar()->getMenuButton()->isVisible());
+    auto* mask =
+        dynamic_cast<ZyGuideMaskLayer*>(scene->getChildByTag(ZyBattleScene::kGuideMaskTag));
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->getZOrder(), 18);
+    EXPECT_NE(join(sides.team->calls).find("lock 2,5>0,5 0,5>0,7;"), std::string::npos)
+        << join(sides.team->calls);
+    EXPECT_EQ(sides.dungeon->model->getLockedTarget(), 0);
+
+    scene->AtkForceController_beginClear();
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr);
+    scene->AtkForceController_finishAttackAction();
+    EXPECT_EQ(guide->getCurrentStep(), 203);
+
+    // A one-cell move's mask replaces the last one; it goes when the move starts.
+    guide->setCurrentStep(207);
+    scene->updateTutorialShow();
+    EXPECT_EQ(sides.team->calls.back(), "lock 2,5>4,5");
+    ASSERT_NE(scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr);
+    scene->AtkForceController_beginClear();
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr);
+
+    // Step 205 waits for the enemy's hit to end.
+    guide->setCurrentStep(205);
+    scene->DungeonController_enemyAttack(enemy(0), 0);
+    EXPECT_EQ(guide->getCurrentStep(), 205);
+    rig.advance(0.5);
+    EXPECT_NE(guide->getCurrentStep(), 205);
+    guide->setCurrentStep(kZyTutorialStepOver);
+}
+
+TEST_F(BattleSceneTest, TutorialStoryScriptsByStep) {
+    struct Case {
+        int step;
+        std::vector<std::string> scripts;
+    };
+    const std::vector<Case> cases = {
+        {206, {"plot/tutorial02o.xml", "plot/tutorial01s.xml"}},
+        {100, {"plot/tutorial01s.xml"}},
+        {301, {"plot/tutorial01s.xml"}},
+        {302, {}},
+        {505, {"plot/tutorial02s.xml"}},
+        {506, {"plot/tutorial03s.xml"}},
+        {510, {"plot/tutorial03o2.xml"}},
+        {512, {"plot/tutorial03o1.xml"}},
+        {808, {"plot/tutorial03s.xml"}},
+        {307, {"plot/tutorial01o.xml"}},
+        {514, {"plot/tutorial02o.xml"}},
+        {813, {"plot/tutorial03o.xml"}},
+        {9999, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        for (const char* file : ZyBattleRules::tutorialScripts(c.step)) got.push_back(file);
+        EXPECT_EQ(got, c.scripts) << c.step;
+    }
+    // The banner's 512 belongs to the second battle; elsewhere it would skip battles to come.
+    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(301, true), 307);
+    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(511, true), 512);
+    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(511, false), 514);
+    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(812, true), 813);
+    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(812, false), 813);
+}
+
+// A won tutorial battle reports nothing, sets its closing step and plays the closing script.
+TEST_F(BattleSceneTest, TutorialVictoryPlaysTheClosingScriptWithoutAReport) {
+    ZyStoryManager::sharedInstance()->init();
+    floorOf({1});
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+    guide->setCurrentStep(302);
+    ZyBattleScene* scene = show();
+    scene->DungeonController_dungeonComplete();
+    rig.advance(1.0);
+    EXPECT_EQ(guide->getCurrentStep(), 307);
+    EXPECT_FALSE(ZyDataManager::sharedInstance()->hasCallback(ZyDataManager::kEventBattleSuccess));
+    EXPECT_EQ(ZyStoryLayer::playingScenes().size(), 1u);
+    EXPECT_NE(join(sides.dungeon->calls).find("pause"), std::string::npos);
+    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    EXPECT_EQ(sides.dungeon->calls.back(), "resume");
+    guide->setCurrentStep(kZyTutorialStepOver);
 }
