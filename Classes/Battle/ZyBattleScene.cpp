@@ -287,6 +287,8 @@ void ZyBattleScene::onEnter() {
 }
 
 void ZyBattleScene::onExit() {
+    // The pending revive holds this screen: it must not outlive the battle.
+    ZyDataManager::sharedInstance()->forgetPreOrderAction(this);
     ZyEffectManager::sharedInstance()->removeAnimationResources(kEffectfightSuccessBG);
     ZyEffectManager::sharedInstance()->removeAnimationResources(kEffectfightSuccessLabel);
     engine::NotificationCenter::getInstance()->removeObserver(this, kTutorialNextStepNotification);
@@ -924,8 +926,9 @@ void ZyBattleScene::goToMStoneStore(engine::Object* sender) {
     if (!shop) return;
     shop->setInNavigation(true);
     addChild(shop, 10);
-    // FIXME: the data manager's pending-purchase continuation (this screen, rebornToBattle,
-    // the shop) once the store actions land; it must be cleared when this screen goes.
+    // A purchase in the shop comes back here and retries the revive.
+    ZyDataManager::sharedInstance()->setPreOrderAction(
+        this, engine::selector<engine::ObjectSelector>(&ZyBattleScene::rebornToBattle), shop);
 }
 
 void ZyBattleScene::showBattleCostAndReward(engine::Object* sender) {

@@ -435,6 +435,10 @@ public:
     void setPreOrderAction(engine::Object* target, engine::ObjectSelector selector,
                            engine::Object* parameter);
     bool hasPreOrderAction() const { return m_preOrder.target && m_preOrder.selector; }
+    // Drops the pending pre-order action when it belongs to `target` (a screen leaving).
+    void forgetPreOrderAction(engine::Object* target) {
+        if (m_preOrder.target == target) m_preOrder = PreOrder();
+    }
     void setOrderID(engine::String* orderId) { m_pendingOrderId = orderId; }
     engine::String* getOrderID() const { return m_pendingOrderId; }
     void setQiHuStoneListData(ZyMStoneListData* product);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../Global/Manager/ActionRoad.h"
 #include "Activity/ZyActivity.h"
 #include "Battle/Model/ZyDungeonModel.h"
 #include "Battle/Model/ZyPetModel.h"
@@ -208,6 +209,32 @@ struct BattleSceneTest : ::testing::Test {
             ZyDungeonFullDataHelper::kInBattleKey, "");
     }
     ZyLayer* root() const { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
+    // The actions sent so far, in order, joined.
+    std::string sentActions() {
+        std::string out;
+        for (size_t i = 0; i < rig.http()->jobCount(); ++i)
+            out += actionroad::decode(rig.http()->job(i).url).action + ";";
+        return out;
+    }
+    void answer(const std::string& action, const std::string& body) {
+        for (size_t i = rig.http()->jobCount(); i-- > 0;) {
+            if (rig.http()->isAnswered(i) ||
+                actionroad::decode(rig.http()->job(i).url).action != action)
+                continue;
+            rig.http()->reply(i, 200, body);
+            rig.stepFrames(2);
+            return;
+        }
+        ADD_FAILURE() << "no " << action << " waiting";
+    }
+    // The team fell and the revive was asked for with too few stones: the shop is open.
+    ZyMStoneStore* shortOfStonesInTheShop(ZyBattleScene* scene) {
+        scene->AtkForceController_atkForceDied();
+        rig.advance(0.6);
+        player->setRoleMStone(g_zyStoneNumToRevive - 1);
+        scene->rebornToBattle(nullptr);
+        return find<ZyMStoneStore>(scene);
+    }
 };
 
 }  // namespace
@@ -443,6 +470,48 @@ TEST_F(BattleSceneTest, DefeatGreysTheScreenAndTheReviveFollowsTheStones) {
     EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGreyCopyTag), nullptr);
     EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kColourCopyTag), nullptr);
     EXPECT_EQ(t.calls.back(), "reset");
+}
+
+TEST_F(BattleSceneTest, APurchaseInTheShopCarriesTheReviveOn) {
+    ZyBattleScene* scene = show();
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    ASSERT_NE(shortOfStonesInTheShop(scene), nullptr);
+    EXPECT_TRUE(data->hasPreOrderAction());
+    EXPECT_EQ(sentActions(), "");
+
+    // The order is confirmed with the stones bought; its reward pop-up's confirm goes on.
+    data->requestOrderResult("u-0-30001");
+    answer("booking.getOrderResult", R"({"result": true, "firstbuy": 0, "role_mstone": 2,
+        "order_mstone": 60, "order": "u-0-30001"})");
+    EXPECT_EQ(player->getRoleMStone(), 62);
+    data->callback_repeatPreOrderEvent(nullptr);
+    EXPECT_FALSE(data->hasPreOrderAction());
+    EXPECT_EQ(find<ZyMStoneStore>(scene), nullptr);
+    EXPECT_EQ(sentActions(), "booking.getOrderResult;user.buyBack;");
+    EXPECT_EQ(data->netErrorCancelAction.target, scene);
+
+    answer("user.buyBack", R"({"result": true, "role_mstone": 56})");
+    rig.advance(0.6);
+    EXPECT_EQ(player->getRoleMStone(), 56);
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGreyCopyTag), nullptr);
+    EXPECT_EQ(sides.team->calls.back(), "reset");  // the battle goes on
+}
+
+TEST_F(BattleSceneTest, LeavingTheBattleFromTheShopDropsTheWaitingRevive) {
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    {
+        ZyBattleScene* scene = show();
+        ASSERT_NE(shortOfStonesInTheShop(scene), nullptr);
+        ASSERT_TRUE(data->hasPreOrderAction());
+        scene->exitBattleAndBacktoLevelMap(nullptr);
+        rig.stepFrames(2);
+    }
+    EXPECT_FALSE(data->hasPreOrderAction());
+    EXPECT_NE(inBattleMark(), "1001");  // the screen really went, nothing kept it
+    // A purchase made later elsewhere sends no revive.
+    player->setRoleMStone(100);
+    data->callback_repeatPreOrderEvent(nullptr);
+    EXPECT_EQ(sentActions(), "");
 }
 
 TEST_F(BattleSceneTest, TutorialReviveNeedsNoRequest) {
