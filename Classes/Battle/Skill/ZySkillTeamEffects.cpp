@@ -1,24 +1,11 @@
 // The effect kinds of the active skills that act on the attacking team or on the stone board.
 #include "Battle/Skill/ZySkillTeamEffects.h"
 
+#include "Battle/AttackForce/ZyAtkForceController.h"
 #include "Battle/Model/ZyElementWheel.h"
 #include "Global/Utils/ZyNumbers.h"
 
 namespace {
-
-// FIXME: stands in for the battle's stone conversion: -1 (none) is a heart, the elements their
-// stones, anything else -2. The battle model's own convertPetPropToStoneType replaces it.
-int convertPetPropToStoneType(int property) {
-    switch (property) {
-    case kPetPropertyNone: return 0;
-    case kPetPropertyWater: return 2;
-    case kPetPropertyFire: return 1;
-    case kPetPropertyWood: return 3;
-    case kPetPropertyLight: return 4;
-    case kPetPropertyDark: return 5;
-    default: return -2;
-    }
-}
 
 // A board kind's "skill_value" names an element plus one: 0 hearts, 1 water, ... 5 dark.
 int stoneOfValue(int value) { return convertPetPropToStoneType(value - 1); }

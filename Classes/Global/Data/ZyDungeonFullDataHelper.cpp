@@ -316,6 +316,13 @@ void ZyDungeonFullDataHelper::recordAttackSkillCoolDownTime(const std::vector<in
     writeInts(kRecordSkillCoolDown, turns);
 }
 
+void ZyDungeonFullDataHelper::recordCurrentLevelEnemyHP() {
+    ++m_enemyHPRequests;
+    if (auto* battle =
+            dynamic_cast<ZyBattleScene*>(SceneManager::sharedInstance()->getCurrentRunningLayer()))
+        battle->recordCurrentLevelEnemyHP();
+}
+
 std::vector<int> ZyDungeonFullDataHelper::getCurrentLevelEnemyHP() {
     return readInts(kRecordEnemyHP);
 }

@@ -95,9 +95,9 @@ public:
 
     // One value per enemy model of the array; null records nothing.
     void recordCurrentLevelEnemyHP(engine::Array* enemies);
-    // FIXME: asks the running screen, when it is the battle screen, to record its floor; until
-    // the battle screen lands the call is only counted.
-    void recordCurrentLevelEnemyHP() { ++m_enemyHPRequests; }
+    // Asks the running screen, when it is the battle screen, to record its floor; each call is
+    // counted.
+    void recordCurrentLevelEnemyHP();
     int getEnemyHPRequestCount() const { return m_enemyHPRequests; }
     // With `afterAttack` each wait is stored one lower.
     void recordCurrentLevelEnemyActionWait(engine::Array* enemies, bool afterAttack);

@@ -514,6 +514,18 @@ TEST_F(BattleSceneTest, LeavingTheBattleFromTheShopDropsTheWaitingRevive) {
     EXPECT_EQ(sentActions(), "");
 }
 
+TEST_F(BattleSceneTest, AHitOnAnEnemyRecordsTheFloorsHPOnlyWhileTheBattleRuns) {
+    ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
+    floorOf({1, 2});
+    enemy(0)->setCurrentHP(40);
+    enemy(1)->setCurrentHP(77);
+    enemy(0)->attackTest(0, 1, 10, false, true, true);  // no battle screen runs yet
+    EXPECT_NE(snapshot->getCurrentLevelEnemyHP(), (std::vector<int>{40, 77}));
+    show();
+    enemy(0)->attackTest(0, 1, 10, false, true, true);
+    EXPECT_EQ(snapshot->getCurrentLevelEnemyHP(), (std::vector<int>{40, 77}));
+}
+
 TEST_F(BattleSceneTest, TutorialReviveNeedsNoRequest) {
     ZyTutorialManager::sharedInstance()->setCurrentStep(300);
     ZyBattleScene* scene = show();
