@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Battle/AttackForce/ZyAtkPetInfo.h"
 #include "Battle/Board/ZyStoneBoardView.h"
 #include "Battle/Board/ZyStoneMatrix.h"
 #include "Battle/Skill/ZySkill.h"
@@ -241,6 +242,58 @@ engine::Point ZyAtkForceController::attackStartPoint(int slot) const {
 ZyPetHeadCell* ZyAtkForceController::AttackForceBar_CellForIndex(int slot) {
     ZyPetModel* unit = m_team->getAttackPetModel(slot);
     return unit ? ZyPetHeadCell::create(unit) : nullptr;
+}
+
+void ZyAtkForceController::AttackForceBar_CellTouchDown(int slot, const engine::Point&) {
+    ZyPetModel* unit = m_team->getAttackPetModel(slot);
+    ZyPetData* card = unit ? unit->getPetData() : nullptr;
+    if (!card) return;
+    removeChildByTag(kPetInfoTag);
+    ZyAtkPetInfo* info = ZyAtkPetInfo::create();
+    if (!info) return;
+    info->setName(card->getPetName() ? card->getPetName()->getCString() : "");
+    info->setProperty(card->getPetProperty());
+    if (ZySkill* own = unit->getAttackSkill(0)) {
+        info->setSkillName(own->getSkillName() ? own->getSkillName()->getCString() : "");
+        info->setSkillCoolDown(own->getCurDownTime());
+    }
+    engine::Size size(ZyAtkPetInfo::kWidth, 170);
+    float y = 720;
+    if (card->getEquipData(0) || card->getEquipData(1)) {
+        ZySkill* first = card->getEquipSkill(0, true);
+        ZySkill* second = first ? card->getEquipSkill(1, true) : nullptr;
+        auto name = [](ZySkill* skill) {
+            return skill->getSkillName() ? skill->getSkillName()->getCString() : "";
+        };
+        // The cool-downs shown are the battle's, as the unit counts them.
+        if (first) {
+            size.height = 230;
+            y = 710;
+            info->setEquip1_Skill(name(first));
+            ZySkill* live = unit->getAttackSkill(1);
+            info->setEquip1_SkillCoolDown(live ? live->getCurDownTime() : first->getCurDownTime());
+        }
+        if (second) {
+            size.height = 290;
+            y = 650;
+            info->setEquip2_Skill(name(second));
+            ZySkill* live = unit->getAttackSkill(2);
+            info->setEquip2_SkillCoolDown(live ? live->getCurDownTime() : second->getCurDownTime());
+        }
+    }
+    info->setPetInfoSize(size);
+    info->setPosition(engine::Point((640 - info->getContentSize().width) / 2, y));
+    addChild(info, kPetInfoZOrder, kPetInfoTag);
+}
+
+void ZyAtkForceController::AttackForceBar_CellTouchUpInside(int slot, int face) {
+    removeChildByTag(kPetInfoTag);
+    if (m_releaser) m_releaser->tapHeadCell(slot, face);
+}
+
+void ZyAtkForceController::AttackForceBar_CellTouchUpOutside(int, const engine::Point& point) {
+    removeChildByTag(kPetInfoTag);
+    if (point.y > 0 && m_bar) m_bar->TouchUpOutsideFlipY3D();
 }
 
 void ZyAtkForceController::StoneBoardController_beginClear() {

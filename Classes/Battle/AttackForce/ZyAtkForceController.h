@@ -29,6 +29,14 @@ public:
     virtual bool checkShouldCastSkill(ZySkillEffect* effect) = 0;
 };
 
+// Who releases the skill of a tapped head cell (the battle screen's team side).
+class ZyHeadCellSkillReleaser {
+public:
+    virtual ~ZyHeadCellSkillReleaser() = default;
+    // A tap on the cell of `slot` showing `face` (1 the unit, 2 its equipment).
+    virtual void tapHeadCell(int slot, int face) = 0;
+};
+
 // Stone types 1..5 to elements; anything else -1.
 int convertStoneTypeToPetProp(int type);
 // Elements (and -1 for none) to stone types; anything else -2.
@@ -61,6 +69,7 @@ public:
 
     void setObserver(ZyAtkForceControllerObserver* observer) { m_observer = observer; }
     ZyAtkForceControllerObserver* getObserver() const { return m_observer; }
+    void setSkillReleaser(ZyHeadCellSkillReleaser* releaser) { m_releaser = releaser; }
     ZyAttackForceModel* getAttackForceModel() const { return m_team; }
     ZySkillEffects* getSkillEffects() const { return m_effects; }
     ZyStoneBoardController* getStoneBoardController() const { return m_board; }
@@ -107,6 +116,13 @@ public:
     void StoneBoardController_finishClear(float duration) override;
     void removeSkillEffectNotify(ZySkillEffect* effect) override;
     ZyPetHeadCell* AttackForceBar_CellForIndex(int slot) override;
+    // Held: the pet-info pop-up (tag 11); released on the face: the pop-up goes and the face's
+    // skill is tried; released elsewhere above the cell's bottom: the cells turn.
+    void AttackForceBar_CellTouchDown(int slot, const engine::Point& point) override;
+    void AttackForceBar_CellTouchUpInside(int slot, int face) override;
+    void AttackForceBar_CellTouchUpOutside(int slot, const engine::Point& point) override;
+    static const int kPetInfoTag = 11;
+    static const int kPetInfoZOrder = 5;
 
     void setColor(const engine::Color3& color) override;
     const engine::Color3& getColor() const override { return m_color; }
@@ -132,6 +148,7 @@ private:
     void reopenAfterRevive();
 
     ZyAtkForceControllerObserver* m_observer = nullptr;
+    ZyHeadCellSkillReleaser* m_releaser = nullptr;
     engine::RefPtr<ZyAttackForceModel> m_team;
     engine::RefPtr<ZySkillEffects> m_effects;
     engine::RefPtr<ZyStoneBoardController> m_board;

@@ -27,6 +27,7 @@ void ZyAttackForceBar::initAndShowPetCells() {
         m_cells[slot] = nullptr;
         ZyPetHeadCell* cell = m_observer ? m_observer->AttackForceBar_CellForIndex(slot) : nullptr;
         if (!cell) continue;
+        cell->setTouchObserver(this);
         cell->setIndex(slot);
         cell->setPosition(calcPositionWithIndex(slot));
         cell->setContentSize(engine::Size(ZyPetHeadCell::kCellSize, ZyPetHeadCell::kCellSize));
@@ -92,6 +93,26 @@ void ZyAttackForceBar::cleanEquipSkillNotifyAni() {
     if (!m_noticeShowing) return;
     m_noticeShowing = false;
     removeChildByTag(kEquipNoticeTag);
+}
+
+void ZyAttackForceBar::headCellTouchDown(ZyPetHeadCell* cell, const engine::Point& point) {
+    if (m_observer) m_observer->AttackForceBar_CellTouchDown(cell->getIndex(), point);
+}
+
+void ZyAttackForceBar::headCellTouchDownOutside() {
+    if (m_observer) m_observer->AttackForceBar_CellTouchDownOutside();
+}
+
+void ZyAttackForceBar::headCellTouchMove(ZyPetHeadCell* cell, const engine::Point& point) {
+    if (m_observer) m_observer->AttackForceBar_CellTouchMove(cell->getIndex(), point);
+}
+
+void ZyAttackForceBar::headCellTouchUpInside(ZyPetHeadCell* cell, int face) {
+    if (m_observer) m_observer->AttackForceBar_CellTouchUpInside(cell->getIndex(), face);
+}
+
+void ZyAttackForceBar::headCellTouchUpOutside(ZyPetHeadCell* cell, const engine::Point& point) {
+    if (m_observer) m_observer->AttackForceBar_CellTouchUpOutside(cell->getIndex(), point);
 }
 
 void ZyAttackForceBar::setColor(const engine::Color3& color) { m_color = color; }

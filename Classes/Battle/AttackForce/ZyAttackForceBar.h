@@ -13,9 +13,18 @@ public:
     virtual ~ZyAttackForceBarObserver() = default;
     // The cell of a slot; none for an empty slot.
     virtual ZyPetHeadCell* AttackForceBar_CellForIndex(int slot) = 0;
+    // A cell's touches with its slot; points in world space unless said.
+    virtual void AttackForceBar_CellTouchDown(int /*slot*/, const engine::Point& /*point*/) {}
+    virtual void AttackForceBar_CellTouchDownOutside() {}
+    virtual void AttackForceBar_CellTouchMove(int /*slot*/, const engine::Point& /*point*/) {}
+    virtual void AttackForceBar_CellTouchUpInside(int /*slot*/, int /*face*/) {}
+    // The point in the cell's space.
+    virtual void AttackForceBar_CellTouchUpOutside(int /*slot*/, const engine::Point& /*point*/) {}
 };
 
-class ZyAttackForceBar : public engine::Layer, public engine::Colorable {
+class ZyAttackForceBar : public engine::Layer,
+                         public engine::Colorable,
+                         public ZyHeadCellTouchObserver {
 public:
     static const int kSlotCount = 6;
     static constexpr float kCellSpacing = 106.0f;
@@ -39,6 +48,12 @@ public:
     void CreateEquipSkillNotifyAni();
     void cleanEquipSkillNotifyAni();
     bool isEquipNoticeShowing() const { return m_noticeShowing; }
+
+    void headCellTouchDown(ZyPetHeadCell* cell, const engine::Point& point) override;
+    void headCellTouchDownOutside() override;
+    void headCellTouchMove(ZyPetHeadCell* cell, const engine::Point& point) override;
+    void headCellTouchUpInside(ZyPetHeadCell* cell, int face) override;
+    void headCellTouchUpOutside(ZyPetHeadCell* cell, const engine::Point& point) override;
 
     void setColor(const engine::Color3& color) override;
     const engine::Color3& getColor() const override { return m_color; }

@@ -7,6 +7,8 @@
 #include "Global/UI/ZySprite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/TouchDispatcher.h"
 
 ZyPetHeadCell* ZyPetHeadCell::create(ZyPetModel* unit) {
     auto* cell = new ZyPetHeadCell();
@@ -190,4 +192,42 @@ void ZyPetHeadCell::ShakeAction() {
          engine::Parallel::create(
              {engine::MoveBy::create(0.1f, {0, -5}), engine::ScaleTo::create(0.1f, 1.0f, 1.0f)}),
          engine::MoveTo::create(0.1f, engine::Point(size.width / 2, size.height / 2))}));
+}
+
+// Touches
+
+void ZyPetHeadCell::onEnter() {
+    engine::Node::onEnter();
+    int priority = ZyLayout::sharedInstance()->getParentSwallowEventLayerPriority(this) - 2;
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, priority,
+                                                                               true);
+}
+
+void ZyPetHeadCell::onExit() {
+    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    engine::Node::onExit();
+}
+
+bool ZyPetHeadCell::onFace(engine::Touch* touch) const {
+    engine::Node* face = m_face == 2 ? m_equipFace : m_unitFace;
+    return face && face->boundingBox().containsPoint(convertToNodeSpace(touch->getLocation()));
+}
+
+bool ZyPetHeadCell::touchBegan(engine::Touch* touch) {
+    bool inside = onFace(touch);
+    if (inside && m_touchObserver) m_touchObserver->headCellTouchDown(this, touch->getLocation());
+    if (m_touchObserver) m_touchObserver->headCellTouchDownOutside();
+    return inside;
+}
+
+void ZyPetHeadCell::touchMoved(engine::Touch* touch) {
+    if (m_touchObserver) m_touchObserver->headCellTouchMove(this, touch->getLocation());
+}
+
+void ZyPetHeadCell::touchEnded(engine::Touch* touch) {
+    if (!m_touchObserver) return;
+    if (onFace(touch))
+        m_touchObserver->headCellTouchUpInside(this, m_face);
+    else
+        m_touchObserver->headCellTouchUpOutside(this, convertToNodeSpace(touch->getLocation()));
 }

@@ -4,8 +4,23 @@
 #include "Battle/AttackForce/ZyBlinkNumberLabel.h"
 #include "Battle/Model/ZyPetModel.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Touch.h"
 
-class ZyPetHeadCell : public engine::Node, public ZyPetDataObserver {
+class ZyPetHeadCell;
+
+// What the team bar hears of its cells' touches; points in world space unless said.
+class ZyHeadCellTouchObserver {
+public:
+    virtual ~ZyHeadCellTouchObserver() = default;
+    virtual void headCellTouchDown(ZyPetHeadCell* cell, const engine::Point& point) = 0;
+    virtual void headCellTouchDownOutside() = 0;
+    virtual void headCellTouchMove(ZyPetHeadCell* cell, const engine::Point& point) = 0;
+    virtual void headCellTouchUpInside(ZyPetHeadCell* cell, int face) = 0;
+    // The point in the cell's space.
+    virtual void headCellTouchUpOutside(ZyPetHeadCell* cell, const engine::Point& point) = 0;
+};
+
+class ZyPetHeadCell : public engine::Node, public engine::TouchDelegate, public ZyPetDataObserver {
 public:
     static constexpr float kCellSize = 102.0f;
     static constexpr float kFlipTime = 0.5f;
@@ -28,6 +43,7 @@ public:
     engine::Node* getEquipFace() const { return m_equipFace; }
     engine::Node* getSkillGlow() const { return m_skillGlow; }
 
+    void setTouchObserver(ZyHeadCellTouchObserver* observer) { m_touchObserver = observer; }
     void showPetHead();
     // Turns to the other face; nothing for a unit without equipment.
     void TouchUpOutsideFlipY3D();
@@ -42,7 +58,16 @@ public:
     void skillReleasedNotify(int skill) override;
     void setSubProperty(int property) override;
 
+    // Registered, swallowing, 2 above the nearest swallowing layer while on screen.
+    void onEnter() override;
+    void onExit() override;
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+
 private:
+    // Whether the touch lies on the face shown.
+    bool onFace(engine::Touch* touch) const;
     ZyPetHeadCell() = default;
     bool initWithIndex(ZyPetModel* unit);
     void flip(engine::Node* from, engine::Node* to);
@@ -51,6 +76,7 @@ private:
 
     int m_index = -1;
     engine::RefPtr<ZyPetModel> m_unit;
+    ZyHeadCellTouchObserver* m_touchObserver = nullptr;
     int m_looks = 0;
     int m_element = -1;
     int m_subElement = -1;

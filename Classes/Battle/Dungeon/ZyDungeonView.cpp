@@ -59,6 +59,7 @@ void ZyDungeonView::nextEnemyTeam() {
         if (!node) continue;
         if (m_model->isLastLevel() && dungeon)
             node->setTriggerShare(dungeon->getDungeonAdvTrigger(2));
+        node->showEnemy();
         node->setContentSize(engine::Size(static_cast<float>(node->getMonsterWidth()),
                                           static_cast<float>(kAreaHeight)));
         addChild(node);

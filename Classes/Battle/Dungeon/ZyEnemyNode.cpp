@@ -15,6 +15,8 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animation.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "engine/text/BitmapLabel.h"
 
 const char* const ZyEnemyNode::kFallbackPicture = "pet/pet000.png";
@@ -155,6 +157,29 @@ void ZyEnemyNode::triggerTrigger() {
 void ZyEnemyNode::click() {
     if (m_dead || !m_observer) return;
     m_observer->ZyEnemyNode_nodeClicked(this);
+}
+
+void ZyEnemyNode::onEnter() {
+    engine::Node::onEnter();
+    int priority = ZyLayout::sharedInstance()->getParentSwallowEventLayerPriority(this) - 1;
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, priority,
+                                                                               true);
+}
+
+void ZyEnemyNode::onExit() {
+    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    engine::Node::onExit();
+}
+
+bool ZyEnemyNode::onPicture(engine::Touch* touch) const {
+    return m_picture && m_picture->isVisible() && m_picture->getOpacity() != 0 &&
+           m_picture->boundingBox().containsPoint(convertToNodeSpace(touch->getLocation()));
+}
+
+bool ZyEnemyNode::touchBegan(engine::Touch* touch) { return onPicture(touch); }
+
+void ZyEnemyNode::touchEnded(engine::Touch* touch) {
+    if (onPicture(touch)) click();
 }
 
 void ZyEnemyNode::startDeath() {

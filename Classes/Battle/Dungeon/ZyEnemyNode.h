@@ -6,6 +6,7 @@
 #include "Battle/Model/ZyPetModel.h"
 #include "engine/scene/Colorable.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Touch.h"
 
 class ZySprite;
 namespace engine {
@@ -22,7 +23,10 @@ public:
     virtual void ZyEnemyNode_nodeDied(ZyEnemyNode* node) = 0;
 };
 
-class ZyEnemyNode : public engine::Node, public engine::Colorable, public ZyPetDataObserver {
+class ZyEnemyNode : public engine::Node,
+                    public engine::Colorable,
+                    public engine::TouchDelegate,
+                    public ZyPetDataObserver {
 public:
     static const char* const kFallbackPicture;
     static const int kTriggerOff = 255;
@@ -40,6 +44,12 @@ public:
     void setSelected(bool selected) { m_selected = selected; }
     // The tap that locks or unlocks this enemy as the team's target.
     void click();
+    // Registered, swallowing, 1 above the nearest swallowing layer while on screen; a touch is
+    // taken on the shown picture and a release on it is the tap.
+    void onEnter() override;
+    void onExit() override;
+    bool touchBegan(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
 
     // The picture, HP, turn counter and aim mark; without any picture the node keeps its
     // card's width and every later call still has its parts.
@@ -94,5 +104,6 @@ private:
     engine::Color3 m_color{255, 255, 255};
 
     void tellDied();
+    bool onPicture(engine::Touch* touch) const;
     void startDeath();
 };

@@ -103,8 +103,15 @@ ZyAtkForceControllerSide* ZyAtkForceControllerSide::create(ZyAtkForceControllerO
     auto* side = new ZyAtkForceControllerSide();
     side->m_controller = ZyAtkForceController::create();
     side->m_observer = observer;
-    if (side->m_controller) side->m_controller->setObserver(observer);
+    if (side->m_controller) {
+        side->m_controller->setObserver(observer);
+        side->m_controller->setSkillReleaser(side);
+    }
     return engine::finishCreate(side, side->m_controller != nullptr);
+}
+
+ZyAtkForceControllerSide::~ZyAtkForceControllerSide() {
+    if (m_controller) m_controller->setSkillReleaser(nullptr);
 }
 
 int ZyAtkForceControllerSide::getCurrentHP() const {

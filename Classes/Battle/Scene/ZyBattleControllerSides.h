@@ -44,10 +44,12 @@ private:
     engine::RefPtr<ZyDungeonController> m_controller;
 };
 
-class ZyAtkForceControllerSide : public ZyBattleTeamSide {
+class ZyAtkForceControllerSide : public ZyBattleTeamSide, public ZyHeadCellSkillReleaser {
 public:
     static constexpr float kAutoDelay = 1.0f;
+    // The side releases the skills of the controller's tapped head cells.
     static ZyAtkForceControllerSide* create(ZyAtkForceControllerObserver* observer);
+    ~ZyAtkForceControllerSide() override;
     ZyAtkForceController* getController() const { return m_controller; }
 
     engine::Node* getNode() override { return m_controller; }
@@ -94,7 +96,7 @@ public:
 
     // A tap on a head cell showing `face` (1 the unit, 2 its equipment): the skill of that face
     // when it is ready, through the cast check and the confirmation dialog.
-    void tapHeadCell(int slot, int face);
+    void tapHeadCell(int slot, int face) override;
     void skillReleaseButtonCallback(ZyPetModel* unit, ZySkill* skill);
     // The confirmation's yes: the cut-in, then the effect. An equipment release without its
     // equipment does nothing, before the board is shut.

@@ -135,7 +135,8 @@ Outcome playBattle(long seed) {
     rig.touchUp(0, centre(5, 8));
     out.marked = team->isTurnInProgress();  // the move ended the turn
 
-    // One active skill, made ready, through the tap, its confirmation and its cut-in.
+    // One active skill, made ready, through a tap on its head cell, its confirmation and its
+    // cut-in.
     rig.advance(6.0);
     ZyAttackForceModel* model = team->getController()->getAttackForceModel();
     ZyPetModel* leader = model ? model->getAttackPetModel(0) : nullptr;
@@ -156,7 +157,17 @@ Outcome playBattle(long seed) {
         ZySkill* skill = unit ? unit->getAttackSkill(0) : nullptr;
         if (!skill || !engine::RefPtr<ZySkillEffect>(skill->createSkillEffect())) continue;
         skill->setCurDownTime(0);
-        team->tapHeadCell(slot, 1);
+        // Held, the cell shows its pet's pop-up; let go on its face, the skill is asked for.
+        ZyPetHeadCell* cell = team->getController()->getAttackForceBar()->getPetCell(slot);
+        if (!cell) {
+            ADD_FAILURE() << "no head cell in slot " << slot;
+            continue;
+        }
+        engine::Point face = cell->convertToWorldSpace(cell->getUnitFace()->getPosition());
+        rig.touchDown(1, face);
+        EXPECT_NE(team->getController()->getChildByTag(ZyAtkForceController::kPetInfoTag), nullptr);
+        rig.touchUp(1, face);
+        EXPECT_EQ(team->getController()->getChildByTag(ZyAtkForceController::kPetInfoTag), nullptr);
         if (!scene->getChildByTag(ZyBattleScene::kPopupTag)) continue;
         team->startAttackSkill(unit);
         EXPECT_TRUE(team->getController()->isNoTouch());

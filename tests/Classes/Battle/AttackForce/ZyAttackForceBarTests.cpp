@@ -2,6 +2,9 @@
 // cells' place as the start of the team's attacks.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "../../SnapshotFixture.h"
 #include "../Model/BattleFixtures.h"
 #include "Battle/AttackForce/ZyAtkForceController.h"
@@ -13,6 +16,7 @@
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyLabel.h"
 #include "engine/scene/Scene.h"
+#include "engine/test/Fixtures.h"
 #include "engine/test/Rig.h"
 
 using namespace battletest;
@@ -150,6 +154,69 @@ TEST_F(ZyAttackForceBarTest, FacesTurnWithEquipmentAndShakeWithout) {
     bar->RestoreFlipY3D();
     EXPECT_EQ(bar->getPetCell(0)->getFace(), 1);
     EXPECT_TRUE(bar->isEquipNoticeShowing()) << "the ready equipment skill is announced again";
+}
+
+struct RecordingReleaser : ZyHeadCellSkillReleaser {
+    std::vector<std::pair<int, int>> taps;
+    void tapHeadCell(int slot, int face) override { taps.emplace_back(slot, face); }
+};
+
+TEST_F(ZyAttackForceBarTest, HeadCellTouchesShowThePetReleaseTheFaceOrTurnTheCells) {
+    rig.addFile("petHeadUnkown.png", engine::test::pngHeader(100, 100));
+    ZyPetData* pet = place(0, Card());
+    place(1, Card());
+    pet->addEquipData(ZyEquipData::create(), 0, false);
+    start();
+    controller->setNoTouch(false);  // as when the first floor has come in
+    RecordingReleaser releaser;
+    controller->setSkillReleaser(&releaser);
+    ZyAttackForceBar* bar = controller->getAttackForceBar();
+    ZyPetHeadCell* cell = bar->getPetCell(1);
+    ASSERT_GT(cell->getUnitFace()->boundingBox().size.width, 0);
+    const engine::Point face = cell->convertToWorldSpace(cell->getUnitFace()->getPosition());
+    auto info = [&] {
+        return dynamic_cast<ZyAtkPetInfo*>(
+            controller->getChildByTag(ZyAtkForceController::kPetInfoTag));
+    };
+
+    // Held: the pop-up at the middle, 170 high without equipment; a move keeps it.
+    rig.touchDown(0, face);
+    ASSERT_NE(info(), nullptr);
+    EXPECT_FLOAT_EQ(info()->getContentSize().height, 170);
+    EXPECT_FLOAT_EQ(info()->getPosition().x, (640 - ZyAtkPetInfo::kWidth) / 2);
+    EXPECT_FLOAT_EQ(info()->getPosition().y, 720);
+    rig.touchMove(0, face + engine::Point(5, 5));
+    EXPECT_NE(info(), nullptr);
+    rig.touchUp(0, face + engine::Point(5, 5));
+    EXPECT_EQ(info(), nullptr);
+    ASSERT_EQ(releaser.taps.size(), 1u);
+    EXPECT_EQ(releaser.taps[0], std::make_pair(1, 1));
+
+    // Let go beside the face but above the cell's bottom: every cell with equipment turns.
+    rig.touchDown(0, face);
+    rig.touchUp(0, face + engine::Point(ZyPetHeadCell::kCellSize * 2, 0));
+    EXPECT_EQ(info(), nullptr);
+    EXPECT_EQ(bar->getPetCell(0)->getFace(), 2);
+    EXPECT_EQ(releaser.taps.size(), 1u);
+    bar->RestoreFlipY3D();
+    // Below the cell's bottom: no turn.
+    rig.touchDown(0, face);
+    rig.touchUp(0, face - engine::Point(0, ZyPetHeadCell::kCellSize));
+    EXPECT_EQ(bar->getPetCell(0)->getFace(), 1);
+    // A press beside every face is no cell's.
+    rig.touchDown(0, face + engine::Point(0, ZyPetHeadCell::kCellSize * 3));
+    EXPECT_EQ(info(), nullptr);
+    rig.touchUp(0, face);
+    EXPECT_EQ(releaser.taps.size(), 1u);
+
+    // While the turn's cover is up no cell hears a touch.
+    controller->setNoTouch(true);
+    rig.touchDown(0, face);
+    EXPECT_EQ(info(), nullptr);
+    rig.touchUp(0, face);
+    EXPECT_EQ(releaser.taps.size(), 1u);
+    controller->setNoTouch(false);
+    controller->setSkillReleaser(nullptr);
 }
 
 TEST_F(ZyAttackForceBarTest, PetInfoShowsTheRowsItsHeightHolds) {

@@ -10,8 +10,10 @@
 #include "Battle/Dungeon/ZyDungeonController.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZySprite.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
+#include "engine/test/Fixtures.h"
 #include "engine/test/Rig.h"
 
 using namespace battletest;
@@ -239,27 +241,51 @@ TEST_F(ZyDungeonControllerTest, LineLayout) {
 }
 
 TEST_F(ZyDungeonControllerTest, TapsLockAndUnlockAndADeathClearsTheLock) {
+    rig.addFile(ZyEnemyNode::kFallbackPicture, engine::test::pngHeader(120, 150));
     addFloor({enemy(100, 3), enemy(100, 3)});
     start();
     ZyDungeonView* view = controller->getDungeonView();
     ZyDungeonModel* model = controller->getModel();
     ZyEnemyNode* a = view->getBattleEnemyNode(0);
     ZyEnemyNode* b = view->getBattleEnemyNode(1);
-    a->click();
+    // Taps through the dispatcher on the middle of a node's picture.
+    auto middle = [](ZyEnemyNode* node) {
+        ZySprite* picture = node->getPicture();
+        engine::Size size = picture->getContentSize();
+        return picture->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+    };
+    auto tap = [&](const engine::Point& down, const engine::Point& up) {
+        rig.touchDown(0, down);
+        rig.touchUp(0, up);
+    };
+    ASSERT_NE(a->getPicture(), nullptr);
+    ASSERT_GT(a->getPicture()->getContentSize().width, 0);
+    tap(middle(a), middle(a));
+    EXPECT_EQ(model->getLockedTarget(), -1) << "a node still fading in from 0 takes no tap";
+    rig.advance(0.3);
+    tap(middle(a), middle(b));
+    EXPECT_EQ(model->getLockedTarget(), -1) << "a press on one let go on another is no tap";
+    tap(middle(a) + engine::Point(0, 2000), middle(a) + engine::Point(0, 2000));
+    EXPECT_EQ(model->getLockedTarget(), -1);
+    tap(middle(a), middle(a));
     EXPECT_EQ(model->getLockedTarget(), 0);
-    b->click();
+    EXPECT_TRUE(a->isSelected());
+    tap(middle(b), middle(b));
     EXPECT_EQ(model->getLockedTarget(), 1);
     EXPECT_FALSE(a->isSelected());
     EXPECT_TRUE(b->isSelected());
-    b->click();
+    tap(middle(b), middle(b));
     EXPECT_EQ(model->getLockedTarget(), -1);
     EXPECT_FALSE(b->isSelected());
-    a->click();
+    tap(middle(a), middle(a));
     kill(0);
     EXPECT_EQ(model->getLockedTarget(), -1);
     EXPECT_FALSE(a->isSelected());
     a->click();
     EXPECT_EQ(model->getLockedTarget(), -1) << "a dead enemy takes no lock";
+    rig.advance(2.0);
+    tap(middle(a), middle(a));
+    EXPECT_EQ(model->getLockedTarget(), -1) << "a faded enemy takes no touch";
 }
 
 TEST_F(ZyDungeonControllerTest, EnemyNodesHitsCounterTriggerAndDeath) {
