@@ -268,7 +268,9 @@ bool ZyBattleScene::init() {
     }
     if (tutorialRunning()) {
         if (ZyButton* menu = m_menuBar->getMenuButton()) menu->setVisible(false);
-        updateTutorialShow();
+        // The first display waits for the screen to be the running one (its cover and dialog
+        // go there) and for the opening story, which would otherwise sit under the cover.
+        m_tutorialShowPending = true;
     }
     return true;
 }
@@ -297,7 +299,9 @@ void ZyBattleScene::onExit() {
 
 void ZyBattleScene::pauseAndShowAdv() {
     if (tutorialRunning()) {
-        playTutorialScript();
+        if (!playTutorialScript() && m_tutorialShowPending)
+            runAction(engine::CallFunction::create(
+                this, engine::selector<engine::VoidSelector>(&ZyBattleScene::firstTutorialShow)));
         return;
     }
     ZyDataManager* data = ZyDataManager::sharedInstance();
@@ -321,6 +325,13 @@ void ZyBattleScene::pauseAndShowAdv() {
 void ZyBattleScene::resume() {
     resumeSchedulerAndActions();
     if (m_dungeon) m_dungeon->resumeSchedulerAndActions();
+    if (m_tutorialShowPending) firstTutorialShow();
+}
+
+void ZyBattleScene::firstTutorialShow() {
+    if (!m_tutorialShowPending) return;
+    m_tutorialShowPending = false;
+    updateTutorialShow();
 }
 
 void ZyBattleScene::resume(engine::Object* /*sender*/) { resume(); }

@@ -173,12 +173,14 @@ private:
                       const char* text, int frame);
     void removeTag(int tag);
     void enemyHitDone();
+    void firstTutorialShow();
     void showDialog();
 
     engine::RefPtr<ZyBattleDungeonSide> m_dungeon;
     engine::RefPtr<ZyBattleTeamSide> m_team;
     ZyBattleMenuBar* m_menuBar = nullptr;  // a child
     bool m_autoBattle = false;
+    bool m_tutorialShowPending = false;
     ZyButton* m_relationButton = nullptr;          // on the dungeon view
     ZyButton* m_chartButton = nullptr;             // a child
     ZyButton* m_autoButton = nullptr;              // a child, only after the tutorial

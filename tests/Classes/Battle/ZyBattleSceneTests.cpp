@@ -577,6 +577,10 @@ TEST_F(BattleSceneTest, TutorialBoardStepsGuideTheDragAndMoveOnAtTheEndOfTheAtta
     ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
     guide->setCurrentStep(202);
     ZyBattleScene* scene = show();
+    // The step's display waits for the opening story.
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr);
+    ASSERT_EQ(ZyStoryLayer::playingScenes().size(), 1u);
+    ZyStoryLayer::playingScenes().back()->Over();
     EXPECT_EQ(scene->getAutoButton(), nullptr);
     EXPECT_FALSE(scene->getMenuBar()->getMenuButton() &&
                  scene->getMenuBar()->getMenuButton()->isVisible());

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "Battle/Board/ZyStoneBoardController.h"
@@ -28,7 +29,11 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyGuideMaskLayer.h"
+#include "Global/UI/ZyTutorialLayer.h"
 #include "Global/Utils/CommonFunctions.h"
+#include "Story/ZyStoryLayer.h"
+#include "Story/ZyStoryManager.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/test/Rig.h"
@@ -68,7 +73,7 @@ struct Road {
         send();
         return rig.stepUntil([&] { return screen->answers > before; }, 2000, 10.0);
     }
-    explicit Road(long seed) {
+    explicit Road(long seed, bool tutorialBattle = false) {
         screen->release();
         std::string error;
         EXPECT_TRUE(server.start(&error)) << error;
@@ -84,6 +89,17 @@ struct Road {
         ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
         EXPECT_TRUE(ask(ZyDataManager::kEventHelpers, [] { data()->requestHelpersData(1, 1); }));
         srand48(seed);
+        if (tutorialBattle) {
+            ZyStoryManager::sharedInstance()->init();
+            ZyBattleSidesFactory::setShared(nullptr);
+            ZyTutorialManager::sharedInstance()->setCurrentStep(100);
+            ZyTutorialManager::sharedInstance()->loadTutorialDungeon();
+            scene = dynamic_cast<ZyBattleScene*>(root());
+            rig.stepFrames(3);
+            team = scene ? dynamic_cast<ZyAtkForceControllerSide*>(scene->getTeamSide()) : nullptr;
+            EXPECT_NE(team, nullptr);
+            return;
+        }
         EXPECT_TRUE(
             ask(ZyDataManager::kEventDungeon, [] { data()->requestDungeonData(1, 1, "20002"); }));
         if (!data()->getDungeonData()) return;
@@ -262,4 +278,60 @@ TEST(ZyBattleWhole, AFallenTeamRevivesForStonesThenGivesUpToTheWorldMap) {
     scene->exitBattleAndBacktoLevelMap(nullptr);
     road.rig.advance(1.0);
     EXPECT_EQ(dynamic_cast<ZyBattleScene*>(road.root()), nullptr);
+}
+
+// The first tutorial battle, headless from its first step: the opening story tapped through,
+// taps on the covers and dialogs, and drags along the paths the masks open, each move masked.
+TEST(ZyBattleWhole, TheFirstTutorialBattleIsGuidedThroughItsCoversMasksAndLockedPaths) {
+    Road road(3, true);
+    ASSERT_NE(road.team, nullptr);
+    engine::test::Rig& rig = road.rig;
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+    ZyStoneMatrix* matrix =
+        road.team->getController()->getStoneBoardController()->getBoardView()->getMatrix();
+    auto centre = [&](int column, int row) {
+        return matrix->convertToWorldSpace(matrix->convertIndexToPos(column, row));
+    };
+    const std::map<int, std::vector<std::pair<int, int>>> paths = {
+        {202, {{2, 5}, {1, 5}, {0, 5}, {0, 6}, {0, 7}}},
+        {204, {{3, 5}, {4, 5}, {5, 5}, {5, 6}, {5, 7}}},
+        {206, {{5, 7}, {4, 7}, {3, 7}, {3, 8}, {3, 9}}},
+    };
+    const engine::Point tapPoint(320, 900);
+    std::vector<int> steps{guide->getCurrentStep()};
+    std::vector<int> dragged;
+    for (int frame = 0; frame < 60 * 60 && dragged.size() < paths.size(); ++frame) {
+        rig.stepFrames(1);
+        const int step = guide->getCurrentStep();
+        if (step != steps.back()) steps.push_back(step);
+        if (frame % 30 != 0) continue;
+        ZyTutorialLayer* cover = guide->getCoverLayer();
+        if (!ZyStoryLayer::playingScenes().empty() ||
+            (cover && cover->getParent() && cover->isTouchCompletesStep())) {
+            rig.touchDown(0, tapPoint);
+            rig.stepFrames(1);
+            rig.touchUp(0, tapPoint);
+            continue;
+        }
+        auto path = paths.find(step);
+        if (path == paths.end() || road.team->isTurnInProgress() ||
+            !road.scene->getChildByTag(ZyBattleScene::kGuideMaskTag))
+            continue;
+        dragged.push_back(step);
+        const auto& cells = path->second;
+        rig.touchDown(0, centre(cells[0].first, cells[0].second));
+        for (size_t i = 1; i < cells.size(); ++i) {
+            rig.stepFrames(2);
+            rig.touchMove(0, centre(cells[i].first, cells[i].second));
+        }
+        rig.stepFrames(2);
+        rig.touchUp(0, centre(cells.back().first, cells.back().second));
+        // The move's start took the mask away and the move ended the turn.
+        EXPECT_EQ(road.scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr) << step;
+        EXPECT_TRUE(road.team->isTurnInProgress()) << step;
+    }
+    const std::vector<int> expected{100, 102, 103, 104, 105, 200, 201, 202, 203, 204, 205, 206};
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(dragged, (std::vector<int>{202, 204, 206}));
+    guide->setCurrentStep(kZyTutorialStepOver);
 }
