@@ -17,7 +17,17 @@ ZyDungeonView* ZyDungeonView::create(ZyDungeonModel* model) {
 bool ZyDungeonView::initWithModel(ZyDungeonModel* model) {
     if (!engine::Layer::init() || !model) return false;
     m_model = model;
+    m_counter = ZyBattleCountInfo::create(static_cast<int>(model->getFloors()->count()));
+    if (!m_counter) return false;
+    m_counter->setCurrentBattle(0);
+    m_counter->setPosition(engine::Point(-400, 150), 0);
+    addChild(m_counter, kCounterZOrder);
     return true;
+}
+
+void ZyDungeonView::showBattleInfo() {
+    m_counter->setCurrentBattle(m_model->getCurrentLevelIndex() + 1);
+    m_counter->showBattleInfo();
 }
 
 std::vector<int> ZyDungeonView::lineOffsets(const std::vector<int>& widths) {
@@ -80,6 +90,7 @@ void ZyDungeonView::nextEnemyTeam() {
 }
 
 void ZyDungeonView::runNextEnemyTeamAnimation() {
+    showBattleInfo();
     runAction(engine::Sequence::create(
         {engine::Delay::create(kNextTeamDelay),
          engine::CallFunction::create(

@@ -1,8 +1,10 @@
-// The dungeon on screen: the line of the current floor's enemy nodes and the target lock.
+// The dungeon on screen: the floor counter, the line of the current floor's enemy nodes and the
+// target lock.
 #pragma once
 
 #include <vector>
 
+#include "Battle/Dungeon/ZyBattleCountInfo.h"
 #include "Battle/Dungeon/ZyEnemyNode.h"
 #include "Battle/Model/ZyDungeonModel.h"
 #include "engine/scene/Colorable.h"
@@ -21,6 +23,7 @@ public:
     static const int kAreaHeight = 413;
     static const int kLineY = 100;
     static constexpr float kNextTeamDelay = 1.8f;
+    static const int kCounterZOrder = 5;
 
     static ZyDungeonView* create(ZyDungeonModel* model);
 
@@ -29,6 +32,9 @@ public:
     void nextEnemyTeam();
     // The floor banner, then the new floor after 1.8 s.
     void runNextEnemyTeamAnimation();
+    // The counter slides through with the current floor.
+    void showBattleInfo();
+    ZyBattleCountInfo* getBattleCountInfo() const { return m_counter; }
     // The node at `index` of the current floor; none outside it.
     ZyEnemyNode* getBattleEnemyNode(int index) const;
     ZyEnemyNode* createEnemyNodeForIndex(int index);
@@ -52,6 +58,7 @@ private:
 
     ZyDungeonModel* m_model = nullptr;
     ZyDungeonViewObserver* m_observer = nullptr;
+    ZyBattleCountInfo* m_counter = nullptr;
     std::vector<engine::RefPtr<ZyEnemyNode>> m_nodes;
     engine::Color3 m_color{255, 255, 255};
 };

@@ -9,7 +9,9 @@
 #include "../Model/BattleFixtures.h"
 #include "Battle/Dungeon/ZyDungeonController.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZySprite.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
@@ -238,6 +240,41 @@ TEST_F(ZyDungeonControllerTest, LineLayout) {
         {{}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(ZyDungeonView::lineOffsets(c.widths), c.xs);
+}
+
+TEST_F(ZyDungeonControllerTest, TheFloorCounterSlidesThroughAndTheLastFloorShowsTheBoss) {
+    addFloor({enemy(100, 3)});
+    addFloor({enemy(100, 3)});
+    addFloor({enemy(100, 3)});
+    start();
+    ZyDungeonView* view = controller->getDungeonView();
+    ZyBattleCountInfo* counter = view->getBattleCountInfo();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->getBattleCount(), 3);
+    EXPECT_FALSE(counter->getIsbeginFight());
+    const engine::Point rest = counter->getPosition();
+    EXPECT_EQ(rest, ZyGetScreenPoint(-400, 150, 0));
+
+    // No picture is bundled here: the counter slides all the same and the fight begins.
+    view->runNextEnemyTeamAnimation();
+    EXPECT_EQ(counter->getLabel()->getString(), "1/3");
+    rig.advance(0.3);
+    EXPECT_NEAR(counter->getPosition().x, rest.x + 520, 1.0);
+    EXPECT_EQ(counter->getOpacity(), 255);
+    EXPECT_FALSE(counter->getIsbeginFight());
+    rig.advance(1.0);
+    EXPECT_TRUE(counter->getIsbeginFight());
+    EXPECT_NEAR(counter->getPosition().x, rest.x, 1.0) << "back at its start for the next floor";
+    EXPECT_EQ(counter->getOpacity(), 0);
+    EXPECT_FALSE(counter->isBossShown());
+
+    controller->getModel()->goNextLevel();
+    controller->getModel()->goNextLevel();
+    view->runNextEnemyTeamAnimation();
+    EXPECT_TRUE(counter->isBossShown());
+    EXPECT_FALSE(counter->getLabel()->isVisible());
+    rig.advance(2.0);
+    EXPECT_NEAR(counter->getPosition().x, rest.x, 1.0);
 }
 
 TEST_F(ZyDungeonControllerTest, TapsLockAndUnlockAndADeathClearsTheLock) {
