@@ -52,9 +52,8 @@ enum DataSortType : int {
     kDataSortCardId = 10,
 };
 
-// Magic-stone prices the server sets at start: a summon, a revive, a stamina refill, a bag
-// extension and a friend-list extension; 30, then 6 each, until replaced.
-// FIXME: set by the game-start answer once the request road lands.
+// Magic-stone prices the server sets at start (the game-start answer): a summon, a revive, a
+// stamina refill, a bag extension and a friend-list extension; 30, then 6 each, until then.
 extern int g_zyStoneNumToOpenBox;
 extern int g_zyStoneNumToRevive;
 extern int g_zyStoneNumToRecoveryPower;
@@ -276,7 +275,7 @@ public:
 
     // Local time plus the server's offset, in seconds.
     int64_t getServerTime() const;
-    // FIXME: set by the game-start answer once the request road lands.
+    // The game-start answer sets the offset from its "server_time"; set here it is replaced then.
     void setServerTimeOffset(int64_t seconds) { m_serverTimeOffset = seconds; }
 
     // The bag order the grids show; setting it re-sorts the player's bag. Always true.
