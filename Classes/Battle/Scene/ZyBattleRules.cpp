@@ -135,8 +135,7 @@ std::vector<const char*> ZyBattleRules::tutorialScripts(int step) {
 }
 
 int ZyBattleRules::tutorialVictoryStep(int step, bool fromBanner) {
-    // 512 closes the second battle only: elsewhere it would skip the battles still to come.
-    if (fromBanner && step >= 500 && step < 800) return 512;
+    if (fromBanner) return 512;
     if (step < 500) return 307;
     return step < 800 ? 514 : 813;
 }

@@ -121,7 +121,6 @@ public:
     static ZyReviveRoute reviveRoute(bool tutorial, int stones, int price);
     // The story scripts of a tutorial step in the order they are tried; empty for none.
     static std::vector<const char*> tutorialScripts(int step);
-    // The step a tutorial victory sets: 512 from the second battle's banner, else 307, 514 or 813
-    // by the tutorial's stage.
+    // The step a tutorial victory sets: 512 from the banner, else 307, 514 or 813 by the stage.
     static int tutorialVictoryStep(int step, bool fromBanner);
 };

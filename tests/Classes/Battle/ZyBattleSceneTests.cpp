@@ -639,12 +639,12 @@ TEST_F(BattleSceneTest, TutorialStoryScriptsByStep) {
         for (const char* file : ZyBattleRules::tutorialScripts(c.step)) got.push_back(file);
         EXPECT_EQ(got, c.scripts) << c.step;
     }
-    // The banner's 512 belongs to the second battle; elsewhere it would skip battles to come.
-    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(301, true), 307);
-    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(511, true), 512);
+    // The banner ends every tutorial battle at 512; the other entries go by the stage.
+    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(301, true), 512);
+    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(812, true), 512);
+    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(499, false), 307);
     EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(511, false), 514);
-    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(812, true), 813);
-    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(812, false), 813);
+    EXPECT_EQ(ZyBattleRules::tutorialVictoryStep(800, false), 813);
 }
 
 // A won tutorial battle reports nothing, sets its closing step and plays the closing script.
@@ -654,9 +654,10 @@ TEST_F(BattleSceneTest, TutorialVictoryPlaysTheClosingScriptWithoutAReport) {
     ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
     guide->setCurrentStep(302);
     ZyBattleScene* scene = show();
+    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
     scene->DungeonController_dungeonComplete();
     rig.advance(1.0);
-    EXPECT_EQ(guide->getCurrentStep(), 307);
+    EXPECT_EQ(guide->getCurrentStep(), 512);
     EXPECT_FALSE(ZyDataManager::sharedInstance()->hasCallback(ZyDataManager::kEventBattleSuccess));
     EXPECT_EQ(ZyStoryLayer::playingScenes().size(), 1u);
     EXPECT_NE(join(sides.dungeon->calls).find("pause"), std::string::npos);
