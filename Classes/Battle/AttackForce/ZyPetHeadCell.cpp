@@ -231,3 +231,7 @@ void ZyPetHeadCell::touchEnded(engine::Touch* touch) {
     else
         m_touchObserver->headCellTouchUpOutside(this, convertToNodeSpace(touch->getLocation()));
 }
+
+void ZyPetHeadCell::touchCancelled(engine::Touch* /*touch*/) {
+    if (m_touchObserver) m_touchObserver->headCellTouchUpOutside(this, engine::Point(0, -1));
+}

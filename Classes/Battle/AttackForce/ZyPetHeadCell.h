@@ -64,6 +64,8 @@ public:
     bool touchBegan(engine::Touch* touch) override;
     void touchMoved(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;
+    // Heard as a release below the cell: the pop-up goes and nothing turns or is released.
+    void touchCancelled(engine::Touch* touch) override;
 
 private:
     // Whether the touch lies on the face shown.

@@ -203,6 +203,11 @@ TEST_F(ZyAttackForceBarTest, HeadCellTouchesShowThePetReleaseTheFaceOrTurnTheCel
     rig.touchDown(0, face);
     rig.touchUp(0, face - engine::Point(0, ZyPetHeadCell::kCellSize));
     EXPECT_EQ(bar->getPetCell(0)->getFace(), 1);
+    // A cancelled hold takes the pop-up away and turns nothing.
+    rig.touchDown(0, face);
+    rig.touchCancel(0);
+    EXPECT_EQ(info(), nullptr);
+    EXPECT_EQ(bar->getPetCell(0)->getFace(), 1);
     // A press beside every face is no cell's.
     rig.touchDown(0, face + engine::Point(0, ZyPetHeadCell::kCellSize * 3));
     EXPECT_EQ(info(), nullptr);
