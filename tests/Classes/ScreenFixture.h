@@ -8,6 +8,8 @@
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/UI/ZyLayer.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Touch.h"
 #include "engine/test/Rig.h"
 
 namespace testscreen {
@@ -41,5 +43,22 @@ protected:
 
 // The design size of a 640 x 960 window.
 inline void useDesignSize() { ZyLayout::sharedInstance()->setDesignSize(engine::Size(640, 960)); }
+
+// A control beneath the layers under test: counts the touches that reach it.
+struct Beneath : engine::Layer {
+    int touches = 0;
+    static Beneath* create() {
+        auto* layer = new Beneath();
+        layer->init();
+        layer->setTouchEnabled(true);
+        layer->setTouchMode(engine::TouchMode::OneByOne);
+        layer->autorelease();
+        return layer;
+    }
+    bool touchBegan(engine::Touch*) override {
+        ++touches;
+        return true;
+    }
+};
 
 }  // namespace testscreen

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "../../JsonFixture.h"
+#include "ActionRoad.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
@@ -42,21 +43,7 @@ engine::ObjectSelector onAnswer() {
     return engine::selector<engine::ObjectSelector>(&Screen::onAnswer);
 }
 
-int hex(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
-
-std::string urlDecode(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+')
-            out += ' ';
-        else if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-            i += 2;
-        } else
-            out += text[i];
-    }
-    return out;
-}
+using actionroad::urlDecode;
 
 // The action and decoded request of a sent URL.
 struct Sent {

@@ -1,6 +1,8 @@
 // The typing tip bubble: its lines, its typing, and how touches finish, close and pass it.
 #include <gtest/gtest.h>
 
+#include "../../ScreenFixture.h"
+
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyOpenTutorialTip.h"
@@ -13,22 +15,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-// A control beneath the tip: counts the touches that reach it.
-struct Beneath : engine::Layer {
-    int touches = 0;
-    static Beneath* create() {
-        auto* layer = new Beneath();
-        layer->init();
-        layer->setTouchEnabled(true);
-        layer->setTouchMode(engine::TouchMode::OneByOne);
-        layer->autorelease();
-        return layer;
-    }
-    bool touchBegan(engine::Touch*) override {
-        ++touches;
-        return true;
-    }
-};
+using testscreen::Beneath;
 
 struct TipTest : ::testing::Test {
     engine::test::Rig rig;

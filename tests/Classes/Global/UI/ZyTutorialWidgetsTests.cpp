@@ -2,6 +2,8 @@
 // cover and the speech dialog.
 #include <gtest/gtest.h>
 
+#include "../../ScreenFixture.h"
+
 #include "Global/Data/CGameData.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -21,22 +23,7 @@
 
 namespace {
 
-// A control beneath the tutorial's layers: counts the touches that reach it.
-struct Beneath : engine::Layer {
-    int touches = 0;
-    static Beneath* create() {
-        auto* layer = new Beneath();
-        layer->init();
-        layer->setTouchEnabled(true);
-        layer->setTouchMode(engine::TouchMode::OneByOne);
-        layer->autorelease();
-        return layer;
-    }
-    bool touchBegan(engine::Touch*) override {
-        ++touches;
-        return true;
-    }
-};
+using testscreen::Beneath;
 
 struct TutorialWidgets : ::testing::Test {
     engine::test::Rig rig;
