@@ -34,7 +34,9 @@ void ZyDataManager::setPendingOrderText(ZyPayChannel channel, const std::string&
 void ZyDataManager::record(const char* name, const std::vector<std::string>& args) {
     std::string line = std::string(name) + "(";
     for (std::size_t i = 0; i < args.size(); ++i) line += (i ? "," : "") + args[i];
-    m_standInCalls.push_back(line + ")");
+    // Bounded: a long session reports every tutorial step and order poll.
+    if (m_askedCalls.size() >= kAskedCallsKept) m_askedCalls.erase(m_askedCalls.begin());
+    m_askedCalls.push_back(line + ")");
 }
 
 int64_t ZyDataManager::getServerTime() const {

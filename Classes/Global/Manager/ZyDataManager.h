@@ -72,11 +72,10 @@ enum ZyPayChannel : int {
     kZyPayChannelCount = 4,
 };
 
-// FIXME: replaced by the data manager of the server request road (requests, answer handlers,
-// timers, the login identity). Until then the channel logins, the order
-// poll and the charge-status request only record that they were asked, with their arguments,
-// for the Java side's tests; secrets among those arguments are never logged. The battle reads the
-// reward, the chosen helper and the resuming flag; the sound manager the user settings.
+// The game's one data manager: requests, answer handlers, timers and the login identity. The
+// channel logins, tutorial reports, the order poll and the charge-status request also keep a short
+// log of their calls with their arguments, so the Java side's tests can check what each native
+// passes on; the log is never written out or logged.
 class ZyDataManager : public engine::Node, public ZySingleton<ZyDataManager> {
 public:
     // The answers a screen can wait for, one registration each.
@@ -326,9 +325,10 @@ public:
     void setAfterLoadCall(std::function<void()> call) { m_afterLoadCall = std::move(call); }
     const std::function<void()>& getAfterLoadCall() const { return m_afterLoadCall; }
 
-    // FIXME: goes with the stand-in: every call above, as "name(arg,arg)", oldest first.
-    const std::vector<std::string>& standInCalls() const { return m_standInCalls; }
-    void clearStandInCalls() { m_standInCalls.clear(); }
+    // The logged calls, as "name(arg,arg)", oldest first; only the last kAskedCallsKept stay.
+    static constexpr std::size_t kAskedCallsKept = 64;
+    const std::vector<std::string>& askedCalls() const { return m_askedCalls; }
+    void clearAskedCalls() { m_askedCalls.clear(); }
     // The stage of the next battle; null before one is chosen.
     ZySecondLevel* getCurrentLevelData() const { return m_currentLevel; }
     void setCurrentLevelData(ZySecondLevel* stage) { m_currentLevel = stage; }
@@ -578,7 +578,7 @@ private:
     int m_sortType = kDataSortCost;
     std::string m_pendingOrderTexts[kZyPayChannelCount];
     std::function<void()> m_afterLoadCall;
-    std::vector<std::string> m_standInCalls;
+    std::vector<std::string> m_askedCalls;
     engine::RefPtr<engine::Object> m_dungeon;
     engine::RefPtr<ZyBattleReward> m_battleReward;
     engine::RefPtr<ZyFriendData> m_chosenHelper;

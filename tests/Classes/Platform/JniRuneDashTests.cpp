@@ -249,8 +249,8 @@ struct JniNativesTest : JniRuneDashTest {
     }
 
     std::vector<std::string> takeDataCalls() {
-        std::vector<std::string> calls = data->standInCalls();
-        data->clearStandInCalls();
+        std::vector<std::string> calls = data->askedCalls();
+        data->clearAskedCalls();
         return calls;
     }
 };

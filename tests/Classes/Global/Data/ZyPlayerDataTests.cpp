@@ -230,7 +230,7 @@ TEST(ZyPlayerData, TipsClearOnceAndReportTheirNumber) {
     player->setFreshmanToTeam(false);
     player->setFreshmanToTeam(false);
     player->setFreshmanToEquip(false);
-    EXPECT_EQ(manager->standInCalls(),
+    EXPECT_EQ(manager->askedCalls(),
               (std::vector<std::string>{"reportOpenTutorialTip(4)", "reportOpenTutorialTip(6)"}));
 }
 

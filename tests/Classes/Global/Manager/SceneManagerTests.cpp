@@ -279,9 +279,9 @@ TEST(SceneManager, GoToOperationsCloseADialogSenderAndOpenTheirScreens) {
     EXPECT_NE(dynamic_cast<ZyActivity*>(controller->getTopLayer()), nullptr);
     EXPECT_TRUE(controller->getBottomBorder()->isVisible());
 
-    ZyDataManager::sharedInstance()->clearStandInCalls();
+    ZyDataManager::sharedInstance()->clearAskedCalls();
     scenes()->goExtendPetBarracks(nullptr);
-    EXPECT_EQ(ZyDataManager::sharedInstance()->standInCalls(),
+    EXPECT_EQ(ZyDataManager::sharedInstance()->askedCalls(),
               std::vector<std::string>{"requestExtendBag()"});
     EXPECT_TRUE(scenes()->getCurrentRunningLayer()->haveLoadingLayer());
     scenes()->getCurrentRunningLayer()->hideNetWorkLoading();

@@ -197,6 +197,18 @@ TEST(ZyDataManagerRoad, SecretsNeverReachTheLog) {
     EXPECT_EQ(decode(road.rig.http()->job(1).url).request["user_pid"].asString(), "mia & co");
 }
 
+TEST(ZyDataManagerRoad, TheCallLogKeepsOnlyTheLatestCalls) {
+    Road road;
+    road.data->clearAskedCalls();
+    const int reports = static_cast<int>(ZyDataManager::kAskedCallsKept) + 5;
+    for (int step = 0; step < reports; ++step) road.data->reportTutorialStep(step);
+    const std::vector<std::string>& calls = road.data->askedCalls();
+    ASSERT_EQ(calls.size(), ZyDataManager::kAskedCallsKept);
+    EXPECT_EQ(calls.front(), "reportTutorialStep(5)");
+    EXPECT_EQ(calls.back(), "reportTutorialStep(" + std::to_string(reports - 1) + ")");
+    road.data->clearAskedCalls();
+}
+
 TEST(ZyDataManagerRoad, GameInitSetsTokenPricesAndServerClock) {
     Road road;
     road.wait(ZyDataManager::kEventGameInit);

@@ -35,7 +35,7 @@ struct Watcher : engine::Object {
         ZyPlayerData* p = ZyDataManager::sharedInstance()->getPlayerData();
         seen.push_back(
             "step " + std::to_string(ZyTutorialManager::sharedInstance()->getCurrentStep()) +
-            " calls " + std::to_string(ZyDataManager::sharedInstance()->standInCalls().size()) +
+            " calls " + std::to_string(ZyDataManager::sharedInstance()->askedCalls().size()) +
             " stones " + std::to_string(p ? p->getRoleMStone() : -1));
     }
     void onPlayer(engine::Object*) { seen.push_back("player"); }
@@ -57,8 +57,8 @@ struct TutorialTest : ::testing::Test {
     void TearDown() override { g_zyStoneNumToOpenBox = 30; }
 
     Calls takeDataCalls() {
-        Calls calls = data->standInCalls();
-        data->clearStandInCalls();
+        Calls calls = data->askedCalls();
+        data->clearAskedCalls();
         return calls;
     }
 };
@@ -94,7 +94,7 @@ TEST_F(TutorialTest, EveryTransitionMovesReportsAndNotifiesLast) {
     for (const Case& c : cases) {
         tutorial->setCurrentStep(c.before);
         watcher.seen.clear();
-        data->clearStandInCalls();
+        data->clearAskedCalls();
         tutorial->completeCurrentStep();
         EXPECT_EQ(tutorial->getCurrentStep(), c.after) << c.before;
         Calls reports =

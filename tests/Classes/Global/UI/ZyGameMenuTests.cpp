@@ -91,7 +91,7 @@ TEST(ZyGameMenu, TreasureBoxCompletesStep901ThenAsksAndOpensOnTheAnswer) {
     MenuRig r;
     ZyTutorialManager::sharedInstance()->setCurrentStep(901);
     ZyDataManager* data = ZyDataManager::sharedInstance();
-    data->clearStandInCalls();
+    data->clearAskedCalls();
     r.menu->gameMenuButtonCallBack(r.menu->getButton(kGameMenuTreasureBox));
     EXPECT_GT(ZyTutorialManager::sharedInstance()->getCurrentStep(), 901);  // completed first
     EXPECT_TRUE(r.menu->haveLoadingLayer());

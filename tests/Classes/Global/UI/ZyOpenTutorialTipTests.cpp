@@ -27,7 +27,7 @@ struct TipTest : ::testing::Test {
         scene = rig.runScene();
         beneath = Beneath::create();
         scene->addChild(beneath);
-        ZyDataManager::sharedInstance()->clearStandInCalls();
+        ZyDataManager::sharedInstance()->clearAskedCalls();
     }
 
     ZyOpenTutorialTip* show(const std::string& text, int id) {
@@ -105,13 +105,13 @@ TEST_F(TipTest, ATouchFinishesTheTypingThenClosesTheTipAndReportsItsId) {
     EXPECT_EQ(tip->getParent(), scene);
     EXPECT_EQ(tip->getCharacterLabel(19)->getOpacity(), 255);
     EXPECT_EQ(beneath->touches, 0);
-    EXPECT_EQ(ZyDataManager::sharedInstance()->standInCalls(), Calls{});
+    EXPECT_EQ(ZyDataManager::sharedInstance()->askedCalls(), Calls{});
 
     rig.advance(0.6);
     rig.tap(engine::Point(320, 160));  // inside the bubble: closed, claimed, reported
     EXPECT_EQ(tip->getParent(), nullptr);
     EXPECT_EQ(beneath->touches, 0);
-    EXPECT_EQ(ZyDataManager::sharedInstance()->standInCalls(), Calls{"reportOpenTutorialTip(7)"});
+    EXPECT_EQ(ZyDataManager::sharedInstance()->askedCalls(), Calls{"reportOpenTutorialTip(7)"});
 }
 
 TEST_F(TipTest, ATouchOutsideTheBubbleClosesTheTipAndGoesOnBeneath) {
@@ -122,5 +122,5 @@ TEST_F(TipTest, ATouchOutsideTheBubbleClosesTheTipAndGoesOnBeneath) {
     rig.tap(engine::Point(320, 800));
     EXPECT_EQ(tip->getParent(), nullptr);
     EXPECT_EQ(beneath->touches, 1);
-    EXPECT_EQ(ZyDataManager::sharedInstance()->standInCalls(), Calls{});  // id -1: no report
+    EXPECT_EQ(ZyDataManager::sharedInstance()->askedCalls(), Calls{});  // id -1: no report
 }
