@@ -30,6 +30,16 @@ void ZyDungeonView::showBattleInfo() {
     m_counter->showBattleInfo();
 }
 
+void ZyDungeonView::pauseSchedulerAndActions() {
+    engine::Layer::pauseSchedulerAndActions();
+    m_counter->pauseSchedulerAndActions();
+}
+
+void ZyDungeonView::resumeSchedulerAndActions() {
+    engine::Layer::resumeSchedulerAndActions();
+    m_counter->resumeSchedulerAndActions();
+}
+
 std::vector<int> ZyDungeonView::lineOffsets(const std::vector<int>& widths) {
     int n = static_cast<int>(widths.size());
     int sum = 0;

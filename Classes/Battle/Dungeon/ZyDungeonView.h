@@ -38,6 +38,10 @@ public:
     // The node at `index` of the current floor; none outside it.
     ZyEnemyNode* getBattleEnemyNode(int index) const;
     ZyEnemyNode* createEnemyNodeForIndex(int index);
+    // The view and its floor counter stop together, so a story shown over the battle holds the
+    // counter's slide and the fight does not begin under it.
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
 
     // The x of each node of a line of monster widths, the first centred on the spare room.
     static std::vector<int> lineOffsets(const std::vector<int>& widths);

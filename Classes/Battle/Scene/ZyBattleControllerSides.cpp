@@ -87,14 +87,20 @@ std::vector<ZyAttackTarget> ZyDungeonControllerSide::getDefendAttackMonsters(
     return converted(m_controller->getDefendAttackMonsters(effect));
 }
 
+bool ZyDungeonControllerSide::isFightBegun() const {
+    ZyDungeonView* view = m_controller->getDungeonView();
+    ZyBattleCountInfo* counter = view ? view->getBattleCountInfo() : nullptr;
+    return !counter || counter->getIsbeginFight();
+}
+
 void ZyDungeonControllerSide::pauseSchedulerAndActions() {
     m_controller->pauseSchedulerAndActions();
-    if (engine::Node* view = m_controller->getView()) view->pauseSchedulerAndActions();
+    if (ZyDungeonView* view = m_controller->getDungeonView()) view->pauseSchedulerAndActions();
 }
 
 void ZyDungeonControllerSide::resumeSchedulerAndActions() {
     m_controller->resumeSchedulerAndActions();
-    if (engine::Node* view = m_controller->getView()) view->resumeSchedulerAndActions();
+    if (ZyDungeonView* view = m_controller->getDungeonView()) view->resumeSchedulerAndActions();
 }
 
 // ZyAtkForceControllerSide

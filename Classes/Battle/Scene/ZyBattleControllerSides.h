@@ -32,8 +32,8 @@ public:
                                                         ZyPetModel* target) override;
     std::vector<ZyAttackTarget> getAllMonsters(ZySkillEffect* effect) override;
     std::vector<ZyAttackTarget> getDefendAttackMonsters(ZySkillEffect* effect) override;
-    // The dungeon view shows no battle-count banner, so the fight has always begun.
-    bool isFightBegun() const override { return true; }
+    // The fight begins when the floor counter has slid through the first time.
+    bool isFightBegun() const override;
     void pauseSchedulerAndActions() override;
     void resumeSchedulerAndActions() override;
     void setColor(const engine::Color3& color) override { m_controller->setColor(color); }

@@ -110,6 +110,9 @@ struct Road {
         rig.stepFrames(3);
         team = dynamic_cast<ZyAtkForceControllerSide*>(scene->getTeamSide());
         EXPECT_NE(team, nullptr);
+        // The floor counter is still sliding in: auto battle waits for the fight to begin.
+        scene->autoBattleSwitch(nullptr);
+        EXPECT_FALSE(scene->isAutoBattle());
         rig.advance(3.0);  // the first floor has come in
     }
     ~Road() {

@@ -262,6 +262,12 @@ TEST_F(ZyDungeonControllerTest, TheFloorCounterSlidesThroughAndTheLastFloorShows
     EXPECT_NEAR(counter->getPosition().x, rest.x + 520, 1.0);
     EXPECT_EQ(counter->getOpacity(), 255);
     EXPECT_FALSE(counter->getIsbeginFight());
+    // A story over the battle pauses the view: the counter holds with it.
+    view->pauseSchedulerAndActions();
+    rig.advance(3.0);
+    EXPECT_NEAR(counter->getPosition().x, rest.x + 520, 1.0);
+    EXPECT_FALSE(counter->getIsbeginFight());
+    view->resumeSchedulerAndActions();
     rig.advance(1.0);
     EXPECT_TRUE(counter->getIsbeginFight());
     EXPECT_NEAR(counter->getPosition().x, rest.x, 1.0) << "back at its start for the next floor";
