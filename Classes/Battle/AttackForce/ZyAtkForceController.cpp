@@ -17,6 +17,8 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyLabel.h"
+#include "Global/UI/ZyParticleSystem.h"
 #include "Global/UI/ZySprite.h"
 #include "Global/Utils/ZyAssert.h"
 #include "engine/actions/ActionInstant.h"
@@ -63,7 +65,9 @@ public:
 
 float ZyGetCenterX() { return engine::Director::getInstance()->getWinSize().width / 2; }
 
-ZyAtkForceController::ZyAtkForceController() = default;
+int skilliconHeight = kSkillIconTop;
+
+ZyAtkForceController::ZyAtkForceController() { skilliconHeight = kSkillIconTop; }
 
 ZyAtkForceController::~ZyAtkForceController() {
     if (m_effects) m_effects->setObserver(nullptr);
@@ -228,6 +232,7 @@ void ZyAtkForceController::reopenAfterRevive() {
 void ZyAtkForceController::setColor(const engine::Color3& color) {
     m_color = color;
     m_bar->setColor(color);
+    m_bloodBar->setColor(color);
     m_board->setColor(color);
 }
 
@@ -632,16 +637,40 @@ void ZyAtkForceController::reviveCallback() {
 
 void ZyAtkForceController::removeSkillEffectNotify(ZySkillEffect*) {}
 
-void ZyAtkForceController::addEnergyEffect(const engine::Point& start, const engine::Point& target,
-                                           int, float duration, bool) {
+const char* ZyAtkForceController::energyParticleFile(int type) {
+    switch (type) {
+    case 1: return "energyTypeRed.plist";
+    case 2: return "energyTypeBlue.plist";
+    case 3: return "energyTypeGreen.plist";
+    case 4: return "energyTypeYellow.plist";
+    case 5: return "energyTypePurple.plist";
+    default: return "energyTypeHP.plist";
+    }
+}
+
+engine::Node* ZyAtkForceController::addEnergyEffect(const engine::Point& start,
+                                                    const engine::Point& target, int type,
+                                                    float duration, bool particles) {
     engine::Point end = convertToNodeSpace(target);
-    ZySprite* flyer = ZySprite::create("attackEnergy_white.png");
-    if (!flyer) return;
+    // A missing picture or particle file flies an empty node: the turn never waits on looks.
+    engine::Node* flyer = nullptr;
+    std::vector<engine::IntervalAction*> flight{
+        engine::BezierTo::create(duration, start, end, end)};
+    if (particles) {
+        if (ZyParticleSystem* system = ZyParticleSystem::create(energyParticleFile(type))) {
+            system->setAutoRemoveOnFinish(true);
+            flyer = system;
+        }
+    } else {
+        flyer = ZySprite::create("attackEnergy_white.png");
+        flight.push_back(engine::FadeOut::create(kFlyerFadeTime));
+    }
+    if (!flyer) flyer = ZySprite::create();
+    flight.push_back(engine::RemoveSelf::create());
     flyer->setPosition(start);
     addChild(flyer, kFlyerZOrder);
-    flyer->runAction(
-        engine::Sequence::create({engine::BezierTo::create(duration, start, end, end),
-                                  engine::FadeOut::create(0.2f), engine::RemoveSelf::create()}));
+    flyer->runAction(engine::Sequence::create(flight));
+    return flyer;
 }
 
 void ZyAtkForceController::playTutorialPetHeadShow() {
@@ -651,12 +680,32 @@ void ZyAtkForceController::playTutorialPetHeadShow() {
         if (!cell) continue;
         engine::Point rest = cell->getPosition();
         float width = cell->getContentSize().width;
+        float delay = kShowStagger * static_cast<float>(shown);
         cell->runAction(engine::Sequence::create(
-            {engine::Delay::create(0.25f * static_cast<float>(shown)),
+            {engine::Delay::create(delay),
              engine::Parallel::create({engine::MoveBy::create(0.2f, {-width / 4, 0}),
                                        engine::ScaleTo::create(0.2f, 1.5f)}),
              engine::Parallel::create(
                  {engine::MoveTo::create(0.25f, rest), engine::ScaleTo::create(0.25f, 1.0f)})}));
+
+        ZyPetData* card = cell->getPetModel() ? cell->getPetModel()->getPetData() : nullptr;
+        std::string name = card && card->getPetName() ? card->getPetName()->getCString() : "";
+        ZyLabel* label = ZyLabel::create(name, "JLinXin.ttf", 30);
+        if (!label) label = ZyLabel::create();
+        label->setPosition(engine::Point(width / 2, 12));
+        label->setOpacity(0);
+        label->setScale(0.1f);
+        cell->addChild(label, kShowNameZOrder, kShowNameTag);
+        // The name goes once it has faded, so a second show leaves no label behind.
+        label->runAction(engine::Sequence::create(
+            {engine::Delay::create(delay),
+             engine::Parallel::create({engine::FadeIn::create(0.25f),
+                                       engine::ScaleTo::create(0.3f, 1.55f),
+                                       engine::MoveTo::create(0.3f, {width / 2, 22})}),
+             engine::ScaleTo::create(0.05f, 1.0f), engine::Delay::create(2.0f),
+             engine::Parallel::create(
+                 {engine::FadeOut::create(0.35f), engine::ScaleTo::create(0.35f, 1.5f)}),
+             engine::RemoveSelf::create()}));
         ++shown;
     }
 }

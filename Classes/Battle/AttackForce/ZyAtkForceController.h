@@ -42,6 +42,12 @@ int convertStoneTypeToPetProp(int type);
 // Elements (and -1 for none) to stone types; anything else -2.
 int convertPetPropToStoneType(int property);
 
+// The design height of the next lasting-effect icon: -80 with each new team controller, 30 lower
+// for each icon shown, 30 higher for each that goes.
+extern int skilliconHeight;
+constexpr int kSkillIconTop = -80;
+constexpr int kSkillIconStep = 30;
+
 // Half the window's width in design points.
 float ZyGetCenterX();
 
@@ -63,6 +69,10 @@ public:
     static constexpr float kDeathDelay = 0.5f;
     static constexpr float kCounterDelay = 0.5f;
     static constexpr float kFlightTime = 0.3f;
+    static constexpr float kFlyerFadeTime = 0.2f;
+    static constexpr float kShowStagger = 0.25f;
+    static const int kShowNameTag = 30;
+    static const int kShowNameZOrder = 3;
 
     static ZyAtkForceController* create();
     ~ZyAtkForceController() override;
@@ -105,8 +115,13 @@ public:
     void addAttackSkillEffectCallback(engine::Object* effect);
     // An extra heal (31) or the revive (29).
     void addRecoverySkillEffectCallback(engine::Object* effect);
-    void addEnergyEffect(const engine::Point& start, const engine::Point& target, int type,
-                         float duration, bool particles);
+    // A flyer from `start` to `target` (world space) over `duration`: the white spark fading out
+    // on arrival, or the stone type's particles; it goes when it lands. Gives the flyer.
+    engine::Node* addEnergyEffect(const engine::Point& start, const engine::Point& target, int type,
+                                  float duration, bool particles);
+    // The particle file of a stone type's energy; hearts and anything else fly "HP".
+    static const char* energyParticleFile(int type);
+    // Each cell in turn hops out and back while its unit's name rises over it.
     void playTutorialPetHeadShow();
 
     void StoneBoardController_beginClear() override;

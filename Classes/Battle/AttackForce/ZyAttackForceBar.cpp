@@ -4,6 +4,8 @@
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZySprite.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/scene/Director.h"
 
 ZyAttackForceBar* ZyAttackForceBar::create() {
@@ -79,13 +81,42 @@ void ZyAttackForceBar::EquipSkillNotify() {
         cleanEquipSkillNotifyAni();
 }
 
+namespace {
+
+engine::Sprite* noticePicture(const char* file) {
+    if (ZySprite* sprite = ZySprite::create(file)) return sprite;
+    return ZySprite::create();
+}
+
+}  // namespace
+
 void ZyAttackForceBar::CreateEquipSkillNotifyAni() {
     if (m_noticeShowing) return;
     m_noticeShowing = true;
     engine::Node* notice = engine::Node::create();
     notice->setPosition(calcPositionWithIndex(6) + engine::Point(-50, 125));
-    ZySprite* picture = ZySprite::create("EquipSkillNotify0001.png");
-    if (picture) notice->addChild(picture, 5);
+    // Three glows light one after another, each on a round of 2 s.
+    const char* const glows[] = {"EquipSkillNotify0001.png", "EquipSkillNotify0002.png",
+                                 "EquipSkillNotify0003.png"};
+    for (int i = 0; i < 3; ++i) {
+        engine::Sprite* glow = noticePicture(glows[i]);
+        glow->setVisible(false);
+        notice->addChild(glow, 5);
+        float wait = kNoticeGlowStagger * static_cast<float>(i);
+        glow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::Delay::create(wait), engine::Show::create(), engine::FadeIn::create(0.3f),
+             engine::Delay::create(kNoticeRound - 0.8f - wait), engine::FadeOut::create(0.5f)})));
+    }
+    engine::Sprite* sign = noticePicture("EquipSkillNotify0004.png");
+    sign->setPosition(engine::Point(0, 55));
+    notice->addChild(sign, 5);
+    sign->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::Delay::create(0.9f),
+                                  engine::Parallel::create({engine::ScaleTo::create(0.3f, 1.2f),
+                                                            engine::FadeOut::create(0.3f)}),
+                                  engine::Parallel::create({engine::ScaleTo::create(0.3f, 1.0f),
+                                                            engine::FadeIn::create(0.3f)}),
+                                  engine::Delay::create(0.5f)})));
     addChild(notice, 0, kEquipNoticeTag);
 }
 

@@ -30,6 +30,8 @@ public:
     static constexpr float kCellSpacing = 106.0f;
     static const int kEquipNoticeTag = 111;
     static const int kEquipTutorialStep = 809;
+    static constexpr float kNoticeRound = 2.0f;
+    static constexpr float kNoticeGlowStagger = 0.3f;
 
     static ZyAttackForceBar* create();
 
@@ -48,6 +50,9 @@ public:
     void CreateEquipSkillNotifyAni();
     void cleanEquipSkillNotifyAni();
     bool isEquipNoticeShowing() const { return m_noticeShowing; }
+    // The notice's three glows (children 0..2, lit in turn) and its sign (child 3); none while
+    // it is not showing.
+    engine::Node* getEquipNotice() const { return getChildByTag(kEquipNoticeTag); }
 
     void headCellTouchDown(ZyPetHeadCell* cell, const engine::Point& point) override;
     void headCellTouchDownOutside() override;

@@ -1,6 +1,6 @@
 // The team's controller on the virtual clock: set-up, the attack sequence and its timing,
 // cool-downs, the enemies' hits with charge, rage, reductions, counters, revive and the defeat,
-// and the HP bar's low-HP alarm.
+// the HP bar's bars, effects and low-HP alarm, the energy flyers and the battle-start show.
 #include <gtest/gtest.h>
 
 #include <json/json.h>
@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "../../SnapshotFixture.h"
+#include "../../UiFixture.h"
 #include "../Model/BattleFixtures.h"
 #include "Battle/AttackForce/ZyAtkForceController.h"
 #include "Global/Data/ZyUserSettingData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyLabel.h"
+#include "Global/UI/ZyParticleSystem.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/effects/ProgressTimer.h"
 #include "engine/scene/Scene.h"
+#include "engine/test/Fixtures.h"
 #include "engine/test/Rig.h"
 
 using namespace battletest;
@@ -471,4 +476,248 @@ TEST_F(ZyAtkForceControllerTest, TheLowHPAlarmStartsBelowThirtyPercentAndStopsWh
     empty->cutHP(-5);  // a maximum of 0 divides nothing: it counts as empty
     EXPECT_TRUE(empty->isLowHP());
     empty->onExit();
+}
+
+namespace {
+
+std::vector<std::string> frames(const char* format, int count) {
+    std::vector<std::string> names;
+    char name[64];
+    for (int i = 1; i <= count; ++i) {
+        std::snprintf(name, sizeof name, format, i);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The children of `parent` at `z` of type T, oldest first.
+template <typename T>
+std::vector<T*> childrenAt(engine::Node* parent, int z) {
+    std::vector<T*> found;
+    engine::Array* children = parent->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        auto* child = dynamic_cast<T*>(children->objectAtIndexAs<engine::Node>(i));
+        if (child && child->getZOrder() == z) found.push_back(child);
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST_F(ZyAtkForceControllerTest, TheHPBarsFollowAHitFastThenSlowAndAHealTheOtherWay) {
+    for (const char* file : {"team_blood_bg.png", "team_blood2.png", "team_blood.png",
+                             "team_blood_border.png", "team_blood_shinning.png"})
+        rig.addFile(file, engine::test::pngHeader(600, 20));
+    testui::addSheet(rig, "beInjuredEffect", frames("beInjuredEffecet%02d.png", 6));
+    testui::addSheet(rig, "addBlood", frames("Xuetiao_%03d.png", 16));
+    ZyAttackForceBloodBar* bar = ZyAttackForceBloodBar::create(1000);
+    scene->addChild(bar);
+    engine::ProgressTimer* fast = bar->getFastBar();
+    engine::ProgressTimer* slow = bar->getSlowBar();
+    EXPECT_FLOAT_EQ(fast->getPercentage(), 100);
+    EXPECT_FLOAT_EQ(slow->getPercentage(), 100);
+    EXPECT_FLOAT_EQ(fast->getMidpoint().x, 0) << "the bars empty towards the left";
+    EXPECT_FLOAT_EQ(fast->getSprite()->getContentSize().width, 600);
+    auto losses = [&] {
+        std::vector<ZyBlinkNumberLabel*> shown;
+        for (ZyBlinkNumberLabel* label : childrenAt<ZyBlinkNumberLabel>(bar, 5))
+            if (label != bar->getHPLabel() && label != bar->getHPPlusLabel())
+                shown.push_back(label);
+        return shown;
+    };
+
+    // A hit of 500: the red number grows and rises away; the fast bar is there in 0.2 s, the
+    // slow one in 1.0 s; the hit's animation plays over the bar and goes.
+    bar->cutHP(500);
+    ASSERT_EQ(losses().size(), 1u);
+    EXPECT_EQ(losses()[0]->getString(), "-500");
+    ASSERT_EQ(childrenAt<engine::Sprite>(bar, 1).size(), 2u) << "the border and the hit";
+    rig.advance(0.1);
+    EXPECT_NEAR(fast->getPercentage(), 75, 5);
+    EXPECT_NEAR(slow->getPercentage(), 95, 2);
+    EXPECT_NEAR(losses()[0]->getScale(), 2.0f, 0.2f);
+    rig.advance(0.15);
+    EXPECT_FLOAT_EQ(fast->getPercentage(), 50);
+    EXPECT_GT(slow->getPercentage(), 60);
+    rig.advance(0.5);
+    EXPECT_TRUE(losses().empty());
+    EXPECT_EQ(childrenAt<engine::Sprite>(bar, 1).size(), 1u) << "the hit's sprite is gone";
+    rig.advance(0.3);
+    EXPECT_FLOAT_EQ(slow->getPercentage(), 50);
+    EXPECT_EQ(bar->getHPLabel()->getString(), "500/1000");
+    EXPECT_EQ(bar->getShine()->getOpacity(), 0);
+
+    // Below 30 % the shine blinks.
+    bar->cutHP(200);
+    rig.advance(0.25);
+    EXPECT_GT(bar->getShine()->getOpacity(), 60);
+    EXPECT_LT(bar->getShine()->getOpacity(), 200);
+    rig.advance(1.0);
+
+    // A heal: the slow bar is there at once and the fast one catches up in 0.4 s; the heal
+    // animation shows over the bar, then hides; back above 30 % the shine goes out.
+    bar->restoreHP(800);
+    EXPECT_FLOAT_EQ(slow->getPercentage(), 80);
+    EXPECT_TRUE(bar->getHealEffect()->isVisible());
+    EXPECT_EQ(bar->getShine()->getOpacity(), 0);
+    rig.advance(0.2);
+    EXPECT_NEAR(fast->getPercentage(), 50, 3);
+    rig.advance(0.25);
+    EXPECT_FLOAT_EQ(fast->getPercentage(), 80);
+    EXPECT_FALSE(bar->isLowHP());
+    rig.advance(0.1);
+    EXPECT_EQ(bar->getShine()->getOpacity(), 0) << "no blink left running";
+    EXPECT_FALSE(bar->getHealEffect()->isVisible());
+    EXPECT_TRUE(losses().empty()) << "a heal shows no red number";
+
+    // Switched off, one restore goes without its animation; the next has it again.
+    bar->setHealAnimation(false);
+    bar->restoreHP(900);
+    EXPECT_FALSE(bar->getHealEffect()->isVisible());
+    bar->restoreHP(1000);
+    EXPECT_TRUE(bar->getHealEffect()->isVisible());
+    bar->removeFromParent();
+}
+
+TEST_F(ZyAtkForceControllerTest, WithoutItsPicturesOrEffectsTheHPBarStillMoves) {
+    ZyAttackForceBloodBar* bar = ZyAttackForceBloodBar::create(1000);
+    scene->addChild(bar);
+    bar->cutHP(400);
+    rig.advance(1.1);
+    EXPECT_FLOAT_EQ(bar->getFastBar()->getPercentage(), 40);
+    EXPECT_FLOAT_EQ(bar->getSlowBar()->getPercentage(), 40);
+    bar->restoreHP(700);
+    EXPECT_FALSE(bar->getHealEffect()->isVisible()) << "no heal animation: nothing to show";
+    rig.advance(0.45);
+    EXPECT_FLOAT_EQ(bar->getFastBar()->getPercentage(), 70);
+    bar->setColor(engine::Color3{10, 20, 30});
+    EXPECT_EQ(bar->getColor().g, 20);
+    EXPECT_EQ(bar->getSlowBar()->getColor().g, 20);
+    bar->removeFromParent();
+}
+
+TEST_F(ZyAtkForceControllerTest, EnergyFliesStraightToTheMatchingCellsOrTheBarAndGoes) {
+    rig.addFile("attackEnergy_white.png", engine::test::pngHeader(24, 24));
+    Card fire;
+    place(0, fire);
+    Card water;
+    water.element = kPetPropertyWater;
+    place(1, water);
+    Card split = water;
+    split.sub = kPetPropertyFire;
+    place(2, split);
+    start();
+    auto flyers = [&] {
+        return childrenAt<engine::Node>(controller, ZyAtkForceController::kFlyerZOrder);
+    };
+    const engine::Point from(100, 300);
+
+    // Fire stones fly to the fire unit and to the unit with fire as its sub element.
+    controller->StoneBoardController_clearOneChain(std::vector<engine::Point>(3, from), 0, 1, 0);
+    ASSERT_EQ(flyers().size(), 2u);
+    const engine::Point to = controller->attackStartPoint(2);
+    auto* spark = dynamic_cast<engine::Sprite*>(flyers()[1]);
+    ASSERT_NE(spark, nullptr);
+    engine::Node* flyer = spark;
+    // Half-way in time it is well along the straight line from the stone to the cell.
+    rig.advance(0.15);
+    const float along = (flyer->getPositionX() - from.x) / (to.x - from.x);
+    EXPECT_GT(along, 0.3f);
+    EXPECT_LT(along, 0.6f);
+    EXPECT_NEAR(flyer->getPositionY(), from.y + along * (to.y - from.y), 0.5);
+    rig.advance(0.17);
+    EXPECT_NEAR(flyer->getPositionX(), to.x, 0.5);
+    EXPECT_NEAR(flyer->getPositionY(), to.y, 0.5);
+    EXPECT_GT(spark->getOpacity(), 200) << "it fades only once it has landed";
+    rig.advance(0.1);
+    EXPECT_LT(spark->getOpacity(), 180);
+    rig.advance(0.15);
+    EXPECT_TRUE(flyers().empty()) << "gone after the flight and its fade";
+
+    // Hearts fly to the middle of the HP bar; an element nobody has sends nothing.
+    controller->StoneBoardController_clearOneChain(std::vector<engine::Point>(3, from), 0, 0, 0);
+    ASSERT_EQ(flyers().size(), 1u);
+    flyer = flyers()[0];
+    rig.advance(0.32);
+    EXPECT_NEAR(flyer->getPositionX(), ZyGetCenterX(), 0.5);
+    EXPECT_NEAR(flyer->getPositionY(), controller->getBloodBar()->getPositionY(), 0.5);
+    rig.advance(0.3);
+    controller->StoneBoardController_clearOneChain(std::vector<engine::Point>(3, from), 0, 4, 0);
+    EXPECT_TRUE(flyers().empty());
+
+    // With particles: the stone's system, gone when it lands; a missing file flies an empty
+    // node that goes just the same.
+    const std::pair<int, const char*> files[] = {
+        {1, "energyTypeRed.plist"},    {2, "energyTypeBlue.plist"},   {3, "energyTypeGreen.plist"},
+        {4, "energyTypeYellow.plist"}, {5, "energyTypePurple.plist"}, {0, "energyTypeHP.plist"},
+        {-1, "energyTypeHP.plist"},
+    };
+    for (const auto& f : files)
+        EXPECT_STREQ(ZyAtkForceController::energyParticleFile(f.first), f.second);
+    rig.addFile("energyTypeBlue.plist",
+                "<plist><dict><key>duration</key><real>-1</real><key>maxParticles</key>"
+                "<integer>10</integer><key>life</key><real>1</real></dict></plist>");
+    engine::Node* blue = controller->addEnergyEffect(from, to, 2, 0.3f, true);
+    engine::Node* missing = controller->addEnergyEffect(from, to, 1, 0.3f, true);
+    ASSERT_NE(dynamic_cast<ZyParticleSystem*>(blue), nullptr);
+    EXPECT_TRUE(dynamic_cast<ZyParticleSystem*>(blue)->isAutoRemoveOnFinish());
+    EXPECT_EQ(dynamic_cast<ZyParticleSystem*>(missing), nullptr);
+    EXPECT_EQ(flyers().size(), 2u);
+    rig.advance(0.2);
+    EXPECT_EQ(flyers().size(), 2u);
+    rig.advance(0.15);
+    EXPECT_TRUE(flyers().empty());
+}
+
+TEST_F(ZyAtkForceControllerTest, TheBattleStartShowHopsEachCellInTurnUnderItsRisingName) {
+    Json::Value first = cardJson(Card());
+    first["pet_name"] = "Ember";
+    place(0, first);
+    place(1, Card());
+    skilliconHeight = -200;
+    start();
+    EXPECT_EQ(skilliconHeight, kSkillIconTop) << "a new team starts its icons at the top";
+    ZyAttackForceBar* bar = controller->getAttackForceBar();
+    ZyPetHeadCell* cells[] = {bar->getPetCell(0), bar->getPetCell(1)};
+    const engine::Point rest[] = {ZyAttackForceBar::calcPositionWithIndex(0),
+                                  ZyAttackForceBar::calcPositionWithIndex(1)};
+    auto name = [&](int i) {
+        return dynamic_cast<ZyLabel*>(cells[i]->getChildByTag(ZyAtkForceController::kShowNameTag));
+    };
+    ASSERT_NE(name(0), nullptr);
+    ASSERT_NE(name(1), nullptr);
+    EXPECT_EQ(name(0)->getString(), "Ember");
+    EXPECT_EQ(name(1)->getString(), "") << "a unit without a name shows an empty label";
+    EXPECT_EQ(name(0)->getOpacity(), 0);
+    EXPECT_NEAR(name(0)->getScale(), 0.1f, 0.05f);
+
+    // The first cell grows while stepping a quarter of its width left; the second waits 0.25 s.
+    rig.advance(0.2);
+    const float quarter = ZyPetHeadCell::kCellSize / 4;
+    EXPECT_NEAR(cells[0]->getScale(), 1.5f, 0.05f);
+    EXPECT_NEAR(cells[0]->getPositionX(), rest[0].x - quarter, 1.5);
+    EXPECT_FLOAT_EQ(cells[1]->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(cells[1]->getPositionX(), rest[1].x);
+    rig.advance(0.1);
+    EXPECT_NEAR(name(0)->getScale(), 1.55f, 0.1f);
+    EXPECT_NEAR(name(0)->getPositionY(), 22, 1);
+    EXPECT_EQ(name(0)->getOpacity(), 255);
+    EXPECT_LT(name(1)->getOpacity(), 100) << "the second has only begun";
+    rig.advance(0.2);
+    EXPECT_FLOAT_EQ(cells[0]->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(cells[0]->getPositionX(), rest[0].x);
+    EXPECT_GT(cells[1]->getScale(), 1.3f);
+    EXPECT_FLOAT_EQ(name(0)->getScale(), 1.0f);
+
+    // The name stays 2 s, fades while growing, then goes; the second follows 0.25 s later.
+    rig.advance(2.0);
+    ASSERT_NE(name(0), nullptr);
+    EXPECT_LT(name(0)->getOpacity(), 200);
+    EXPECT_GT(name(0)->getScale(), 1.05f);
+    rig.advance(0.25);
+    EXPECT_EQ(name(0), nullptr);
+    EXPECT_NE(name(1), nullptr);
+    rig.advance(0.25);
+    EXPECT_EQ(name(1), nullptr);
+    EXPECT_FLOAT_EQ(cells[1]->getPositionX(), rest[1].x);
 }

@@ -246,3 +246,52 @@ TEST_F(ZyAttackForceBarTest, PetInfoShowsTheRowsItsHeightHolds) {
     info->setProperty(kPetPropertyFire);
     EXPECT_EQ(info->getRowLabel(2)->getString(), "Fire");
 }
+
+TEST_F(ZyAttackForceBarTest, TheEquipNoticeLightsItsGlowsInTurnWhileAnEquipmentSkillIsReady) {
+    ZyPetData* pet = place(0, Card());
+    pet->addEquipData(ZyEquipData::create(), 0, false);
+    start();
+    ZyAttackForceBar* bar = controller->getAttackForceBar();
+    bar->EquipSkillNotify();
+    EXPECT_EQ(bar->getEquipNotice(), nullptr) << "no ready equipment skill, no notice";
+    bar->getPetCell(0)->skillReadyNotify(1);
+    bar->EquipSkillNotify();
+    bar->EquipSkillNotify();  // already showing: still one
+    engine::Node* notice = bar->getEquipNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getChildrenCount(), 4u) << "missing pictures leave empty sprites";
+    engine::Point at = ZyAttackForceBar::calcPositionWithIndex(6) + engine::Point(-50, 125);
+    EXPECT_FLOAT_EQ(notice->getPositionX(), at.x);
+    EXPECT_FLOAT_EQ(notice->getPositionY(), at.y);
+    auto part = [&](unsigned i) {
+        return notice->getChildren()->objectAtIndexAs<engine::Sprite>(i);
+    };
+    EXPECT_FLOAT_EQ(part(3)->getPositionY(), 55);
+
+    // The glows light 0.3 s apart and go dark again within their round of 2 s.
+    struct Moment {
+        double at;
+        bool lit[3];
+    };
+    const Moment moments[] = {
+        {0.15, {true, false, false}}, {0.45, {true, true, false}}, {0.75, {true, true, true}}};
+    double now = 0;
+    for (const Moment& m : moments) {
+        rig.advance(m.at - now);
+        now = m.at;
+        for (unsigned i = 0; i < 3; ++i)
+            EXPECT_EQ(part(i)->isVisible() && part(i)->getOpacity() > 0, m.lit[i])
+                << m.at << " s, glow " << i;
+    }
+    rig.advance(1.2 - now);  // the sign grows while it fades
+    EXPECT_GT(part(3)->getScale(), 1.05f);
+    EXPECT_LT(part(3)->getOpacity(), 255);
+    rig.advance(0.79);  // the last glow's round ends at 2 s
+    EXPECT_LT(part(2)->getOpacity(), 20);
+    EXPECT_NEAR(part(3)->getScale(), 1.0f, 0.01f);
+
+    bar->getPetCell(0)->skillReleasedNotify(1);
+    bar->EquipSkillNotify();
+    EXPECT_EQ(bar->getEquipNotice(), nullptr);
+    EXPECT_FALSE(bar->isEquipNoticeShowing());
+}
