@@ -19,7 +19,9 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyEffectManager.h"
 #include "Global/Manager/ZyLayout.h"
+#include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyLabel.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -30,6 +32,15 @@ const int kAutoActionTag = 0x5a17;
 const int kHeart = 0;
 const int kAutoPanelTag = 16;
 const char* const kAutoPanelFile = "auto_battle.ccbi";
+const int kTutorialSkillArrowTag = 102;
+const int kTutorialSkillMaskTag = 100;
+const int kTutorialSkillMaskZOrder = 180;
+
+// The tutorial's step while it runs, else 0.
+int tutorialStep() {
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+    return guide->isTutorialRunning() ? guide->getCurrentStep() : 0;
+}
 
 // The panel's lamp of a stone type: heart, fire, water, wood, light, dark.
 int lampTagOf(int stoneType) {
@@ -260,7 +271,26 @@ void ZyAtkForceControllerSide::tapHeadCell(int slot, int face) {
     if (!unit) return;
     sm_skillIndex = ZyBattleRules::skillIndexForFace(face);
     ZySkill* skill = unit->getAttackSkill(sm_skillIndex);
-    if (skill && skill->getCurDownTime() <= 0) skillReleaseButtonCallback(unit, skill);
+    if (!skill || skill->getCurDownTime() > 0) return;
+    skillReleaseButtonCallback(unit, skill);
+    // The tutorial's skill steps move on once the confirmation is up, and point at its yes.
+    const int step = tutorialStep();
+    if (step != 503 && step != 810) return;
+    ZyLayer* screen = SceneManager::sharedInstance()->getCurrentRunningLayer();
+    if (screen) screen->removeChildByTag(kTutorialSkillArrowTag);
+    ZyTutorialManager::sharedInstance()->completeCurrentStep();
+    m_controller->setPreventStoneMove(false);
+    if (screen) addTutorialSkillMask(screen, 60);
+}
+
+void ZyAtkForceControllerSide::addTutorialSkillMask(ZyLayer* screen, float holeHeight) {
+    ZyGuideMaskLayer* mask = ZyGuideMaskLayer::create();
+    if (!mask) return;
+    // The player's touch in the hole goes to the dialog; the game completes the step.
+    mask->setHoleCompletesStep(false);
+    mask->onSetSpriteAndPosition(150, holeHeight, ZyGetScreenPoint(110, -105, kZyAlignmentLeft), 1,
+                                 nullptr, 1);
+    screen->addChild(mask, kTutorialSkillMaskZOrder, kTutorialSkillMaskTag);
 }
 
 void ZyAtkForceControllerSide::skillReleaseButtonCallback(ZyPetModel* unit, ZySkill* skill) {
@@ -271,11 +301,18 @@ void ZyAtkForceControllerSide::skillReleaseButtonCallback(ZyPetModel* unit, ZySk
     ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::create(true, 0, true, true);
     const char* name = skill->getSkillName() ? skill->getSkillName()->getCString() : "";
     dialog->addChild(ZyLabel::create(name, "JLinXin.ttf", 34));
+    if (engine::Node* lines = ZySkillViews::createDescriptionBlock(
+            skill->getShortTags() ? skill->getShortTags()->getString() : std::string()))
+        dialog->addChild(lines);
     dialog->addBMFntConfirmCancelButtons(
         this, engine::selector<engine::ObjectSelector>(&ZyAtkForceControllerSide::startAttackSkill),
         this, engine::selector<engine::ObjectSelector>(&ZyAtkForceControllerSide::hidePopMenu),
         unit, nullptr);
     screen->addChild(dialog, 20, 12);
+    if (tutorialStep() == 811) {
+        m_controller->setPreventStoneMove(false);
+        addTutorialSkillMask(screen, 50);
+    }
 }
 
 void ZyAtkForceControllerSide::hidePopMenu(engine::Object* /*sender*/) {
@@ -284,6 +321,12 @@ void ZyAtkForceControllerSide::hidePopMenu(engine::Object* /*sender*/) {
 }
 
 void ZyAtkForceControllerSide::startAttackSkill(engine::Object* object) {
+    releaseSkill(object);
+    const int step = tutorialStep();
+    if (step == 811 || step == 504) ZyTutorialManager::sharedInstance()->completeCurrentStep();
+}
+
+void ZyAtkForceControllerSide::releaseSkill(engine::Object* object) {
     hidePopMenu(nullptr);
     auto* unit = dynamic_cast<ZyPetModel*>(object);
     ZySkill* skill = unit ? unit->getAttackSkill(sm_skillIndex) : nullptr;

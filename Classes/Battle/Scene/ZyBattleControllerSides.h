@@ -109,6 +109,8 @@ public:
     static int sm_skillIndex;
 
 private:
+    void releaseSkill(engine::Object* unit);
+    void addTutorialSkillMask(ZyLayer* screen, float holeHeight);
     void finishAttackSkill();
     ZyAtkForceControllerSide() = default;
     void polymerizeEffect();

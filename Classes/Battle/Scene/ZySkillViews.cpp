@@ -5,8 +5,11 @@
 #include "Battle/Scene/ZyBattleRules.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Global/Manager/ZyLayout.h"
+#include "Global/UI/ZyLabel.h"
+#include "Global/UI/ZyLayer.h"
 #include "Global/UI/ZySprite.h"
 #include "Global/Utils/SafeFormat.h"
+#include "Global/Utils/StringUtil.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 
@@ -128,6 +131,28 @@ engine::Node* ZySkillViews::createTimeStopDial(float seconds, float designHeight
         {engine::Delay::create(seconds + 0.3f), engine::RemoveSelf::create()}));
     hand->runAction(engine::RotateBy::create(seconds, 2475));
     return dial;
+}
+
+engine::Node* ZySkillViews::createDescriptionBlock(const std::string& text) {
+    std::vector<std::string> lines;
+    StringUtil::AutoCut(text, "JLinXin.ttf", 30, kDescriptionWidth, lines);
+    if (lines.empty()) return nullptr;
+    // A layer, as the dialog's own rows: its lines stand about its origin.
+    ZyLayer* block = ZyLayer::create();
+    const float height = kDescriptionLineHeight * static_cast<float>(lines.size());
+    block->setContentSize(engine::Size(kDescriptionWidth, height));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        // No width, so the cut line is never wrapped again; centred in its row's height.
+        ZyLabel* label =
+            ZyLabel::create(lines[i], "JLinXin.ttf", 30, engine::Size(0, kDescriptionLineHeight),
+                            engine::TextAlignment::Left, engine::VerticalTextAlignment::Center);
+        if (!label) continue;
+        label->setAnchorPoint(engine::Point(0, 1));
+        label->setPosition(engine::Point(-kDescriptionWidth / 2.0f,
+                                         height / 2 - kDescriptionLineGap * static_cast<float>(i)));
+        block->addChild(label);
+    }
+    return block;
 }
 
 std::vector<int> ZySkillViews::drawAutoChains() {

@@ -2,6 +2,7 @@
 // with its pulsing arrows, the column of icons, the time-stop dial, and the auto battle's draws.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Array.h"
@@ -14,6 +15,9 @@ public:
     static constexpr int kTimeStopTag = 15;
     static constexpr int kIconX = 590;
     static constexpr int kLabelX = 610;
+    static constexpr int kDescriptionWidth = 520;
+    static constexpr float kDescriptionLineHeight = 36;
+    static constexpr float kDescriptionLineGap = 34.5f;
 
     // The icon node of a lasting effect by its type; an empty node for the other types.
     static engine::Node* createIconNode(ZySkillEffect* effect);
@@ -26,6 +30,10 @@ public:
     static int layoutIcons(engine::Array* effects);
     // The dial of a time stop of `seconds`, which removes itself 0.3 s after its hands stop.
     static engine::Node* createTimeStopDial(float seconds, float designHeight);
+    // A skill's description cut into lines for its confirmation: a block of the description width
+    // and one line height per line, each line's top-left corner at (-width / 2, height / 2 - gap
+    // x index). None for an empty text.
+    static engine::Node* createDescriptionBlock(const std::string& text);
     // An auto turn's chains: the combo count drawn first, then one stone type per chain.
     static std::vector<int> drawAutoChains();
 };

@@ -1,0 +1,207 @@
+// The team's side over the real controller on the virtual clock: the skill confirmation with its
+// description, the tutorial's skill steps, and the auto battle's opening, energy and attack.
+#include <gtest/gtest.h>
+
+#include <json/json.h>
+
+#include <string>
+#include <vector>
+
+#include "../../SnapshotFixture.h"
+#include "../Model/BattleFixtures.h"
+#include "Battle/Scene/ZyBattleControllerSides.h"
+#include "Battle/Skill/ZySkill.h"
+#include "Global/Manager/SceneManager.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyGuideMaskLayer.h"
+#include "Global/UI/ZyLabel.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/test/Rig.h"
+
+using namespace battletest;
+
+namespace {
+
+struct TeamEvents : ZyAtkForceControllerObserver {
+    std::vector<std::string> events;
+    void AtkForceController_beginClear() override { events.push_back("begin"); }
+    void AtkForceController_attackEnemy(int slot, ZyDamageStruct*, const engine::Point&,
+                                        ZyPetModel*) override {
+        events.push_back("attack " + std::to_string(slot));
+    }
+    void AtkForceController_attackEnemy(ZySkillEffect*, int, const engine::Point&) override {}
+    void AtkForceController_finishAttackAction() override { events.push_back("finish"); }
+    void AtkForceController_finishAttackSkill() override {}
+    void AtkForceController_atkForceDied() override {}
+    void AtkForceController_requestMonstersSkillEffects(std::set<int>&) override {}
+    bool checkShouldCastSkill(ZySkillEffect*) override { return true; }
+};
+
+// An attack of three times the unit's attack on one enemy, ready at once.
+Json::Value strikeSkill(const Json::Value& shortTags) {
+    Json::Value skill;
+    skill["skill_id"] = 901;
+    skill["skill_name"] = "Strike";
+    skill["skill_type"] = 101;
+    skill["skill_down_time"] = 4;
+    skill["effect"]["skill_value"] = 3;
+    if (!shortTags.isNull()) skill["shorttags"] = shortTags;
+    return skill;
+}
+
+class ControllerSidesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
+        ZyDataManager* data = ZyDataManager::sharedInstance();
+        data->setResuming(false);
+        data->setChosenHelper(nullptr);
+        data->setDungeonData(nullptr);
+        player = ZyPlayerData::create();
+        data->setPlayerData(player);
+        snapshottest::givePlayerRole();
+        screen = ZyLayer::create();
+        SceneManager::sharedInstance()->replaceLayer(screen);
+        rig.stepFrames(2);
+    }
+    void TearDown() override {
+        ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
+        if (side) side->getNode()->removeFromParent();
+    }
+    ZyPetData* place(int slot, Json::Value card) {
+        ZyPetData* pet = ZyPetData::create();
+        pet->loadData(card);
+        player->getPetsBag()->addObject(pet);
+        player->setTeamPetAtIndex(pet, slot);
+        return pet;
+    }
+    ZyAtkForceControllerSide* start() {
+        side = ZyAtkForceControllerSide::create(&seen);
+        screen->addChild(side->getNode());
+        rig.stepFrames(1);
+        return side.get();
+    }
+    ZyBattleMenuLayer* dialog() const {
+        return dynamic_cast<ZyBattleMenuLayer*>(screen->getChildByTag(12));
+    }
+
+    engine::test::Rig rig;
+    ZyLayer* screen = nullptr;
+    ZyPlayerData* player = nullptr;
+    TeamEvents seen;
+    engine::RefPtr<ZyAtkForceControllerSide> side;
+};
+
+// The dialog's rows that hold labels of their own: the description block.
+engine::Node* descriptionOf(ZyBattleMenuLayer* dialog) {
+    for (engine::Object* o : *dialog->getInnerLayer()->getChildren()) {
+        auto* row = static_cast<engine::Node*>(o);
+        engine::Array* children = row->getChildren();
+        if (children && children->count() > 0 && dynamic_cast<ZyLabel*>(children->objectAtIndex(0)))
+            return row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ControllerSidesTest, TheConfirmationShowsTheDescriptionLineByLine) {
+    struct Case {
+        Json::Value shortTags;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Strikes one enemy\nwith three times\\nthe attack",
+         {"Strikes one enemy", "with three times", "the attack"}},
+        {"One line", {"One line"}},
+        {"", {}},
+        {Json::Value(), {}},
+    };
+    Card c;
+    Json::Value card = cardJson(c);
+    ZyPetData* leader = place(0, card);
+    start();
+    ZyPetModel* unit = side->getController()->getAttackForceModel()->getAttackPetModel(0);
+    ASSERT_NE(unit, nullptr);
+    for (const Case& k : cases) {
+        card["skill"] = strikeSkill(k.shortTags);
+        leader->loadData(card);
+        ZySkill* skill = unit->getAttackSkill(0);
+        ASSERT_NE(skill, nullptr);
+        skill->setCurDownTime(0);
+        side->tapHeadCell(0, 1);
+        ZyBattleMenuLayer* shown = dialog();
+        ASSERT_NE(shown, nullptr) << k.lines.size();
+        engine::Node* block = descriptionOf(shown);
+        if (k.lines.empty()) {
+            EXPECT_EQ(block, nullptr);
+        } else {
+            ASSERT_NE(block, nullptr);
+            const float height = 36.0f * static_cast<float>(k.lines.size());
+            EXPECT_EQ(block->getContentSize(), engine::Size(520, height));
+            ASSERT_EQ(block->getChildren()->count(), k.lines.size());
+            for (size_t i = 0; i < k.lines.size(); ++i) {
+                auto* line =
+                    block->getChildren()->objectAtIndexAs<ZyLabel>(static_cast<unsigned>(i));
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(line->getString(), k.lines[i]);
+                EXPECT_EQ(line->getAnchorPoint(), engine::Point(0, 1));
+                EXPECT_EQ(line->getPosition(),
+                          engine::Point(-260, height / 2 - 34.5f * static_cast<float>(i)));
+                EXPECT_EQ(line->getHorizontalAlignment(), engine::TextAlignment::Left);
+                EXPECT_EQ(line->getVerticalAlignment(), engine::VerticalTextAlignment::Center);
+            }
+        }
+        side->hidePopMenu(nullptr);
+        EXPECT_EQ(dialog(), nullptr);
+    }
+}
+
+TEST_F(ControllerSidesTest, TheTutorialsSkillStepsMoveOnAtTheTapAndAtTheRelease) {
+    Card c;
+    Json::Value card = cardJson(c);
+    card["skill"] = strikeSkill("Strikes");
+    place(0, card);
+    place(1, card);
+    start();
+    ZyAttackForceModel* team = side->getController()->getAttackForceModel();
+    team->getAttackPetModel(0)->getAttackSkill(0)->setCurDownTime(0);
+    team->getAttackPetModel(1)->getAttackSkill(0)->setCurDownTime(2);
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+
+    // A tap on a cell whose skill is not ready moves nothing on.
+    guide->setCurrentStep(503);
+    screen->addChild(engine::Node::create(), 11, 102);
+    side->tapHeadCell(1, 1);
+    EXPECT_EQ(guide->getCurrentStep(), 503);
+    EXPECT_EQ(dialog(), nullptr);
+
+    // The ready one opens its confirmation; the arrow goes and the yes is masked.
+    side->getController()->setPreventStoneMove(true);
+    side->tapHeadCell(0, 1);
+    EXPECT_NE(dialog(), nullptr);
+    EXPECT_EQ(guide->getCurrentStep(), 504);
+    EXPECT_EQ(screen->getChildByTag(102), nullptr);
+    auto* mask = dynamic_cast<ZyGuideMaskLayer*>(screen->getChildByTag(100));
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->getZOrder(), 180);
+    ASSERT_NE(mask->getHoleLayer(), nullptr);
+    EXPECT_EQ(mask->getHoleLayer()->getContentSize(), engine::Size(150, 60));
+
+    // The yes at step 504 moves the step on once more.
+    side->startAttackSkill(team->getAttackPetModel(0));
+    EXPECT_EQ(guide->getCurrentStep(), 505);
+    EXPECT_EQ(dialog(), nullptr);
+
+    // A confirmation opened at step 811 masks its yes with the lower hole.
+    screen->removeChildByTag(100);
+    guide->setCurrentStep(811);
+    team->getAttackPetModel(0)->getAttackSkill(0)->setCurDownTime(0);
+    side->tapHeadCell(0, 1);
+    mask = dynamic_cast<ZyGuideMaskLayer*>(screen->getChildByTag(100));
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->getHoleLayer()->getContentSize(), engine::Size(150, 50));
+    EXPECT_EQ(guide->getCurrentStep(), 811);
+}
