@@ -26,6 +26,7 @@
 #include "Global/Utils/ZyNumbers.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyFirstLevelList.h"
+#include "PvE/ZyFriendCellinPopMenu.h"
 #include "PvE/ZyLevel.h"
 #include "PvE/ZyMapInfoHelper.h"
 #include "Story/ZyStoryManager.h"
@@ -500,7 +501,10 @@ void ZyBattleClear::onOk(engine::Object* /*sender*/) {
         title->setColor(engine::Color3(255, 255, 255));
         dialog->addChild(title);
     }
-    // FIXME: the friend cell of the helper goes above the points once the friend cells land.
+    if (ZyFriendCellinPopMenu* card = ZyFriendCellinPopMenu::create()) {
+        card->setFriendData(helper);
+        dialog->addChild(card);
+    }
     if (ZyLabel* points = ZyLabel::create(ZyFormatDisStr(64, helpPointsOf(helper)), kFont, 32)) {
         points->setColor(engine::Color3(255, 255, 255));
         dialog->addChild(points);
@@ -532,13 +536,22 @@ void ZyBattleClear::onOk(engine::Object* /*sender*/) {
 
 void ZyBattleClear::confirmFriend(engine::Object* /*sender*/) {
     removeChildByTag(kHelperDialogTag);
-    ZyFriendData* helper = ZyDataManager::sharedInstance()->getChosenHelper();
-    ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
-    if (!helper || helper->getHelpType() == 1 || !player ||
-        player->getHasFriendsNum() < player->getMaxFriendsNum()) {
-        // FIXME: a helper who is not yet a friend gets the friend request (and the screen its
-        // network overlay until the answer) once the social requests land; until then it leaves.
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    ZyFriendData* helper = data->getChosenHelper();
+    ZyPlayerData* player = data->getPlayerData();
+    engine::String* roleId = helper ? helper->getRoleId() : nullptr;
+    // Without a role id the request would name nobody (or the last searched player).
+    if (!helper || helper->getHelpType() == 1 || !player || !roleId ||
+        roleId->getString().empty()) {
         leaveNextFrame();
+        return;
+    }
+    if (player->getHasFriendsNum() < player->getMaxFriendsNum()) {
+        data->setHttpRequetEventCallBack(
+            this, engine::selector<engine::ObjectSelector>(&ZyBattleClear::addFriendCallback),
+            ZyDataManager::kEventAddFriend);
+        data->requestAddFriend(&roleId->getString());
+        showNetWorkLoading();
         return;
     }
     ZyBattleMenuLayer* full = ZyBattleMenuLayer::create(true, 0, true, true);
@@ -559,6 +572,11 @@ void ZyBattleClear::confirmFriend(engine::Object* /*sender*/) {
     }
     full->addChild(block);
     addChild(full, kDialogZOrder, kFriendsFullDialogTag);
+}
+
+void ZyBattleClear::addFriendCallback(engine::Object* /*answer*/) {
+    hideNetWorkLoading();
+    leaveNextFrame();
 }
 
 void ZyBattleClear::leaveFromDialog(engine::Object* /*sender*/) {
@@ -617,8 +635,11 @@ void ZyBattleClear::openMapList(engine::Object* /*sender*/) {
         auto it = chapters->find(m_answer->getChapterId());
         if (it != chapters->end()) chapter = it->second.get();
     }
-    // FIXME: the list is opened with the chapter's maps once the real map list takes them.
-    ZyFirstLevelList* list = chapter ? ZyFirstLevelList::create() : nullptr;
+    // A copy: the list keeps its maps while the next read of the map list rebuilds the chapters.
+    ZyFirstLevelList* list =
+        chapter && chapter->getMaps()
+            ? ZyFirstLevelList::create(engine::Array::createWithArray(chapter->getMaps()))
+            : nullptr;
     if (list)
         SceneManager::sharedInstance()->addNavigationLayer(list, true, kZyAnimationVertical);
     else

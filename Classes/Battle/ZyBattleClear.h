@@ -117,6 +117,8 @@ private:
 
     void onOk(engine::Object* sender);
     void confirmFriend(engine::Object* sender);
+    // The friend request's end: leaves on the next frame.
+    void addFriendCallback(engine::Object* answer);
     void leaveFromDialog(engine::Object* sender);
     void leaveNextFrame();
     void openMapList(engine::Object* sender);

@@ -4,6 +4,9 @@
 
 #include <json/value.h>
 
+#include <fstream>
+
+#include "../Global/Manager/ActionRoad.h"
 #include "../JsonFixture.h"
 #include "Activity/ZyActivity.h"
 #include "Battle/UI/ZyTiledView.h"
@@ -19,13 +22,18 @@
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
+#include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyLayer.h"
 #include "Global/UI/ZyNavigationController.h"
+#include "Global/Utils/CommonFunctions.h"
 #include "PvE/ZyFirstLevelList.h"
+#include "PvE/ZyFriendCellinPopMenu.h"
+#include "PvE/ZyLevel.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
 #include "engine/effects/ProgressTimer.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/test/Rig.h"
 #include "engine/text/Label.h"
 
@@ -108,6 +116,44 @@ struct BattleClearTest : ::testing::Test {
 
     std::string text(ZyBattleClear* screen, int tag) {
         return rig.textOf(screen->getLayout()->getChildByTag(tag));
+    }
+
+    // A helper of that help type with a leader pet; no role id for null.
+    static ZyFriendData* helperOf(int helpType, const char* roleId) {
+        Json::Value json = testjson::parse(R"({"role_nickname": "Bob", "role_level": 32,
+            "pet_leader_info": [{"pet_basic_info": {"pet_conf_id": 157}}]})");
+        if (roleId) json["role_id"] = roleId;
+        json["help_type"] = helpType;
+        ZyFriendData* helper = ZyFriendData::create();
+        helper->loadData(json);
+        return helper;
+    }
+
+    // OK once the rows are in, then the helper dialog after its entrance; its buttons' frames
+    // come from the bundled sheet.
+    ZyBattleMenuLayer* openHelperDialog(ZyBattleClear* screen) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("zysecondborderUI.plist");
+        rig.advance(1);
+        rig.tapCenterOf(screen->getOkButton()->getCurrentImage());
+        rig.stepFrames(2);
+        auto* dialog = dynamic_cast<ZyBattleMenuLayer*>(
+            screen->getChildByTag(ZyBattleClear::kHelperDialogTag));
+        rig.advance(1);
+        return dialog;
+    }
+
+    // The first button of the dialog's row of buttons.
+    void tapConfirm(ZyBattleMenuLayer* dialog) {
+        ZyButton* confirm = nullptr;
+        engine::Array* items = dialog->getInnerLayer()->getChildren();
+        for (unsigned i = 0; !confirm && i < items->count(); ++i) {
+            engine::Array* row = static_cast<engine::Node*>(items->objectAtIndex(i))->getChildren();
+            for (unsigned j = 0; !confirm && j < row->count(); ++j)
+                confirm = dynamic_cast<ZyButton*>(row->objectAtIndex(j));
+        }
+        ASSERT_NE(confirm, nullptr);
+        rig.tapCenterOf(confirm->getCurrentImage());
+        rig.stepFrames(2);
     }
 
     ZyLayer* root() const { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
@@ -317,25 +363,123 @@ TEST_F(BattleClearTest, BranchMapNoticeAndLevelFiveAlert) {
     EXPECT_NE(screen->getChildByTag(ZyBattleClear::kBranchNoticeTag), nullptr);
 }
 
-TEST_F(BattleClearTest, HelperDialogPointsAndTheFullFriendList) {
-    ZyFriendData* helper = ZyFriendData::create();
-    helper->setHelpType(2);
-    ZyDataManager::sharedInstance()->setChosenHelper(helper);
+TEST_F(BattleClearTest, HelperDialogShowsTheCardAndPointsAndAFullListAsksNothing) {
+    ZyDataManager::sharedInstance()->setChosenHelper(helperOf(2, "555"));
     player->setHasFriendsNum(20);  // full
     Answer a;
     ZyBattleClear* screen = show(a);
-    rig.advance(1);
-    rig.tapCenterOf(screen->getOkButton()->getCurrentImage());
-    rig.stepFrames(2);
-    auto* dialog =
-        dynamic_cast<ZyBattleMenuLayer*>(screen->getChildByTag(ZyBattleClear::kHelperDialogTag));
+    ZyBattleMenuLayer* dialog = openHelperDialog(screen);
     ASSERT_NE(dialog, nullptr);
-    bool points = false;
+    // The title, then the helper's card, then the points.
+    std::vector<std::string> texts;
+    ZyFriendCellinPopMenu* card = nullptr;
     engine::Array* items = dialog->getInnerLayer()->getChildren();
-    for (unsigned i = 0; i < items->count(); ++i)
-        points = points || rig.textOf(static_cast<engine::Node*>(items->objectAtIndex(i))) ==
-                               "The helper earned you 5 help points.";
-    EXPECT_TRUE(points);
+    for (unsigned i = 0; i < items->count(); ++i) {
+        auto* item = static_cast<engine::Node*>(items->objectAtIndex(i));
+        if (auto* c = dynamic_cast<ZyFriendCellinPopMenu*>(item)) {
+            card = c;
+            texts.push_back("card");
+        } else if (dynamic_cast<ZyLabel*>(item)) {
+            texts.push_back(rig.textOf(item));
+        }
+    }
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(rig.textOf(card->getNickNameLabel()), "Bob");
+    EXPECT_EQ(rig.textOf(card->getLevelLabel()), "Lv. 32");
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], CGameData::sharedInstance()->GetDisStr(63));
+    EXPECT_EQ(texts[1], "card");
+    EXPECT_EQ(texts[2], "The helper earned you 5 help points.");
+
+    const size_t jobs = rig.http()->jobCount();
+    tapConfirm(dialog);
+    EXPECT_EQ(screen->getChildByTag(ZyBattleClear::kHelperDialogTag), nullptr);
+    EXPECT_NE(screen->getChildByTag(ZyBattleClear::kFriendsFullDialogTag), nullptr);
+    EXPECT_EQ(rig.http()->jobCount(), jobs);
+}
+
+TEST_F(BattleClearTest, TheFriendRequestToTheHelperLeavesWhenItEnds) {
+    struct Case {
+        const char* name;
+        const char* roleId;  // the helper's; null for none
+        const char* body;    // the answer; null when nothing may be asked
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"accepted", "555", R"({"result": true})", true},
+        {"refused", "555", R"({"result": false, "msg": "Already asked"})", false},
+        {"no role id", nullptr, nullptr, true},
+        {"empty role id", "", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZyDataManager::sharedInstance()->setChosenHelper(helperOf(2, c.roleId));
+        player->setHasFriendsNum(3);
+        Answer a;
+        engine::RefPtr<ZyBattleClear> screen = show(a);  // held past its leaving
+        ZyBattleMenuLayer* dialog = openHelperDialog(screen);
+        ASSERT_NE(dialog, nullptr);
+        const size_t jobs = rig.http()->jobCount();
+        tapConfirm(dialog);
+        if (!c.body) {
+            EXPECT_EQ(rig.http()->jobCount(), jobs);
+        } else {
+            ASSERT_EQ(rig.http()->jobCount(), jobs + 1);
+            const actionroad::Sent sent = actionroad::decode(rig.http()->job(jobs).url);
+            EXPECT_EQ(sent.action, "friend.sendRequest");
+            EXPECT_EQ(sent.request["friend_id"], "555");
+            EXPECT_TRUE(screen->haveLoadingLayer());
+            rig.stepFrames(5);
+            EXPECT_EQ(root(), screen);  // it waits for the answer
+            rig.http()->reply(jobs, 200, c.body);
+            rig.stepFrames(3);
+            EXPECT_FALSE(screen->haveLoadingLayer());
+        }
+        rig.stepFrames(3);
+        EXPECT_EQ(root() != screen, c.leaves);
+        if (!c.leaves) {
+            // The refusal is shown; once it is closed, OK opens the dialog again.
+            EXPECT_EQ(ZyDataManager::sharedInstance()->shownAlerts(),
+                      std::vector<std::string>{"Already asked"});
+            ZyBattleMenuLayer* alert = nullptr;
+            for (engine::Object* o : *screen->getChildren())
+                if (auto* d = dynamic_cast<ZyBattleMenuLayer*>(o)) alert = d;
+            ASSERT_NE(alert, nullptr);
+            rig.advance(1);
+            tapConfirm(alert);
+            EXPECT_NE(openHelperDialog(screen), nullptr);
+        }
+        rig.advance(0.6);
+    }
+}
+
+TEST_F(BattleClearTest, TheChaptersMapListGetsItsMaps) {
+    std::ofstream(getDocumentPath() + "MapInfo") << R"({"version": 1, "map_info": [
+        {"map_id": 1001, "chapter_id": 1}, {"map_id": 1002, "chapter_id": 2},
+        {"map_id": 1003, "chapter_id": 2}]})";
+    struct Case {
+        int chapter;
+        std::vector<int> maps;  // empty: the list of the player's own chapter, made without maps
+    };
+    for (const Case& c : {Case{2, {1002, 1003}}, Case{9, {}}}) {
+        Answer a;
+        a.chapter = c.chapter;
+        ZyBattleClear* screen = show(a);
+        rig.advance(1);
+        screen->exitBattle();
+        rig.stepFrames(2);
+        auto* list = dynamic_cast<ZyFirstLevelList*>(shownScreen());
+        ASSERT_NE(list, nullptr) << c.chapter;
+        std::vector<int> ids;
+        for (unsigned i = 0; list->getMaps() && i < list->getMaps()->count(); ++i)
+            ids.push_back(list->getMaps()->objectAtIndexAs<ZyFirstLevel>(i)->getLevelId());
+        EXPECT_EQ(ids, c.maps) << c.chapter;
+        EXPECT_EQ(list->getMaps() != nullptr, !c.maps.empty()) << c.chapter;
+        if (!c.maps.empty()) {
+            EXPECT_EQ(list->getChapterId(), c.chapter);
+        }
+        rig.advance(0.6);
+    }
 }
 
 TEST_F(BattleClearTest, FromTheAnswerToTheActivityList) {
