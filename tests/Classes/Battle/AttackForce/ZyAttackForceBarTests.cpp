@@ -295,3 +295,71 @@ TEST_F(ZyAttackForceBarTest, TheEquipNoticeLightsItsGlowsInTurnWhileAnEquipmentS
     EXPECT_EQ(bar->getEquipNotice(), nullptr);
     EXPECT_FALSE(bar->isEquipNoticeShowing());
 }
+
+TEST_F(ZyAttackForceBarTest, HeadCellTouchesShowTheTallerPopUpsOfEquipmentSkills) {
+    rig.addFile("petHeadUnkown.png", engine::test::pngHeader(100, 100));
+    rig.addFile("disstr.xml", "<r><Str ID='366' Desp='%d turns'/></r>");
+    CGameData::sharedInstance()->ParseDisStrFile();
+    auto equipWith = [](const char* skill, int downTime) {
+        Json::Value json = cardJson(Card());
+        if (skill) {
+            Json::Value s;
+            s["skill_id"] = 7;
+            s["skill_name"] = skill;
+            s["skill_type"] = 1;
+            s["skill_down_time"] = downTime;
+            json["skill"] = s;
+        }
+        ZyEquipData* equip = ZyEquipData::create();
+        equip->loadData(json);
+        return equip;
+    };
+    auto wear = [](ZyPetData* pet, ZyEquipData* equip, int slot) {
+        equip->setWearer(pet);
+        pet->addEquipData(equip, slot, false);
+    };
+    // Slot 0: equipment without a skill; 1: one equipment skill; 2: two.
+    wear(place(0, Card()), equipWith(nullptr, 0), 0);
+    wear(place(1, Card()), equipWith("Flame Ward", 4), 0);
+    ZyPetData* both = place(2, Card());
+    wear(both, equipWith("Tide Call", 5), 0);
+    wear(both, equipWith("Stone Skin", 6), 1);
+    start();
+    controller->setNoTouch(false);
+    ZyAttackForceBar* bar = controller->getAttackForceBar();
+
+    struct Case {
+        int slot;
+        float height;
+        float y;
+        const char* rows[4];  // the equipment rows: skill, cool-down, skill, cool-down
+    };
+    const Case cases[] = {
+        {0, 170, 720, {nullptr, nullptr, nullptr, nullptr}},
+        {1, 230, 710, {"Flame Ward", "4 turns", nullptr, nullptr}},
+        {2, 290, 650, {"Tide Call", "5 turns", "Stone Skin", "6 turns"}},
+    };
+    for (const Case& c : cases) {
+        ZyPetHeadCell* cell = bar->getPetCell(c.slot);
+        const engine::Point face = cell->convertToWorldSpace(cell->getUnitFace()->getPosition());
+        rig.touchDown(0, face);
+        auto* info = dynamic_cast<ZyAtkPetInfo*>(
+            controller->getChildByTag(ZyAtkForceController::kPetInfoTag));
+        ASSERT_NE(info, nullptr) << c.slot;
+        EXPECT_FLOAT_EQ(info->getContentSize().width, ZyAtkPetInfo::kWidth);
+        EXPECT_FLOAT_EQ(info->getContentSize().height, c.height) << c.slot;
+        EXPECT_FLOAT_EQ(info->getPosition().x, (640 - ZyAtkPetInfo::kWidth) / 2);
+        EXPECT_FLOAT_EQ(info->getPosition().y, c.y) << c.slot;
+        for (int row = 0; row < 4; ++row) {
+            ZyLabel* label = info->getRowLabel(6 + row);
+            EXPECT_EQ(label->isVisible(), c.rows[row] != nullptr) << c.slot << " row " << row;
+            if (!c.rows[row]) continue;
+            EXPECT_EQ(label->getString(), c.rows[row]) << c.slot;
+            // Every shown row stands inside the panel.
+            EXPECT_GT(label->getPositionY(), 0) << c.slot;
+            EXPECT_LT(label->getPositionY(), c.height) << c.slot;
+        }
+        rig.touchUp(0, face);
+        EXPECT_EQ(controller->getChildByTag(ZyAtkForceController::kPetInfoTag), nullptr);
+    }
+}
