@@ -404,9 +404,11 @@ TEST_F(BattleClearTest, TheFriendRequestToTheHelperLeavesWhenItEnds) {
         const char* roleId;  // the helper's; null for none
         const char* body;    // the answer; null when nothing may be asked
         bool leaves;
+        bool failsFirst = false;  // the first send fails and is retried from the error dialog
     };
     const Case cases[] = {
         {"accepted", "555", R"({"result": true})", true},
+        {"retried after a failure", "555", R"({"result": true})", true, true},
         {"refused", "555", R"({"result": false, "msg": "Already asked"})", false},
         {"no role id", nullptr, nullptr, true},
         {"empty role id", "", nullptr, true},
@@ -431,7 +433,23 @@ TEST_F(BattleClearTest, TheFriendRequestToTheHelperLeavesWhenItEnds) {
             EXPECT_TRUE(screen->haveLoadingLayer());
             rig.stepFrames(5);
             EXPECT_EQ(root(), screen);  // it waits for the answer
-            rig.http()->reply(jobs, 200, c.body);
+            size_t job = jobs;
+            if (c.failsFirst) {
+                rig.http()->fail(job);
+                rig.stepFrames(2);
+                ASSERT_TRUE(ZyDataManager::sharedInstance()->isNetWorkErrorDialogShown());
+                ZyBattleMenuLayer* error = nullptr;
+                for (engine::Object* o : *screen->getChildren())
+                    if (auto* d = dynamic_cast<ZyBattleMenuLayer*>(o)) error = d;
+                ASSERT_NE(error, nullptr);
+                rig.advance(1);
+                tapConfirm(error);  // retry
+                ASSERT_EQ(rig.http()->jobCount(), ++job + 1);
+                EXPECT_EQ(actionroad::decode(rig.http()->job(job).url).action,
+                          "friend.sendRequest");
+                EXPECT_EQ(root(), screen);
+            }
+            rig.http()->reply(job, 200, c.body);
             rig.stepFrames(3);
             EXPECT_FALSE(screen->haveLoadingLayer());
         }
