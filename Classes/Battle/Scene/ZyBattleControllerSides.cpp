@@ -23,8 +23,11 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyLabel.h"
+#include "Global/UI/ZySprite.h"
+#include "Global/Utils/SafeFormat.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/Animation.h"
 
 namespace {
 
@@ -227,10 +230,40 @@ void ZyAtkForceControllerSide::endRandomAutoAttack(bool remove) {
     if (remove) m_controller->removeChildByTag(kAutoPanelTag);
 }
 
+engine::Point ZyAtkForceControllerSide::autoPanelPoint() const {
+    if (engine::Node* panel = m_controller->getChildByTag(kAutoPanelTag))
+        return panel->getPosition();
+    return ZyGetScreenPoint(0, 280, kZyAlignmentBottom);
+}
+
 void ZyAtkForceControllerSide::polymerizeEffect() {
     // A fallen team makes no attack; marking the turn first would leave it marked for good.
     if (m_controller->isAtkForceDied()) return;
     m_controller->setTurnInProgress(true);
+    engine::Animation* animation = engine::Animation::create();
+    for (int i = 1; i <= kAutoFrames; ++i)
+        animation->addSpriteFrameWithFileName(
+            ZySafeFormat("skillReleaseEffect/polymerizeEffect%03d.png", i));
+    animation->setDelayPerUnit(kAutoFrameTime);
+    // Missing pictures drop out of the animation; with none the turn goes on at once.
+    engine::Animate* animate = engine::Animate::create(animation, false);
+    if (!animate) {
+        makeRandomAutoAttack();
+        return;
+    }
+    ZySprite* sprite = ZySprite::create();
+    sprite->setPosition(ZyGetScreenPoint(0, 280, kZyAlignmentBottom) + engine::Point(60, 8));
+    m_controller->removeChildByTag(kAutoAnimationTag);
+    m_controller->addChild(sprite, kAutoAnimationZOrder, kAutoAnimationTag);
+    sprite->runAction(engine::Sequence::create(
+        {animate, engine::CallFunction::create(
+                      this, engine::selector<engine::NodeSelector>(
+                                &ZyAtkForceControllerSide::polymerizeEffectDone))}));
+}
+
+void ZyAtkForceControllerSide::polymerizeEffectDone(engine::Node* sprite) {
+    engine::RefPtr<engine::Node> held = sprite;
+    if (sprite) sprite->removeFromParent();
     makeRandomAutoAttack();
 }
 
@@ -240,7 +273,10 @@ void ZyAtkForceControllerSide::makeRandomAutoAttack() {
     const std::vector<int> chains = ZySkillViews::drawAutoChains();
     if (board) board->setComboCount(static_cast<int>(chains.size()));
     if (!team) return;
+    // The enemies' waits and effect turns are recorded as for a move of the player's.
+    if (m_observer) m_observer->AtkForceController_beginClear();
     engine::Node* panel = m_controller->getChildByTag(kAutoPanelTag);
+    const engine::Point from = autoPanelPoint();
     std::set<int> lit;
     for (int type : chains) {
         engine::Node* lamp =
@@ -252,12 +288,47 @@ void ZyAtkForceControllerSide::makeRandomAutoAttack() {
                  engine::ScaleTo::create(0.2f, 1.5f), engine::ScaleTo::create(0.2f, 1),
                  engine::Delay::create(0.5f), engine::FadeOut::create(0.5f)}));
         }
-        if (type == kHeart)
-            team->accumulateHP(3, 0);
-        else
-            team->accumulateDamage(3, 0, convertStoneTypeToPetProp(type));
+        if (type == kHeart) {
+            ZyAttackForceBloodBar* bar = m_controller->getBloodBar();
+            m_controller->addEnergyEffect(
+                from, engine::Point(ZyGetCenterX(), bar ? bar->getPositionY() : 0), type,
+                kAutoFlight, true);
+            continue;
+        }
+        const int element = convertStoneTypeToPetProp(type);
+        for (int slot = 0; slot < ZyAttackForceModel::kSlotCount; ++slot) {
+            ZyPetModel* unit = team->getAttackPetModel(slot);
+            if (!unit || !unit->getPetData()) continue;
+            if (unit->getProperty() == element ||
+                unit->getPetData()->getPetSubProperty() == element)
+                m_controller->addEnergyEffect(from, m_controller->attackStartPoint(slot), type,
+                                              kAutoFlight, true);
+        }
     }
+    m_autoChains = chains;
     m_controller->setNoTouch(true);
+    // The energy counts when it lands, and the attack waits for it.
+    m_controller->runAction(engine::Sequence::create(
+        {engine::Delay::create(kAutoFlight),
+         engine::CallFunction::create(this, engine::selector<engine::VoidSelector>(
+                                                &ZyAtkForceControllerSide::landAutoChains))}));
+}
+
+void ZyAtkForceControllerSide::landAutoChains() {
+    ZyAttackForceModel* team = m_controller->getAttackForceModel();
+    const std::vector<int> chains = std::move(m_autoChains);
+    m_autoChains.clear();
+    if (!team) return;
+    for (int type : chains) {
+        if (type != kHeart) {
+            team->accumulateDamage(3, 0, convertStoneTypeToPetProp(type));
+            continue;
+        }
+        team->accumulateHP(3, 0);
+        if (team->getHeal() > 0)
+            if (ZyAttackForceBloodBar* bar = m_controller->getBloodBar())
+                bar->setHPPlus(team->getHeal());
+    }
     m_controller->checkAttackDamageSkill();
 }
 

@@ -47,6 +47,12 @@ private:
 class ZyAtkForceControllerSide : public ZyBattleTeamSide, public ZyHeadCellSkillReleaser {
 public:
     static constexpr float kAutoDelay = 1.0f;
+    static constexpr int kAutoFrames = 12;
+    static constexpr float kAutoFrameTime = 0.035f;
+    static constexpr float kAutoFlight = 0.4f;
+    // The opening animation of an auto turn, on the controller at z 12.
+    static constexpr int kAutoAnimationTag = 17;
+    static constexpr int kAutoAnimationZOrder = 12;
     // The side releases the skills of the controller's tapped head cells.
     static ZyAtkForceControllerSide* create(ZyAtkForceControllerObserver* observer);
     ~ZyAtkForceControllerSide() override;
@@ -89,8 +95,9 @@ public:
     engine::Node* getTeamBar() const override;
     void equipSkillNotify() override;
 
-    // One auto turn: the chains drawn, each adding its element's energy (hearts heal), then the
-    // team's attack. It never waits on the panel, so a missing panel cannot stall the turn.
+    // One auto turn: the chains drawn, each sending its energy from the panel to the units of its
+    // element (hearts to the HP bar); when the flights land the energy counts and the team
+    // attacks. It never waits on the panel, so a missing panel cannot stall the turn.
     void makeRandomAutoAttack();
     int getTurnCount() const { return m_turns; }
 
@@ -113,12 +120,17 @@ private:
     void addTutorialSkillMask(ZyLayer* screen, float holeHeight);
     void finishAttackSkill();
     ZyAtkForceControllerSide() = default;
+    // The auto turn's opening animation, then its attack; without frames the attack comes at once.
     void polymerizeEffect();
+    void polymerizeEffectDone(engine::Node* sprite);
+    void landAutoChains();
+    engine::Point autoPanelPoint() const;
 
     engine::RefPtr<ZyAtkForceController> m_controller;
     ZyAtkForceControllerObserver* m_observer = nullptr;
     engine::RefPtr<ZySkillEffect> m_releasing;
     int m_turns = 0;
+    std::vector<int> m_autoChains;  // drawn, their energy in flight
 };
 
 // Makes the real sides; the battle screen uses it when no other factory is installed.

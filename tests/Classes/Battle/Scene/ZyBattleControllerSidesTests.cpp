@@ -4,12 +4,16 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../../SnapshotFixture.h"
 #include "../Model/BattleFixtures.h"
 #include "Battle/Scene/ZyBattleControllerSides.h"
+#include "Battle/Scene/ZySkillViews.h"
 #include "Battle/Skill/ZySkill.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -17,6 +21,7 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyLabel.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/test/Rig.h"
 
@@ -82,6 +87,16 @@ protected:
         screen->addChild(side->getNode());
         rig.stepFrames(1);
         return side.get();
+    }
+    // A unit of each element in slots 0..4, so every colour chain has one unit to fly to.
+    void placeFiveElements() {
+        const int elements[] = {kPetPropertyFire, kPetPropertyWater, kPetPropertyWood,
+                                kPetPropertyLight, kPetPropertyDark};
+        for (int slot = 0; slot < 5; ++slot) {
+            Card c;
+            c.element = elements[slot];
+            place(slot, cardJson(c));
+        }
     }
     ZyBattleMenuLayer* dialog() const {
         return dynamic_cast<ZyBattleMenuLayer*>(screen->getChildByTag(12));
@@ -204,4 +219,93 @@ TEST_F(ControllerSidesTest, TheTutorialsSkillStepsMoveOnAtTheTapAndAtTheRelease)
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask->getHoleLayer()->getContentSize(), engine::Size(150, 50));
     EXPECT_EQ(guide->getCurrentStep(), 811);
+}
+
+namespace {
+
+int childrenAtZ(engine::Node* node, int z) {
+    int n = 0;
+    for (engine::Object* o : *node->getChildren())
+        if (static_cast<engine::Node*>(o)->getZOrder() == z) ++n;
+    return n;
+}
+
+int count(const std::vector<std::string>& events, const std::string& prefix) {
+    int n = 0;
+    for (const std::string& e : events) n += e.compare(0, prefix.size(), prefix) == 0;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ControllerSidesTest, AnAutoTurnOpensWithItsAnimationAndAttacksWhenItsEnergyHasLanded) {
+    engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
+    placeFiveElements();
+    start();
+    ZyAtkForceController* controller = side->getController();
+    srand48(21);
+    const std::vector<int> chains = ZySkillViews::drawAutoChains();
+    srand48(21);
+    ASSERT_GE(chains.size(), 3u);
+    side->startRandomAutoAttack(true);
+    engine::Node* panel = controller->getChildByTag(16);
+    ASSERT_NE(panel, nullptr);
+    const int flyersBefore = childrenAtZ(controller, ZyAtkForceController::kFlyerZOrder);
+
+    // One second on, the opening animation plays over the panel; nothing is drawn yet.
+    rig.advance(1.1);
+    engine::Node* opening = controller->getChildByTag(ZyAtkForceControllerSide::kAutoAnimationTag);
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->getZOrder(), 12);
+    EXPECT_EQ(opening->getPosition(),
+              ZyGetScreenPoint(0, 280, kZyAlignmentBottom) + engine::Point(60, 8));
+    EXPECT_TRUE(side->isTurnInProgress());
+    EXPECT_EQ(count(seen.events, "begin"), 0);
+
+    // At its end (12 frames of 0.035 s) it goes and the chains are drawn: one flight each (a unit
+    // per element, the heart to the HP bar), the lamps of the drawn stones run, nothing counts yet.
+    rig.advance(0.4);
+    EXPECT_EQ(controller->getChildByTag(ZyAtkForceControllerSide::kAutoAnimationTag), nullptr);
+    EXPECT_EQ(count(seen.events, "begin"), 1);
+    EXPECT_EQ(controller->getStoneBoardController()->getComboCount(),
+              static_cast<int>(chains.size()));
+    EXPECT_EQ(childrenAtZ(controller, ZyAtkForceController::kFlyerZOrder) - flyersBefore,
+              static_cast<int>(chains.size()));
+    const int lampTags[] = {10008, 10013, 10012, 10009, 10011, 10010};
+    for (int type = 0; type < 6; ++type) {
+        engine::Node* lamp = panel->getChildByTag(lampTags[type]);
+        ASSERT_NE(lamp, nullptr) << type;
+        const bool drawn = std::find(chains.begin(), chains.end(), type) != chains.end();
+        EXPECT_EQ(lamp->numberOfRunningActions() > 0, drawn) << type;
+    }
+    EXPECT_EQ(count(seen.events, "attack"), 0);
+    ZyAttackForceModel* team = controller->getAttackForceModel();
+    for (int slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(team->getAttackPetModel(slot)->getDamage()->getMainDamage(), 0) << slot;
+
+    // The flights land after 0.4 s: the energy counts and the drawn elements' units attack.
+    rig.advance(0.4);
+    std::set<int> attackers;
+    for (int type : chains)
+        if (type != 0) attackers.insert(type - 1);  // stone types 1..5 sit in slots 0..4
+    rig.advance(1.0);
+    EXPECT_EQ(count(seen.events, "attack"), static_cast<int>(attackers.size()));
+    for (int slot : attackers)
+        EXPECT_EQ(count(seen.events, "attack " + std::to_string(slot)), 1) << slot;
+}
+
+TEST_F(ControllerSidesTest, AnAutoTurnWithoutItsPicturesOrPanelStillAttacks) {
+    placeFiveElements();
+    start();
+    ZyAtkForceController* controller = side->getController();
+    srand48(21);
+    side->startRandomAutoAttack(true);
+    EXPECT_EQ(controller->getChildByTag(16), nullptr);
+    rig.advance(1.05);
+    EXPECT_EQ(controller->getChildByTag(ZyAtkForceControllerSide::kAutoAnimationTag), nullptr);
+    EXPECT_EQ(count(seen.events, "begin"), 1);
+    EXPECT_GE(controller->getStoneBoardController()->getComboCount(), 3);
+    EXPECT_EQ(count(seen.events, "attack"), 0);
+    rig.advance(1.5);
+    EXPECT_GT(count(seen.events, "attack"), 0);
 }
