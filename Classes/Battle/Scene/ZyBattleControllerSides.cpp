@@ -162,6 +162,7 @@ void ZyAtkForceControllerSide::skilllastEffectCalculate() {
         for (unsigned i = 0; i < effects->count(); ++i) {
             ZySkillEffect* effect = effects->effectAtIndex(i);
             if (!effect || effect->getEffectTime() != 1) continue;
+            if (effect->getIconNode() && effect->getTurnsLabel()) skilliconHeight += kSkillIconStep;
             if (engine::Node* icon = effect->getIconNode()) icon->removeFromParent();
             if (engine::Node* label = effect->getTurnsLabel()) label->removeFromParent();
             effect->setIconNode(nullptr);
@@ -486,21 +487,43 @@ void ZyAtkForceControllerSide::finishAttackSkill() {
     if (m_observer) m_observer->AtkForceController_finishAttackSkill();
 }
 
+namespace {
+
+void showRestoredHP(ZyAttackForceBloodBar* bar, int hp) {
+    if (!bar) return;
+    bar->restoreHP(hp);
+    bar->hideHPPlus();
+}
+
+}  // namespace
+
 void ZyAtkForceControllerSide::castToSelfSkill(ZySkillEffect* effect) {
     ZyAttackForceModel* team = m_controller->getAttackForceModel();
     ZyStoneBoardController* board = m_controller->getStoneBoardController();
+    ZyAttackForceBloodBar* bar = m_controller->getBloodBar();
     if (!effect || !team) return;
     switch (effect->getSkillEffectType()) {
     case 1:
     case 14:
     case 15: {
-        const int64_t hp = static_cast<int64_t>(team->getCurrentHP()) + effect->getSkillRecovery();
+        const int amount = effect->getSkillRecovery();
+        if (bar) bar->showHPPlus(amount);
+        const int64_t hp = static_cast<int64_t>(team->getCurrentHP()) + amount;
         team->setAttackForceCurrentHP(hp > team->getMaxHP() ? team->getMaxHP()
                                                             : static_cast<int>(hp));
+        showRestoredHP(bar, team->getCurrentHP());
         break;
     }
-    case 11: team->setAttackForceCurrentHP(1); break;
-    case 16: team->setAttackForceCurrentHP(team->getMaxHP()); break;
+    case 11:
+        team->setAttackForceCurrentHP(1);
+        // The HP the skill costs is no heal: the bar moves without its heal animation.
+        if (bar) bar->setHealAnimation(false);
+        showRestoredHP(bar, 1);
+        break;
+    case 16:
+        team->setAttackForceCurrentHP(team->getMaxHP());
+        showRestoredHP(bar, team->getCurrentHP());
+        break;
     case 20:
     case 21:
         if (board)
@@ -544,6 +567,7 @@ void ZyAtkForceControllerSide::addLastSkillEffect(ZySkillEffect* effect, bool re
         label->setAnchorPoint(engine::Point(0, 0.5f));
         m_controller->addChild(icon, 8);
         m_controller->addChild(label, 8);
+        skilliconHeight -= kSkillIconStep;
         effect->setIconNode(icon);
         effect->setTurnsLabel(label);
         ZySkillViews::layoutIcons(effects->getEffects());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../SnapshotFixture.h"
+#include "../../UiFixture.h"
 #include "../Model/BattleFixtures.h"
 #include "Battle/Scene/ZyBattleControllerSides.h"
 #include "Battle/Scene/ZySkillViews.h"
@@ -308,4 +309,63 @@ TEST_F(ControllerSidesTest, AnAutoTurnWithoutItsPicturesOrPanelStillAttacks) {
     EXPECT_EQ(count(seen.events, "attack"), 0);
     rig.advance(1.5);
     EXPECT_GT(count(seen.events, "attack"), 0);
+}
+
+namespace {
+
+class HealEffect : public FakeEffect {
+public:
+    static HealEffect* create(int kind, int heal) {
+        auto* effect = new HealEffect();
+        effect->type = kind;
+        effect->amount = heal;
+        return engine::finishCreate(effect, true);
+    }
+    using ZySkillEffect::getSkillRecovery;
+    int getSkillRecovery() const override { return amount; }
+    int amount = 0;
+};
+
+}  // namespace
+
+TEST_F(ControllerSidesTest, SelfCastsShowOnTheHPBarAndLastingIconsKeepTheirHeight) {
+    Card c;
+    c.hp = 1000;
+    place(0, cardJson(c));
+    std::vector<std::string> frames;
+    for (const char* name : {"Xuetiao_001.png", "Xuetiao_002.png"}) frames.push_back(name);
+    testui::addSheet(rig, "addBlood", frames);
+    start();
+    ZyAtkForceController* controller = side->getController();
+    ZyAttackForceBloodBar* bar = controller->getBloodBar();
+    controller->getAttackForceModel()->setAttackForceCurrentHP(500);
+    bar->cutHP(500);
+
+    // A heal: its amount shows as the preview, then the bar counts up to the new HP.
+    side->castToSelfSkill(HealEffect::create(14, 300));
+    EXPECT_EQ(bar->getShownHP(), 800);
+    EXPECT_TRUE(bar->getHealEffect()->isVisible());
+    EXPECT_EQ(bar->getHPPlusLabel()->getNumber(), 300);
+    EXPECT_EQ(bar->getHPPlusLabel()->getOpacity(), 255);
+    rig.advance(0.8);
+    EXPECT_EQ(bar->getHPPlusLabel()->getOpacity(), 0);
+    EXPECT_EQ(bar->getHPLabel()->getString(), "800/1000");
+    // Paying HP for a skill moves the bar without the heal animation, and only that once.
+    side->castToSelfSkill(HealEffect::create(11, 0));
+    EXPECT_EQ(bar->getShownHP(), 1);
+    EXPECT_FALSE(bar->getHealEffect()->isVisible());
+    side->castToSelfSkill(HealEffect::create(16, 0));
+    EXPECT_EQ(bar->getShownHP(), 1000);
+    EXPECT_TRUE(bar->getHealEffect()->isVisible());
+
+    // A lasting icon takes a step of the column; it gives it back in its last turn.
+    EXPECT_EQ(skilliconHeight, kSkillIconTop);
+    FakeEffect* lasting = FakeEffect::create(26);
+    lasting->setEffectTime(2);
+    side->addLastSkillEffect(lasting, false);
+    EXPECT_EQ(skilliconHeight, kSkillIconTop - kSkillIconStep);
+    side->skilllastEffectCalculate();
+    EXPECT_EQ(skilliconHeight, kSkillIconTop - kSkillIconStep);
+    side->skilllastEffectCalculate();
+    EXPECT_EQ(skilliconHeight, kSkillIconTop);
 }
