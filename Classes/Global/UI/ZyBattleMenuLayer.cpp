@@ -50,6 +50,12 @@ ZyLayer* rowLayer(float width, float height) {
     return row;
 }
 
+// A button pair's row is centred in the dialog by its lower-left corner, so its buttons are
+// placed from the row's middle: measured from the corner, the first one sat half off the screen.
+engine::Point fromRowMiddle(ZyLayer* row, float x, float y) {
+    return engine::Point(row->getContentSize().width / 2 + x, y);
+}
+
 const engine::ObjectSelector kRemove =
     engine::selector<engine::ObjectSelector>(&ZyBattleMenuLayer::removeMenuLayer);
 const engine::ObjectSelector kConfirm =
@@ -156,12 +162,12 @@ engine::Node* ZyBattleMenuLayer::addBMFntConfirmCancelButtons(
     ZyButton* first = sortButton(target1, selector1);
     if (parameter1) first->setCallbackParamater(parameter1);
     first->setButtonBMLabelString(disStr(325), engine::Point());
-    first->setPosition(engine::Point(-(size.width / 2 + 40), 0), kZyAlignmentBottomLeft);
+    first->setPosition(fromRowMiddle(row, -(size.width / 2 + 40), 0), kZyAlignmentBottomLeft);
     row->engine::Layer::addChild(first);
     ZyButton* second = sortButton(target2, selector2);
     if (parameter2) second->setCallbackParamater(parameter2);
     second->setButtonBMLabelString(disStr(326), engine::Point());
-    second->setPosition(engine::Point(size.width / 2 + 40, 0), kZyAlignmentBottomLeft);
+    second->setPosition(fromRowMiddle(row, size.width / 2 + 40, 0), kZyAlignmentBottomLeft);
     row->engine::Layer::addChild(second);
     addChild(row);
     return row;
@@ -175,21 +181,21 @@ engine::Node* ZyBattleMenuLayer::addLableBMFntConfirmCancelButtons(
     ZyLayer* row = rowLayer(2 * size.width + 40, size.height);
     ZyButton* first = sortButton(target1, selector1);
     first->setButtonBMLabelString(caption1, engine::Point());
-    first->setPosition(engine::Point(-(size.width / 2 + 40), 0), kZyAlignmentBottomLeft);
+    first->setPosition(fromRowMiddle(row, -(size.width / 2 + 40), 0), kZyAlignmentBottomLeft);
     row->engine::Layer::addChild(first);
     ZyButton* second = sortButton(target2, selector2);
     second->addButtonText(caption2, kFont, 30,
                           enabled ? engine::Color3(255, 255, 0) : engine::Color3(255, 255, 255),
                           engine::Point());
     if (!enabled) second->setButtonState(kZyButtonStateDisabled, true);
-    second->setPosition(engine::Point(size.width / 2 + 40, 0), kZyAlignmentBottomLeft);
+    second->setPosition(fromRowMiddle(row, size.width / 2 + 40, 0), kZyAlignmentBottomLeft);
     row->engine::Layer::addChild(second);
     if (closeTarget && closeSelector) {
         ZyButton* close =
             ZyButton::create(ZySprite::createWithSpriteFrameName("switch_user_frame_close0.png"),
                              ZySprite::createWithSpriteFrameName("switch_user_frame_close1.png"),
                              closeTarget, closeSelector);
-        close->setPosition(engine::Point(size.width / 2 + 145, 92));
+        close->setPosition(fromRowMiddle(row, size.width / 2 + 145, 92));
         row->engine::Layer::addChild(close);
     }
     addChild(row);

@@ -10,23 +10,30 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "../ScreenFixture.h"
 #include "Battle/Board/ZyStoneBoardController.h"
 #include "Battle/Board/ZyStoneBoardView.h"
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "Battle/Model/ZyDungeonModel.h"
+#include "Battle/Model/ZyStoneBoardModel.h"
 #include "Battle/Scene/ZyBattleControllerSides.h"
 #include "Battle/Skill/ZySkill.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Battle/ZyBattleClear.h"
 #include "Battle/ZyBattleScene.h"
 #include "DevServer.h"
+#include "Entry/ZyHomeMap.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Data/ZyPlayerData.h"
+#include "Global/Manager/ResourceManager.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
@@ -36,6 +43,7 @@
 #include "Story/ZyStoryManager.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/NotificationCenter.h"
 #include "engine/test/Rig.h"
 
 namespace {
@@ -82,6 +90,13 @@ struct Road {
         rig.useCurlTransport();
         data()->setServerIP("127.0.0.1:" + std::to_string(server.port()));
         EXPECT_TRUE(ask(ZyDataManager::kEventGameInit, [] { data()->requestGameInitInfo(); }));
+        if (tutorialBattle) {
+            // The login road's tables: the skills first, as the hand book joins them in.
+            EXPECT_TRUE(
+                ask(ZyDataManager::kEventSkillConf, [] { data()->requestPetSkillConfData(); }));
+            EXPECT_TRUE(
+                ask(ZyDataManager::kEventPetHandBook, [] { data()->requestPetHandBookData(); }));
+        }
         engine::RefPtr<engine::String> pwd = encodePwd("starter-pass", "starter");
         EXPECT_TRUE(ask(ZyDataManager::kEventLogin,
                         [&] { data()->requestUserInfoData(1, "starter", pwd->getString(), 0); }));
@@ -92,8 +107,15 @@ struct Road {
         if (tutorialBattle) {
             ZyStoryManager::sharedInstance()->init();
             ZyBattleSidesFactory::setShared(nullptr);
-            ZyTutorialManager::sharedInstance()->setCurrentStep(100);
-            ZyTutorialManager::sharedInstance()->loadTutorialDungeon();
+            // The app start's design size and common sheet, for the dialogs' buttons.
+            testscreen::useDesignSize();
+            ResourceManager::sharedInstance()->loadGloableResource();
+            // The home screen lends the tutorial's pets and its helper, then starts the battle.
+            ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
+            tutorial->setCurrentStep(100);
+            tutorial->loadTemporaryCards();
+            tutorial->addTemporaryCards();
+            tutorial->loadTutorialDungeon();
             scene = dynamic_cast<ZyBattleScene*>(root());
             rig.stepFrames(3);
             team = scene ? dynamic_cast<ZyAtkForceControllerSide*>(scene->getTeamSide()) : nullptr;
@@ -283,45 +305,101 @@ TEST(ZyBattleWhole, AFallenTeamRevivesForStonesThenGivesUpToTheWorldMap) {
     EXPECT_EQ(dynamic_cast<ZyBattleScene*>(road.root()), nullptr);
 }
 
-// The first tutorial battle, headless from its first step: the opening story tapped through,
-// taps on the covers and dialogs, and drags along the paths the masks open, each move masked.
-TEST(ZyBattleWhole, TheFirstTutorialBattleIsGuidedThroughItsCoversMasksAndLockedPaths) {
+namespace {
+
+// A one-cell drag on the shown rows that lines up three of a kind, or none.
+std::vector<std::pair<int, int>> findMatchingSwap(ZyStoneBoardModel* board) {
+    int types[kBoardRows][kBoardColumns];
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int column = 0; column < kBoardColumns; ++column)
+            types[row][column] = board->getStoneType(column, row);
+    auto lined = [&](int column, int row) {
+        const int type = types[row][column];
+        int across = 1, down = 1;
+        for (int c = column - 1; c >= 0 && types[row][c] == type; --c) ++across;
+        for (int c = column + 1; c < kBoardColumns && types[row][c] == type; ++c) ++across;
+        for (int r = row - 1; r >= kBoardFirstVisibleRow && types[r][column] == type; --r) ++down;
+        for (int r = row + 1; r < kBoardRows && types[r][column] == type; ++r) ++down;
+        return across >= 3 || down >= 3;
+    };
+    for (int row = kBoardFirstVisibleRow; row < kBoardRows; ++row)
+        for (int column = 0; column < kBoardColumns; ++column)
+            for (const auto& step : {std::make_pair(1, 0), std::make_pair(0, 1)}) {
+                const int c = column + step.first, r = row + step.second;
+                if (c >= kBoardColumns || r >= kBoardRows) continue;
+                std::swap(types[row][column], types[r][c]);
+                const bool found = lined(column, row) || lined(c, r);
+                std::swap(types[row][column], types[r][c]);
+                if (found) return {{column, row}, {c, r}};
+            }
+    return {};
+}
+
+}  // namespace
+
+// The tutorial's steps as the manager announces them. A step that completes within its own
+// display is announced after the one it leads to, so it shows as that one once.
+class StepLog : public engine::Object {
+public:
+    StepLog() {
+        autorelease();
+        engine::NotificationCenter::getInstance()->addObserver(
+            this, engine::selector<engine::NotificationSelector>(&StepLog::onStep),
+            kTutorialNextStepNotification);
+    }
+    ~StepLog() override {
+        engine::NotificationCenter::getInstance()->removeObserver(this,
+                                                                  kTutorialNextStepNotification);
+    }
+    void onStep(engine::Object*) {
+        const int step = ZyTutorialManager::sharedInstance()->getCurrentStep();
+        if (steps.empty() || steps.back() != step) steps.push_back(step);
+    }
+    std::vector<int> steps;
+};
+
+std::string bundledText(const char* file) {
+    std::string bytes;
+    EXPECT_TRUE(engine::FileUtils::getInstance()->getFileData(file, bytes)) << file;
+    return bytes;
+}
+
+// The first tutorial battle, headless from its first step to its closing story, played as a
+// player would with the lent team: the stories, covers and dialogs tapped through, drags along
+// the paths the masks open, the friend's skill released from its head cell and confirmed through
+// the hole over its dialog, and free drags where the guide asks for any move. The boss's staged
+// blow leaves the team standing, its story closes the battle and the last step takes the player
+// home.
+TEST(ZyBattleWhole, TheFirstTutorialBattleIsGuidedFromItsFirstStepToItsClosingStory) {
     Road road(3, true);
     ASSERT_NE(road.team, nullptr);
     engine::test::Rig& rig = road.rig;
+    engine::RefPtr<ZyBattleScene> scene = road.scene;
+    engine::RefPtr<StepLog> log = new StepLog();
     ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
-    ZyStoneMatrix* matrix =
-        road.team->getController()->getStoneBoardController()->getBoardView()->getMatrix();
+    ZyAtkForceController* controller = road.team->getController();
+
+    // The team is the tutorial's lent pets with its helper in the friend's slot.
+    ZyAttackForceModel* force = controller->getAttackForceModel();
+    ASSERT_NE(force, nullptr);
+    const int lent[] = {289, 490, 170, 171, 206, 349};
+    for (int slot = 0; slot < 6; ++slot) {
+        ZyPetModel* unit = force->getAttackPetModel(slot);
+        ASSERT_TRUE(unit && unit->getPetData()) << slot;
+        EXPECT_EQ(unit->getPetData()->getPetConfId(), lent[slot]) << slot;
+    }
+
+    ZyStoneMatrix* matrix = controller->getStoneBoardController()->getBoardView()->getMatrix();
+    ZyStoneBoardModel* board = controller->getStoneBoardController()->getModel();
     auto centre = [&](int column, int row) {
         return matrix->convertToWorldSpace(matrix->convertIndexToPos(column, row));
     };
-    const std::map<int, std::vector<std::pair<int, int>>> paths = {
-        {202, {{2, 5}, {1, 5}, {0, 5}, {0, 6}, {0, 7}}},
-        {204, {{3, 5}, {4, 5}, {5, 5}, {5, 6}, {5, 7}}},
-        {206, {{5, 7}, {4, 7}, {3, 7}, {3, 8}, {3, 9}}},
-    };
-    const engine::Point tapPoint(320, 900);
-    std::vector<int> steps{guide->getCurrentStep()};
-    std::vector<int> dragged;
-    for (int frame = 0; frame < 60 * 60 && dragged.size() < paths.size(); ++frame) {
+    auto tap = [&](const engine::Point& point) {
+        rig.touchDown(0, point);
         rig.stepFrames(1);
-        const int step = guide->getCurrentStep();
-        if (step != steps.back()) steps.push_back(step);
-        if (frame % 30 != 0) continue;
-        ZyTutorialLayer* cover = guide->getCoverLayer();
-        if (!ZyStoryLayer::playingScenes().empty() ||
-            (cover && cover->getParent() && cover->isTouchCompletesStep())) {
-            rig.touchDown(0, tapPoint);
-            rig.stepFrames(1);
-            rig.touchUp(0, tapPoint);
-            continue;
-        }
-        auto path = paths.find(step);
-        if (path == paths.end() || road.team->isTurnInProgress() ||
-            !road.scene->getChildByTag(ZyBattleScene::kGuideMaskTag))
-            continue;
-        dragged.push_back(step);
-        const auto& cells = path->second;
+        rig.touchUp(0, point);
+    };
+    auto drag = [&](const std::vector<std::pair<int, int>>& cells) {
         rig.touchDown(0, centre(cells[0].first, cells[0].second));
         for (size_t i = 1; i < cells.size(); ++i) {
             rig.stepFrames(2);
@@ -329,12 +407,98 @@ TEST(ZyBattleWhole, TheFirstTutorialBattleIsGuidedThroughItsCoversMasksAndLocked
         }
         rig.stepFrames(2);
         rig.touchUp(0, centre(cells.back().first, cells.back().second));
-        // The move's start took the mask away and the move ended the turn.
-        EXPECT_EQ(road.scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr) << step;
-        EXPECT_TRUE(road.team->isTurnInProgress()) << step;
+    };
+    const std::map<int, std::vector<std::pair<int, int>>> paths = {
+        {202, {{2, 5}, {1, 5}, {0, 5}, {0, 6}, {0, 7}}},
+        {204, {{3, 5}, {4, 5}, {5, 5}, {5, 6}, {5, 7}}},
+        {206, {{5, 7}, {4, 7}, {3, 7}, {3, 8}, {3, 9}}},
+    };
+    const engine::Point tapPoint(320, 900);
+    // The middle of the hole that the guide opens over the skill's confirmation.
+    const engine::Point confirmHole =
+        ZyGetScreenPoint(110, -105, kZyAlignmentLeft) + engine::Point(75, 30);
+    std::map<int, std::string> stories;  // by the step it began at, its first line
+    std::vector<int> acted;              // the step of each drag or skill tap
+    bool storyShown = false;
+    for (int frame = 0; frame < 60 * 300; ++frame) {
+        rig.stepFrames(1);
+        const int step = guide->getCurrentStep();
+        const auto& playing = ZyStoryLayer::playingScenes();
+        if (!playing.empty() && !storyShown) {
+            std::string line;
+            for (const AdvAction& page : playing.back()->scene().pages)
+                for (const XMLEffect& wnd : page.steps)
+                    if (line.empty() && wnd.wndKind == "TalkWnd") line = wnd.msg;
+            stories[step] = line;
+        }
+        storyShown = !playing.empty();
+        if (road.root() != scene.get()) break;  // the battle is left
+        if (frame % 30 != 0) continue;
+        ZyTutorialLayer* cover = guide->getCoverLayer();
+        if (storyShown || (cover && cover->getParent() && cover->isTouchCompletesStep())) {
+            tap(tapPoint);
+            continue;
+        }
+        if (road.team->isTurnInProgress() || controller->isNoTouch()) continue;
+        ZyLayer* screen = road.root();
+        auto path = paths.find(step);
+        if (path != paths.end() && scene->getChildByTag(ZyBattleScene::kGuideMaskTag)) {
+            acted.push_back(step);
+            drag(path->second);
+            // The move's start took the mask away and the move ended the turn.
+            EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr) << step;
+            EXPECT_TRUE(road.team->isTurnInProgress()) << step;
+        } else if (step == 503 && scene->getChildByTag(ZyBattleScene::kSkillArrowTag)) {
+            // A drag is refused; the friend's head cell brings up its skill's confirmation.
+            drag({{0, 9}, {1, 9}});
+            EXPECT_FALSE(road.team->isTurnInProgress());
+            ZyPetHeadCell* cell = controller->getAttackForceBar()->getPetCell(5);
+            ASSERT_NE(cell, nullptr);
+            acted.push_back(step);
+            tap(cell->convertToWorldSpace(cell->getUnitFace()->getPosition()));
+            EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kSkillArrowTag), nullptr);
+            ASSERT_NE(screen->getChildByTag(ZyBattleScene::kPopupTag), nullptr);
+            engine::Node* mask = screen->getChildByTag(ZyBattleScene::kGuideMaskTag);
+            ASSERT_TRUE(dynamic_cast<ZyGuideMaskLayer*>(mask));
+            EXPECT_EQ(mask->getZOrder(), 180);
+        } else if (step == 504 && screen->getChildByTag(ZyBattleScene::kPopupTag)) {
+            // Outside the hole the mask keeps the dialog from the touch.
+            tap(engine::Point(450, confirmHole.y));
+            EXPECT_NE(screen->getChildByTag(ZyBattleScene::kPopupTag), nullptr);
+            acted.push_back(step);
+            tap(confirmHole);
+        } else if ((step == 508 || step == 509) &&
+                   !scene->getChildByTag(ZyBattleScene::kGuideMaskTag)) {
+            const auto swap = findMatchingSwap(board);
+            ASSERT_FALSE(swap.empty()) << step;
+            acted.push_back(step);
+            drag(swap);
+        }
     }
-    const std::vector<int> expected{100, 102, 103, 104, 105, 200, 201, 202, 203, 204, 205, 206};
-    EXPECT_EQ(steps, expected);
-    EXPECT_EQ(dragged, (std::vector<int>{202, 204, 206}));
+    EXPECT_EQ(log->steps, (std::vector<int>{102, 103, 104, 105, 200, 201, 202, 203, 204, 205,
+                                            206, 502, 503, 504, 506, 507, 508, 509, 510, 900}));
+    EXPECT_EQ(acted, (std::vector<int>{202, 204, 206, 503, 504, 508, 509}));
+    // The opening story, the two floors' stories and the closing one, each from its script.
+    const std::map<int, const char*> scripts = {{100, "plot/tutorial01s.xml"},
+                                                {206, "plot/tutorial02o.xml"},
+                                                {506, "plot/tutorial03s.xml"},
+                                                {510, "plot/tutorial03o2.xml"}};
+    ASSERT_EQ(stories.size(), scripts.size());
+    for (const auto& script : scripts) {
+        const std::string& line = stories[script.first];
+        EXPECT_FALSE(line.empty()) << script.first;
+        EXPECT_NE(bundledText(script.second).find(line), std::string::npos) << script.first;
+    }
+    // The boss struck with its staged attack and the team stood.
+    ZyPetModel* boss = scene->getDungeonSide()->getModel()->getAttackTarget(kPetPropertyLight);
+    ASSERT_TRUE(boss && boss->getPetData());
+    EXPECT_EQ(boss->getPetData()->getAtkAtLevelOne(), 14000);
+    EXPECT_FALSE(road.team->isAtkForceDied());
+    // The closing story's end completed the last step: the record moves on and the player is home.
+    EXPECT_EQ(guide->getCurrentStep(), 900);
+    EXPECT_EQ(Road::data()->getPlayerData()->getRoleLevel(), 5);
+    EXPECT_NE(dynamic_cast<ZyHomeMap*>(road.root()), nullptr);
+    const std::vector<std::string> seen = road.server.actionsSeen();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "user.reportTutorialStep"), 3);
     guide->setCurrentStep(kZyTutorialStepOver);
 }

@@ -243,3 +243,29 @@ TEST(ZyBattleMenuLayer, ADialogNeverShownIsFreed) {
     rig.stepFrames(1);
     EXPECT_EQ(rig.liveObjects(), before);
 }
+
+// A button pair sits around the window's middle, the first left of it and the second right, so a
+// tap on either lands inside the window and calls its own side.
+TEST(ZyBattleMenuLayer, AButtonPairSitsAroundTheMiddleOfTheWindow) {
+    DialogRig r;
+    engine::RefPtr<Recorder> second(Recorder::create());
+    engine::RefPtr<Recorder> parameter(Recorder::create());
+    ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::create(true, 0, true, false);
+    dialog->addBMFntConfirmCancelButtons(r.target, kDone, second, kDone, parameter, nullptr);
+    r.screen->addChild(dialog, 20);
+    r.rig.stepFrames(1);
+    std::vector<ZyButton*> buttons;
+    buttonsOf(dialog, buttons);
+    ASSERT_EQ(buttons.size(), 2u);
+    const engine::Point first = engine::test::Rig::centerOf(buttons[0]);
+    const engine::Point other = engine::test::Rig::centerOf(buttons[1]);
+    EXPECT_FLOAT_EQ(first.x, 320 - (179 / 2.0f + 40));
+    EXPECT_FLOAT_EQ(other.x, 320 + (179 / 2.0f + 40));
+    EXPECT_FLOAT_EQ(first.y, other.y);
+
+    r.rig.tap(first);
+    r.rig.stepFrames(1);
+    ASSERT_EQ(r.target->got.size(), 1u);
+    EXPECT_EQ(r.target->got[0], parameter.get());
+    EXPECT_TRUE(second->got.empty());
+}
