@@ -678,9 +678,12 @@ void ZyAtkForceController::playTutorialPetHeadShow() {
     for (int slot = 0; slot < ZyAttackForceModel::kSlotCount; ++slot) {
         ZyPetHeadCell* cell = m_bar->getPetCell(slot);
         if (!cell) continue;
-        engine::Point rest = cell->getPosition();
+        // Back to the cell's place in the row, not where it stands: a show started while
+        // another runs (the tutorial replays it) would otherwise leave the cell off its place.
+        engine::Point rest = ZyAttackForceBar::calcPositionWithIndex(slot);
         float width = cell->getContentSize().width;
         float delay = kShowStagger * static_cast<float>(shown);
+        cell->removeChildByTag(kShowNameTag);
         cell->runAction(engine::Sequence::create(
             {engine::Delay::create(delay),
              engine::Parallel::create({engine::MoveBy::create(0.2f, {-width / 4, 0}),

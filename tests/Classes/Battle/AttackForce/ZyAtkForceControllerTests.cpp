@@ -720,4 +720,16 @@ TEST_F(ZyAtkForceControllerTest, TheBattleStartShowHopsEachCellInTurnUnderItsRis
     rig.advance(0.25);
     EXPECT_EQ(name(1), nullptr);
     EXPECT_FLOAT_EQ(cells[1]->getPositionX(), rest[1].x);
+
+    // A show started over a running one leaves each cell on its place with one name.
+    controller->playTutorialPetHeadShow();
+    rig.advance(0.1);
+    controller->playTutorialPetHeadShow();
+    EXPECT_EQ(childrenAt<ZyLabel>(cells[0], ZyAtkForceController::kShowNameZOrder).size(), 1u);
+    rig.advance(3.0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(cells[i]->getPositionX(), rest[i].x) << i;
+        EXPECT_FLOAT_EQ(cells[i]->getScale(), 1.0f) << i;
+        EXPECT_EQ(name(i), nullptr) << i;
+    }
 }
