@@ -683,8 +683,10 @@ void ZyBattleScene::battleSuccessCallback(engine::Object* answer) {
     if (!clear) return;
     if (ZyPlayerData* player = data->getPlayerData()) {
         clear->setPlayer1Name(player->getNickName() ? player->getNickName()->getCString() : "");
+        if (ZyPetData* leader = player->getTeamPet(0)) clear->setPlayer1(leader->getPetLooks());
         clear->setExpNeed(player->getRoleCurrentLevelMaxExp() - player->getRoleCurrentLevelExp());
     }
+    clear->setVictory(true);
     SceneManager::sharedInstance()->replaceLayer(clear);
 }
 
@@ -879,8 +881,8 @@ void ZyBattleScene::popRetryDialog() {
         card = ZySafeFormat(disStr(614).c_str(), "", free, free - player->getMonthCardRebornFree());
     else
         card = ZySafeFormat(disStr(615).c_str(), "", free);
-    ZyLabel* cardLine = ZyLabel::create(card, kFont, 30);
-    cardLine->setContentSize(engine::Size(470, 70));
+    ZyLabel* cardLine =
+        ZyLabel::create(card, kFont, 30, engine::Size(470, 70), engine::TextAlignment::Left);
     dialog->addChild(cardLine);
     dialog->addBMFntConfirmCancelButtons(
         this, engine::selector<engine::ObjectSelector>(&ZyBattleScene::rebornToBattle), this,

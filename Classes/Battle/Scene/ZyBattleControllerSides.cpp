@@ -565,6 +565,7 @@ void ZyAtkForceControllerSide::addLastSkillEffect(ZySkillEffect* effect, bool re
         ZyLabel* label =
             ZyLabel::create(std::to_string(effect->getEffectTime()), "JLinXin.ttf", 22);
         label->setAnchorPoint(engine::Point(0, 0.5f));
+        label->setColor(ZySkillViews::kTurnsLabelColour);
         m_controller->addChild(icon, 8);
         m_controller->addChild(label, 8);
         skilliconHeight -= kSkillIconStep;

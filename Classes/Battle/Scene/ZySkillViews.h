@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Array.h"
+#include "engine/base/Color.h"
 #include "engine/scene/Node.h"
 
 class ZySkillEffect;
@@ -15,6 +16,8 @@ public:
     static constexpr int kTimeStopTag = 15;
     static constexpr int kIconX = 590;
     static constexpr int kLabelX = 610;
+    // The turns left of a lasting effect, in the yellow of the enemies' effect turns.
+    static constexpr engine::Color3 kTurnsLabelColour{255, 255, 0};
     static constexpr int kDescriptionWidth = 520;
     static constexpr float kDescriptionLineHeight = 36;
     static constexpr float kDescriptionLineGap = 34.5f;
