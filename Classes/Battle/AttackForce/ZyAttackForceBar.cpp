@@ -146,4 +146,12 @@ void ZyAttackForceBar::headCellTouchUpOutside(ZyPetHeadCell* cell, const engine:
     if (m_observer) m_observer->AttackForceBar_CellTouchUpOutside(cell->getIndex(), point);
 }
 
-void ZyAttackForceBar::setColor(const engine::Color3& color) { m_color = color; }
+void ZyAttackForceBar::setColor(const engine::Color3& color) {
+    m_color = color;
+    for (const auto& cell : m_cells)
+        if (cell) cell->setColor(color);
+}
+
+const engine::Color3& ZyAttackForceBar::getColor() const {
+    return m_cells[0] ? m_cells[0]->getColor() : m_color;
+}

@@ -60,8 +60,9 @@ public:
     void headCellTouchUpInside(ZyPetHeadCell* cell, int face) override;
     void headCellTouchUpOutside(ZyPetHeadCell* cell, const engine::Point& point) override;
 
+    // All six cells; the colour read back is the leader's.
     void setColor(const engine::Color3& color) override;
-    const engine::Color3& getColor() const override { return m_color; }
+    const engine::Color3& getColor() const override;
     void setOpacity(uint8_t) override {}
     uint8_t getOpacity() const override { return 255; }
     void setOpacityModifyRGB(bool) override {}

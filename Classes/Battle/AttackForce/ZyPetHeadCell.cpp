@@ -48,6 +48,7 @@ void ZyPetHeadCell::showPetHead() {
     engine::Point centre(size.width / 2, size.height / 2);
     m_unitFace = ZyHeadCellFactory::createSprite(m_looks, m_element, m_subElement, 0);
     if (!m_unitFace) m_unitFace = engine::Node::create();
+    setColor(m_color);
     m_unitFace->setPosition(centre);
     addChild(m_unitFace);
     m_damageLabel = ZyBlinkNumberLabel::createWithType(m_element);
@@ -192,6 +193,16 @@ void ZyPetHeadCell::ShakeAction() {
          engine::Parallel::create(
              {engine::MoveBy::create(0.1f, {0, -5}), engine::ScaleTo::create(0.1f, 1.0f, 1.0f)}),
          engine::MoveTo::create(0.1f, engine::Point(size.width / 2, size.height / 2))}));
+}
+
+void ZyPetHeadCell::setColor(const engine::Color3& color) {
+    m_color = color;
+    if (auto* face = dynamic_cast<engine::Colorable*>(m_unitFace)) face->setColor(color);
+}
+
+const engine::Color3& ZyPetHeadCell::getColor() const {
+    auto* face = dynamic_cast<const engine::Colorable*>(m_unitFace);
+    return face ? face->getColor() : m_color;
 }
 
 // Touches

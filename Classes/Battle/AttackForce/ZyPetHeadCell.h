@@ -3,6 +3,7 @@
 
 #include "Battle/AttackForce/ZyBlinkNumberLabel.h"
 #include "Battle/Model/ZyPetModel.h"
+#include "engine/scene/Colorable.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Touch.h"
 
@@ -20,7 +21,10 @@ public:
     virtual void headCellTouchUpOutside(ZyPetHeadCell* cell, const engine::Point& point) = 0;
 };
 
-class ZyPetHeadCell : public engine::Node, public engine::TouchDelegate, public ZyPetDataObserver {
+class ZyPetHeadCell : public engine::Node,
+                      public engine::TouchDelegate,
+                      public ZyPetDataObserver,
+                      public engine::Colorable {
 public:
     static constexpr float kCellSize = 102.0f;
     static constexpr float kFlipTime = 0.5f;
@@ -58,6 +62,14 @@ public:
     void skillReleasedNotify(int skill) override;
     void setSubProperty(int property) override;
 
+    // The colour is the unit face's (a tint over the portrait); the opacity stays 255.
+    void setColor(const engine::Color3& color) override;
+    const engine::Color3& getColor() const override;
+    void setOpacity(uint8_t) override {}
+    uint8_t getOpacity() const override { return 255; }
+    void setOpacityModifyRGB(bool) override {}
+    bool isOpacityModifyRGB() const override { return false; }
+
     // Registered, swallowing, 2 above the nearest swallowing layer while on screen.
     void onEnter() override;
     void onExit() override;
@@ -94,4 +106,5 @@ private:
     ZyBlinkNumberLabel* m_subLabel = nullptr;
     engine::Node* m_skillGlow = nullptr;
     engine::Node* m_equipGlow = nullptr;
+    engine::Color3 m_color{255, 255, 255};
 };

@@ -363,3 +363,21 @@ TEST_F(ZyAttackForceBarTest, HeadCellTouchesShowTheTallerPopUpsOfEquipmentSkills
         EXPECT_EQ(controller->getChildByTag(ZyAtkForceController::kPetInfoTag), nullptr);
     }
 }
+
+TEST_F(ZyAttackForceBarTest, TintingTheTeamTintsEveryPortraitAndTheHPBar) {
+    rig.addFile("petHeadUnkown.png", engine::test::pngHeader(100, 100));
+    place(0, Card());
+    place(3, Card());
+    start();
+    const engine::Color3 grey{90, 90, 90};
+    controller->setColor(grey);
+    ZyAttackForceBar* bar = controller->getAttackForceBar();
+    for (int slot : {0, 3}) {
+        auto* face = dynamic_cast<engine::Colorable*>(bar->getPetCell(slot)->getUnitFace());
+        ASSERT_NE(face, nullptr) << slot;
+        EXPECT_EQ(face->getColor().r, 90) << slot;
+    }
+    EXPECT_EQ(bar->getColor().r, 90);
+    EXPECT_EQ(controller->getBloodBar()->getColor().r, 90);
+    EXPECT_EQ(bar->getOpacity(), 255);
+}
