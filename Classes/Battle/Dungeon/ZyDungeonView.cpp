@@ -5,6 +5,7 @@
 
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyLayout.h"
 #include "Global/Utils/ZyAssert.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -17,6 +18,12 @@ ZyDungeonView* ZyDungeonView::create(ZyDungeonModel* model) {
 bool ZyDungeonView::initWithModel(ZyDungeonModel* model) {
     if (!engine::Layer::init() || !model) return false;
     m_model = model;
+    setTouchEnabled(true);
+    m_background = ZyDungeonBackGround::create(model->getBackgroundImageID());
+    if (!m_background) return false;
+    m_background->setAnchorPoint(engine::Point(0, 0));
+    m_background->setPosition(ZyGetScreenPoint(0, 0, 0));
+    addChild(m_background);
     m_counter = ZyBattleCountInfo::create(static_cast<int>(model->getFloors()->count()));
     if (!m_counter) return false;
     m_counter->setCurrentBattle(0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Battle/Dungeon/ZyBattleCountInfo.h"
+#include "Battle/Dungeon/ZyDungeonBackGround.h"
 #include "Battle/Dungeon/ZyEnemyNode.h"
 #include "Battle/Model/ZyDungeonModel.h"
 #include "engine/scene/Colorable.h"
@@ -35,6 +36,7 @@ public:
     // The counter slides through with the current floor.
     void showBattleInfo();
     ZyBattleCountInfo* getBattleCountInfo() const { return m_counter; }
+    ZyDungeonBackGround* getBackGround() const { return m_background; }
     // The node at `index` of the current floor; none outside it.
     ZyEnemyNode* getBattleEnemyNode(int index) const;
     ZyEnemyNode* createEnemyNodeForIndex(int index);
@@ -49,8 +51,8 @@ public:
     void ZyEnemyNode_nodeClicked(ZyEnemyNode* node) override;
     void ZyEnemyNode_nodeDied(ZyEnemyNode* node) override;
 
-    void setColor(const engine::Color3& color) override { m_color = color; }
-    const engine::Color3& getColor() const override { return m_color; }
+    void setColor(const engine::Color3& color) override { m_background->setColor(color); }
+    const engine::Color3& getColor() const override { return m_background->getColor(); }
     void setOpacity(uint8_t) override {}
     uint8_t getOpacity() const override { return 255; }
     void setOpacityModifyRGB(bool) override {}
@@ -62,7 +64,7 @@ private:
 
     ZyDungeonModel* m_model = nullptr;
     ZyDungeonViewObserver* m_observer = nullptr;
+    ZyDungeonBackGround* m_background = nullptr;
     ZyBattleCountInfo* m_counter = nullptr;
     std::vector<engine::RefPtr<ZyEnemyNode>> m_nodes;
-    engine::Color3 m_color{255, 255, 255};
 };

@@ -2,12 +2,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Battle/Model/ZyPetModel.h"
 #include "engine/scene/Colorable.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Touch.h"
 
+class ZyEnemyBloodBar;
+class ZySkillEffect;
 class ZySprite;
 namespace engine {
 class BitmapLabel;
@@ -30,6 +33,11 @@ class ZyEnemyNode : public engine::Node,
 public:
     static const char* const kFallbackPicture;
     static const int kTriggerOff = 255;
+    static constexpr int kEggTag = 12;
+    static constexpr int kCoinBoxTag = 13;
+    static constexpr int kMarkZOrder = 10;
+    static constexpr float kDropDelay = 1.0f;
+    static constexpr float kEggBobInterval = 5.0f;
     // The node of the unit at `index` of the floor; it becomes the unit's observer.
     static ZyEnemyNode* create(int index, ZyPetModel* unit);
     ~ZyEnemyNode() override;
@@ -41,7 +49,8 @@ public:
     void setTriggerShare(int share) { m_triggerShare = share; }
     int getTriggerShare() const { return m_triggerShare; }
     bool isSelected() const { return m_selected; }
-    void setSelected(bool selected) { m_selected = selected; }
+    // The aim mark shows and turns while the enemy is the locked target.
+    void setSelected(bool selected);
     // The tap that locks or unlocks this enemy as the team's target.
     void click();
     // Registered, swallowing, 1 above the nearest swallowing layer while on screen; a touch is
@@ -55,6 +64,12 @@ public:
     // card's width and every later call still has its parts.
     void showEnemy();
     ZySprite* getPicture() const { return m_picture; }
+    const engine::Point& getRestingPoint() const { return m_rest; }
+    ZyEnemyBloodBar* getBloodBar() const { return m_bloodBar; }
+    ZySprite* getActionIcon() const { return m_actionIcon; }
+    engine::BitmapLabel* getActionLabel() const { return m_actionLabel; }
+    ZySprite* getAimMark() const { return m_aim; }
+    ZySprite* getEgg() const { return m_egg; }
     int getShownHP() const { return m_hp; }
     int getTotalHP() const { return m_totalHP; }
     const std::string& getActionText() const { return m_actionText; }
@@ -64,8 +79,13 @@ public:
     void triggerTrigger();
     int getStoryTriggers() const { return m_storyTriggers; }
 
-    using ZyPetDataObserver::attackedNotify;
     void attackedNotify(int slot, int property, int damage, int taken) override;
+    // The marks of the lasting effects on the enemy, and the name bubble of its behaviours.
+    void attackedNotify(ZySkillEffect* effect, const char* name) override;
+    void removeEffectNotify(ZySkillEffect* effect) override;
+    // The jump of an enemy striking the team.
+    void startAttackNotify() override;
+    void collectEggNotify() override;
     void actionWaitChangeNotify(int wait, float delay) override;
     void petDiedNotify() override;
     void petDropEggNotify(int startLevel, int plusSum) override;
@@ -83,6 +103,12 @@ public:
 private:
     ZyEnemyNode() = default;
     bool initWithPetModel(int index, ZyPetModel* unit);
+    void buildParts(const engine::Size& picture);
+    void showBubble(const char* name);
+    void coinBoxShake(engine::Node* box);
+    void eggBob(float dt);
+    void eggLanded();
+    void flyEgg();
 
     int m_index = -1;
     engine::RefPtr<ZyPetModel> m_unit;
@@ -92,7 +118,11 @@ private:
     bool m_selected = false;
     bool m_dead = false;
     ZySprite* m_picture = nullptr;
+    ZySprite* m_actionIcon = nullptr;
+    ZyEnemyBloodBar* m_bloodBar = nullptr;
+    ZySprite* m_aim = nullptr;
     engine::Point m_rest;
+    int m_element = -2;
     int m_hp = 0;
     int m_totalHP = 0;
     int m_wait = 0;
@@ -100,6 +130,12 @@ private:
     engine::BitmapLabel* m_actionLabel = nullptr;
     bool m_actionBlinking = false;
     int m_storyTriggers = 0;
+    ZySprite* m_egg = nullptr;
+    ZySprite* m_eggBadge = nullptr;
+    bool m_eggLanded = false;
+    bool m_eggCollectPending = false;
+    // The effects given a mark here: they forget it when this node goes.
+    std::vector<engine::RefPtr<ZySkillEffect>> m_marked;
     uint8_t m_opacity = 255;
     engine::Color3 m_color{255, 255, 255};
 

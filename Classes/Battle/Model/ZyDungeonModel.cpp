@@ -49,6 +49,7 @@ ZyDungeonModel* ZyDungeonModel::create(ZyDungeonData* dungeon) {
 bool ZyDungeonModel::initWithDungeonData(ZyDungeonData* dungeon) {
     m_floors = engine::Array::create();
     if (dungeon) {
+        m_imageId = dungeon->getMapId();
         for (engine::Object* object : *dungeon->getFloors()) {
             engine::Array* cards = static_cast<engine::Array*>(object);
             engine::Array* floor = engine::Array::create();

@@ -40,6 +40,8 @@ public:
 
     engine::Array* getFloors() const { return m_floors; }
     int getCurrentLevelIndex() const { return m_current; }
+    // The background picture's number: the dungeon's map.
+    int getBackgroundImageID() const { return m_imageId; }
     bool isLastLevel() const { return m_current + 1 >= static_cast<int>(m_floors->count()); }
     // The current floor; null without floors, and a report when the index is past them.
     engine::Array* getCurrentLevelEnemyTeam() const;
@@ -96,4 +98,5 @@ private:
     engine::RefPtr<engine::Array> m_floors;
     int m_current = 0;
     int m_locked = -1;
+    int m_imageId = 0;
 };

@@ -1,26 +1,36 @@
 // The dungeon controller on the virtual clock: the enemy turn's strikes, the end of the turn,
-// floor changes with their music, and the view's line and target lock.
+// floor changes with their music, and the view's line, target lock, enemy looks and background.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../SnapshotFixture.h"
 #include "../Model/BattleFixtures.h"
 #include "Battle/Dungeon/ZyDungeonController.h"
+#include "Battle/Dungeon/ZyEnemyBloodBar.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZySprite.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/effects/ProgressTimer.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/Scale9Sprite.h"
+#include "engine/sprites/TextureCache.h"
 #include "engine/test/Fixtures.h"
 #include "engine/test/Rig.h"
+#include "engine/text/BitmapLabel.h"
 
 using namespace battletest;
 
 namespace {
+
+// An action run now starts moving on the next frame.
+const double kFrame = 1.0 / 60;
 
 struct RecordingDungeonObserver : ZyDungeonControllerObserver {
     engine::test::Rig* rig = nullptr;
@@ -401,4 +411,310 @@ TEST_F(ZyDungeonControllerTest, EnemyNodesHitsCounterTriggerAndDeath) {
     EXPECT_EQ(node->getOpacity(), 0);
     node->setOpacity(255);
     EXPECT_EQ(node->getOpacity(), 0);
+}
+
+TEST_F(ZyDungeonControllerTest, EnemyPartsStandByThePictureHeight) {
+    addFloor({enemy(100, 3)});
+    start();
+    // Without any picture every part is there, so later calls find their nodes.
+    ZyEnemyNode* bare = controller->getDungeonView()->getBattleEnemyNode(0);
+    ASSERT_NE(bare->getBloodBar(), nullptr);
+    ASSERT_NE(bare->getActionIcon(), nullptr);
+    ASSERT_NE(bare->getAimMark(), nullptr);
+    bare->setSelected(true);
+    bare->attackedNotify(0, kPetPropertyFire, 10, 10);
+    EXPECT_EQ(bare->getBloodBar()->getHP(), 90);
+
+    struct Case {
+        int high;
+        engine::Point rest;
+        float counterY;
+    };
+    // The rig's window is 960 high: a picture above 389 stands lower on it.
+    const Case cases[] = {
+        {150, ZyGetScreenPoint(65, -64, 0), 150 * 0.9f + 20},
+        {280, ZyGetScreenPoint(65, -64, 0), 280 * 0.9f},
+        {320, ZyGetScreenPoint(65, -64, 0), 260},
+        {400, ZyGetScreenPoint(60, 305 - 400, 0), 260},
+    };
+    rig.addFile("action_count_icon.png", engine::test::pngHeader(24, 24));
+    for (const Case& c : cases) {
+        rig.addFile(ZyEnemyNode::kFallbackPicture, engine::test::pngHeader(120, c.high));
+        engine::TextureCache::getInstance()->removeAllTextures();
+        ZyEnemyNode* node = ZyEnemyNode::create(0, unit(0));
+        node->showEnemy();
+        EXPECT_EQ(node->getRestingPoint(), c.rest) << c.high;
+        EXPECT_EQ(node->getPicture()->getPosition(), c.rest) << c.high;
+        EXPECT_EQ(node->getActionIcon()->getPosition(), engine::Point(12, c.counterY)) << c.high;
+        EXPECT_EQ(node->getActionLabel()->getPosition(), engine::Point(36, c.counterY)) << c.high;
+        EXPECT_EQ(node->getAimMark()->getPosition(), ZyGetScreenPoint(60, c.high / 2.0f, 0));
+    }
+}
+
+TEST_F(ZyDungeonControllerTest, TheLockedTargetsAimTurnsAndAStrikerJumps) {
+    rig.addFile(ZyEnemyNode::kFallbackPicture, engine::test::pngHeader(120, 150));
+    addFloor({enemy(1000, 3)});
+    start();
+    rig.advance(0.3);
+    ZyEnemyNode* node = controller->getDungeonView()->getBattleEnemyNode(0);
+    ZySprite* aim = node->getAimMark();
+    EXPECT_EQ(aim->getOpacity(), 0);
+    node->click();
+    EXPECT_EQ(aim->getOpacity(), 255);
+    rig.advance(0.5);
+    EXPECT_NEAR(aim->getRotation(), 90, 4);
+    rig.advance(2.0);
+    EXPECT_NEAR(std::fmod(aim->getRotation(), 360.0f), 90, 4) << "a turn every 2 s, for ever";
+    node->click();
+    EXPECT_EQ(aim->getOpacity(), 0);
+    const float still = aim->getRotation();
+    rig.advance(0.5);
+    EXPECT_EQ(aim->getRotation(), still);
+
+    ZySprite* picture = node->getPicture();
+    const engine::Point rest = node->getRestingPoint();
+    node->startAttackNotify();
+    rig.advance(0.05 + kFrame);
+    EXPECT_EQ(picture->getColor(), (engine::Color3{255, 255, 0}));
+    rig.advance(0.05);
+    EXPECT_EQ(picture->getColor(), (engine::Color3{255, 255, 255}));
+    rig.advance(0.1);
+    EXPECT_NEAR(picture->getScale(), 1.2f, 0.01f);
+    EXPECT_NEAR(picture->getPositionY(), rest.y - 40, 0.5f);
+    rig.advance(0.1);
+    EXPECT_NEAR(picture->getPositionY(), rest.y - 40, 0.5f) << "it holds 0.1 s down";
+    rig.advance(0.07);
+    EXPECT_EQ(picture->getScale(), 1.0f);
+    EXPECT_EQ(picture->getPosition(), rest);
+    EXPECT_EQ(picture->getColor(), (engine::Color3{255, 255, 255}));
+}
+
+TEST_F(ZyDungeonControllerTest, SkillMarksShowTheirTurnsAndGoWithTheirEffect) {
+    rig.addFile(ZyEnemyNode::kFallbackPicture, engine::test::pngHeader(120, 150));
+    addFloor({enemy(1000, 3)});
+    start();
+    ZyEnemyNode* node = controller->getDungeonView()->getBattleEnemyNode(0);
+    const float w = node->getContentSize().width;
+    const engine::Point counter = node->getActionLabel()->getPosition();
+    struct Case {
+        int type;
+        engine::Point icon;
+        bool labelShown;
+        engine::Point label;
+    };
+    const Case cases[] = {
+        {kSkillEffectTypeAddActionTime, {w / 2 - 55, 100}, false, {0, 0}},
+        {kSkillEffectTypeRuinDefend, {w / 2 + 40, 80}, true, {w / 2 + 50, 80}},
+        {kSkillEffectTypePoision, {w / 2 - 40, 80}, false, {0, 0}},
+        {kSkillEffectTypeStorageCapacity, counter - engine::Point(40, 27), true,
+         counter - engine::Point(20, 27)},
+    };
+    for (const Case& c : cases) {
+        engine::RefPtr<FakeEffect> effect = FakeEffect::create(c.type);
+        effect->setEffectTime(3);
+        node->attackedNotify(effect, "Charge");
+        engine::RefPtr<engine::Node> icon = effect->getIconNode();
+        auto* label = dynamic_cast<ZyLabel*>(effect->getTurnsLabel());
+        ASSERT_NE(icon, nullptr) << c.type;
+        ASSERT_NE(label, nullptr) << c.type;
+        EXPECT_EQ(icon->getParent(), node);
+        EXPECT_EQ(icon->getZOrder(), ZyEnemyNode::kMarkZOrder);
+        EXPECT_EQ(icon->getPosition(), c.icon) << c.type;
+        EXPECT_EQ(label->isVisible(), c.labelShown) << c.type;
+        if (c.labelShown) {
+            EXPECT_EQ(label->getPosition(), c.label) << c.type;
+        }
+        EXPECT_EQ(label->getString(), "3");
+        effect->setEffectTime(2);
+        EXPECT_EQ(label->getString(), "2");
+        if (c.type == kSkillEffectTypeAddActionTime) {
+            rig.advance(1.0);
+            EXPECT_GT(static_cast<ZySprite*>(icon.get())->getOpacity(), 240);
+            rig.advance(1.0);
+            EXPECT_LT(static_cast<ZySprite*>(icon.get())->getOpacity(), 15) << "it blinks";
+        }
+        node->removeEffectNotify(effect);
+        EXPECT_EQ(icon->getParent(), nullptr);
+        EXPECT_EQ(effect->getIconNode(), nullptr);
+        EXPECT_EQ(effect->getTurnsLabel(), nullptr);
+    }
+
+    // A daze shows only the name bubble, which fades in, stays and goes; a hit kind shows nothing.
+    const unsigned before = node->getChildrenCount();
+    engine::RefPtr<FakeEffect> hit = FakeEffect::create(1);
+    node->attackedNotify(hit, "");
+    EXPECT_EQ(node->getChildrenCount(), before);
+    engine::RefPtr<FakeEffect> daze = FakeEffect::create(kSkillEffectTypeStagnate);
+    node->attackedNotify(daze, "Daze");
+    ASSERT_EQ(node->getChildrenCount(), before + 1);
+    EXPECT_EQ(daze->getIconNode(), nullptr);
+    engine::RefPtr<ZySprite> bubble =
+        dynamic_cast<ZySprite*>(node->getChildren()->lastObject());  // the highest, last added
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->getOpacity(), 0);
+    rig.advance(0.52);
+    EXPECT_EQ(bubble->getOpacity(), 255);
+    rig.advance(0.8);
+    EXPECT_EQ(bubble->getParent(), node);
+    rig.advance(0.52);
+    EXPECT_EQ(bubble->getParent(), nullptr);
+
+    // A node that goes first takes its marks from the effect, which outlives it.
+    engine::RefPtr<FakeEffect> lasting = FakeEffect::create(kSkillEffectTypeRuinDefend);
+    {
+        engine::RefPtr<ZyEnemyNode> gone = ZyEnemyNode::create(0, unit(0));
+        gone->showEnemy();
+        gone->attackedNotify(lasting, "");
+        ASSERT_NE(lasting->getTurnsLabel(), nullptr);
+    }
+    rig.stepFrames(1);
+    EXPECT_EQ(lasting->getTurnsLabel(), nullptr);
+    lasting->setEffectTime(1);
+}
+
+TEST_F(ZyDungeonControllerTest, ACoinBoxDropsAndOpensAndAnEggFliesToTheBag) {
+    rig.addFile(ZyEnemyNode::kFallbackPicture, engine::test::pngHeader(120, 150));
+    rig.addFile("summonSmallEgg5.png", engine::test::pngHeader(50, 60));
+    addFloor({enemy(1000, 3), enemy(1000, 3), enemy(1000, 3)});
+    start();
+    rig.advance(0.3);
+    ZyDungeonView* view = controller->getDungeonView();
+
+    ZyEnemyNode* boxed = view->getBattleEnemyNode(0);
+    const engine::Point rest = boxed->getRestingPoint();
+    boxed->petDropCoinBoxNotify();
+    auto* box = dynamic_cast<ZySprite*>(boxed->getChildByTag(ZyEnemyNode::kCoinBoxTag));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getPosition(), rest + engine::Point(0, 134));
+    EXPECT_EQ(box->getOpacity(), 0);
+    EXPECT_FLOAT_EQ(box->getScale(), 0.6f);
+    rig.advance(1.22);
+    EXPECT_EQ(box->getOpacity(), 255);
+    rig.advance(0.3);
+    EXPECT_NEAR(box->getPositionY(), rest.y + 84, 0.5f);
+    auto* open = dynamic_cast<ZySprite*>(boxed->getChildren()->lastObject());
+    ASSERT_NE(open, box);
+    EXPECT_FALSE(open->isVisible());
+    rig.advance(0.1);
+    EXPECT_GT(box->getPositionY(), rest.y + 84) << "the box jumps";
+    rig.advance(0.45);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_EQ(open->getPosition(), rest + engine::Point(0, 84));
+    rig.advance(1.0);
+    EXPECT_EQ(open->getOpacity(), 0);
+
+    // The egg of a level past 5 shows egg 5, with its plus badge; it drops, bobs every 5 s and,
+    // picked up, rocks and flies to the bag.
+    ZyEnemyNode* layer = view->getBattleEnemyNode(1);
+    layer->petDropEggNotify(9, 3);
+    ZySprite* egg = layer->getEgg();
+    ASSERT_NE(egg, nullptr);
+    EXPECT_EQ(egg->getContentSize(), engine::Size(50, 60));
+    EXPECT_EQ(egg->getTag(), ZyEnemyNode::kEggTag);
+    EXPECT_EQ(egg->getPosition(), rest + engine::Point(0, 170));
+    auto* badge = dynamic_cast<ZySprite*>(egg->getChildByTag(ZyEnemyNode::kEggTag));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->getPosition(), engine::Point(37.5f, 45));
+    rig.advance(1.52);
+    EXPECT_EQ(egg->getOpacity(), 255);
+    EXPECT_EQ(badge->getOpacity(), 255);
+    EXPECT_NEAR(egg->getPositionY(), rest.y + 120, 0.5f);
+    rig.advance(5.0 - 1.52 + 0.82);
+    EXPECT_NEAR(egg->getPositionY(), rest.y + 110, 0.5f);
+    rig.advance(0.8);
+    EXPECT_NEAR(egg->getPositionY(), rest.y + 120, 0.5f);
+    layer->collectEggNotify();
+    rig.advance(0.05 + kFrame);
+    EXPECT_NEAR(egg->getRotation(), 10, 1);
+    rig.advance(0.97);
+    const engine::Point bag = layer->convertToNodeSpace(ZyGetScreenPoint(180, -40, 6));
+    EXPECT_NEAR(egg->getPositionX(), bag.x, 0.5f);
+    EXPECT_NEAR(egg->getPositionY(), bag.y, 0.5f);
+    EXPECT_NEAR(egg->getScale(), 0.4f, 0.01f);
+    EXPECT_EQ(egg->getOpacity(), 0);
+    EXPECT_EQ(badge->getOpacity(), 0);
+    rig.advance(5.0);
+    EXPECT_NEAR(egg->getPositionY(), bag.y, 0.5f) << "no bob after the pick-up";
+
+    // An egg picked up while still coming down lands first, then flies.
+    ZyEnemyNode* early = view->getBattleEnemyNode(2);
+    early->petDropEggNotify(5, 0);
+    ZySprite* second = early->getEgg();
+    EXPECT_EQ(second->getChildByTag(ZyEnemyNode::kEggTag), nullptr) << "no badge without plus";
+    early->collectEggNotify();
+    rig.advance(1.48);
+    EXPECT_EQ(second->getRotation(), 0);
+    EXPECT_EQ(second->getOpacity(), 255);
+    rig.advance(1.08);
+    const engine::Point bag2 = early->convertToNodeSpace(ZyGetScreenPoint(180, -40, 6));
+    EXPECT_NEAR(second->getPositionX(), bag2.x, 0.5f);
+    EXPECT_NEAR(second->getPositionY(), bag2.y, 0.5f);
+    EXPECT_EQ(second->getOpacity(), 0);
+}
+
+TEST_F(ZyDungeonControllerTest, TheHPBarRunsToTheNewShare) {
+    addFloor({enemy(1000, 3), enemy(0, 3)});
+    start();
+    ZyDungeonView* view = controller->getDungeonView();
+    ZyEnemyNode* node = view->getBattleEnemyNode(0);
+    ZyEnemyBloodBar* bar = node->getBloodBar();
+    rig.advance(0.9);
+    EXPECT_FLOAT_EQ(bar->getBar()->getPercentage(), 100);
+    node->attackedNotify(0, kPetPropertyFire, 500, 500);
+    rig.advance(0.4);
+    EXPECT_NEAR(bar->getBar()->getPercentage(), 75, 3);
+    rig.advance(0.42);
+    EXPECT_FLOAT_EQ(bar->getBar()->getPercentage(), 50);
+    // A card without HP shows an empty bar rather than dividing by its maximum.
+    ZyEnemyBloodBar* empty = view->getBattleEnemyNode(1)->getBloodBar();
+    view->getBattleEnemyNode(1)->attackedNotify(0, kPetPropertyFire, 5, 5);
+    rig.advance(0.9);
+    EXPECT_FLOAT_EQ(empty->getBar()->getPercentage(), 0);
+    node->setOpacity(100);
+    EXPECT_EQ(bar->getBackground()->getOpacity(), 100);
+    EXPECT_EQ(bar->getFrame()->getOpacity(), 100);
+    EXPECT_EQ(bar->getBar()->getOpacity(), 100);
+    EXPECT_EQ(node->getActionIcon()->getOpacity(), 100);
+
+    // Each element shows its own bar; none, or one past the bundled five, the first.
+    rig.addFile("monsterblood00.png", engine::test::pngHeader(100, 10));
+    rig.addFile("monsterblood02.png", engine::test::pngHeader(120, 10));
+    rig.addFile("monsterblood_frame1.png", engine::test::pngHeader(40, 20));
+    const std::pair<int, float> elements[] = {{-1, 100}, {2, 120}, {7, 100}};
+    for (const auto& [element, width] : elements) {
+        ZyEnemyBloodBar* shown = ZyEnemyBloodBar::create(10);
+        shown->setProperty(element);
+        shown->setContentSize(engine::Size(200, 150));
+        shown->showContent(190);
+        EXPECT_EQ(shown->getBar()->getSprite()->getContentSize().width, width) << element;
+        EXPECT_FLOAT_EQ(shown->getBar()->getScaleX(), 190 / width) << element;
+        EXPECT_EQ(shown->getBar()->getPosition(), ZyGetScreenPoint(100, 0, 0));
+        EXPECT_EQ(shown->getFrame()->getPreferredSize(), engine::Size(198, 20));
+        EXPECT_EQ(shown->getFrame()->getCapInsets(), engine::Rect(13, 5, 20, 15));
+    }
+}
+
+TEST_F(ZyDungeonControllerTest, TheBackgroundTextureIsHeldForTheBattleOnly) {
+    rig.addFile("dungeon007.png", engine::test::pngHeader(640, 413));
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    {
+        engine::RefPtr<ZyDungeonBackGround> background = ZyDungeonBackGround::create(7);
+        ASSERT_NE(background, nullptr);
+        EXPECT_NE(cache->textureForKey("dungeon007.png"), nullptr);
+        EXPECT_EQ(background->getSprite()->getContentSize(), engine::Size(640, 413));
+        EXPECT_EQ(background->getSprite()->getAnchorPoint(), engine::Point(0, 0));
+        background->setColor(engine::Color3{10, 20, 30});
+        EXPECT_EQ(background->getSprite()->getColor(), (engine::Color3{10, 20, 30}));
+    }
+    rig.stepFrames(1);
+    EXPECT_EQ(cache->textureForKey("dungeon007.png"), nullptr);
+
+    // A missing picture leaves an empty band; the view shows its dungeon's map.
+    engine::RefPtr<ZyDungeonBackGround> missing = ZyDungeonBackGround::create(8);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getSprite()->getContentSize(), engine::Size(0, 0));
+    addFloor({enemy(100, 3)});
+    start();
+    EXPECT_EQ(controller->getDungeonView()->getBackGround()->getFile(), "dungeon000.png");
 }
