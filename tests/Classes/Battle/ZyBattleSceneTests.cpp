@@ -8,20 +8,24 @@
 
 #include "../Global/Manager/ActionRoad.h"
 #include "Activity/ZyActivity.h"
+#include "Battle/Model/ZyAttackForceModel.h"
 #include "Battle/Model/ZyDungeonModel.h"
 #include "Battle/Model/ZyPetModel.h"
 #include "Battle/Scene/ZyBattleMenuBar.h"
 #include "Battle/UI/ZyTiledView.h"
 #include "Battle/ZyBattleClear.h"
 #include "Battle/ZyBattleScene.h"
+#include "Battle/ZySkillReleaseEffect.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyResultData.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
@@ -34,6 +38,7 @@
 #include "Story/ZyStoryManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefaults.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/sprites/TextureCache.h"
 #include "engine/test/Rig.h"
 
@@ -130,8 +135,14 @@ public:
     }
     void setTeamBarVisible(bool on) override { calls.push_back(on ? "bar" : "noBar"); }
     void setStonesVisible(bool on) override { calls.push_back(on ? "stones" : "noStones"); }
+    void setPreventStoneMove(bool on) override { calls.push_back(on ? "prevent" : "free"); }
+    ZyAttackForceModel* getAttackForceModel() const override { return force; }
+    engine::Node* getTeamBar() const override { return bar; }
+    void equipSkillNotify() override { calls.push_back("equipNotify"); }
 
     engine::RefPtr<engine::Node> node = engine::Node::create();
+    engine::RefPtr<ZyAttackForceModel> force;
+    engine::RefPtr<engine::Node> bar;
     std::vector<std::string> calls;
     int hp = 1000;
     bool turnInProgress = false, castOk = true, died = false, ruinContinue = false;
@@ -188,6 +199,45 @@ struct BattleSceneTest : ::testing::Test {
         dungeon->getFloors()->addObject(floor);
         ZyDataManager::sharedInstance()->setDungeonData(dungeon);
         sides.dungeon->model = ZyDungeonModel::create(dungeon);
+    }
+    // A team of six, each with a skill of its own and the friend in the last slot; the unit in
+    // slot 3 also wears an equipment with a skill.
+    void teamWithSkills() {
+        auto withSkill = [](Json::Value json, int id) {
+            json["skill"]["skill_id"] = id;
+            json["skill"]["skill_name"] = "Strike";
+            json["skill"]["skill_type"] = 101;
+            json["skill"]["skill_down_time"] = 5;
+            json["skill"]["effect"]["skill_value"] = 2;
+            return json;
+        };
+        ZyPetData* pets[6];
+        engine::Array* bag = engine::Array::create();
+        for (int slot = 0; slot < 6; ++slot) {
+            Card c;
+            c.confId = slot + 1;
+            pets[slot] = ZyPetData::create();
+            pets[slot]->loadData(withSkill(cardJson(c), 900 + slot));
+            if (slot < 5) bag->addObject(pets[slot]);
+        }
+        player->addNewPets(bag);
+        for (int slot = 0; slot < 5; ++slot) player->setTeamPetAtIndex(pets[slot], slot);
+        ZyEquipData* equip = ZyEquipData::create();
+        equip->loadData(withSkill(cardJson(Card()), 990));
+        equip->setWearer(pets[3]);
+        pets[3]->addEquipData(equip, 0, false);
+        ZyFriendData* helper = ZyFriendData::create();
+        helper->setLeaderPet(pets[5]);
+        ZyDataManager::sharedInstance()->setChosenHelper(helper);
+        sides.team->force = ZyAttackForceModel::create();
+        ASSERT_TRUE(sides.team->force->initWithData());
+        ZyDataManager::sharedInstance()->setChosenHelper(nullptr);
+        sides.team->bar = engine::Node::create();
+        sides.team->bar->setPosition(engine::Point(0, 160));
+    }
+    bool called(const std::string& call) const {
+        const auto& calls = sides.team->calls;
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
     ZyPetModel* enemy(unsigned i) {
         return sides.dungeon->model->getCurrentLevelEnemyTeam()->objectAtIndexAs<ZyPetModel>(i);
@@ -663,5 +713,114 @@ TEST_F(BattleSceneTest, TutorialVictoryPlaysTheClosingScriptWithoutAReport) {
     EXPECT_NE(join(sides.dungeon->calls).find("pause"), std::string::npos);
     while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
     EXPECT_EQ(sides.dungeon->calls.back(), "resume");
+    guide->setCurrentStep(kZyTutorialStepOver);
+}
+
+// The skill and equipment steps: each shows its pointer, holds or frees the board and readies
+// only the skill it teaches; the blinking text of 508 goes when the move starts.
+TEST_F(BattleSceneTest, TutorialSkillStepsPointAtTheirSkillAndHoldTheBoard) {
+    ZyStoryManager::sharedInstance()->init();
+    teamWithSkills();
+    floorOf({1});
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+    guide->setCurrentStep(503);
+    ZyBattleScene* scene = show();
+    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    ZyAttackForceModel* force = sides.team->force;
+
+    // 503: the arrow over the friend's cell, the board held, only the friend's skill ready.
+    engine::Node* arrow = scene->getChildByTag(ZyBattleScene::kSkillArrowTag);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->getZOrder(), 11);
+    EXPECT_EQ(arrow->getPosition(), engine::Point(587, 625));
+    EXPECT_EQ(arrow->getChildrenCount(), 1u);  // its caption
+    EXPECT_TRUE(called("prevent"));
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(force->getAttackPetModel(slot)->getAttackSkillCoolDownTime(0), slot == 5 ? 0 : 1)
+            << slot;
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr);
+
+    // 508: the blinking text above the team bar, gone when the move's clear begins.
+    guide->coverTouchLayer();
+    guide->setCurrentStep(508);
+    scene->updateTutorialShow();
+    EXPECT_EQ(guide->getCoverLayer(), nullptr);
+    engine::Node* text = sides.team->node->getChildByTag(7046);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getZOrder(), 100);
+    EXPECT_EQ(text->getPosition(), engine::Point(320, 160 + 180));
+    scene->AtkForceController_beginClear();
+    EXPECT_EQ(sides.team->node->getChildByTag(7046), nullptr);
+
+    // 809 and 810: a mask over the team bar, then a pulsing frame round the equipment's face.
+    struct Case {
+        int step;
+        float width, height;
+        engine::Point hole;
+        bool dimmed;
+    };
+    const Case cases[] = {
+        {809, 640, 99, ZyGetScreenPoint(0, 557, kZyAlignmentBottomLeft), true},
+        {810, 90, 90, ZyGetScreenPoint(10, 560, kZyAlignmentBottom), false},
+    };
+    for (const Case& c : cases) {
+        sides.team->calls.clear();
+        guide->setCurrentStep(c.step);
+        scene->updateTutorialShow();
+        auto* mask =
+            dynamic_cast<ZyGuideMaskLayer*>(scene->getChildByTag(ZyBattleScene::kGuideMaskTag));
+        ASSERT_NE(mask, nullptr) << c.step;
+        EXPECT_EQ(mask->getZOrder(), 18);
+        ASSERT_NE(mask->getHoleLayer(), nullptr) << c.step;
+        EXPECT_EQ(mask->getHoleLayer()->getPosition(), c.hole) << c.step;
+        EXPECT_EQ(mask->getHoleLayer()->getContentSize(), engine::Size(c.width, c.height));
+        EXPECT_EQ(mask->getMaskTexture() != nullptr, c.dimmed) << c.step;
+        EXPECT_EQ(mask->getCircleSprite() != nullptr, !c.dimmed) << c.step;
+        EXPECT_NE(mask->getTextLabel(), nullptr) << c.step;
+        EXPECT_EQ(called("prevent"), c.step == 809);
+        EXPECT_EQ(called("equipNotify"), c.step == 809);
+    }
+    // Slot 3's equipment skill was made ready at 809, nobody else's.
+    EXPECT_EQ(force->getAttackPetModel(3)->getAttackSkillCoolDownTime(1), 0);
+    EXPECT_EQ(force->getAttackPetModel(2)->getAttackSkillCoolDownTime(1), -1);
+    guide->setCurrentStep(811);
+    scene->updateTutorialShow();
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr);
+    guide->setCurrentStep(kZyTutorialStepOver);
+}
+
+// 509: the end of the team's attacks stages a strong blow only while the floor has enemies: a
+// dark cut-in holds the enemies' side, the light attack's first target strikes with 14000, and
+// the cut-in's end lets them go on.
+TEST_F(BattleSceneTest, TutorialStagedBlowComesOnlyWhileEnemiesRemain) {
+    ZyStoryManager::sharedInstance()->init();
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+    for (bool alive : {true, false}) {
+        sides.dungeon->calls.clear();
+        floorOf({1, 2});
+        if (!alive)
+            for (unsigned i = 0; i < 2; ++i)
+                enemy(i)->attackTest(0, kPetPropertyNone, 1000000, false, true, true);
+        guide->setCurrentStep(509);
+        ZyBattleScene* scene = show();
+        while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+        ZyPetModel* target = sides.dungeon->model->getAttackTarget(kPetPropertyLight);
+        const int before = enemy(0)->getPetData()->getAtkAtLevelOne();
+        sides.dungeon->calls.clear();
+        scene->AtkForceController_finishAttackAction();
+        EXPECT_EQ(find<ZySkillReleaseEffect>(scene) != nullptr, alive);
+        EXPECT_EQ(join(sides.dungeon->calls).find("pause") != std::string::npos, alive)
+            << join(sides.dungeon->calls);
+        if (alive) {
+            ASSERT_NE(target, nullptr);
+            EXPECT_EQ(target->getPetData()->getAtkAtLevelOne(), 14000);
+            rig.advance(5.0);
+            EXPECT_EQ(find<ZySkillReleaseEffect>(scene), nullptr);
+            EXPECT_NE(join(sides.dungeon->calls).find("resume"), std::string::npos);
+        } else {
+            EXPECT_EQ(enemy(0)->getPetData()->getAtkAtLevelOne(), before);
+        }
+        EXPECT_EQ(guide->getCurrentStep(), 509);  // the enemies' turn completes it
+    }
     guide->setCurrentStep(kZyTutorialStepOver);
 }
