@@ -137,10 +137,14 @@ engine::Node* ZySkillViews::createDescriptionBlock(const std::string& text) {
     std::vector<std::string> lines;
     StringUtil::AutoCut(text, "JLinXin.ttf", 30, kDescriptionWidth, lines);
     if (lines.empty()) return nullptr;
-    // A layer, as the dialog's own rows: its lines stand about its origin.
+    // The dialog places its rows by their lower-left corner; the lines stand about the block's
+    // middle, so they sit in a holder there.
     ZyLayer* block = ZyLayer::create();
     const float height = kDescriptionLineHeight * static_cast<float>(lines.size());
     block->setContentSize(engine::Size(kDescriptionWidth, height));
+    engine::Node* middle = engine::Node::create();
+    middle->setPosition(engine::Point(kDescriptionWidth / 2.0f, height / 2));
+    block->addChild(middle);
     for (size_t i = 0; i < lines.size(); ++i) {
         // No width, so the cut line is never wrapped again; centred in its row's height.
         ZyLabel* label =
@@ -150,7 +154,7 @@ engine::Node* ZySkillViews::createDescriptionBlock(const std::string& text) {
         label->setAnchorPoint(engine::Point(0, 1));
         label->setPosition(engine::Point(-kDescriptionWidth / 2.0f,
                                          height / 2 - kDescriptionLineGap * static_cast<float>(i)));
-        block->addChild(label);
+        middle->addChild(label);
     }
     return block;
 }

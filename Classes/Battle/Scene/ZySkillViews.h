@@ -35,7 +35,7 @@ public:
     static engine::Node* createTimeStopDial(float seconds, float designHeight);
     // A skill's description cut into lines for its confirmation: a block of the description width
     // and one line height per line, each line's top-left corner at (-width / 2, height / 2 - gap
-    // x index). None for an empty text.
+    // x index) from the block's middle. None for an empty text.
     static engine::Node* createDescriptionBlock(const std::string& text);
     // An auto turn's chains: the combo count drawn first, then one stone type per chain.
     static std::vector<int> drawAutoChains();

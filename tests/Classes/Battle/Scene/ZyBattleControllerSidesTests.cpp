@@ -20,6 +20,7 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyLabel.h"
 #include "engine/platform/FileUtils.h"
@@ -110,15 +111,26 @@ protected:
     engine::RefPtr<ZyAtkForceControllerSide> side;
 };
 
-// The dialog's rows that hold labels of their own: the description block.
+// The holder of the description's lines in the dialog's rows, and the skill's name.
 engine::Node* descriptionOf(ZyBattleMenuLayer* dialog) {
-    for (engine::Object* o : *dialog->getInnerLayer()->getChildren()) {
-        auto* row = static_cast<engine::Node*>(o);
-        engine::Array* children = row->getChildren();
-        if (children && children->count() > 0 && dynamic_cast<ZyLabel*>(children->objectAtIndex(0)))
-            return row;
-    }
+    for (engine::Object* o : *dialog->getInnerLayer()->getChildren())
+        for (engine::Object* c : *static_cast<engine::Node*>(o)->getChildren()) {
+            engine::Array* lines = static_cast<engine::Node*>(c)->getChildren();
+            if (!dynamic_cast<ZyButton*>(c) && lines && lines->count() > 0 &&
+                dynamic_cast<ZyLabel*>(lines->objectAtIndex(0)))
+                return static_cast<engine::Node*>(c);
+        }
     return nullptr;
+}
+
+ZyLabel* nameOf(ZyBattleMenuLayer* dialog) {
+    for (engine::Object* o : *dialog->getInnerLayer()->getChildren())
+        if (auto* label = dynamic_cast<ZyLabel*>(o)) return label;
+    return nullptr;
+}
+
+engine::Point worldOf(engine::Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
 }
 
 }  // namespace
@@ -150,17 +162,23 @@ TEST_F(ControllerSidesTest, TheConfirmationShowsTheDescriptionLineByLine) {
         side->tapHeadCell(0, 1);
         ZyBattleMenuLayer* shown = dialog();
         ASSERT_NE(shown, nullptr) << k.lines.size();
-        engine::Node* block = descriptionOf(shown);
+        rig.advance(1.0);  // the dialog has popped in
+        engine::Node* middle = descriptionOf(shown);
         if (k.lines.empty()) {
-            EXPECT_EQ(block, nullptr);
+            EXPECT_EQ(middle, nullptr);
         } else {
-            ASSERT_NE(block, nullptr);
+            ASSERT_NE(middle, nullptr);
             const float height = 36.0f * static_cast<float>(k.lines.size());
-            EXPECT_EQ(block->getContentSize(), engine::Size(520, height));
-            ASSERT_EQ(block->getChildren()->count(), k.lines.size());
+            EXPECT_EQ(middle->getParent()->getContentSize(), engine::Size(520, height));
+            EXPECT_EQ(middle->getPosition(), engine::Point(260, height / 2));
+            ASSERT_EQ(middle->getChildren()->count(), k.lines.size());
+            // The block stands centred under the name, not half off the screen.
+            ZyLabel* first = middle->getChildren()->objectAtIndexAs<ZyLabel>(0);
+            ASSERT_NE(nameOf(shown), nullptr);
+            EXPECT_NEAR(worldOf(first).x + 260, worldOf(nameOf(shown)).x, 1.0);
             for (size_t i = 0; i < k.lines.size(); ++i) {
                 auto* line =
-                    block->getChildren()->objectAtIndexAs<ZyLabel>(static_cast<unsigned>(i));
+                    middle->getChildren()->objectAtIndexAs<ZyLabel>(static_cast<unsigned>(i));
                 ASSERT_NE(line, nullptr);
                 EXPECT_EQ(line->getString(), k.lines[i]);
                 EXPECT_EQ(line->getAnchorPoint(), engine::Point(0, 1));
