@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "Global/Utils/ZyNumbers.h"
+
 bool ZyBattleRules::shouldPlayOpeningStory(bool storySwitch, bool hasStage, bool stageCleared,
                                            bool resuming, bool hasScript) {
     if (!storySwitch && hasStage && stageCleared) return false;
@@ -73,12 +75,12 @@ ZyReleaseRoute ZyBattleRules::releaseRoute(int type, int remainingTurns) {
 
 int ZyBattleRules::boostedRecovery(int recovery, float value) {
     if (!(value > 0)) return recovery;
-    return static_cast<int>(static_cast<float>(recovery) * value);
+    return ZyTruncateToInt(static_cast<float>(recovery) * value);
 }
 
 int ZyBattleRules::restoredRecovery(int recovery, float value) {
     if (!(value > 0)) return recovery;
-    return static_cast<int>(static_cast<float>(recovery) / value);
+    return ZyTruncateToInt(static_cast<float>(recovery) / value);
 }
 
 void ZyBattleRules::passRuinDefend(std::vector<engine::RefPtr<ZySkillEffect>>& pending,

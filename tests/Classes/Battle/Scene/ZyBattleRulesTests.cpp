@@ -2,6 +2,8 @@
 // checks, the release routes, the defence-break pass, the auto switch, the exits and the revive.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Battle/Scene/ZyBattleRules.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "engine/test/Rig.h"
@@ -130,6 +132,9 @@ TEST(ZyBattleRules, AddedRecoveryGoesBackAndNeverDividesByZero) {
     EXPECT_EQ(ZyBattleRules::boostedRecovery(1001, 0), 1001);
     EXPECT_EQ(ZyBattleRules::restoredRecovery(1001, 0), 1001);
     EXPECT_EQ(ZyBattleRules::restoredRecovery(1001, -2), 1001);
+    // A server's outsized multiplier saturates instead of overflowing.
+    EXPECT_EQ(ZyBattleRules::boostedRecovery(1000000, 1e6f), INT_MAX);
+    EXPECT_EQ(ZyBattleRules::restoredRecovery(1000000, 1e-6f), INT_MAX);
 }
 
 TEST(ZyBattleRules, DefenceBreakPassTable) {
