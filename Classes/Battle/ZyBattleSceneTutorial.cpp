@@ -212,7 +212,11 @@ void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
         guide->removeTouchLayer();
         removeTag(kTutorialPetTag);
         engine::Sprite* pet = engine::Sprite::create("pet/pet126.png");
-        if (!pet) break;
+        if (!pet) {
+            // The fly-in's end carries the step on; without its picture it moves on at once.
+            guide->completeCurrentStep();
+            break;
+        }
         pet->setPosition(ZyGetScreenPoint(-220, 0, kZyAlignmentCenter));
         pet->setOpacity(150);
         addChild(pet, 0, kTutorialPetTag);

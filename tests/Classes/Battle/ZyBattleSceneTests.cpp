@@ -31,6 +31,7 @@
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyNavigationController.h"
+#include "Global/UI/ZyTutorialLayer.h"
 #include "Model/BattleFixtures.h"
 #include "PvE/ZyLevel.h"
 #include "Store/ZyMStoneStore.h"
@@ -822,5 +823,76 @@ TEST_F(BattleSceneTest, TutorialStagedBlowComesOnlyWhileEnemiesRemain) {
         }
         EXPECT_EQ(guide->getCurrentStep(), 509);  // the enemies' turn completes it
     }
+    guide->setCurrentStep(kZyTutorialStepOver);
+}
+
+// The pet's fly-in of 303 completes its step at its end, and at once when its picture is missing,
+// so the tutorial never stalls there; 304's teacher button then completes its own.
+TEST_F(BattleSceneTest, TutorialFlyingPetMovesOnWithOrWithoutItsPicture) {
+    ZyStoryManager::sharedInstance()->init();
+    floorOf({1});
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+    guide->setCurrentStep(302);
+    ZyBattleScene* scene = show();
+    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPaths();
+    for (bool picture : {false, true}) {
+        if (!picture) files->setSearchPaths({});
+        guide->setCurrentStep(303);
+        scene->updateTutorialShow();
+        files->setSearchPaths(paths);
+        if (picture) {
+            ASSERT_NE(scene->getChildByTag(ZyBattleScene::kTutorialPetTag), nullptr);
+            EXPECT_EQ(guide->getCurrentStep(), 303);
+            rig.advance(1.3);
+        }
+        EXPECT_EQ(guide->getCurrentStep(), 305) << picture;
+    }
+    guide->setCurrentStep(kZyTutorialStepOver);
+}
+
+// The egg step comes a second after the team's attacks with its dialog and arrow, and the next
+// step takes the arrow away; 306 sets 305 without a word, 307 shows its dialog on the next frame
+// and 400 leaves the battle for home.
+TEST_F(BattleSceneTest, TutorialEggStepAndTheStepsThatLeadOff) {
+    ZyStoryManager::sharedInstance()->init();
+    floorOf({1});
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+    guide->setCurrentStep(209);
+    engine::RefPtr<ZyBattleScene> scene = show();
+    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+
+    scene->AtkForceController_finishAttackAction();
+    rig.advance(0.9);
+    EXPECT_EQ(guide->getCurrentStep(), 209);
+    rig.advance(0.2);
+    EXPECT_EQ(guide->getCurrentStep(), 210);
+    engine::Node* arrow = scene->getChildByTag(ZyBattleScene::kEggArrowTag);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->getPosition(), ZyGetScreenPoint(-110, -70, kZyAlignmentTop));
+    EXPECT_FLOAT_EQ(arrow->getScaleX(), 1.5f);
+    ASSERT_NE(guide->getTutorialDialog(), nullptr);
+    EXPECT_NE(guide->getTutorialDialog()->getParent(), nullptr);
+    guide->setCurrentStep(300);
+    scene->updateTutorialShow();
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kEggArrowTag), nullptr);
+
+    guide->setCurrentStep(306);
+    scene->updateTutorialShow();
+    EXPECT_EQ(guide->getCurrentStep(), 305);
+
+    guide->removeTutorialDialog();
+    guide->setCurrentStep(307);
+    scene->updateTutorialShow();
+    EXPECT_EQ(guide->getTutorialDialog()->getParent(), nullptr);
+    rig.stepFrames(2);
+    EXPECT_NE(guide->getTutorialDialog()->getParent(), nullptr);
+
+    guide->setCurrentStep(400);
+    scene->updateTutorialShow();
+    rig.stepFrames(2);
+    EXPECT_NE(root(), scene.get());
+    EXPECT_EQ(dynamic_cast<ZyBattleScene*>(root()), nullptr);
     guide->setCurrentStep(kZyTutorialStepOver);
 }
