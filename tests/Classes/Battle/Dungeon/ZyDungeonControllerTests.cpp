@@ -9,6 +9,7 @@
 
 #include "../../SnapshotFixture.h"
 #include "../Model/BattleFixtures.h"
+#include "Battle/AttackForce/ZyBlinkNumberLabel.h"
 #include "Battle/Dungeon/ZyDungeonController.h"
 #include "Battle/Dungeon/ZyEnemyBloodBar.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -18,6 +19,7 @@
 #include "Global/UI/ZySprite.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/effects/ProgressTimer.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Scale9Sprite.h"
 #include "engine/sprites/TextureCache.h"
@@ -717,4 +719,64 @@ TEST_F(ZyDungeonControllerTest, TheBackgroundTextureIsHeldForTheBattleOnly) {
     addFloor({enemy(100, 3)});
     start();
     EXPECT_EQ(controller->getDungeonView()->getBackGround()->getFile(), "dungeon000.png");
+}
+
+TEST_F(ZyDungeonControllerTest, AHitPlaysItsElementAndItsNumberDriftsFromTheAttacker) {
+    engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
+    rig.addFile(ZyEnemyNode::kFallbackPicture, engine::test::pngHeader(120, 150));
+    addFloor({enemy(100000, 3)});
+    start();
+    rig.advance(0.3);
+    ZyEnemyNode* node = controller->getDungeonView()->getBattleEnemyNode(0);
+    ZySprite* picture = node->getPicture();
+    const engine::Size size = node->getContentSize();
+    // The last child at a z order: the hit's pieces are the newest at theirs.
+    auto newestAt = [&](int z) {
+        engine::Node* found = nullptr;
+        for (engine::Object* child : *node->getChildren())
+            if (static_cast<engine::Node*>(child)->getZOrder() == z)
+                found = static_cast<engine::Node*>(child);
+        return engine::RefPtr<engine::Node>(found);
+    };
+    struct Case {
+        int slot;
+        engine::Point drift;
+    };
+    const Case cases[] = {{0, {-30, 37.5f}},  {1, {0, 37.5f}},  {2, {30, 37.5f}},
+                          {3, {-30, -37.5f}}, {4, {0, -37.5f}}, {5, {30, -37.5f}},
+                          {7, {0, 0}}};
+    for (const Case& c : cases) {
+        srand48(c.slot);
+        const long dx = lrand48() % 35, dy = lrand48() % 60, nx = lrand48() % 35,
+                   ny = lrand48() % 60;
+        srand48(c.slot);
+        node->attackedNotify(c.slot, kPetPropertyFire, 40, 30);
+        engine::RefPtr<engine::Node> flash = newestAt(5);
+        engine::RefPtr<engine::Node> number = newestAt(6);
+        ASSERT_NE(flash, nullptr);
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(flash->getPosition(), engine::Point(size.width / 2 + dx, dy)) << c.slot;
+        EXPECT_EQ(dynamic_cast<ZySprite*>(flash.get())->getOpacity(), 155);
+        const engine::Point from =
+            ZyGetScreenPoint(size.width / 2 + static_cast<float>(nx), size.height / 2 + ny, 0);
+        EXPECT_EQ(number->getPosition(), from) << c.slot;
+        EXPECT_EQ(static_cast<ZyBlinkNumberLabel*>(number.get())->getNumber(), 30);
+        rig.advance(0.1 + kFrame);
+        EXPECT_EQ(picture->getColor(), (engine::Color3{255, 0, 0}));
+        rig.advance(0.4);
+        EXPECT_NEAR(number->getPositionX(), from.x + c.drift.x, 0.01f) << c.slot;
+        EXPECT_NEAR(number->getPositionY(), from.y + c.drift.y, 0.01f) << c.slot;
+        EXPECT_EQ(picture->getColor(), (engine::Color3{255, 255, 255}));
+        EXPECT_EQ(picture->getPosition(), node->getRestingPoint()) << "the shake ends at rest";
+        rig.advance(0.52);
+        EXPECT_EQ(number->getParent(), nullptr) << "faded and gone after 1 s";
+        rig.advance(2.0);
+        EXPECT_EQ(flash->getParent(), nullptr) << "the animation goes at its end";
+    }
+    // Poison tints green and plays no element.
+    const unsigned before = node->getChildrenCount();
+    node->attackedNotify(0, -3, 10, 10);
+    EXPECT_EQ(node->getChildrenCount(), before + 1) << "the number only";
+    rig.advance(0.1 + kFrame);
+    EXPECT_EQ(picture->getColor(), (engine::Color3{0, 255, 0}));
 }
