@@ -9,6 +9,7 @@
 #include "Global/Utils/ZyAssert.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/scene/Director.h"
 
 ZyDungeonView* ZyDungeonView::create(ZyDungeonModel* model) {
     auto* view = new ZyDungeonView();
@@ -80,6 +81,9 @@ void ZyDungeonView::nextEnemyTeam() {
     engine::Array* team = m_model->getCurrentLevelEnemyTeam();
     int count = team ? static_cast<int>(team->count()) : 0;
     ZyDungeonData* dungeon = ZyDataManager::sharedInstance()->getDungeonData();
+    // The band is lower than its 413 points by what the window has beyond the board and bar.
+    const float lift =
+        (engine::Director::getInstance()->getWinSize().height - 549 - 310 + 103) * 0.5f;
     std::vector<int> widths;
     for (int i = 0; i < count; ++i) {
         ZyEnemyNode* node = createEnemyNodeForIndex(i);
@@ -87,8 +91,10 @@ void ZyDungeonView::nextEnemyTeam() {
         if (m_model->isLastLevel() && dungeon)
             node->setTriggerShare(dungeon->getDungeonAdvTrigger(2));
         node->showEnemy();
-        node->setContentSize(engine::Size(static_cast<float>(node->getMonsterWidth()),
-                                          static_cast<float>(kAreaHeight)));
+        node->setContentSize(
+            engine::Size(static_cast<float>(node->getMonsterWidth()), kAreaHeight - lift));
+        // Watching the unit replays its lasting effects: their marks need the node's size.
+        node->getPetModel()->setObserver(node);
         addChild(node);
         node->setOpacity(0);
         node->runAction(engine::FadeIn::create(0.2f));

@@ -59,16 +59,15 @@ bool ZyEnemyNode::initWithPetModel(int index, ZyPetModel* unit) {
     m_hp = unit->getCurrentHP();
     m_wait = unit->getActionWait();
     m_element = unit->getProperty();
-    unit->setObserver(this);
     return true;
 }
 
 ZyEnemyNode::~ZyEnemyNode() {
     if (m_unit && m_unit->getObserver() == this) m_unit->setObserver(nullptr);
     // The marks go with this node; an effect that outlives it must not keep them.
-    for (ZySkillEffect* effect : m_marked) {
-        effect->setIconNode(nullptr);
-        effect->setTurnsLabel(nullptr);
+    for (const Mark& mark : m_marked) {
+        if (mark.effect->getIconNode() == mark.icon) mark.effect->setIconNode(nullptr);
+        if (mark.effect->getTurnsLabel() == mark.label) mark.effect->setTurnsLabel(nullptr);
     }
 }
 
@@ -418,11 +417,12 @@ void ZyEnemyNode::attackedNotify(ZySkillEffect* effect, const char* name) {
         break;
     case kSkillEffectTypeStagnate:
     case kSkillEffectTypeHPAttackUp:
-        showBubble(name);
+        if (name && *name) showBubble(name);
         withLabel = false;
         break;
     case kSkillEffectTypeStorageCapacity:
-        showBubble(name);
+        // A charge replayed onto a new node has no name to show.
+        if (name && *name) showBubble(name);
         icon = blinking(pictureOrEmpty("PetModelskill_StorageCapacity.png"), 0.5f);
         if (m_actionLabel) {
             const engine::Point counter = m_actionLabel->getPosition();
@@ -449,7 +449,7 @@ void ZyEnemyNode::attackedNotify(ZySkillEffect* effect, const char* name) {
     if (!icon && !label) return;
     effect->setIconNode(icon);
     effect->setTurnsLabel(label);
-    m_marked.push_back(effect);
+    m_marked.push_back({effect, icon, label});
 }
 
 void ZyEnemyNode::showBubble(const char* name) {
@@ -462,7 +462,7 @@ void ZyEnemyNode::showBubble(const char* name) {
             {engine::FadeIn::create(0.5f), engine::Delay::create(0.8f),
              engine::FadeOut::create(0.5f), engine::RemoveSelf::create()}));
     };
-    if (ZyLabel* text = ZyLabel::create(name ? name : "", "JLinXin.ttf", 22)) {
+    if (ZyLabel* text = ZyLabel::create(name, "JLinXin.ttf", 22)) {
         const engine::Size inner = bubble->getContentSize();
         text->setColor(kYellow);
         text->setPosition(engine::Point(inner.width / 2, inner.height / 2));
@@ -483,7 +483,7 @@ void ZyEnemyNode::removeEffectNotify(ZySkillEffect* effect) {
     effect->setIconNode(nullptr);
     effect->setTurnsLabel(nullptr);
     for (auto it = m_marked.begin(); it != m_marked.end(); ++it) {
-        if (it->get() != effect) continue;
+        if (it->effect.get() != effect) continue;
         m_marked.erase(it);
         break;
     }

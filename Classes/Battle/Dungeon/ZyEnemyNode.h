@@ -38,7 +38,8 @@ public:
     static constexpr int kMarkZOrder = 10;
     static constexpr float kDropDelay = 1.0f;
     static constexpr float kEggBobInterval = 5.0f;
-    // The node of the unit at `index` of the floor; it becomes the unit's observer.
+    // The node of the unit at `index` of the floor. The view makes it the unit's observer once it
+    // is sized, as the unit then replays its lasting effects onto it.
     static ZyEnemyNode* create(int index, ZyPetModel* unit);
     ~ZyEnemyNode() override;
 
@@ -134,8 +135,14 @@ private:
     ZySprite* m_eggBadge = nullptr;
     bool m_eggLanded = false;
     bool m_eggCollectPending = false;
-    // The effects given a mark here: they forget it when this node goes.
-    std::vector<engine::RefPtr<ZySkillEffect>> m_marked;
+    // The effects given a mark here: they forget it when this node goes, unless a later node
+    // of their unit has marked them since.
+    struct Mark {
+        engine::RefPtr<ZySkillEffect> effect;
+        engine::Node* icon;
+        engine::Node* label;
+    };
+    std::vector<Mark> m_marked;
     uint8_t m_opacity = 255;
     engine::Color3 m_color{255, 255, 255};
 

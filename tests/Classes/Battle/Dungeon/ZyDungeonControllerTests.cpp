@@ -572,6 +572,20 @@ TEST_F(ZyDungeonControllerTest, SkillMarksShowTheirTurnsAndGoWithTheirEffect) {
     rig.stepFrames(1);
     EXPECT_EQ(lasting->getTurnsLabel(), nullptr);
     lasting->setEffectTime(1);
+
+    // A floor shown with a lasting effect already on a unit (a resumed battle) marks the node
+    // once it is sized; the node it replaces going later leaves the new mark alone.
+    engine::RefPtr<FakeEffect> poison = FakeEffect::create(kSkillEffectTypePoision);
+    unit(0)->getSkillEffects()->addSkillEffect(poison);
+    ZyDungeonView* view = controller->getDungeonView();
+    view->nextEnemyTeam();
+    rig.stepFrames(1);
+    ZyEnemyNode* again = view->getBattleEnemyNode(0);
+    EXPECT_EQ(again->getContentSize().height, 311) << "413 less half the window's spare height";
+    ASSERT_NE(poison->getIconNode(), nullptr);
+    EXPECT_EQ(poison->getIconNode()->getParent(), again);
+    EXPECT_EQ(poison->getIconNode()->getPosition(),
+              engine::Point(again->getContentSize().width / 2 - 40, 80));
 }
 
 TEST_F(ZyDungeonControllerTest, ACoinBoxDropsAndOpensAndAnEggFliesToTheBag) {
