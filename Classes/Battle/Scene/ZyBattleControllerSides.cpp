@@ -343,7 +343,14 @@ void ZyAtkForceControllerSide::tapHeadCell(int slot, int face) {
     if (!unit) return;
     sm_skillIndex = ZyBattleRules::skillIndexForFace(face);
     ZySkill* skill = unit->getAttackSkill(sm_skillIndex);
-    if (!skill || skill->getCurDownTime() > 0) return;
+    auto ready = [](ZySkill* s) { return s && s->getCurDownTime() <= 0; };
+    // The equipment face also reaches the second equipment skill while the first is not ready:
+    // its cool-down runs and its notice shows, so it must be castable.
+    if (sm_skillIndex == 1 && !ready(skill) && ready(unit->getAttackSkill(2))) {
+        sm_skillIndex = 2;
+        skill = unit->getAttackSkill(2);
+    }
+    if (!ready(skill)) return;
     skillReleaseButtonCallback(unit, skill);
     // The tutorial's skill steps move on once the confirmation is up, and point at its yes.
     const int step = tutorialStep();
@@ -424,10 +431,12 @@ void ZyAtkForceControllerSide::releaseSkill(engine::Object* object) {
     if (sm_skillIndex > 0) {
         ZyEquipData* equip = card->getEquipData(sm_skillIndex - 1);
         if (!equip) equip = card->getEquipData(sm_skillIndex);
-        // Checked before the board is shut, so a missing equipment cannot lock the board.
-        if (!equip) return;
-        looks = equip->getPetLooks();
-        element = equip->getPetProperty();
+        // A helper brings its equipment's skills without the equipment: the skill is cast with
+        // the unit's own looks rather than never.
+        if (equip) {
+            looks = equip->getPetLooks();
+            element = equip->getPetProperty();
+        }
         equipment = true;
     }
     ZySkillReleaseEffect* cutIn = ZySkillReleaseEffect::create(

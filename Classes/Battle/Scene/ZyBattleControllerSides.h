@@ -102,11 +102,12 @@ public:
     int getTurnCount() const { return m_turns; }
 
     // A tap on a head cell showing `face` (1 the unit, 2 its equipment): the skill of that face
-    // when it is ready, through the cast check and the confirmation dialog.
+    // when it is ready (on the equipment face the second equipment skill when only it is ready),
+    // through the cast check and the confirmation dialog.
     void tapHeadCell(int slot, int face) override;
     void skillReleaseButtonCallback(ZyPetModel* unit, ZySkill* skill);
-    // The confirmation's yes: the cut-in, then the effect. An equipment release without its
-    // equipment does nothing, before the board is shut.
+    // The confirmation's yes: the cut-in, then the effect. An equipment skill without its
+    // equipment (a helper's) shows the unit's own looks in the cut-in.
     void startAttackSkill(engine::Object* unit);
     void hidePopMenu(engine::Object* sender);
     void skillReleaseEffectCallback(engine::Object* effect);

@@ -387,3 +387,65 @@ TEST_F(ControllerSidesTest, SelfCastsShowOnTheHPBarAndLastingIconsKeepTheirHeigh
     side->skilllastEffectCalculate();
     EXPECT_EQ(skilliconHeight, kSkillIconTop);
 }
+
+TEST_F(ControllerSidesTest, EquipmentSkillsAreCastFromTheEquipmentFace) {
+    struct Case {
+        const char* what;
+        bool helper;
+        int firstTurns;   // the first equipment skill's cool-down left
+        int secondTurns;  // the second's
+        const char* cast;
+    };
+    const Case cases[] = {
+        {"the first when ready", false, 0, 0, "First"},
+        {"the second while the first cools down", false, 2, 0, "Second"},
+        {"nothing while both cool down", false, 2, 1, nullptr},
+        {"a helper's carried skill", true, 0, 0, "First"},
+    };
+    for (const Case& k : cases) {
+        Card c;
+        Json::Value card = cardJson(c);
+        Json::Value first = strikeSkill("one");
+        first["skill_name"] = "First";
+        Json::Value second = strikeSkill("two");
+        second["skill_name"] = "Second";
+        if (k.helper) {
+            card["pet_host"] = "someone else";
+            card["skill"].append(Json::Value());
+            card["skill"].append(first);
+            card["skill"].append(second);
+        }
+        ZyPetData* pet = place(0, card);
+        if (!k.helper) {
+            Json::Value slot0 = cardJson(c), slot1 = cardJson(c);
+            slot0["skill"] = first;
+            slot1["skill"] = second;
+            for (int slot = 0; slot < 2; ++slot) {
+                ZyEquipData* equip = ZyEquipData::create();
+                equip->loadData(slot == 0 ? slot0 : slot1);
+                pet->addEquipData(equip, slot, false);
+                equip->setWearer(pet);
+            }
+        }
+        start();
+        ZyPetModel* unit = side->getController()->getAttackForceModel()->getAttackPetModel(0);
+        ASSERT_NE(unit->getAttackSkill(2), nullptr) << k.what;
+        unit->getAttackSkill(1)->setCurDownTime(k.firstTurns);
+        unit->getAttackSkill(2)->setCurDownTime(k.secondTurns);
+        side->tapHeadCell(0, 2);
+        if (!k.cast) {
+            EXPECT_EQ(dialog(), nullptr) << k.what;
+        } else {
+            ASSERT_NE(dialog(), nullptr) << k.what;
+            EXPECT_EQ(nameOf(dialog())->getString(), k.cast) << k.what;
+            ZySkill* chosen = unit->getAttackSkill(ZyAtkForceControllerSide::sm_skillIndex);
+            side->startAttackSkill(unit);
+            EXPECT_TRUE(rig.stepUntil(
+                [&] { return chosen->getCurDownTime() == chosen->getSkillDownTime(); }, 600))
+                << k.what;
+        }
+        screen->removeAllChildren();
+        side = nullptr;
+        player->setTeamPetAtIndex(nullptr, 0);
+    }
+}
