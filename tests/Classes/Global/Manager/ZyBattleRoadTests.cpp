@@ -8,6 +8,8 @@
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "Battle/Model/ZyDungeonModel.h"
 #include "Battle/Model/ZyStoneBoardModel.h"
+#include "Battle/Skill/ZySkill.h"
+#include "Battle/Skill/ZySkillEffect.h"
 #include "Battle/ZyBattleScene.h"
 #include "DevServer.h"
 #include "Entry/ZyHomeMap.h"
@@ -152,6 +154,39 @@ TEST(ZyBattleRoad, TheBundledServerAnswersEveryBattlePetAndTeamAction) {
           "dungeon.dungeonSuccess", "user.buyBack", "pet.chgTeam", "pet.equip", "pet.strengthen",
           "pet.evolve", "pet.sale", "box.open", "box.getData", "user.getTutorialPet"})
         EXPECT_NE(std::find(seen.begin(), seen.end(), action), seen.end()) << action;
+}
+
+// The bundled skills carry their values under the keys their kinds read: a sample skill that
+// strikes for nothing or boosts nobody hides faults of the battle it is played in.
+TEST(ZyBattleRoad, TheBundledSkillsDoWhatTheySay) {
+    engine::test::Rig rig;
+    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
+    ASSERT_TRUE(server.loadWorld());
+    const Json::Value skills = server.answer("pet.getpetskillconf", Json::Value())["skill_conf"];
+    ASSERT_TRUE(skills.isArray());
+    int strikes = 0;
+    int boosts = 0;
+    for (const Json::Value& record : skills) {
+        engine::RefPtr<ZySkill> skill(ZySkill::createWithData(record));
+        ASSERT_TRUE(skill);
+        engine::RefPtr<ZySkillEffect> effect(skill->createSkillEffect());
+        ASSERT_TRUE(effect) << record["skill_id"].toStyledString();
+        if (effect->getSkillEffectType() == kSkillEffectTypeAttackAtkMulti) {
+            effect->setBaseNum(1000);
+            EXPECT_GT(effect->getSkillDamage(), 1000) << record["skill_id"].toStyledString();
+            ++strikes;
+        } else if (effect->getSkillEffectType() == kSkillEffectTypeMultiAll) {
+            EXPECT_GT(effect->getSkillValue(), 1.0f) << record["skill_id"].toStyledString();
+            EXPECT_TRUE(effect->isEffectAttack()) << record["skill_id"].toStyledString();
+            EXPECT_TRUE(effect->isEffectAble(kPetPropertyWood, 0))
+                << record["skill_id"].toStyledString();
+            EXPECT_FALSE(effect->isEffectAble(kPetPropertyWater, 0))
+                << record["skill_id"].toStyledString();
+            ++boosts;
+        }
+    }
+    EXPECT_GT(strikes, 0);
+    EXPECT_GT(boosts, 0);
 }
 
 TEST(ZyBattleRoad, AKilledBattleResumesAtTheNextLogin) {
