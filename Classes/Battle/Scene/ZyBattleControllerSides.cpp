@@ -369,6 +369,8 @@ void ZyAtkForceControllerSide::addTutorialSkillMask(ZyLayer* screen, float holeH
     mask->setHoleCompletesStep(false);
     mask->onSetSpriteAndPosition(150, holeHeight, ZyGetScreenPoint(110, -105, kZyAlignmentLeft), 1,
                                  nullptr, 1);
+    // One guide mask at a time: an earlier one would stay under it, never to be taken away.
+    screen->removeChildByTag(kTutorialSkillMaskTag);
     screen->addChild(mask, kTutorialSkillMaskZOrder, kTutorialSkillMaskTag);
 }
 

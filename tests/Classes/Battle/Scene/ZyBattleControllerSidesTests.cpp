@@ -229,14 +229,18 @@ TEST_F(ControllerSidesTest, TheTutorialsSkillStepsMoveOnAtTheTapAndAtTheRelease)
     EXPECT_EQ(guide->getCurrentStep(), 505);
     EXPECT_EQ(dialog(), nullptr);
 
-    // A confirmation opened at step 811 masks its yes with the lower hole.
-    screen->removeChildByTag(100);
+    // A confirmation opened at step 811 masks its yes with the lower hole, in place of the mask
+    // already up.
     guide->setCurrentStep(811);
     team->getAttackPetModel(0)->getAttackSkill(0)->setCurDownTime(0);
     side->tapHeadCell(0, 1);
     mask = dynamic_cast<ZyGuideMaskLayer*>(screen->getChildByTag(100));
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask->getHoleLayer()->getContentSize(), engine::Size(150, 50));
+    int masks = 0;
+    for (engine::Object* o : *screen->getChildren())
+        masks += static_cast<engine::Node*>(o)->getTag() == 100;
+    EXPECT_EQ(masks, 1);
     EXPECT_EQ(guide->getCurrentStep(), 811);
 }
 
