@@ -18,6 +18,7 @@
 #include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZySprite.h"
+#include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -348,7 +349,8 @@ void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
 }
 
 bool ZyBattleScene::playTutorialScript() {
-    for (const char* file : ZyBattleRules::tutorialScripts(tutorial()->getCurrentStep())) {
+    const int step = tutorial()->getCurrentStep();
+    for (const char* file : ZyBattleRules::tutorialScripts(step)) {
         if (ZyStoryManager::sharedInstance()->ShowAdvDlgWndByFile(
                 file, true, this,
                 engine::selector<engine::VoidSelector>(
@@ -358,6 +360,8 @@ bool ZyBattleScene::playTutorialScript() {
             return true;
         }
     }
+    // These steps move on when their story ends; one that cannot play has ended at once.
+    if (ZyStoryLayer::endCompletesStep(step)) tutorial()->completeCurrentStep();
     return false;
 }
 

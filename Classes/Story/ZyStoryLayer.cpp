@@ -185,10 +185,7 @@ void ZyStoryLayer::Over() {
     m_over = true;
     engine::RefPtr<ZyStoryLayer> keep(this);
     ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
-    const ZyTutorialStep step = tutorial->getCurrentStep();
-    if (std::find(std::begin(kStepsDoneByStory), std::end(kStepsDoneByStory), step) !=
-        std::end(kStepsDoneByStory))
-        tutorial->completeCurrentStep();
+    if (endCompletesStep(tutorial->getCurrentStep())) tutorial->completeCurrentStep();
     for (const auto* list : {&m_pictureWnds, &m_talkWnds})
         for (const auto& wnd : *list) wnd->Exit();
     removeChildByTag(kBackdropTag);
@@ -199,6 +196,11 @@ void ZyStoryLayer::Over() {
     m_selector = nullptr;
     removeFromParent();
     if (target && selector) (target->*selector)();
+}
+
+bool ZyStoryLayer::endCompletesStep(int step) {
+    return std::find(std::begin(kStepsDoneByStory), std::end(kStepsDoneByStory), step) !=
+           std::end(kStepsDoneByStory);
 }
 
 void ZyStoryLayer::End() {

@@ -45,6 +45,8 @@ public:
     void Over();
     // Ends the newest scene being played on the running screen; nothing without one.
     static void End();
+    // Whether the end of a scene moves the tutorial on from this step.
+    static bool endCompletesStep(int step);
     bool ExplainEffect(const std::string& name, const XMLEffect& step,
                        std::vector<XMLEffect>& out) const;
 

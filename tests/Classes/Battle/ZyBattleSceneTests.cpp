@@ -852,6 +852,42 @@ TEST_F(BattleSceneTest, TutorialFlyingPetMovesOnWithOrWithoutItsPicture) {
     guide->setCurrentStep(kZyTutorialStepOver);
 }
 
+// The steps that the end of their story moves on (a floor appearing at 206 and 506, the display
+// of 510, the banner's 512) move on at once when their script cannot be played, so the tutorial
+// does not wait for a story that never shows.
+TEST_F(BattleSceneTest, TutorialStepsOfAStoryThatCannotPlayMoveOnAtOnce) {
+    ZyStoryManager::sharedInstance()->init();
+    floorOf({1});
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+    guide->setCurrentStep(302);
+    engine::RefPtr<ZyBattleScene> scene = show();
+    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPaths();
+    struct Case {
+        int step;
+        const char* how;
+        int next;
+    };
+    const Case cases[] = {
+        {206, "floor", 502}, {506, "floor", 507}, {510, "display", 900}, {302, "banner", 900}};
+    for (const Case& c : cases) {
+        guide->setCurrentStep(c.step);
+        files->setSearchPaths({});
+        if (std::string(c.how) == "floor")
+            scene->DungeonController_NextLevelAppear();
+        else if (std::string(c.how) == "display")
+            scene->updateTutorialShow();
+        else
+            scene->showSucessBorder();  // the banner's end: 512 and its closing story
+        files->setSearchPaths(paths);
+        EXPECT_TRUE(ZyStoryLayer::playingScenes().empty()) << c.step;
+        EXPECT_EQ(guide->getCurrentStep(), c.next) << c.step;
+        EXPECT_TRUE(scene->isRunning()) << c.step;
+    }
+    guide->setCurrentStep(kZyTutorialStepOver);
+}
+
 // The egg step comes a second after the team's attacks with its dialog and arrow, and the next
 // step takes the arrow away; 306 sets 305 without a word, 307 shows its dialog on the next frame
 // and 400 leaves the battle for home.
