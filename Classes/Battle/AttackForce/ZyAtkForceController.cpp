@@ -546,6 +546,8 @@ void ZyAtkForceController::enemyCommonAttack() {
         damage = static_cast<int>(effect->getSkillValue2());
         effect->setEffectTime(effect->getEffectTime() - 1);
         if (effect->getEffectTime() <= 0) {
+            // The enemy's node takes its charge mark away with the charge.
+            enemy->removeSkillEffectNotify(effect);
             removeSkillEffectNotify(effect);
             own->getEffects()->removeObject(effect);
         }
@@ -635,7 +637,18 @@ void ZyAtkForceController::reviveCallback() {
     reopenAfterRevive();
 }
 
-void ZyAtkForceController::removeSkillEffectNotify(ZySkillEffect*) {}
+void ZyAtkForceController::removeSkillEffectNotify(ZySkillEffect* effect) {
+    if (!effect) return;
+    if (engine::Node* icon = effect->getIconNode()) {
+        icon->stopAllActions();
+        icon->removeFromParent();
+        effect->setIconNode(nullptr);
+    }
+    if (engine::Node* label = effect->getTurnsLabel()) {
+        label->removeFromParent();
+        effect->setTurnsLabel(nullptr);
+    }
+}
 
 const char* ZyAtkForceController::energyParticleFile(int type) {
     switch (type) {

@@ -85,6 +85,10 @@ public:
     ZyStoneBoardController* getStoneBoardController() const { return m_board; }
     ZyAttackForceBloodBar* getBloodBar() const { return m_bloodBar; }
     ZyAttackForceBar* getAttackForceBar() const { return m_bar; }
+    // Whether a chain was cleared this turn (cool-downs tick at the end of the attack); an auto
+    // turn's drawn chains count as cleared.
+    bool isChainCleared() const { return m_chainCleared; }
+    void setChainCleared(bool cleared) { m_chainCleared = cleared; }
     bool isTurnInProgress() const { return m_turnInProgress; }
     void setTurnInProgress(bool busy) { m_turnInProgress = busy; }
     bool getRuinDefendisContinue() const { return m_ruinContinues; }

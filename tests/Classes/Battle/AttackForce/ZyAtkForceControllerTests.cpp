@@ -314,16 +314,34 @@ TEST_F(ZyAtkForceControllerTest, EnemyHits) {
         return effect;
     };
 
-    // A charge deals its damage for its turns, then the enemy strikes as usual.
+    // A charge deals its damage for its turns, then the enemy strikes as usual; its view hears
+    // of its end and its mark goes.
+    struct EndedEffects : ZyPetDataObserver {
+        std::vector<ZySkillEffect*> ended;
+        void removeEffectNotify(ZySkillEffect* effect) override { ended.push_back(effect); }
+    } chargerView;
     ZyPetModel* charger = enemy(100, 1000);
-    FakeEffect* charge = FakeEffect::create(kSkillEffectTypeStorageCapacity);
+    engine::RefPtr<FakeEffect> charge = FakeEffect::create(kSkillEffectTypeStorageCapacity);
     charge->value2 = 500.7f;
     charge->setEffectTime(2);
     charger->getSkillEffects()->addSkillEffect(charge);
+    charger->setObserver(&chargerView);
+    engine::RefPtr<engine::Node> mark = engine::Node::create();
+    engine::RefPtr<engine::Node> turns = engine::Node::create();
+    scene->addChild(mark);
+    scene->addChild(turns);
+    charge->setIconNode(mark);
+    charge->setTurnsLabel(turns);
     EXPECT_EQ(hit(charger), 500);
+    EXPECT_TRUE(chargerView.ended.empty());
+    EXPECT_NE(mark->getParent(), nullptr);
     EXPECT_EQ(hit(charger), 500);
     EXPECT_EQ(charger->getSkillEffects()->count(), 0u);
+    EXPECT_EQ(chargerView.ended, std::vector<ZySkillEffect*>{charge.get()});
+    EXPECT_EQ(mark->getParent(), nullptr);
+    EXPECT_EQ(turns->getParent(), nullptr);
     EXPECT_EQ(hit(charger), 100);
+    charger->setObserver(nullptr);
 
     // Rage at 30 % of HP: an enemy at 30 % rages, at 31 % it does not (and draws nothing).
     Json::Value rage(Json::arrayValue);
