@@ -274,6 +274,8 @@ void ZyAtkForceControllerSide::makeRandomAutoAttack() {
     const std::vector<int> chains = ZySkillViews::drawAutoChains();
     if (board) board->setComboCount(static_cast<int>(chains.size()));
     if (!team) return;
+    // The drawn chains are cleared chains: the turn's end ticks the cool-downs as after a move.
+    m_controller->setChainCleared(!chains.empty());
     // The enemies' waits and effect turns are recorded as for a move of the player's.
     if (m_observer) m_observer->AtkForceController_beginClear();
     engine::Node* panel = m_controller->getChildByTag(kAutoPanelTag);

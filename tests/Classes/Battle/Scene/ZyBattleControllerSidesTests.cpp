@@ -333,6 +333,27 @@ TEST_F(ControllerSidesTest, AnAutoTurnWithoutItsPicturesOrPanelStillAttacks) {
     EXPECT_GT(count(seen.events, "attack"), 0);
 }
 
+TEST_F(ControllerSidesTest, AnAutoTurnTicksTheCoolDownsAsAMoveDoes) {
+    Card c;
+    Json::Value card = cardJson(c);
+    card["skill"] = strikeSkill(Json::Value());
+    place(0, card);
+    start();
+    ZySkill* skill =
+        side->getController()->getAttackForceModel()->getAttackPetModel(0)->getAttackSkill(0);
+    ASSERT_NE(skill, nullptr);
+    const int before = skill->getCurDownTime();
+    ASSERT_GT(before, 0);
+    srand48(5);
+    // Twice: the first auto turn of a battle and one after it.
+    for (int turn = 1; turn <= 2; ++turn) {
+        side->startRandomAutoAttack(true);
+        ASSERT_TRUE(rig.stepUntil([&] { return count(seen.events, "finish") == turn; }, 600));
+        EXPECT_EQ(skill->getCurDownTime(), before - turn) << turn;
+        side->getController()->setTurnInProgress(false);
+    }
+}
+
 namespace {
 
 class HealEffect : public FakeEffect {
