@@ -847,7 +847,16 @@ void ZyBattleScene::turnIntoGray(bool on) {
 void ZyBattleScene::removeGreyCopy(engine::Node* copy) { copy->removeFromParent(); }
 
 void ZyBattleScene::popRetryDialog(engine::Object* sender) {
-    if (auto* node = dynamic_cast<engine::Node*>(sender)) node->removeFromParent();
+    // A dialog's button comes as the sender: the whole pop-up it stands in goes, or it would stay
+    // under the new offer and outlive the revive.
+    if (auto* node = dynamic_cast<engine::Node*>(sender)) {
+        engine::Node* child = node;
+        while (child && child->getParent() != this) child = child->getParent();
+        if (child)
+            child->removeFromParent();
+        else if (node != this)
+            node->removeFromParent();
+    }
     popRetryDialog();
 }
 

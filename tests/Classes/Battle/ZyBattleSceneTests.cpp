@@ -243,6 +243,27 @@ struct BattleSceneTest : ::testing::Test {
     ZyPetModel* enemy(unsigned i) {
         return sides.dungeon->model->getCurrentLevelEnemyTeam()->objectAtIndexAs<ZyPetModel>(i);
     }
+    static int popupCount(ZyBattleScene* scene) {
+        int count = 0;
+        engine::Array* children = scene->getChildren();
+        for (unsigned i = 0; children && i < children->count(); ++i)
+            if (children->objectAtIndexAs<engine::Node>(i)->getTag() == ZyBattleScene::kPopupTag)
+                ++count;
+        return count;
+    }
+    // The dialog's button of the given place among its buttons: what its click hands on as the
+    // sender.
+    static ZyButton* dialogButton(ZyBattleMenuLayer* dialog, unsigned place) {
+        std::vector<ZyButton*> buttons;
+        engine::Array* items = dialog ? dialog->getInnerLayer()->getChildren() : nullptr;
+        for (unsigned i = 0; items && i < items->count(); ++i) {
+            engine::Array* row = items->objectAtIndexAs<engine::Node>(i)->getChildren();
+            for (unsigned j = 0; row && j < row->count(); ++j)
+                if (auto* button = dynamic_cast<ZyButton*>(row->objectAtIndex(j)))
+                    buttons.push_back(button);
+        }
+        return place < buttons.size() ? buttons[place] : nullptr;
+    }
     ZyBattleMenuLayer* popup(ZyBattleScene* scene) {
         return dynamic_cast<ZyBattleMenuLayer*>(scene->getChildByTag(ZyBattleScene::kPopupTag));
     }
@@ -521,6 +542,22 @@ TEST_F(BattleSceneTest, DefeatGreysTheScreenAndTheReviveFollowsTheStones) {
     EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGreyCopyTag), nullptr);
     EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kColourCopyTag), nullptr);
     EXPECT_EQ(t.calls.back(), "reset");
+}
+
+// Giving up and coming back to the offer by the dialogs' own buttons, which hand themselves on:
+// one dialog stands at a time, and the revive leaves none over the battle.
+TEST_F(BattleSceneTest, GivingUpAndComingBackKeepsOneDialog) {
+    ZyBattleScene* scene = show();
+    scene->AtkForceController_atkForceDied();
+    rig.advance(0.6);
+    scene->showBattleCostAndReward(dialogButton(popup(scene), 1));  // give up
+    EXPECT_EQ(popupCount(scene), 1);
+    scene->popRetryDialog(dialogButton(popup(scene), 1));  // back to the revive offer
+    EXPECT_EQ(popupCount(scene), 1);
+    player->setRoleMStone(g_zyStoneNumToRevive);
+    scene->rebornToBattle(dialogButton(popup(scene), 0));  // revive
+    EXPECT_EQ(popupCount(scene), 0);
+    EXPECT_EQ(sentActions(), "user.buyBack;");
 }
 
 TEST_F(BattleSceneTest, APurchaseInTheShopCarriesTheReviveOn) {
