@@ -177,6 +177,7 @@ void ZyAtkForceController::restoreFromSnapshot() {
         if (!effect->initWithData(config)) continue;
         effect->setEffectTime(record[1].asInt());
         m_effects->addSkillEffect(effect);
+        m_restoredEffects.push_back(effect);
     }
 }
 

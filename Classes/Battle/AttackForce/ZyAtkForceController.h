@@ -89,6 +89,13 @@ public:
     // turn's drawn chains count as cleared.
     bool isChainCleared() const { return m_chainCleared; }
     void setChainCleared(bool cleared) { m_chainCleared = cleared; }
+    // The lasting effects brought back from the snapshot at set-up, in the team effects already;
+    // the skill side gives them their icons and their hold on the recovery. Taken once.
+    std::vector<engine::RefPtr<ZySkillEffect>> takeRestoredEffects() {
+        std::vector<engine::RefPtr<ZySkillEffect>> taken;
+        taken.swap(m_restoredEffects);
+        return taken;
+    }
     bool isTurnInProgress() const { return m_turnInProgress; }
     void setTurnInProgress(bool busy) { m_turnInProgress = busy; }
     bool getRuinDefendisContinue() const { return m_ruinContinues; }
@@ -175,6 +182,7 @@ private:
     ZyAttackForceBar* m_bar = nullptr;
     engine::RefPtr<ZyPetModel> m_attackingEnemy;
     engine::RefPtr<ZySkillEffect> m_revive;
+    std::vector<engine::RefPtr<ZySkillEffect>> m_restoredEffects;
     bool m_chainCleared = false;
     bool m_readyWhileDead = false;
     bool m_turnInProgress = false;

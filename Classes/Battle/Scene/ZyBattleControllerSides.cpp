@@ -126,6 +126,10 @@ ZyAtkForceControllerSide* ZyAtkForceControllerSide::create(ZyAtkForceControllerO
     if (side->m_controller) {
         side->m_controller->setObserver(observer);
         side->m_controller->setSkillReleaser(side);
+        // Effects resumed from the snapshot stand as when they were cast.
+        for (const engine::RefPtr<ZySkillEffect>& effect :
+             side->m_controller->takeRestoredEffects())
+            side->showLastSkillEffect(effect);
     }
     return engine::finishCreate(side, side->m_controller != nullptr);
 }
@@ -569,6 +573,13 @@ void ZyAtkForceControllerSide::addLastSkillEffect(ZySkillEffect* effect, bool re
     ZySkillEffects* effects = m_controller->getSkillEffects();
     if (!effect || !effects) return;
     effects->addSkillEffect(effect);
+    showLastSkillEffect(effect);
+    if (record) ZyDungeonFullDataHelper::sharedInstance()->recordPlayerBuffEffectTime(effects);
+}
+
+void ZyAtkForceControllerSide::showLastSkillEffect(ZySkillEffect* effect) {
+    ZySkillEffects* effects = m_controller->getSkillEffects();
+    if (!effect || !effects) return;
     ZyAttackForceModel* team = m_controller->getAttackForceModel();
     if (team && effect->getSkillEffectType() == ZyBattleRules::kAddRecoveryType)
         team->setRecovery(
@@ -586,7 +597,6 @@ void ZyAtkForceControllerSide::addLastSkillEffect(ZySkillEffect* effect, bool re
         effect->setTurnsLabel(label);
         ZySkillViews::layoutIcons(effects->getEffects());
     }
-    if (record) ZyDungeonFullDataHelper::sharedInstance()->recordPlayerBuffEffectTime(effects);
 }
 
 void ZyAtkForceControllerSide::lockStoneMove(const std::vector<ZySearchLine>& lines) {

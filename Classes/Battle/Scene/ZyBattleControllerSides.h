@@ -113,6 +113,9 @@ public:
     void skillReleaseEffectCallback(engine::Object* effect);
     void castToSelfSkill(ZySkillEffect* effect);
     void addLastSkillEffect(ZySkillEffect* effect, bool record);
+    // A lasting effect among the team effects gets its icon and label, and an added-recovery
+    // one raises the team's recovery.
+    void showLastSkillEffect(ZySkillEffect* effect);
     // The skill chosen by the last tap: 0 the unit's own, 1 and 2 its equipment's.
     static int sm_skillIndex;
 

@@ -16,6 +16,7 @@
 #include "Battle/Scene/ZyBattleControllerSides.h"
 #include "Battle/Scene/ZySkillViews.h"
 #include "Battle/Skill/ZySkill.h"
+#include "Battle/Skill/ZySkillEffectFactory.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
@@ -411,6 +412,50 @@ TEST_F(ControllerSidesTest, SelfCastsShowOnTheHPBarAndLastingIconsKeepTheirHeigh
     EXPECT_EQ(skilliconHeight, kSkillIconTop - kSkillIconStep);
     side->skilllastEffectCalculate();
     EXPECT_EQ(skilliconHeight, kSkillIconTop);
+}
+
+TEST_F(ControllerSidesTest, AResumedLastingEffectKeepsItsIconAndItsHoldOnTheRecovery) {
+    Card c;
+    c.recovery = 100;
+    place(0, cardJson(c));
+    snapshottest::makeResumable();
+    // An added-recovery effect of x2 with two turns left when the battle was left.
+    const int kAddRecoveryStatusId = 136;
+    engine::RefPtr<ZySkillEffect> saved =
+        ZySkillEffectFactory::sharedInstance()->createSkillEffect(kAddRecoveryStatusId);
+    ASSERT_NE(saved, nullptr);
+    saved->setFactoryTypeId(kAddRecoveryStatusId);
+    Json::Value config;
+    config["skill_value"] = 2;
+    config["skill_affect_time"] = 3;
+    ASSERT_TRUE(saved->initWithData(config));
+    saved->setEffectTime(2);
+    engine::RefPtr<ZySkillEffects> kept = ZySkillEffects::create();
+    kept->addSkillEffect(saved);
+    ZyDungeonFullDataHelper::sharedInstance()->recordPlayerBuffEffectTime(kept);
+    ZyDataManager::sharedInstance()->setResuming(true);
+
+    start();
+    ZyAtkForceController* controller = side->getController();
+    ZyAttackForceModel* team = controller->getAttackForceModel();
+    ZySkillEffect* restored = nullptr;
+    for (unsigned i = 0; i < controller->getSkillEffects()->count(); ++i)
+        if (controller->getSkillEffects()->effectAtIndex(i)->getSkillEffectType() == 18)
+            restored = controller->getSkillEffects()->effectAtIndex(i);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->getEffectTime(), 2);
+    EXPECT_EQ(team->getRecovery(), 200);
+    ASSERT_NE(restored->getIconNode(), nullptr);
+    EXPECT_EQ(restored->getIconNode()->getParent(), controller);
+    EXPECT_EQ(skilliconHeight, kSkillIconTop - kSkillIconStep);
+
+    // The first turn start after the resume counts nothing; the effect ends two turns later and
+    // gives the recovery and its place back.
+    for (int turn = 0; turn < 3; ++turn) side->skilllastEffectCalculate();
+    EXPECT_EQ(team->getRecovery(), 100);
+    EXPECT_EQ(skilliconHeight, kSkillIconTop);
+    ZyDataManager::sharedInstance()->setResuming(false);
+    ZyDungeonFullDataHelper::sharedInstance()->setInBattle(false);
 }
 
 TEST_F(ControllerSidesTest, EquipmentSkillsAreCastFromTheEquipmentFace) {
