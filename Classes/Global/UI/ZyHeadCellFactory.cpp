@@ -6,6 +6,7 @@
 #include "Global/UI/ZyLabel.h"
 #include "Global/Utils/SafeFormat.h"
 #include "Global/Utils/ZyAssert.h"
+#include "Global/Utils/ZyNumbers.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/sprites/SpriteFrame.h"
@@ -61,13 +62,15 @@ void ZyHeadCellBlinkBg::onEnter() {
                                   engine::Delay::create(2.5f)})));
 }
 
+// Values come from pet records of the server: out of their ranges the packed tag saturates
+// instead of overflowing (the cell then only rebuilds more often).
 int ZyHeadCellFactory::packTag(int looks, int mainElement, int subElement, int added) {
-    int tag = 0;
-    if (ZY_ASSERT(looks >= -10)) tag += (looks + 10) * 10000;
-    if (ZY_ASSERT(mainElement >= -3)) tag += (mainElement + 3) * 1000;
-    if (ZY_ASSERT(subElement >= -3)) tag += (subElement + 3) * 100;
+    int64_t tag = 0;
+    if (ZY_ASSERT(looks >= -10)) tag += (static_cast<int64_t>(looks) + 10) * 10000;
+    if (ZY_ASSERT(mainElement >= -3)) tag += (static_cast<int64_t>(mainElement) + 3) * 1000;
+    if (ZY_ASSERT(subElement >= -3)) tag += (static_cast<int64_t>(subElement) + 3) * 100;
     if (ZY_ASSERT(added >= 0 && added <= 297)) tag += added;
-    return tag;
+    return ZyClampToInt(tag);
 }
 
 ZySprite* ZyHeadCellFactory::createSprite(int looks, int mainElement, int subElement, int added) {
@@ -142,7 +145,7 @@ void ZyHeadCellFactory::fixLooks(ZySprite* cell, int looks, int& tag) {
             cell->addChild(backdrop, -10, kBackdropTag);
         }
     }
-    tag = (looks + 10) * 10000 + tag % 10000;
+    tag = ZyClampToInt((static_cast<int64_t>(looks) + 10) * 10000 + tag % 10000);
 }
 
 void ZyHeadCellFactory::fixElements(ZySprite* cell, int mainElement, int subElement, int& tag) {
@@ -155,11 +158,13 @@ void ZyHeadCellFactory::fixElements(ZySprite* cell, int mainElement, int subElem
             else if (mainElement >= 0 && mainElement <= 4)
                 sm_fixProp = false;  // the set has no element icons: stop asking for them
         }
-        tag = tag / 10000 * 10000 + (mainElement + 3) * 1000 + tag % 1000;
+        tag = ZyClampToInt(static_cast<int64_t>(tag) / 10000 * 10000 +
+                           (static_cast<int64_t>(mainElement) + 3) * 1000 + tag % 1000);
     }
     if (tagSubElement(tag) != subElement) {
         removeTag(cell, kSubElementTag);
-        tag = tag / 1000 * 1000 + (subElement + 3) * 100 + tag % 100;
+        tag = ZyClampToInt(static_cast<int64_t>(tag) / 1000 * 1000 +
+                           (static_cast<int64_t>(subElement) + 3) * 100 + tag % 100);
         if (subElement != -1) {
             if (engine::SpriteFrame* frame =
                     quietFrame(ZySafeFormat("subprop%.3d.png", subElement)))
@@ -171,7 +176,7 @@ void ZyHeadCellFactory::fixElements(ZySprite* cell, int mainElement, int subElem
 void ZyHeadCellFactory::fixAdded(ZySprite* cell, int added, int& tag) {
     if (tagAdded(tag) == added) return;
     removeTag(cell, kAddedTag);
-    tag = tag / 100 * 100 + added;
+    tag = ZyClampToInt(static_cast<int64_t>(tag) / 100 * 100 + added);
     if (added == 0) return;
     if (ZyLabel* label = ZyLabel::create(ZySafeFormat("+%d", added), "JLinXin.ttf", 28)) {
         label->setAnchorPoint(engine::Point(1, 1));

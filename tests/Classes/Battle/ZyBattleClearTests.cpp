@@ -546,3 +546,31 @@ TEST_F(BattleClearTest, FromTheAnswerToTheActivityList) {
         alert = alert || dynamic_cast<ZyBattleMenuLayer*>(children->objectAtIndex(i)) != nullptr;
     EXPECT_TRUE(alert);
 }
+
+// Answers out of every range (levels, counts, shares, a chapter nobody knows, records that are
+// not objects, a dropped pet of absurd looks) still count up, draw their tiles and lead out.
+TEST_F(BattleClearTest, AHostileAnswerStillLeadsOut) {
+    const char* const answers[] = {
+        R"({"user_role_info": {"role_level": 2000000000, "role_experience": -2000000000,
+            "level_has_experience": 2000000000, "level_experience": -1, "role_coin": 2147483647,
+            "role_friend_max": -5, "max_power_num": 2147483647, "chapter_id": 123456,
+            "isDungeonFirstPass": 1, "map_clear_reward": 1}})",
+        R"({"user_role_info": "x", "new_pet_list": "y"})",
+        R"({"user_role_info": {"role_level": -7}, "new_pet_list": [1, 2, [3]],
+            "new_pet_levels": 3})",
+        R"({"user_role_info": {"role_level": 40}, "new_pet_list": [{"pet_conf_id": -3,
+            "pet_looks": 2147483647, "pet_start_lev": -9, "pet_hp_plus": 2147483647}]})",
+    };
+    for (const char* text : answers) {
+        ZyBattleSuccessData* answer = ZyBattleSuccessData::create();
+        answer->loadData(testjson::parse(text));
+        ZyBattleClear* screen = ZyBattleClear::create(answer);
+        ASSERT_NE(screen, nullptr);
+        SceneManager::sharedInstance()->replaceLayer(screen);
+        rig.advance(5);
+        ASSERT_NE(screen->getOkButton(), nullptr);
+        rig.tapCenterOf(screen->getOkButton()->getCurrentImage());
+        rig.stepFrames(3);
+        EXPECT_NE(root(), screen) << text;
+    }
+}

@@ -2,6 +2,8 @@
 // element-icon switch.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "../../UiFixture.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyHeadCellFactory.h"
@@ -122,4 +124,23 @@ TEST(ZyHeadCellFactory, AddedLevelsOfAHundredAndMoreRebuildEachTime) {
     ZyHeadCellFactory::fixSprite(cell, 12, 1, 0, 150);
     EXPECT_NE(cell->getChildByTag(ZyHeadCellFactory::kAddedTag), label);  // rebuilt, as accepted
     EXPECT_EQ(r.rig.textOf(cell->getChildByTag(ZyHeadCellFactory::kAddedTag)), "+150");
+}
+
+// Records of the server out of every range (a result screen's dropped pet, say) draw a cell whose
+// tag saturates instead of overflowing, and a sane record afterwards draws as usual.
+TEST(ZyHeadCellFactory, OutOfRangeRecordsSaturateTheTag) {
+    CellRig r;
+    const int big = INT_MAX, small = INT_MIN;
+    struct Case {
+        int looks, main, sub, added;
+    };
+    for (const Case& c : {Case{big, 1, 0, 5}, Case{small, 1, 0, 5}, Case{12, big, big, big},
+                          Case{12, small, small, small}, Case{big, big, big, big}}) {
+        ZySprite* cell = ZyHeadCellFactory::createSprite(c.looks, c.main, c.sub, c.added);
+        ZyHeadCellFactory::fixSprite(cell, c.looks, c.main, c.sub, c.added);
+        ZyHeadCellFactory::fixSprite(cell, 12, 1, 0, 5);
+        EXPECT_EQ(cell->getTag(), 224305) << c.looks << " " << c.main << " " << c.added;
+        EXPECT_EQ(r.rig.textOf(cell->getChildByTag(ZyHeadCellFactory::kAddedTag)), "+5");
+    }
+    EXPECT_GE(ZyHeadCellFactory::packTag(big, big, big, 0), 0);
 }
