@@ -137,13 +137,17 @@ void ZyDungeonController::finishCheckActionCallback() {
 
 int ZyDungeonController::checkGoNextLevel() {
     if (!m_model) return ZyDungeonModel::kFightGoesOn;
+    // A second check of a won dungeon (a resumed turn, a skill, a move) must not win it again.
+    if (m_complete) return ZyDungeonModel::kDungeonComplete;
     ZyFloorCheck check = m_model->checkGoNextLevel();
     if (check.result == ZyDungeonModel::kNextLevel) {
+        m_floorChanging = true;
         runAction(engine::Sequence::create(
             {engine::Delay::create(check.delay),
              engine::CallFunction::create(this, static_cast<engine::VoidSelector>(
                                                     &ZyDungeonController::goNextLevelCallback))}));
     } else if (check.result == ZyDungeonModel::kDungeonComplete) {
+        m_complete = true;
         runAction(engine::Sequence::create(
             {engine::Delay::create(check.delay),
              engine::CallFunction::create(this,
@@ -154,6 +158,7 @@ int ZyDungeonController::checkGoNextLevel() {
 }
 
 void ZyDungeonController::goNextLevelCallback() {
+    m_floorChanging = false;
     if (m_model->isLastLevel())
         ZySoundManager::sharedInstance()->playBackgroundMusic(kBossMusic, true);
     getDungeonView()->runNextEnemyTeamAnimation();
@@ -163,4 +168,9 @@ void ZyDungeonController::dungeonCompleteCallback() {
     if (m_observer) m_observer->DungeonController_dungeonComplete();
 }
 
-void ZyDungeonController::showNextLevelTeam() { getDungeonView()->runNextEnemyTeamAnimation(); }
+void ZyDungeonController::showNextLevelTeam() {
+    // A resumed floor that had already fallen changes by itself: showing it too would bring the
+    // next floor twice and start two player turns.
+    if (m_floorChanging) return;
+    getDungeonView()->runNextEnemyTeamAnimation();
+}

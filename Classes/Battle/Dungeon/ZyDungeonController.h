@@ -60,8 +60,9 @@ public:
     // The enemies' turn: ticks, waits, behaviours and strikes 0.2 s apart, then the end check.
     void finishAttackAction(bool countdown);
     // 2 while enemies remain; 0 or 1 start the floor change or the victory after 1 s (2 s with
-    // drops).
+    // drops). The victory is started once; later checks only answer 1.
     int checkGoNextLevel();
+    // The floor's arrival; nothing while a floor change already under way will show it.
     void showNextLevelTeam();
 
     void setColor(const engine::Color3& color) override { getDungeonView()->setColor(color); }
@@ -87,5 +88,7 @@ private:
     engine::RefPtr<ZyDungeonModel> m_model;
     engine::RefPtr<ZyDungeonView> m_view;
     bool m_boardRefresh = false;
+    bool m_floorChanging = false;
+    bool m_complete = false;
     engine::Color3 m_white{255, 255, 255};
 };

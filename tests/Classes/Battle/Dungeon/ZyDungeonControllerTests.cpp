@@ -12,6 +12,7 @@
 #include "Battle/AttackForce/ZyBlinkNumberLabel.h"
 #include "Battle/Dungeon/ZyDungeonController.h"
 #include "Battle/Dungeon/ZyEnemyBloodBar.h"
+#include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
@@ -217,6 +218,38 @@ TEST_F(ZyDungeonControllerTest, ASingleFloorNeverPlaysTheBossMusic) {
     ASSERT_EQ(seen.events.size(), 1u);
     EXPECT_EQ(seen.events[0].substr(0, 8), "complete");
     EXPECT_TRUE(music().empty());
+}
+
+// A floor change or the victory is started once, whoever asks again while it is under way: a
+// battle resumed just after its floor fell changes the floor by itself while the screen calls
+// for the first floor, and a won dungeon checked again reports no second victory.
+TEST_F(ZyDungeonControllerTest, AFloorChangeOrTheVictoryStartsOnce) {
+    addFloor({enemy(100, 3)});
+    addFloor({enemy(100, 3)});
+    ZyDungeonFullDataHelper::sharedInstance()->recordCurrentLevel(0);
+    snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordEnemyHP, snapshottest::ints({0}));
+    ZyDataManager::sharedInstance()->setResuming(true);
+    controller = ZyDungeonController::create(0);
+    controller->setObserver(&seen);
+    scene->addChild(controller->getView());
+    controller->onEnter();
+    ZyDataManager::sharedInstance()->setResuming(false);
+    controller->showNextLevelTeam();  // the screen's first floor
+    rig.advance(5);
+    std::string events;
+    for (const std::string& e : seen.events) events += e.substr(0, e.find(' ')) + ";";
+    EXPECT_EQ(events, "ready;appear;");
+    EXPECT_EQ(controller->getModel()->getCurrentLevelIndex(), 1);
+
+    seen.events.clear();
+    unit(0)->restoreHP(0);
+    unit(0)->die();
+    EXPECT_EQ(controller->checkGoNextLevel(), 1);  // the dungeon is won
+    EXPECT_EQ(controller->checkGoNextLevel(), 1);  // the dungeon is won
+    controller->finishAttackAction(true);
+    rig.advance(3);
+    ASSERT_EQ(seen.events.size(), 1u);
+    EXPECT_EQ(seen.events[0].substr(0, 8), "complete");
 }
 
 TEST_F(ZyDungeonControllerTest, TargetsComeWithTheirNodesCentres) {
