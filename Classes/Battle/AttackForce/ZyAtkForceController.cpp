@@ -167,6 +167,8 @@ void ZyAtkForceController::restoreFromSnapshot() {
         if (!record.isArray() || record.size() < 2 || !record[0].isInt() || !record[1].isInt())
             continue;
         int id = record[0].asInt();
+        // Only effects with turns left are written; any other would never run out.
+        if (record[1].asInt() < 1) continue;
         const Json::Value& config =
             configs.isObject() ? configs[std::to_string(id)] : Json::Value::nullSingleton();
         if (config.isNull()) continue;
@@ -312,6 +314,9 @@ void ZyAtkForceController::StoneBoardController_clearOneChain(
     const std::vector<engine::Point>& centres, int plus, int type, float) {
     m_chainCleared = true;
     int count = static_cast<int>(centres.size());
+    // A kind of stone without an element feeds nobody: as element -1 it would match every unit
+    // without a sub element.
+    if (type != 0 && convertStoneTypeToPetProp(type) < 0) return;
     if (count > 0) {
         if (type == 0) {
             addEnergyEffect(centres[0], engine::Point(ZyGetCenterX(), m_bloodBar->getPositionY()),

@@ -662,6 +662,23 @@ TEST_F(ZyAtkForceControllerTest, EnergyFliesStraightToTheMatchingCellsOrTheBarAn
     rig.advance(0.3);
     controller->StoneBoardController_clearOneChain(std::vector<engine::Point>(3, from), 0, 4, 0);
     EXPECT_TRUE(flyers().empty());
+    // Neither does a kind of stone without an element, and it feeds no unit without a sub
+    // element; it still is a cleared chain.
+    auto damages = [&] {
+        std::vector<int> all;
+        for (int slot = 0; slot < 3; ++slot) {
+            ZyDamageStruct* damage = team()->getAttackPetModel(slot)->getDamage();
+            all.push_back(damage->getMainDamage());
+            all.push_back(damage->getSubDamage());
+        }
+        return all;
+    };
+    const std::vector<int> before = damages();
+    controller->StoneBoardController_beginClear();
+    controller->StoneBoardController_clearOneChain(std::vector<engine::Point>(3, from), 0, 6, 0);
+    EXPECT_TRUE(flyers().empty());
+    EXPECT_EQ(damages(), before);
+    EXPECT_TRUE(controller->isChainCleared());
 
     // With particles: the stone's system, gone when it lands; a missing file flies an empty
     // node that goes just the same.
