@@ -433,16 +433,24 @@ TEST_F(ControllerSidesTest, AResumedLastingEffectKeepsItsIconAndItsHoldOnTheReco
     engine::RefPtr<ZySkillEffects> kept = ZySkillEffects::create();
     kept->addSkillEffect(saved);
     ZyDungeonFullDataHelper::sharedInstance()->recordPlayerBuffEffectTime(kept);
+    // A damaged file's records with no turns left are dropped: they would never run out.
+    snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordPlayerBuff,
+                              snapshottest::ints({kAddRecoveryStatusId, 2, kAddRecoveryStatusId, 0,
+                                                  kAddRecoveryStatusId, -3}));
     ZyDataManager::sharedInstance()->setResuming(true);
 
     start();
     ZyAtkForceController* controller = side->getController();
     ZyAttackForceModel* team = controller->getAttackForceModel();
     ZySkillEffect* restored = nullptr;
+    int restoredCount = 0;
     for (unsigned i = 0; i < controller->getSkillEffects()->count(); ++i)
-        if (controller->getSkillEffects()->effectAtIndex(i)->getSkillEffectType() == 18)
+        if (controller->getSkillEffects()->effectAtIndex(i)->getSkillEffectType() == 18) {
             restored = controller->getSkillEffects()->effectAtIndex(i);
+            ++restoredCount;
+        }
     ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restoredCount, 1);
     EXPECT_EQ(restored->getEffectTime(), 2);
     EXPECT_EQ(team->getRecovery(), 200);
     ASSERT_NE(restored->getIconNode(), nullptr);
