@@ -48,6 +48,8 @@ void ZyBattleCountInfo::setCurrentBattle(int floor) {
 
 void ZyBattleCountInfo::showBattleInfo() {
     m_label->setString(ZySafeFormat("%d/%d", m_floor, m_count));
+    // Each floor's fight begins after its own slide: auto battle waits for it on every floor.
+    m_begun = false;
     stopAllActions();
     runAction(engine::Sequence::create(
         {engine::Parallel::create({engine::FadeIn::create(kSlideTime),

@@ -324,8 +324,10 @@ TEST_F(ZyDungeonControllerTest, TheFloorCounterSlidesThroughAndTheLastFloorShows
     view->runNextEnemyTeamAnimation();
     EXPECT_TRUE(counter->isBossShown());
     EXPECT_FALSE(counter->getLabel()->isVisible());
+    EXPECT_FALSE(counter->getIsbeginFight()) << "each floor's fight begins after its own slide";
     rig.advance(2.0);
     EXPECT_NEAR(counter->getPosition().x, rest.x, 1.0);
+    EXPECT_TRUE(counter->getIsbeginFight());
 }
 
 TEST_F(ZyDungeonControllerTest, TapsLockAndUnlockAndADeathClearsTheLock) {
