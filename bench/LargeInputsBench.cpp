@@ -11,6 +11,7 @@
 
 #include "Global/Data/ZyActivityData.h"
 #include "Global/Data/ZyRewardData.h"
+#include "Story/ZyAdvActionWnd.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Values.h"
 #include "engine/layout/LayoutReader.h"
@@ -129,6 +130,15 @@ void DictionaryRemoveEveryKey(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(DictionaryRemoveEveryKey)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A talk text of `count` markups between words, as a story script may carry in one message.
+void TalkTextMarkup(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < state.range(0); ++i) text += i % 2 ? "ab[rolename]" : "cd[word/x]";
+    for (auto _ : state) benchmark::DoNotOptimize(ZyAdvTalkWnd::ShowMarkup(text, "Ann"));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(TalkTextMarkup)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Prints, for each benchmark, the cost per unit of size at the larger size over that at the
 // smaller: about 1 for a linear path, about the size ratio (10) for a quadratic one.

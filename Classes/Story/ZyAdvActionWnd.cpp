@@ -369,30 +369,32 @@ void ZyAdvTalkWnd::Set(const XMLEffect& step) {
 }
 
 std::string ZyAdvTalkWnd::ShowMarkup(const std::string& text, const std::string& nickname) {
-    std::string out = text;
-    std::size_t from = 0;
+    // Built as it goes: a shown text is never scanned again, and a text of many markups costs
+    // its length rather than its length squared.
+    std::string out;
+    std::size_t at = 0;
     for (;;) {
-        std::size_t open = out.find('[', from);
+        std::size_t open = text.find('[', at);
         if (open == std::string::npos) break;
-        std::size_t close = out.find(']', open + 1);
+        std::size_t close = text.find(']', open + 1);
         if (close == std::string::npos) break;
-        const std::string inner = out.substr(open + 1, close - open - 1);
-        std::string shown;
+        out.append(text, at, open - at);
+        const std::string inner = text.substr(open + 1, close - open - 1);
         std::size_t color = inner.find("color=");
         if (color != std::string::npos) {
             // The colour value runs from its "0x" to the first space; a markup without either
             // shows nothing.
             std::size_t hex = inner.find("0x", color);
             std::size_t space = inner.find(' ', hex == std::string::npos ? color : hex);
-            if (space != std::string::npos) shown = inner.substr(space + 1);
+            if (space != std::string::npos) out.append(inner, space + 1, std::string::npos);
         } else if (inner.find("rolename") != std::string::npos) {
-            shown = nickname;
+            out += nickname;
         } else {
-            shown = inner.substr(0, inner.find('/'));
+            out.append(inner, 0, inner.find('/'));
         }
-        out.replace(open, close - open + 1, shown);
-        from = open + shown.size();
+        at = close + 1;
     }
+    out.append(text, at, std::string::npos);
     return out;
 }
 
