@@ -348,12 +348,27 @@ Json::Value DevServer::answer(const std::string& action, const Json::Value& requ
             reply["nickname"] = request["nickname"];
             return ok(reply);
         }
-        // The stamina report: the server keeps its own figures instead of the client's.
+        // The stamina report: the server keeps its own figures instead of the client's, a
+        // point back each ten minutes since its date, so the date it answers is never one the
+        // client would report again at once.
         if (action == "user.revertPower") {
             const Json::Value& role = account["player"]["user_role_info"];
+            const int64_t period = 600;
+            const int64_t max = role["max_power_num"].asInt();
+            int64_t power = role["role_power"].asInt();
+            int64_t date = role["role_power_date"].asInt64();
+            const int64_t periods = now() > date ? (now() - date) / period : 0;
+            const Json::Value& byTime = request["recover_by_time"];
+            if (byTime.isIntegral() && byTime.asLargestInt() == 0)  // a refill with stones
+                power = max;
+            else if (periods >= max - power)
+                power = max;
+            else
+                power += periods;
+            date = power >= max ? now() : date + periods * period;
             Json::Value reply;
-            reply["role_power"] = role["role_power"];
-            reply["role_power_date"] = role["role_power_date"];
+            reply["role_power"] = static_cast<Json::Int64>(power);
+            reply["role_power_date"] = static_cast<Json::Int64>(date);
             return ok(reply);
         }
         if (action == "user.verifyCoreGamer") {

@@ -102,7 +102,12 @@ private:
     std::set<std::string> m_registered;
     int m_nextToken = 1;
     // Running fights by id, with the uid that made each; each role's magic stones once spent.
-    std::map<unsigned, std::string> m_fights;
+    struct Fight {
+        std::string uid;
+        int map = 0;
+        int position = 0;
+    };
+    std::map<unsigned, Fight> m_fights;
     unsigned m_nextFight = 7001;
     std::map<std::string, int> m_mstones;
     // What each account did with its friends, mails, payments and rewards during the run.

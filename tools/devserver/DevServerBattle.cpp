@@ -21,6 +21,17 @@ std::string textOf(const Json::Value& value, const char* key) {
     return std::string();
 }
 
+int intOf(const Json::Value& value, const char* key) {
+    return static_cast<int>(std::strtol(textOf(value, key).c_str(), nullptr, 10));
+}
+
+// The chapter of the map in the world's map list; 0 when the map is not listed.
+int chapterOf(const Json::Value& mapList, int map) {
+    for (const Json::Value& entry : mapList["map_info"])
+        if (entry.isObject() && intOf(entry, "map_id") == map) return intOf(entry, "chapter_id");
+    return 0;
+}
+
 unsigned fightIdOf(const Json::Value& request) {
     const Json::Value& id = request["fight_id"];
     if (id.isUInt()) return id.asUInt();
@@ -48,13 +59,13 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
         body["help_list"] = battle["help_list"];
     } else if (action == "dungeon.createDungeon") {
         const unsigned fight = m_nextFight++;
-        m_fights[fight] = uid;
+        m_fights[fight] = Fight{uid, intOf(request, "map_id"), intOf(request, "position_id")};
         body["dungeon_info"] = battle["dungeon"];
         body["dungeon_info"]["fight_id"] = fight;
         body["dungeon_info"]["role_power"] = role["role_power"];
     } else if (action == "dungeon.createDungeonReward") {
         auto it = m_fights.find(fightIdOf(request));
-        if (it == m_fights.end() || it->second != uid) {
+        if (it == m_fights.end() || it->second.uid != uid) {
             // The battle is gone: said with a true result, as the game expects it.
             reply = ok(Json::Value(Json::objectValue));
             reply["error_code"] = kBattleGone;
@@ -72,12 +83,13 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
         body["rewards"] = rewards;
     } else if (action == "dungeon.dungeonSuccess") {
         auto it = m_fights.find(fightIdOf(request));
-        if (it == m_fights.end() || it->second != uid) {
+        if (it == m_fights.end() || it->second.uid != uid) {
             reply = ok(Json::Value(Json::objectValue));
             reply["error_code"] = kBattleOutOfDate;
             reply["msg"] = "This battle has already ended.";
             return true;
         }
+        const Fight won = it->second;
         m_fights.erase(it);
         Json::Value info;
         for (const char* key :
@@ -90,8 +102,11 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
             role["role_experience"].asInt() + battle["victory"]["experience"].asInt();
         info["role_coin"] = role["role_coin"].asInt() + battle["victory"]["coins"].asInt();
         info["role_friend_max"] = role["max_friends_num"];
-        info["this_battle_map_step"] = 1;
-        info["this_battle_position_step"] = 1;
+        // The stage fought, and its chapter, which leads the result screen back to its map list.
+        info["this_battle_map_step"] = won.map;
+        info["this_battle_position_step"] = won.position;
+        info["chapter_id"] =
+            chapterOf(static_cast<const Json::Value&>(m_world)["tables"]["map.getList"], won.map);
         info["isDungeonFirstPass"] = 0;
         body["user_role_info"] = info;
         body["new_pet_list"] = Json::Value(Json::arrayValue);

@@ -162,6 +162,25 @@ TEST(ZyLoginRoad, FromTheServerAddressToThePlayersRecord) {
     }
 }
 
+// The starter's stamina date is long past: the first tick reports the catch-up once, and the
+// server's answer (stamina full, dated now) gives the timer nothing more to report.
+TEST(ZyLoginRoad, TheServersStaminaAnswerEndsTheCatchUp) {
+    LoginRoad road;
+    ZyDataManager* data = road.data;
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
+    engine::RefPtr<engine::String> pwd = encodePwd("starter-pass", "starter");
+    ASSERT_TRUE(road.ask(ZyDataManager::kEventLogin,
+                         [&] { data->requestUserInfoData(1, "starter", pwd->getString(), 0); }));
+    ASSERT_TRUE(road.rig.stepUntil([&] { return data->getPlayerData() != nullptr; }, 2000, 10.0));
+    road.rig.stepUntil([] { return false; }, 120, 2.0);  // a stream of reports would come here
+
+    const std::vector<std::string> seen = road.server.actionsSeen();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "user.revertPower"), 1);
+    ZyPlayerData* player = data->getPlayerData();
+    EXPECT_EQ(player->getRolePower(), player->getRolePowerMax());
+    EXPECT_EQ(player->getPowerTime(), 1767603600 + 86400);
+}
+
 TEST(ZyLoginRoad, ServerFaultsReachTheErrorDialogOrTheRefusal) {
     LoginRoad road;
     ZyDataManager* data = road.data;
