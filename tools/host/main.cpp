@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -12,12 +13,15 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <typeinfo>
 
 #include "AppDelegate.h"
+#include "BattleRoad.h"
 #include "LoginRoad.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Object.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -43,13 +47,19 @@ struct Options {
     std::string server;  // "host:port": run the login road against that game server
     std::string account = "starter";
     std::string password = "starter-pass";
+    bool battle = false;  // after the login road, the battle road
 };
+
+// Road runs without --frames or --seconds end with their roads or after these virtual seconds.
+const uint64_t kLoginRoadFrames = 30 * 60;
+const uint64_t kBattleRoadFrames = 400 * 60;
 
 void usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: runedash-host [--frame WxH] [--frames N | --seconds S] [--unpaced]\n"
                  "                     [--dump-tree] [--data-dir DIR] [--server HOST:PORT]\n"
-                 "                     [--account NAME] [--password TEXT] [-h | --help]\n"
+                 "                     [--account NAME] [--password TEXT] [--battle]\n"
+                 "                     [-h | --help]\n"
                  "  --frame WxH   frame size in pixels (default 640x1136)\n"
                  "  --frames N    frames to run (default 120)\n"
                  "  --seconds S   virtual seconds to run, in whole frames\n"
@@ -62,9 +72,16 @@ void usage(std::FILE* out) {
                  "                run lasts until the road ends (at most 30 s)\n"
                  "  --account A, --password P  the account it logs in with (default: the\n"
                  "                bundled server's starter account)\n"
+                 "  --battle      after the login road, play the first stage of the world: its\n"
+                 "                helpers and dungeon, the battle by auto battle to victory, the\n"
+                 "                report and the result screen, printing each action and its\n"
+                 "                result (with --server; the run lasts until the road ends,\n"
+                 "                at most 400 s more)\n"
                  "  -h, --help    print this and exit\n"
-                 "At the end a line on standard error gives the frames run, the virtual seconds\n"
-                 "they cover and the wall time.\n");
+                 "A road that fails or stalls makes the host exit with 1. Unpaced, frames keep\n"
+                 "the real pace while an answer from the server is awaited. At the end a line\n"
+                 "on standard error gives the frames run, the virtual seconds they cover and\n"
+                 "the wall time.\n");
 }
 
 // A whole number in [min, max], all of the text; false for anything else, overflow included.
@@ -135,6 +152,8 @@ bool parse(int argc, char** argv, Options& out) {
             out.account = value;
         } else if (arg == "--password") {
             out.password = value;
+        } else if (arg == "--battle") {
+            out.battle = true;
         } else if (arg == "--unpaced") {
             out.paced = false;
         } else if (arg == "-h" || arg == "--help") {
@@ -146,6 +165,7 @@ bool parse(int argc, char** argv, Options& out) {
     if (out.framesGiven && secondsGiven)
         return refuse("--frames", nullptr, "and --seconds exclude each other");
     out.secondsGiven = secondsGiven;
+    if (out.battle && out.server.empty()) return refuse("--battle", nullptr, "needs --server");
     return true;
 }
 
@@ -198,19 +218,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Clock::getInstance()->setWallBase(engine::Clock::realEpochSeconds());
-    engine::Director* director = engine::Director::getInstance();
-    engine::View* view = engine::View::create(static_cast<float>(options.frameWidth),
-                                              static_cast<float>(options.frameHeight));
-    director->setView(view);
     const std::string writable = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     if (!ensureDirectory(writable)) {
         std::fprintf(stderr, "runedash-host: cannot use the data folder %s\n", writable.c_str());
         return 1;
     }
+    // The files before the director: singletons go newest first at the end, so a screen still
+    // up when the director lets it go (a road that failed in the battle) still writes its
+    // settings to the data folder rather than to the current directory.
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setWritablePath(writable);
     // The bundled application data: pictures, sheets, layouts, sounds, display strings.
     files->addSearchPath(RUNEDASH_DATA_DIR);
+    engine::Director* director = engine::Director::getInstance();
+    engine::View* view = engine::View::create(static_cast<float>(options.frameWidth),
+                                              static_cast<float>(options.frameHeight));
+    director->setView(view);
 
     int status = 0;
     {
@@ -225,23 +248,44 @@ int main(int argc, char** argv) {
                     std::ceil(options.seconds * 1e9 / static_cast<double>(director->frameNanos())));
             engine::Application::RunReport report;
             engine::RefPtr<LoginRoad> road;
+            engine::RefPtr<BattleRoad> battle;
             if (!options.server.empty()) {
                 road = LoginRoad::create(options.server, options.account, options.password);
                 road->begin();
             }
-            if (road && !options.framesGiven && !options.secondsGiven) {
-                // Until the road ends, in steps of a tenth of a second, for at most 30 s.
-                const uint64_t step = 6, limit = 30 * 60;
-                while (!road->isDone() && report.frames < limit) {
-                    engine::Application::RunReport part = app.run(step, true);
-                    report.frames += part.frames;
-                    report.wallSeconds += part.wallSeconds;
-                    if (part.frames < step) break;
+            const bool untilDone = road && !options.framesGiven && !options.secondsGiven;
+            const uint64_t limit = untilDone
+                                       ? kLoginRoadFrames + (options.battle ? kBattleRoadFrames : 0)
+                                       : static_cast<uint64_t>(frames);
+            while (report.frames < limit && !director->hasEnded()) {
+                if (options.battle && !battle && road->isDone() && road->succeeded()) {
+                    battle = BattleRoad::create();
+                    battle->begin();
                 }
-            } else {
-                report = app.run(static_cast<uint64_t>(frames), options.paced);
+                const bool done = road && road->isDone() &&
+                                  (!options.battle || !road->succeeded() || battle->isDone());
+                if (untilDone && done) break;
+                // While an answer is out, an unpaced frame still waits for it up to a frame's
+                // real time, so that a wait on the server spends virtual time as it spends real
+                // time and the roads' bounds hold.
+                const int64_t waitStart = engine::Clock::realMonotonicMillis();
+                if (!options.paced && road && engine::HttpClient::getInstance()->pendingCount()) {
+                    const int64_t until = waitStart + director->frameNanos() / 1000000;
+                    while (director->pendingMainThreadTasks() == 0 &&
+                           engine::Clock::realMonotonicMillis() < until)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+                const double waited =
+                    static_cast<double>(engine::Clock::realMonotonicMillis() - waitStart) / 1e3;
+                const uint64_t chunk = road ? 1 : limit - report.frames;
+                engine::Application::RunReport part = app.run(chunk, options.paced);
+                report.frames += part.frames;
+                report.wallSeconds += waited + part.wallSeconds;
+                if (part.frames < chunk) break;
             }
             if (road && !road->succeeded()) status = 1;
+            if (options.battle && (!battle || !battle->succeeded())) status = 1;
+            if (battle) battle->onExit();
             if (road) road->onExit();
             if (options.dumpTree) {
                 if (engine::Scene* scene = director->getRunningScene())

@@ -1,0 +1,58 @@
+// The host's battle road, after the login road: the first stage of the world, its helper list
+// and dungeon, the battle played to victory by auto battle through taps on the screen, the
+// victory report and the result screen left by its buttons, printing each action and its result.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+
+class ZyBattleScene;
+
+class BattleRoad : public engine::Node {
+public:
+    // Virtual seconds each leg may take before the road counts as stalled.
+    static constexpr float kAnswerSeconds = 10;
+    static constexpr float kFightSeconds = 300;
+    static constexpr float kScreenSeconds = 30;
+
+    static BattleRoad* create();
+    // Picks the stage and asks for its helpers; the rest follows frame by frame.
+    void begin();
+    bool isDone() const { return m_done; }
+    bool succeeded() const { return m_succeeded; }
+
+    void update(float dt) override;
+    ~BattleRoad() override;
+
+private:
+    enum Leg { kHelpers, kDungeon, kFight, kReport, kResult, kOver };
+
+    void onHelpers(engine::Object* answer);
+    void onDungeon(engine::Object* answer);
+    void expect(int caller, const char* action, engine::ObjectSelector selector);
+    void enter(Leg leg, float bound);
+    void fight();
+    void report();
+    void leaveResult();
+    void finish(bool ok, const std::string& how);
+    // A tap through the view at the middle of the node's box, in design points.
+    static void tap(const engine::Node* node);
+
+    Leg m_leg = kHelpers;
+    float m_elapsed = 0;  // in the current leg
+    float m_bound = kAnswerSeconds;
+    float m_sinceTap = 0;
+    int m_caller = -1;
+    const char* m_action = "";
+    bool m_waiting = false;
+    bool m_autoAsked = false;
+    bool m_reportSent = false;
+    bool m_done = false;
+    bool m_succeeded = false;
+    int m_mapId = 0;
+    int m_positionId = 0;
+    int m_coinsBefore = 0;
+    engine::RefPtr<ZyBattleScene> m_battle;
+};
