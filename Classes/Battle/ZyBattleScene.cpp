@@ -704,8 +704,9 @@ void ZyBattleScene::cancelSuccessRerequestCallback(engine::Object* dialog) {
     popup(failed);
 }
 
-void ZyBattleScene::popRerequestMenu(engine::Object* /*sender*/) {
-    removeChildByTag(kPopupTag);
+void ZyBattleScene::popRerequestMenu(engine::Object* sender) {
+    // The report-failed dialog whose button asks goes; the victory dialog under it stays.
+    if (!closePopupOf(sender)) removeChildByTag(kPopupTag);
     ZyBattleMenuLayer* menu = ZyBattleMenuLayer::createNetWorkErrorMenu();
     if (!menu) return;
     menu->setConfirmAction(
@@ -849,15 +850,19 @@ void ZyBattleScene::removeGreyCopy(engine::Node* copy) { copy->removeFromParent(
 void ZyBattleScene::popRetryDialog(engine::Object* sender) {
     // A dialog's button comes as the sender: the whole pop-up it stands in goes, or it would stay
     // under the new offer and outlive the revive.
-    if (auto* node = dynamic_cast<engine::Node*>(sender)) {
-        engine::Node* child = node;
-        while (child && child->getParent() != this) child = child->getParent();
-        if (child)
-            child->removeFromParent();
-        else if (node != this)
+    if (!closePopupOf(sender))
+        if (auto* node = dynamic_cast<engine::Node*>(sender); node && node != this)
             node->removeFromParent();
-    }
     popRetryDialog();
+}
+
+bool ZyBattleScene::closePopupOf(engine::Object* sender) {
+    engine::Node* child = dynamic_cast<engine::Node*>(sender);
+    if (child == this) return false;
+    while (child && child->getParent() != this) child = child->getParent();
+    if (!child) return false;
+    child->removeFromParent();
+    return true;
 }
 
 void ZyBattleScene::popRetryDialog() {

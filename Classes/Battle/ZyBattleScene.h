@@ -163,6 +163,9 @@ private:
     void removeGreyCopy(engine::Node* copy);
     void reviveMusic();
     ZyBattleMenuLayer* popup(ZyBattleMenuLayer* dialog);
+    // Removes the child of the screen that holds the sender (a dialog's button); false when the
+    // sender stands in none.
+    bool closePopupOf(engine::Object* sender);
     engine::Array* aliveEnemies() const;
     // The tutorial's parts of the relays.
     bool playTutorialScript();

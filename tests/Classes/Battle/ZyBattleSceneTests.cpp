@@ -509,6 +509,30 @@ TEST_F(BattleSceneTest, AFailedReportOffersExitOrRetry) {
     EXPECT_EQ(dynamic_cast<ZyBattleScene*>(root()), nullptr);
 }
 
+// The retry asked from the report-failed dialog takes that dialog away and leaves the victory
+// dialog, whose confirm still reports, under the network menu.
+TEST_F(BattleSceneTest, TheRetryTakesTheReportFailedDialogAway) {
+    ZyBattleScene* scene = show();
+    scene->DungeonController_dungeonComplete();
+    rig.advance(1.0);
+    engine::RefPtr<ZyBattleMenuLayer> victory = popup(scene);
+    ASSERT_NE(victory, nullptr);
+    scene->startTurnIntoBattleClear(dialogButton(victory, 0));
+    scene->cancelSuccessRerequestCallback(nullptr);  // the network dialog's cancel
+    ASSERT_EQ(popupCount(scene), 2);
+    engine::RefPtr<ZyBattleMenuLayer> failed;
+    for (unsigned i = 0; i < scene->getChildren()->count(); ++i) {
+        auto* child = scene->getChildren()->objectAtIndexAs<engine::Node>(i);
+        if (child != victory.get() && child->getTag() == ZyBattleScene::kPopupTag)
+            failed = dynamic_cast<ZyBattleMenuLayer*>(child);
+    }
+    ASSERT_NE(failed, nullptr);
+    scene->popRerequestMenu(dialogButton(failed, 1));
+    EXPECT_EQ(failed->getParent(), nullptr);
+    EXPECT_EQ(victory->getParent(), scene);
+    EXPECT_EQ(popupCount(scene), 2);
+}
+
 TEST_F(BattleSceneTest, DefeatGreysTheScreenAndTheReviveFollowsTheStones) {
     ZyBattleScene* scene = show();
     FakeTeam& t = *sides.team;
