@@ -167,10 +167,11 @@ void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
         break;
     }
     case 204:
-        if (m_relationButton) {
-            if (engine::Node* parent = m_relationButton->getParent())
-                parent->reorderChild(m_relationButton, 500);
-            m_relationButton->runAction(engine::Sequence::create(
+        // The chart itself comes above the board's mask, so the player sees it undimmed.
+        if (m_chartButton) {
+            if (engine::Node* parent = m_chartButton->getParent())
+                parent->reorderChild(m_chartButton, 500);
+            m_chartButton->runAction(engine::Sequence::create(
                 {engine::CallFunction::create(
                      this,
                      engine::selector<engine::ObjectSelector>(&ZyBattleScene::showRelationChart),

@@ -726,6 +726,32 @@ TEST_F(BattleSceneTest, TutorialBoardStepsGuideTheDragAndMoveOnAtTheEndOfTheAtta
     guide->setCurrentStep(kZyTutorialStepOver);
 }
 
+// Step 204 shows the element chart above its board mask for 2.3 s, then puts it away.
+TEST_F(BattleSceneTest, TutorialChartOfStep204ShowsAboveItsMask) {
+    ZyStoryManager::sharedInstance()->init();
+    floorOf({1});
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+    guide->setCurrentStep(302);
+    ZyBattleScene* scene = show();
+    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    guide->setCurrentStep(204);
+    scene->updateTutorialShow();
+    ZyButton* chart = scene->getChartButton();
+    ASSERT_NE(chart, nullptr);
+    engine::Node* mask = scene->getChildByTag(ZyBattleScene::kGuideMaskTag);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(chart->getParent(), mask->getParent());
+    EXPECT_EQ(chart->getZOrder(), 500);
+    EXPECT_GT(chart->getZOrder(), mask->getZOrder());
+    rig.advance(0.4);
+    EXPECT_FLOAT_EQ(chart->getScaleX(), 1);
+    EXPECT_NE(scene->getChildByTag(ZyBattleScene::kChartDimTag), nullptr);
+    rig.advance(2.3);
+    EXPECT_FLOAT_EQ(chart->getScaleX(), 0);
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kChartDimTag), nullptr);
+    guide->setCurrentStep(kZyTutorialStepOver);
+}
+
 TEST_F(BattleSceneTest, TutorialStoryScriptsByStep) {
     struct Case {
         int step;
