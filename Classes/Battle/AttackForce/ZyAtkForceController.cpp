@@ -152,6 +152,18 @@ void ZyAtkForceController::initAttackForceModel() {
     }
 }
 
+ZyPetModel* ZyAtkForceController::casterOf(int id, const Json::Value& config) const {
+    for (int slot = 0; slot < ZyAttackForceModel::kSlotCount; ++slot) {
+        ZyPetModel* unit = m_team->getAttackPetModel(slot);
+        for (int i = 0; unit && i < ZyPetModel::kAttackSkillCount; ++i) {
+            ZySkill* skill = unit->getAttackSkill(i);
+            if (skill && skill->getSkillType() == id && skill->getEffectConfig() == config)
+                return unit;
+        }
+    }
+    return nullptr;
+}
+
 void ZyAtkForceController::restoreFromSnapshot() {
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
     int hp = snapshot->getPlayerHP();
@@ -177,6 +189,8 @@ void ZyAtkForceController::restoreFromSnapshot() {
         if (!effect) continue;
         effect->setFactoryTypeId(id);
         if (!effect->initWithData(config)) continue;
+        // The snapshot keeps no caster; a counter strikes from the unit whose skill it is.
+        effect->setOwner(casterOf(id, config));
         effect->setEffectTime(record[1].asInt());
         m_effects->addSkillEffect(effect);
         m_restoredEffects.push_back(effect);

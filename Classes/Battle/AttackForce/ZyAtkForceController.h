@@ -165,6 +165,8 @@ private:
     void initAttackForceModel();
     void addLeaderSkills(ZyPetModel* unit);
     void restoreFromSnapshot();
+    // The unit with an attack skill of factory id `id` and effect configuration `config`.
+    ZyPetModel* casterOf(int id, const Json::Value& config) const;
     void enemyCommonAttack();
     void sendAttack(ZyPetModel* unit, ZyPetModel* target);
     void attackOfUnit(engine::Object* unit);

@@ -12,6 +12,7 @@
 #include "../../UiFixture.h"
 #include "../Model/BattleFixtures.h"
 #include "Battle/AttackForce/ZyAtkForceController.h"
+#include "Battle/Skill/ZySkillEffectFactory.h"
 #include "Global/Data/ZyUserSettingData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
@@ -448,6 +449,35 @@ TEST_F(ZyAtkForceControllerTest, CountersReviveAndTheDefeat) {
     EXPECT_FALSE(controller->isNoTouch()) << "the turn opens once the team stands";
     rig.advance(2.0);
     EXPECT_TRUE(seen.events.empty());
+}
+
+TEST_F(ZyAtkForceControllerTest, AResumedCounterStrikesFromTheUnitWhoseSkillCastIt) {
+    // The member in slot 1 cast a counter of x1.5 that had two turns left.
+    const int kCounterId = 123;
+    Json::Value config;
+    config["skill_value"] = 1.5;
+    config["skill_affect_time"] = 3;
+    place(0, Card());
+    Json::Value caster = cardJson(Card());
+    caster["skill"] = skillJson(kCounterId, config);
+    place(1, caster);
+    snapshottest::makeResumable();
+    engine::RefPtr<ZySkillEffect> saved =
+        ZySkillEffectFactory::sharedInstance()->createSkillEffect(kCounterId);
+    ASSERT_NE(saved, nullptr);
+    saved->setFactoryTypeId(kCounterId);
+    ASSERT_TRUE(saved->initWithData(config));
+    saved->setEffectTime(2);
+    engine::RefPtr<ZySkillEffects> kept = ZySkillEffects::create();
+    kept->addSkillEffect(saved);
+    ZyDungeonFullDataHelper::sharedInstance()->recordPlayerBuffEffectTime(kept);
+    ZyDataManager::sharedInstance()->setResuming(true);
+
+    start();
+    controller->attackedByEnemy(enemy(700, 1000));
+    EXPECT_EQ(seen.events, (std::vector<std::string>{"attack 1 1050 at enemy @0"}));
+    ZyDataManager::sharedInstance()->setResuming(false);
+    ZyDungeonFullDataHelper::sharedInstance()->setInBattle(false);
 }
 
 TEST_F(ZyAtkForceControllerTest, TheLowHPAlarmStartsBelowThirtyPercentAndStopsWhenTheBarLeaves) {
