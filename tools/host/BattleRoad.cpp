@@ -192,11 +192,13 @@ void BattleRoad::fight() {
         m_sinceTap = 0;
         return;
     }
+    if (m_battle->isAutoBattle()) {
+        if (!m_autoOn) std::printf("battle road: auto battle on\n");
+        m_autoOn = true;
+        return;
+    }
     // The auto switch, once the first floor has come in and the fight begun.
-    if (m_battle->isAutoBattle() || !dungeon->isFightBegun() || team->isTurnInProgress()) return;
-    if (m_sinceTap < kTapEvery) return;
-    if (!m_autoAsked) std::printf("battle road: auto battle on\n");
-    m_autoAsked = true;
+    if (!dungeon->isFightBegun() || team->isTurnInProgress() || m_sinceTap < kTapEvery) return;
     tap(m_battle->getAutoButton());
     m_sinceTap = 0;
 }

@@ -47,7 +47,7 @@ private:
     int m_caller = -1;
     const char* m_action = "";
     bool m_waiting = false;
-    bool m_autoAsked = false;
+    bool m_autoOn = false;
     bool m_reportSent = false;
     bool m_done = false;
     bool m_succeeded = false;
