@@ -87,6 +87,7 @@ bool ZyAtkForceController::init() {
     m_bar->setObserver(this);
     addChild(m_bar);
     m_bar->initAndShowPetCells();
+    m_bar->EquipSkillNotify();
     if (ZyTutorialManager::sharedInstance()->getCurrentStep() > 9998) playTutorialPetHeadShow();
     m_bloodBar = ZyAttackForceBloodBar::create(m_team->getMaxHP());
     m_bloodBar->setPosition(ZyGetScreenPoint(0, kBloodBarY, 0));

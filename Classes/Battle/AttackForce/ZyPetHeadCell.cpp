@@ -40,6 +40,9 @@ bool ZyPetHeadCell::initWithIndex(ZyPetModel* unit) {
     }
     setContentSize(engine::Size(kCellSize, kCellSize));
     unit->setObserver(this);
+    // The unit announces its own ready skill to a new observer; an equipment skill ready when
+    // the battle starts (or resumes) would otherwise glow only after the next attack.
+    if (unit->getAttackSkill(1) && unit->getAttackSkillCoolDownTime(1) == 0) skillReadyNotify(1);
     return true;
 }
 

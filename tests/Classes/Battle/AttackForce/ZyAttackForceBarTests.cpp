@@ -296,6 +296,30 @@ TEST_F(ZyAttackForceBarTest, TheEquipNoticeLightsItsGlowsInTurnWhileAnEquipmentS
     EXPECT_FALSE(bar->isEquipNoticeShowing());
 }
 
+TEST_F(ZyAttackForceBarTest, AnEquipmentSkillReadyWhenTheBattleStartsGlowsWithItsNotice) {
+    // Ready at once (no cool-down, or resumed at 0) beside one still cooling down.
+    auto wearSkill = [&](int slot, int downTime) {
+        Json::Value json = cardJson(Card());
+        json["skill"]["skill_id"] = 7;
+        json["skill"]["skill_name"] = "Ward";
+        json["skill"]["skill_type"] = 1;
+        json["skill"]["skill_down_time"] = downTime;
+        ZyEquipData* equip = ZyEquipData::create();
+        equip->loadData(json);
+        ZyPetData* pet = place(slot, Card());
+        equip->setWearer(pet);
+        pet->addEquipData(equip, 0, false);
+    };
+    wearSkill(0, 0);
+    wearSkill(1, 3);
+    start();
+    ZyAttackForceBar* bar = controller->getAttackForceBar();
+    ASSERT_NE(controller->getAttackForceModel()->getAttackPetModel(0)->getAttackSkill(1), nullptr);
+    EXPECT_TRUE(bar->getPetCell(0)->isEquipSkillReady());
+    EXPECT_FALSE(bar->getPetCell(1)->isEquipSkillReady());
+    EXPECT_TRUE(bar->isEquipNoticeShowing());
+}
+
 TEST_F(ZyAttackForceBarTest, HeadCellTouchesShowTheTallerPopUpsOfEquipmentSkills) {
     rig.addFile("petHeadUnkown.png", engine::test::pngHeader(100, 100));
     rig.addFile("disstr.xml", "<r><Str ID='366' Desp='%d turns'/></r>");
