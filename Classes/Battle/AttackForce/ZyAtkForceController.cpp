@@ -237,6 +237,11 @@ void ZyAtkForceController::setStoneBoardReady() {
 void ZyAtkForceController::reset() {
     m_team->setAttackForceCurrentHP(m_team->getMaxHP());
     m_bloodBar->restoreHP(m_team->getCurrentHP());
+    // The defeat stopped the stones; a revive that lands before the next turn frees them here.
+    if (m_stonesStoppedByDefeat) {
+        m_stonesStoppedByDefeat = false;
+        m_board->setPreventStoneMove(false);
+    }
     reopenAfterRevive();
 }
 
@@ -645,6 +650,7 @@ void ZyAtkForceController::enemyCommonAttack() {
     // The board is shut at once; the defeat comes after the counters have been shown.
     setNoTouch(true);
     m_board->setPreventStoneMove(true);
+    m_stonesStoppedByDefeat = true;
     runAction(engine::Sequence::create(
         {engine::Delay::create(deathDelay),
          engine::CallFunction::create(this, static_cast<engine::VoidSelector>(

@@ -187,6 +187,7 @@ private:
     std::vector<engine::RefPtr<ZySkillEffect>> m_restoredEffects;
     bool m_chainCleared = false;
     bool m_readyWhileDead = false;
+    bool m_stonesStoppedByDefeat = false;
     bool m_turnInProgress = false;
     bool m_ruinContinues = false;
     engine::Color3 m_color{255, 255, 255};

@@ -12,6 +12,8 @@
 #include "../../UiFixture.h"
 #include "../Model/BattleFixtures.h"
 #include "Battle/AttackForce/ZyAtkForceController.h"
+#include "Battle/Board/ZyStoneBoardView.h"
+#include "Battle/Board/ZyStoneMatrix.h"
 #include "Battle/Skill/ZySkillEffectFactory.h"
 #include "Global/Data/ZyUserSettingData.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -449,6 +451,26 @@ TEST_F(ZyAtkForceControllerTest, CountersReviveAndTheDefeat) {
     EXPECT_FALSE(controller->isNoTouch()) << "the turn opens once the team stands";
     rig.advance(2.0);
     EXPECT_TRUE(seen.events.empty());
+}
+
+TEST_F(ZyAtkForceControllerTest, ARevivedTeamMovesStonesAlsoWhenTheReviveCameBeforeTheNextTurn) {
+    Card c;
+    c.hp = 1000;
+    place(0, c);
+    start();
+    ZyStoneMatrix* matrix = controller->getStoneBoardController()->getBoardView()->getMatrix();
+    ASSERT_NE(matrix, nullptr);
+    const engine::Point stone = matrix->convertToWorldSpace(matrix->convertIndexToPos(2, 6));
+    controller->attackedByEnemy(enemy(2000, 1000));
+    rig.advance(0.6);
+    ASSERT_FALSE(seen.events.empty());
+    EXPECT_EQ(seen.events.back().substr(0, 4), "died");
+    // The revive lands while the enemies' turn still runs; the next turn opens after it.
+    controller->reset();
+    controller->setStoneBoardReady();
+    rig.touchDown(0, stone);
+    EXPECT_TRUE(matrix->isDragging());
+    rig.touchUp(0, stone);
 }
 
 TEST_F(ZyAtkForceControllerTest, AResumedCounterStrikesFromTheUnitWhoseSkillCastIt) {
