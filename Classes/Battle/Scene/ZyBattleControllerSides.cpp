@@ -6,6 +6,7 @@
 
 #include "Battle/AttackForce/ZyAttackForceBar.h"
 #include "Battle/Board/ZyStoneBoardController.h"
+#include "Battle/Board/ZyStoneMatrix.h"
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "Battle/Scene/ZyBattleRules.h"
 #include "Battle/Scene/ZySkillViews.h"
@@ -244,6 +245,12 @@ engine::Point ZyAtkForceControllerSide::autoPanelPoint() const {
 void ZyAtkForceControllerSide::polymerizeEffect() {
     // A fallen team makes no attack; marking the turn first would leave it marked for good.
     if (m_controller->isAtkForceDied()) return;
+    // A move of the player's owns this turn (a stone held, or its chains clearing): an auto turn
+    // now would run a second attack over it. The next turn start brings the auto turn back.
+    ZyStoneBoardController* board = m_controller->getStoneBoardController();
+    ZyStoneMatrix* matrix =
+        board && board->getBoardView() ? board->getBoardView()->getMatrix() : nullptr;
+    if (m_controller->isTurnInProgress() || (matrix && matrix->isDragging())) return;
     m_controller->setTurnInProgress(true);
     engine::Animation* animation = engine::Animation::create();
     for (int i = 1; i <= kAutoFrames; ++i)

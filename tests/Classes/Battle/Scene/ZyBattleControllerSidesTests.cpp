@@ -13,6 +13,8 @@
 #include "../../SnapshotFixture.h"
 #include "../../UiFixture.h"
 #include "../Model/BattleFixtures.h"
+#include "Battle/Board/ZyStoneBoardView.h"
+#include "Battle/Board/ZyStoneMatrix.h"
 #include "Battle/Scene/ZyBattleControllerSides.h"
 #include "Battle/Scene/ZySkillViews.h"
 #include "Battle/Skill/ZySkill.h"
@@ -353,6 +355,34 @@ TEST_F(ControllerSidesTest, AnAutoTurnTicksTheCoolDownsAsAMoveDoes) {
         EXPECT_EQ(skill->getCurDownTime(), before - turn) << turn;
         side->getController()->setTurnInProgress(false);
     }
+}
+
+TEST_F(ControllerSidesTest, AnAutoTurnDueDuringTheMovesOwnTurnIsSkipped) {
+    placeFiveElements();
+    start();
+    ZyAtkForceController* controller = side->getController();
+    controller->setStoneBoardReady();
+    ZyStoneMatrix* matrix = controller->getStoneBoardController()->getBoardView()->getMatrix();
+    ASSERT_NE(matrix, nullptr);
+    const engine::Point stone = matrix->convertToWorldSpace(matrix->convertIndexToPos(2, 6));
+    // Auto battle switched on with a second finger while a stone is held, then while the
+    // move's own turn runs: neither turn gets a second, auto one over it.
+    rig.touchDown(0, stone);
+    ASSERT_TRUE(matrix->isDragging());
+    side->startRandomAutoAttack(true);
+    rig.advance(1.5);
+    EXPECT_EQ(count(seen.events, "begin"), 0);
+    EXPECT_FALSE(side->isTurnInProgress());
+    rig.touchUp(0, stone);
+    side->setTurnInProgress(true);
+    side->startRandomAutoAttack(false);
+    rig.advance(1.5);
+    EXPECT_EQ(count(seen.events, "begin"), 0);
+    // The next turn start plays it.
+    side->setTurnInProgress(false);
+    side->startRandomAutoAttack(false);
+    rig.advance(1.5);
+    EXPECT_EQ(count(seen.events, "begin"), 1);
 }
 
 namespace {
