@@ -216,7 +216,7 @@ bool ZyBattleClear::initWithData(ZyBattleSuccessData* answer) {
         if (!tile) continue;
         tile->setScale(0.8f);
         tile->setupPethead(card->getPetLooks(), card->getPetProperty(), card->getPetSubProperty(),
-                           card->getHpPlus() + card->getAtkPlus() + card->getRecoveryPlus());
+                           card->getPlusSum());
         tile->setupPetRarity(card->getPetStartLev());
         m_tiles->addTile(tile);
     }
@@ -311,22 +311,46 @@ void ZyBattleClear::applyAnswer() {
     ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
     if (!player) return;
     const ZyBattleSuccessData* a = m_answer;
-    player->setRoleLevel(a->getRoleLevel());
-    player->setRoleGil(a->getRoleCoin());
-    player->setRoleMStone(a->getRoleMStone());
-    player->setRolePowerMax(a->getMaxPower());
-    player->setRolePower(a->getRolePower());
-    player->setMaxDeclineNum(a->getMaxDecline());
-    player->setRoleTotoleExp(a->getRoleExperience());
-    player->setPrincipal_LineMapStep(a->getPrincipalMapStep());
-    player->setPrincipal_LinePositionStep(a->getPrincipalPositionStep());
-    player->setBranch_LineMapStep(a->getBranchMapStep());
-    player->setBranch_LinePositionStep(a->getBranchPositionStep());
-    player->setActivityProgress(a->getTimeLimitProgress());
-    player->setRoleHelpPoint(a->getRoleHelpPoint());
-    player->setMaxFriendsNum(std::min(a->getFriendMax(), kFriendMaxCap));
+    // Only what the answer carried: a field it left out keeps the player's own value.
+    auto apply = [a](const char* key, auto set, int value) {
+        if (a->carries(key)) set(value);
+    };
+    apply(
+        "role_level", [player](int v) { player->setRoleLevel(v); }, a->getRoleLevel());
+    apply(
+        "role_coin", [player](int v) { player->setRoleGil(v); }, a->getRoleCoin());
+    apply(
+        "role_mstone", [player](int v) { player->setRoleMStone(v); }, a->getRoleMStone());
+    apply(
+        "max_power_num", [player](int v) { player->setRolePowerMax(v); }, a->getMaxPower());
+    apply(
+        "role_power", [player](int v) { player->setRolePower(v); }, a->getRolePower());
+    apply(
+        "max_decline_num", [player](int v) { player->setMaxDeclineNum(v); }, a->getMaxDecline());
+    apply(
+        "role_experience", [player](int v) { player->setRoleTotoleExp(v); },
+        a->getRoleExperience());
+    apply(
+        "role_dung_map_step.0", [player](int v) { player->setPrincipal_LineMapStep(v); },
+        a->getPrincipalMapStep());
+    apply(
+        "role_dung_position_step.0", [player](int v) { player->setPrincipal_LinePositionStep(v); },
+        a->getPrincipalPositionStep());
+    apply(
+        "role_dung_map_step.1", [player](int v) { player->setBranch_LineMapStep(v); },
+        a->getBranchMapStep());
+    apply(
+        "role_dung_position_step.1", [player](int v) { player->setBranch_LinePositionStep(v); },
+        a->getBranchPositionStep());
+    if (a->carries("role_time_limit_dung")) player->setActivityProgress(a->getTimeLimitProgress());
+    apply(
+        "role_help_point", [player](int v) { player->setRoleHelpPoint(v); }, a->getRoleHelpPoint());
+    apply(
+        "role_friend_max",
+        [player](int v) { player->setMaxFriendsNum(std::min(v, kFriendMaxCap)); },
+        a->getFriendMax());
     player->addNewPets(a->getNewCards());
-    m_levelFive = passesLevelFive(m_keptLevel, a->getRoleLevel());
+    m_levelFive = a->carries("role_level") && passesLevelFive(m_keptLevel, a->getRoleLevel());
 }
 
 engine::IntervalAction* ZyBattleClear::barSequence() {

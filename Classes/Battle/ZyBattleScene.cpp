@@ -979,8 +979,7 @@ void ZyBattleScene::showBattleCostAndReward(engine::Object* sender) {
             if (!card) continue;
             ZyBattleClearAutoTiled* tile = ZyBattleClearAutoTiled::create();
             tile->setupPethead(card->getPetLooks(), card->getPetProperty(),
-                               card->getPetSubProperty(),
-                               card->getHpPlus() + card->getAtkPlus() + card->getRecoveryPlus());
+                               card->getPetSubProperty(), card->getPlusSum());
             tile->setupPetRarity(card->getPetStartLev());
             tile->setScale(0.8f);
             tiles->addTile(tile);
@@ -1064,8 +1063,7 @@ void ZyBattleScene::checkCallBack(engine::Object* /*sender*/) {
         auto* card = cards->objectAtIndexAs<ZyCardData>(i);
         if (!card) continue;
         ZyBattleClearAutoTiled* tile = ZyBattleClearAutoTiled::create();
-        tile->setupPethead(card->getPetStartLev(),
-                           card->getHpPlus() + card->getAtkPlus() + card->getRecoveryPlus());
+        tile->setupPethead(card->getPetStartLev(), card->getPlusSum());
         tile->setupPetRarity(card->getPetStartLev());
         tile->setScale(0.8f);
         tiles->addTile(tile);

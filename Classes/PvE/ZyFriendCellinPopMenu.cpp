@@ -57,8 +57,7 @@ void ZyFriendCellinPopMenu::updateUI() {
     if (!m_friend) return;
     if (ZyPetData* pet = m_friend->getLeaderPet(); pet && m_head) {
         ZyHeadCellFactory::fixButton(m_head, pet->getPetLooks(), pet->getPetProperty(),
-                                     pet->getPetSubProperty(),
-                                     pet->getHpPlus() + pet->getAtkPlus() + pet->getRecoveryPlus());
+                                     pet->getPetSubProperty(), pet->getPlusSum());
         m_head->setAnchorPoint(engine::Point(0, 0));
         // From its rest place, so that showing another record does not move it further.
         m_head->setPosition(m_headRest - engine::Point(0, kHeadDrop));

@@ -343,9 +343,7 @@ void ZyPetModel::die() {
         m_deathState = kPetDiedWithPet;
         if (reward) reward->addCard(dropped);
         if (m_observer)
-            m_observer->petDropEggNotify(
-                dropped->getPetStartLev(),
-                dropped->getHpPlus() + dropped->getAtkPlus() + dropped->getRecoveryPlus());
+            m_observer->petDropEggNotify(dropped->getPetStartLev(), dropped->getPlusSum());
     } else if (m_observer) {
         m_observer->petDiedNotify();
     }

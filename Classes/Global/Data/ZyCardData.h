@@ -3,10 +3,12 @@
 
 #include <json/value.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "Global/Data/ZyPetProperty.h"
+#include "Global/Utils/ZyNumbers.h"
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
 #include "engine/base/Values.h"
@@ -84,6 +86,11 @@ public:
     void setRecoveryAtLevelOne(int v) { m_recovery = v; }
     void setRecoveryAtMaxLevel(int v) { m_recoveryMax = v; }
     void setRecoveryPlus(int v) { m_recoveryPlus = v; }
+    // The three plus points together, as the head cells show them; summed in 64 bits, since an
+    // answer's points may be anything.
+    int getPlusSum() const {
+        return ZyClampToInt(int64_t(m_hpPlus) + int64_t(m_atkPlus) + int64_t(m_recoveryPlus));
+    }
 
     int getGrowthType() const { return m_growthType; }
     int getExpIndex() const { return m_expIndex; }

@@ -47,6 +47,18 @@ bool ZyBattleSuccessData::loadData(const Json::Value& json) {
 
     loadRecordArray<ZyActivityProgressData>(m_progress, info, "role_time_limit_dung");
 
+    m_carried.clear();
+    if (info.isObject()) {
+        for (const std::string& key : info.getMemberNames())
+            if (!info[key].isNull()) m_carried.insert(key);
+        for (const char* key : {"role_dung_map_step", "role_dung_position_step"}) {
+            const Json::Value& steps = jsonMember(info, key);
+            for (unsigned i = 0; i < 2; ++i)
+                if (!jsonElement(steps, i).isNull())
+                    m_carried.insert(std::string(key) + "." + std::to_string(i));
+        }
+    }
+
     m_newCards->removeAllObjects();
     const Json::Value& cards = jsonMember(json, "new_pet_list");
     const Json::Value& levels = jsonMember(json, "new_pet_levels");

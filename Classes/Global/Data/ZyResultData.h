@@ -3,6 +3,9 @@
 
 #include <json/value.h>
 
+#include <set>
+#include <string>
+
 #include "Global/Data/ZyCardData.h"
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
@@ -37,6 +40,10 @@ public:
     bool isFirstPass() const { return m_firstPass; }
     int getChapterId() const { return m_chapterId; }
     bool hasMapClearReward() const { return m_mapClearReward; }
+    // Whether the answer's role record carried this key; a step array's elements are
+    // "role_dung_map_step.0" and so on. A field the answer left out must not overwrite the
+    // player's own.
+    bool carries(const std::string& key) const { return m_carried.count(key) > 0; }
     // ZyActivityProgressData records.
     engine::Array* getTimeLimitProgress() const { return m_progress; }
     // ZyPetData or ZyEquipData records.
@@ -69,6 +76,7 @@ private:
     bool m_mapClearReward = false;
     engine::RefPtr<engine::Array> m_progress = engine::Array::create();
     engine::RefPtr<engine::Array> m_newCards = engine::Array::create();
+    std::set<std::string> m_carried;
 };
 
 // The coins and cards that fallen enemies dropped in one battle.

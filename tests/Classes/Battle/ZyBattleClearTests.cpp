@@ -547,6 +547,43 @@ TEST_F(BattleClearTest, FromTheAnswerToTheActivityList) {
     EXPECT_TRUE(alert);
 }
 
+// A won battle's answer that leaves out the role record, or some of its fields, changes only what
+// it carried: the player's coins, stones, level and steps are never zeroed by a short answer.
+TEST_F(BattleClearTest, AShortAnswerKeepsWhatItLeftOut) {
+    player->setRoleMStone(77);
+    player->setPrincipal_LineMapStep(1003);
+    player->setBranch_LineMapStep(2001);
+    struct Case {
+        const char* answer;
+        int level, coins, stones, mainStep, branchStep;
+    };
+    const Case cases[] = {
+        {R"({"new_pet_list": []})", 3, 100, 77, 1003, 2001},
+        {R"({"user_role_info": "gone"})", 3, 100, 77, 1003, 2001},
+        {R"({"user_role_info": {"role_coin": 150, "role_mstone": null}})", 3, 150, 77, 1003, 2001},
+        {R"({"user_role_info": {"role_level": 4, "role_dung_map_step": [1004]}})", 4, 100, 77, 1004,
+         2001},
+    };
+    for (const Case& c : cases) {
+        player->setRoleLevel(3);
+        player->setRoleGil(100);
+        player->setPrincipal_LineMapStep(1003);
+        ZyBattleSuccessData* answer = ZyBattleSuccessData::create();
+        answer->loadData(testjson::parse(c.answer));
+        ZyBattleClear* screen = ZyBattleClear::create(answer);
+        ASSERT_NE(screen, nullptr);
+        SceneManager::sharedInstance()->replaceLayer(screen);
+        rig.stepFrames(1);
+        EXPECT_EQ(player->getRoleLevel(), c.level) << c.answer;
+        EXPECT_EQ(player->getRoleGil(), c.coins) << c.answer;
+        EXPECT_EQ(player->getRoleMStone(), c.stones) << c.answer;
+        EXPECT_EQ(player->getPrincipal_LineMapStep(), c.mainStep) << c.answer;
+        EXPECT_EQ(player->getBranch_LineMapStep(), c.branchStep) << c.answer;
+        EXPECT_EQ(player->getRolePowerMax(), 30) << c.answer;
+        EXPECT_EQ(player->getMaxFriendsNum(), 20) << c.answer;
+    }
+}
+
 // Answers out of every range (levels, counts, shares, a chapter nobody knows, records that are
 // not objects, a dropped pet of absurd looks) still count up, draw their tiles and lead out.
 TEST_F(BattleClearTest, AHostileAnswerStillLeadsOut) {

@@ -208,6 +208,10 @@ TEST_F(ZyPetModelTest, DeathRunsOnceWithItsDropAndRecords) {
         {R"({"drop_pet_arr": [{"pet_conf_id": 9, "pet_start_lev": 4}],
              "drop_pet_extra": [{"hp": 1, "attack": 2, "return": 3}]})",
          kPetDiedWithPet, 7, 1, "egg 4 6"},
+        // Plus points out of every range from the answer: their sum stops at the int limit.
+        {R"({"drop_pet_arr": [{"pet_conf_id": 9, "pet_start_lev": 4}],
+             "drop_pet_extra": [{"hp": 2147483647, "attack": 2147483647, "return": 1}]})",
+         kPetDiedWithPet, 7, 1, "egg 4 2147483647"},
     };
     for (const Case& c : cases) {
         ZyBattleReward* reward = ZyBattleReward::create();
