@@ -236,6 +236,13 @@ void ZyAtkForceControllerSide::endRandomAutoAttack(bool remove) {
     if (remove) m_controller->removeChildByTag(kAutoPanelTag);
 }
 
+bool ZyAtkForceControllerSide::moveOwnsTurn() const {
+    ZyStoneBoardController* board = m_controller->getStoneBoardController();
+    ZyStoneMatrix* matrix =
+        board && board->getBoardView() ? board->getBoardView()->getMatrix() : nullptr;
+    return m_controller->isTurnInProgress() || (matrix && matrix->isDragging());
+}
+
 engine::Point ZyAtkForceControllerSide::autoPanelPoint() const {
     if (engine::Node* panel = m_controller->getChildByTag(kAutoPanelTag))
         return panel->getPosition();
@@ -245,12 +252,9 @@ engine::Point ZyAtkForceControllerSide::autoPanelPoint() const {
 void ZyAtkForceControllerSide::polymerizeEffect() {
     // A fallen team makes no attack; marking the turn first would leave it marked for good.
     if (m_controller->isAtkForceDied()) return;
-    // A move of the player's owns this turn (a stone held, or its chains clearing): an auto turn
-    // now would run a second attack over it. The next turn start brings the auto turn back.
-    ZyStoneBoardController* board = m_controller->getStoneBoardController();
-    ZyStoneMatrix* matrix =
-        board && board->getBoardView() ? board->getBoardView()->getMatrix() : nullptr;
-    if (m_controller->isTurnInProgress() || (matrix && matrix->isDragging())) return;
+    // An auto turn now would run a second attack over the move's; the next turn start brings it
+    // back.
+    if (moveOwnsTurn()) return;
     m_controller->setTurnInProgress(true);
     engine::Animation* animation = engine::Animation::create();
     for (int i = 1; i <= kAutoFrames; ++i)
@@ -353,7 +357,8 @@ int ZyAtkForceControllerSide::sm_skillIndex = 0;
 void ZyAtkForceControllerSide::tapHeadCell(int slot, int face) {
     ZyAttackForceModel* team = m_controller->getAttackForceModel();
     ZyPetModel* unit = team ? team->getAttackPetModel(slot) : nullptr;
-    if (!unit) return;
+    // A second finger on a cell while the first holds a stone: the skill would land in the turn.
+    if (!unit || moveOwnsTurn()) return;
     sm_skillIndex = ZyBattleRules::skillIndexForFace(face);
     ZySkill* skill = unit->getAttackSkill(sm_skillIndex);
     auto ready = [](ZySkill* s) { return s && s->getCurDownTime() <= 0; };

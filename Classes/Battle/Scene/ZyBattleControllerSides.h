@@ -129,6 +129,8 @@ private:
     void polymerizeEffectDone(engine::Node* sprite);
     void landAutoChains();
     engine::Point autoPanelPoint() const;
+    // A move of the player's owns the turn: a stone is held, or its turn runs.
+    bool moveOwnsTurn() const;
 
     engine::RefPtr<ZyAtkForceController> m_controller;
     ZyAtkForceControllerObserver* m_observer = nullptr;

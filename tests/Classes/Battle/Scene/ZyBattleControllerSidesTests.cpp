@@ -357,6 +357,32 @@ TEST_F(ControllerSidesTest, AnAutoTurnTicksTheCoolDownsAsAMoveDoes) {
     }
 }
 
+TEST_F(ControllerSidesTest, NoSkillIsOfferedWhileAStoneIsHeldOrTheTurnRuns) {
+    Card c;
+    Json::Value card = cardJson(c);
+    card["skill"] = strikeSkill(Json::Value());
+    place(0, card);
+    start();
+    ZyAtkForceController* controller = side->getController();
+    controller->getAttackForceModel()->getAttackPetModel(0)->getAttackSkill(0)->setCurDownTime(0);
+    controller->setStoneBoardReady();
+    ZyStoneMatrix* matrix = controller->getStoneBoardController()->getBoardView()->getMatrix();
+    ASSERT_NE(matrix, nullptr);
+    const engine::Point stone = matrix->convertToWorldSpace(matrix->convertIndexToPos(2, 6));
+    // A second finger on the cell while the first holds a stone: the move owns the turn.
+    rig.touchDown(0, stone);
+    ASSERT_TRUE(matrix->isDragging());
+    side->tapHeadCell(0, 1);
+    EXPECT_EQ(dialog(), nullptr);
+    rig.touchUp(0, stone);
+    side->setTurnInProgress(true);
+    side->tapHeadCell(0, 1);
+    EXPECT_EQ(dialog(), nullptr);
+    side->setTurnInProgress(false);
+    side->tapHeadCell(0, 1);
+    EXPECT_NE(dialog(), nullptr);
+}
+
 TEST_F(ControllerSidesTest, AnAutoTurnDueDuringTheMovesOwnTurnIsSkipped) {
     placeFiveElements();
     start();
