@@ -24,6 +24,7 @@
 #include "Global/UI/ZyNavigationController.h"
 #include "PvE/ZyLevel.h"
 #include "PvE/ZyMapInfoHelper.h"
+#include "Story/ZyStoryManager.h"
 #include "engine/base/Values.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
@@ -77,10 +78,12 @@ BattleRoad::~BattleRoad() {
 void BattleRoad::begin() {
     onEnter();  // a node in no scene, entered by hand so that it ticks
     scheduleUpdate();
-    // FIXME: the login screen's loader reads the display strings and the common sheet; its
-    // stand-in does not, so the road does it for the battle's dialogs.
+    // FIXME: the login screen's loader reads the display strings, the common sheet and the
+    // story tables; its stand-in does not, so the road does it for the battle's dialogs and
+    // stories.
     CGameData::sharedInstance()->ParseDisStrFile();
     ResourceManager::sharedInstance()->loadGloableResource();
+    ZyStoryManager::sharedInstance()->init();
 
     // The first stage of the first map of the first chapter, as the map cache lists them.
     const ZyMapInfoHelper::ChapterMap* chapters =
