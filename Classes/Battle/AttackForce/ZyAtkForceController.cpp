@@ -365,7 +365,13 @@ void ZyAtkForceController::StoneBoardController_calculateOneCombo(float) {
     if (m_team->getHeal() > 0) m_bloodBar->setHPPlus(m_team->getHeal());
 }
 
-void ZyAtkForceController::StoneBoardController_finishClear(float) { checkAttackDamageSkill(); }
+void ZyAtkForceController::StoneBoardController_finishClear(float) {
+    // A board a skill redrew clears itself without a beginning of its own, after the release
+    // has reopened the board: its attack and the enemies' turn after it are a turn all the same.
+    setNoTouch(true);
+    m_turnInProgress = true;
+    checkAttackDamageSkill();
+}
 
 void ZyAtkForceController::checkAttackDamageSkill() {
     // A fallen team does not attack, whatever started the turn (an auto attack included).

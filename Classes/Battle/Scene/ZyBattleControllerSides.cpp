@@ -240,7 +240,8 @@ bool ZyAtkForceControllerSide::moveOwnsTurn() const {
     ZyStoneBoardController* board = m_controller->getStoneBoardController();
     ZyStoneMatrix* matrix =
         board && board->getBoardView() ? board->getBoardView()->getMatrix() : nullptr;
-    return m_controller->isTurnInProgress() || (matrix && matrix->isDragging());
+    return m_controller->isTurnInProgress() || (board && board->isClearing()) ||
+           (matrix && matrix->isDragging());
 }
 
 engine::Point ZyAtkForceControllerSide::autoPanelPoint() const {

@@ -129,7 +129,7 @@ private:
     void polymerizeEffectDone(engine::Node* sprite);
     void landAutoChains();
     engine::Point autoPanelPoint() const;
-    // A move of the player's owns the turn: a stone is held, or its turn runs.
+    // A move of the player's owns the turn: a stone is held, the board clears, or the turn runs.
     bool moveOwnsTurn() const;
 
     engine::RefPtr<ZyAtkForceController> m_controller;

@@ -383,6 +383,29 @@ TEST_F(ControllerSidesTest, NoSkillIsOfferedWhileAStoneIsHeldOrTheTurnRuns) {
     EXPECT_NE(dialog(), nullptr);
 }
 
+TEST_F(ControllerSidesTest, ABoardRedrawnByASkillClearsAndAttacksUnderTheCover) {
+    Card c;
+    Json::Value card = cardJson(c);
+    card["skill"] = strikeSkill(Json::Value());
+    place(0, card);
+    start();
+    ZyAtkForceController* controller = side->getController();
+    controller->getAttackForceModel()->getAttackPetModel(0)->getAttackSkill(0)->setCurDownTime(0);
+    controller->setStoneBoardReady();
+    ZyStoneBoardController* board = controller->getStoneBoardController();
+    // A skill redraws every stone; its release ends and the screen takes the cover away while
+    // the new board clears itself.
+    board->changeStoneBoard(kStoneTypeAll, kStoneTypeEmpty);
+    controller->setNoTouch(false);
+    ASSERT_TRUE(board->isClearing());
+    side->tapHeadCell(0, 1);
+    EXPECT_EQ(dialog(), nullptr) << "no skill while the board clears";
+    // The redrawn board's attack and the enemies' turn after it run covered, as a turn.
+    ASSERT_TRUE(rig.stepUntil([&] { return !board->isClearing(); }, 1200));
+    EXPECT_TRUE(controller->isNoTouch());
+    EXPECT_TRUE(side->isTurnInProgress());
+}
+
 TEST_F(ControllerSidesTest, AnAutoTurnDueDuringTheMovesOwnTurnIsSkipped) {
     placeFiveElements();
     start();
