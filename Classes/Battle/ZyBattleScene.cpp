@@ -923,6 +923,11 @@ void ZyBattleScene::rebornToBattle(engine::Object* sender) {
         engine::selector<engine::ObjectSelector>(
             static_cast<void (ZyBattleScene::*)(engine::Object*)>(&ZyBattleScene::reviveCallback)),
         ZyDataManager::kEventRevive);
+    // A refused revive (the server counts the stones otherwise) offers the give-up again, as a
+    // cancelled one does, rather than leaving the grey screen without a way on.
+    data->setRefusalCallBack(
+        this, engine::selector<engine::ObjectSelector>(&ZyBattleScene::reviveRefused),
+        ZyDataManager::kEventRevive);
     data->requestReviveInBattle();
     showNetWorkLoading();
 }
@@ -938,6 +943,11 @@ void ZyBattleScene::reviveCallback(engine::Object* /*answer*/) {
         {engine::Delay::create(0.5f),
          engine::CallFunction::create(
              this, engine::selector<engine::VoidSelector>(&ZyBattleScene::reviveMusic))}));
+}
+
+void ZyBattleScene::reviveRefused(engine::Object* /*nothing*/) {
+    hideNetWorkLoading();
+    showBattleCostAndReward(nullptr);
 }
 
 void ZyBattleScene::reviveMusic() { reviveCallback(); }

@@ -123,6 +123,8 @@ public:
     void popRetryDialog(engine::Object* sender);
     void rebornToBattle(engine::Object* sender);
     void reviveCallback(engine::Object* answer);
+    // The server refused the revive: the give-up dialog, as after a cancelled request.
+    void reviveRefused(engine::Object* nothing);
     void reviveCallback();
     void goToMStoneStore(engine::Object* sender);
     void showBattleCostAndReward(engine::Object* sender);

@@ -172,6 +172,13 @@ public:
     bool hasCallback(int caller) const;
     void clearCallback(int caller);
     void runCallback(engine::Object* object, int caller);
+    // A one-shot call for when the server refuses the request of `caller` (after its message is
+    // shown), for a screen that must not be left waiting; an answer of either kind drops it.
+    // Only the requests that say so in their answer handler use it.
+    void setRefusalCallBack(engine::Object* target, engine::ObjectSelector selector, int caller);
+    bool hasRefusalCallback(int caller) const;
+    // Drops the callback of `caller` and runs its refusal call.
+    void refuseCallback(int caller);
     // Drops every registration of `target` (a screen being destroyed), so that no answer ever
     // calls it.
     void forgetTarget(engine::Object* target);
@@ -551,6 +558,7 @@ private:
                      bool withOne);
 
     std::map<int, TargetAction> m_callbacks;
+    std::map<int, TargetAction> m_refusals;
     std::map<uint64_t, SentRequest> m_inFlight;
     SentRequest m_failedRequest;
     // The request whose answer is being handled.

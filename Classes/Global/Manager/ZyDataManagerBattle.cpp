@@ -309,7 +309,8 @@ void ZyDataManager::answerBattleSuccess(const Json::Value* answer) {
 }
 
 void ZyDataManager::answerRevive(const Json::Value* answer) {
-    if (!checkResult(*answer)) return clearCallback(kEventRevive);
+    if (!checkResult(*answer)) return refuseCallback(kEventRevive);
+    m_refusals.erase(kEventRevive);
     if (m_playerData) {
         std::stringstream ss;
         if (jsonHasMember(*answer, "role_mstone"))

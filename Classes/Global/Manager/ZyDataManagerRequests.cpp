@@ -120,8 +120,29 @@ void ZyDataManager::runCallback(engine::Object* object, int caller) {
     (action.target->*action.selector)(object);
 }
 
+void ZyDataManager::setRefusalCallBack(engine::Object* target, engine::ObjectSelector selector,
+                                       int caller) {
+    m_refusals[caller] = TargetAction{target, selector};
+}
+
+bool ZyDataManager::hasRefusalCallback(int caller) const {
+    auto it = m_refusals.find(caller);
+    return it != m_refusals.end() && it->second.isSet();
+}
+
+void ZyDataManager::refuseCallback(int caller) {
+    clearCallback(caller);
+    auto it = m_refusals.find(caller);
+    if (it == m_refusals.end() || !it->second.isSet()) return;
+    const TargetAction action = it->second;
+    it->second = TargetAction();
+    (action.target->*action.selector)(nullptr);
+}
+
 void ZyDataManager::forgetTarget(engine::Object* target) {
     for (auto& entry : m_callbacks)
+        if (entry.second.target == target) entry.second = TargetAction();
+    for (auto& entry : m_refusals)
         if (entry.second.target == target) entry.second = TargetAction();
     if (netErrorCancelAction.target == target) netErrorCancelAction = TargetAction();
     if (m_preOrder.target == target) m_preOrder = PreOrder();

@@ -584,6 +584,30 @@ TEST_F(BattleSceneTest, GivingUpAndComingBackKeepsOneDialog) {
     EXPECT_EQ(sentActions(), "user.buyBack;");
 }
 
+// The server refusing the revive (it counts the stones otherwise) shows its message and offers the
+// give-up again, instead of leaving the grey screen with no dialog; a later revive still goes.
+TEST_F(BattleSceneTest, ARefusedReviveOffersTheGiveUpAgain) {
+    ZyBattleScene* scene = show();
+    scene->AtkForceController_atkForceDied();
+    rig.advance(0.6);
+    player->setRoleMStone(g_zyStoneNumToRevive);
+    scene->rebornToBattle(dialogButton(popup(scene), 0));
+    EXPECT_EQ(popupCount(scene), 0);
+    answer("user.buyBack", R"({"result": false, "message": "not enough stones"})");
+    EXPECT_FALSE(scene->haveLoadingLayer());
+    ASSERT_EQ(popupCount(scene), 1);
+    EXPECT_NE(scene->getChildByTag(ZyBattleScene::kGreyCopyTag), nullptr);
+    EXPECT_FALSE(ZyDataManager::sharedInstance()->hasCallback(ZyDataManager::kEventRevive));
+
+    scene->popRetryDialog(dialogButton(popup(scene), 1));  // back to the revive offer
+    scene->rebornToBattle(dialogButton(popup(scene), 0));
+    answer("user.buyBack", R"({"result": true, "role_mstone": 0})");
+    rig.advance(0.6);
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGreyCopyTag), nullptr);
+    EXPECT_EQ(popupCount(scene), 0);
+    EXPECT_FALSE(ZyDataManager::sharedInstance()->hasRefusalCallback(ZyDataManager::kEventRevive));
+}
+
 TEST_F(BattleSceneTest, APurchaseInTheShopCarriesTheReviveOn) {
     ZyBattleScene* scene = show();
     ZyDataManager* data = ZyDataManager::sharedInstance();
