@@ -20,6 +20,14 @@ inline void readInt(std::stringstream& ss, const Json::Value& json, const char* 
     if (!value.isNull()) field = convertValueToInt(ss, value);
 }
 
+// The int under `key`, or `kept` when the answer does not carry it: for answers that change only
+// some of a record's figures.
+inline int intOr(const Json::Value& json, const char* key, int kept) {
+    std::stringstream ss;
+    readInt(ss, json, key, kept);
+    return kept;
+}
+
 inline void readElementInt(std::stringstream& ss, const Json::Value& array, unsigned index,
                            int& field) {
     const Json::Value& value = jsonElement(array, index);

@@ -4,6 +4,7 @@
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Data/ZyRecordFields.h"
 #include "Global/Data/ZyRewardData.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -380,10 +381,11 @@ void ZyDataManager::answerOpenBox(const Json::Value* answer) {
 void ZyDataManager::answerBoxData(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventBoxData);
     std::stringstream ss;
-    if (m_playerData) {
-        m_playerData->setRoleHelpPoint(
-            convertValueToInt(ss, jsonMember(*answer, "role_help_point")));
-        m_playerData->setRoleMStone(convertValueToInt(ss, jsonMember(*answer, "role_mstone")));
+    if (ZyPlayerData* player = m_playerData) {
+        // A figure the answer left out keeps the player's own.
+        player->setRoleHelpPoint(
+            zyrecord::intOr(*answer, "role_help_point", player->getRoleHelpPoint()));
+        player->setRoleMStone(zyrecord::intOr(*answer, "role_mstone", player->getRoleMStone()));
     }
     auto text = [&](const char* key) {
         engine::String* value = convertValueToStr(ss, jsonMember(*answer, key));

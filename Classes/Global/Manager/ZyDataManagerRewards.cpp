@@ -6,6 +6,7 @@
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyActivityData.h"
 #include "Global/Data/ZyCardData.h"
+#include "Global/Data/ZyRecordFields.h"
 #include "Global/Data/ZyRewardData.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -135,17 +136,18 @@ void ZyDataManager::answerActivityGift(const Json::Value* answer) {
     SceneManager* scenes = SceneManager::sharedInstance();
     if (!checkResult(*answer)) {
         clearCallback(kEventActivityGift);
-        // Refusals that still carry the player's new figures.
+        // Refusals that still carry the player's new figures; one left out keeps the player's own.
         if (!hasId || !m_playerData) return;
         ZyPlayerData* player = m_playerData;
         if (id == kActivityHelpPoint) {
-            player->setRoleHelpPoint(intOf(*answer, "role_help_point"));
+            player->setRoleHelpPoint(
+                zyrecord::intOr(*answer, "role_help_point", player->getRoleHelpPoint()));
             player->setActivity_HelpPoint(player->getActivity_HelpPoint() + 1);
         } else if (id == kActivityMStone) {
-            player->setRoleMStone(intOf(*answer, "role_mstone"));
+            player->setRoleMStone(zyrecord::intOr(*answer, "role_mstone", player->getRoleMStone()));
             player->setActivity_Mstone(player->getActivity_Mstone() + 1);
         } else if (id == kActivityMonthCard) {
-            player->setRoleMStone(intOf(*answer, "role_mstone"));
+            player->setRoleMStone(zyrecord::intOr(*answer, "role_mstone", player->getRoleMStone()));
             player->setMonthCardMstoneDaily(1);
         } else {
             return;
@@ -229,10 +231,12 @@ void ZyDataManager::answerSignInReward(const Json::Value* answer) {
 void ZyDataManager::answerOnlineRewards(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventOnlineReward);
     if (!answer->isNull() && m_playerData) {
+        // A figure the answer left out keeps the player's own.
         ZyPlayerData* player = m_playerData;
-        player->setRoleGil(intOf(*answer, "role_coin"));
-        player->setRoleMStone(intOf(*answer, "role_mstone"));
-        player->setRoleHelpPoint(intOf(*answer, "role_help_point"));
+        player->setRoleGil(zyrecord::intOr(*answer, "role_coin", player->getRoleGil()));
+        player->setRoleMStone(zyrecord::intOr(*answer, "role_mstone", player->getRoleMStone()));
+        player->setRoleHelpPoint(
+            zyrecord::intOr(*answer, "role_help_point", player->getRoleHelpPoint()));
         const Json::Value& pets = jsonMember(*answer, "RewardPet");
         if (pets.isArray())
             for (const Json::Value& json : pets)

@@ -1,11 +1,13 @@
 // The data manager's store and payment actions: the paid offers with their detour when magic
 // stones are lacking, the material and common stores, the big-power boost, the magic-stone
 // products, and the confirmation of a channel payment by bounded polls of the game server.
+#include <cstdint>
 #include <sstream>
 
 #include "Battle/ZyBattleScene.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
+#include "Global/Data/ZyRecordFields.h"
 #include "Global/Data/ZyRewardData.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -17,6 +19,7 @@
 #include "Global/UI/ZySprite.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
+#include "Global/Utils/ZyNumbers.h"
 #include "Store/ZyMStoneListData.h"
 #include "Store/ZyStore.h"
 #include "engine/actions/ActionInstant.h"
@@ -300,8 +303,9 @@ void ZyDataManager::answerBuyBigPower(const Json::Value* answer) {
     if (m_playerData) {
         ZyPlayerData* player = m_playerData;
         const int deadline = intOf(jsonMember(*answer, "bigPowerBuffer"), "deadline");
-        player->setRoleMStone(intOf(*answer, "role_mstone"));
-        player->setMaxDeclineNum(player->getMaxDeclineNum() + getBigPowerIncrease());
+        player->setRoleMStone(zyrecord::intOr(*answer, "role_mstone", player->getRoleMStone()));
+        player->setMaxDeclineNum(
+            ZyClampToInt(int64_t(player->getMaxDeclineNum()) + getBigPowerIncrease()));
         player->setBigPowerState(true);
         player->setBigPowerRemainTime(deadline);
         if (player->hasMonthCard() &&
@@ -392,12 +396,17 @@ void ZyDataManager::creditPurchase(const Json::Value& answer, int product, bool 
     ZyPlayerData* player = m_playerData;
     if (!player) return;
     const int bought = intOf(answer, "order_mstone");
-    player->setRoleMStone(intOf(answer, "role_mstone") + bought);
+    // The stones before the order, the player's own when the answer leaves them out; summed in
+    // 64 bits, since an answer's figures may be anything.
+    const int before = zyrecord::intOr(answer, "role_mstone", player->getRoleMStone());
+    player->setRoleMStone(ZyClampToInt(int64_t(before) + bought));
     if (product == kMonthCardProduct) {
         alertText(ZyFormatDisStr(611, bought, getMonthCardFreeBigPowerTimes()), 30, true);
-        player->setMonthCardRemainTime(intOf(answer, "monthcard_deadline"));
+        player->setMonthCardRemainTime(
+            zyrecord::intOr(answer, "monthcard_deadline", player->getMonthCardRemainTime()));
     } else {
-        player->setIsFirstBuyMstone(intOf(answer, "firstbuy"));
+        player->setIsFirstBuyMstone(
+            zyrecord::intOr(answer, "firstbuy", player->getIsFirstBuyMstone()));
         ZyTreasureData* bundle = ZyTreasureData::create();
         bundle->setMStone(bought);
         const Json::Value& pets = jsonMember(answer, "RewardEquip_pets");

@@ -11,6 +11,7 @@
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
+#include "Global/Utils/ZyNumbers.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/Clock.h"
@@ -91,7 +92,8 @@ void ZyDataManager::updateBigPowerRecoverTime(float) {
     if (!player || !player->getBigPowerState()) return;
     if (player->getBigPowerRemainTime() - getServerTime() > 0) return;
     player->setBigPowerState(false);
-    player->setMaxDeclineNum(player->getMaxDeclineNum() - getBigPowerIncrease());
+    player->setMaxDeclineNum(
+        ZyClampToInt(int64_t(player->getMaxDeclineNum()) - getBigPowerIncrease()));
     SceneManager::sharedInstance()->updateAllHeadInfo();
 }
 

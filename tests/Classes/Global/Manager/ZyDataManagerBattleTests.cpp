@@ -338,6 +338,12 @@ TEST_F(ZyDataManagerBattleTest, SummoningAndTheTutorialPet) {
     EXPECT_EQ(player->getRoleHelpPoint(), 400);
     EXPECT_EQ(player->getRoleMStone(), 31);
     EXPECT_EQ(data->getSummonText(1), "stones");
+    // An answer without the figures keeps the player's.
+    data->requestTreasureRelatedData();
+    reply(R"({"result": true, "normal_magicMstone": "more stones"})");
+    EXPECT_EQ(player->getRoleHelpPoint(), 400);
+    EXPECT_EQ(player->getRoleMStone(), 31);
+    EXPECT_EQ(data->getSummonText(1), "more stones");
 
     for (int step : {900, 1000}) {
         ZyTutorialManager::sharedInstance()->setCurrentStep(step);

@@ -249,3 +249,29 @@ TEST(ZyDataManagerRewards, CodesSignInOnlineRewardsAndDailyStamina) {
     road.reply("daily.getRevertPowerData", R"({"result": false})");
     EXPECT_EQ(road.data->getDailyPowerRecovery(), 0);
 }
+
+TEST(ZyDataManagerRewards, AnswersWithoutTheirFiguresKeepThePlayers) {
+    RewardRoad road;
+    ZyPlayerData* player = road.player();
+    player->setRoleGil(500);
+    player->setRoleMStone(40);
+    player->setRoleHelpPoint(70);
+    // Refused gifts whose answer carries no new figure.
+    for (int id : {20140324, 20140325, 20140601}) {
+        road.data->requestGetActivityGiftData(id);
+        road.reply("activity.getActivityGift",
+                   R"({"result": false, "activity_id": )" + std::to_string(id) + "}");
+    }
+    EXPECT_EQ(player->getRoleHelpPoint(), 70);
+    EXPECT_EQ(player->getRoleMStone(), 40);
+    EXPECT_EQ(player->getActivity_HelpPoint(), 1);
+    EXPECT_EQ(player->getActivity_Mstone(), 1);
+    // An online reward carrying only its coins.
+    road.wait(ZyDataManager::kEventOnlineReward);
+    road.data->requestOnlineRewards(1);
+    road.reply("reward.getOnlineReward", R"({"result": true, "role_coin": 650})");
+    EXPECT_EQ(road.screen->got, "none");
+    EXPECT_EQ(player->getRoleGil(), 650);
+    EXPECT_EQ(player->getRoleMStone(), 40);
+    EXPECT_EQ(player->getRoleHelpPoint(), 70);
+}

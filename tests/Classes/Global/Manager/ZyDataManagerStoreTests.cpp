@@ -323,6 +323,13 @@ TEST(ZyDataManagerStore, StoresBigPowerAndStoneProducts) {
     road.data->requestBuyBigPower();
     road.reply("daily.buyBigPower", R"({"result": false})");
     EXPECT_EQ(road.player()->getMaxDeclineNum(), 65);
+    // An answer without the stones keeps the player's; an absurd increase stops at the int range.
+    road.data->requestDailyActInfo();
+    road.reply("daily.verify", R"({"result": true, "big_power": {"increase": 2147483647}})");
+    road.data->requestBuyBigPower();
+    road.reply("daily.buyBigPower", R"({"result": true, "bigPowerBuffer": {"deadline": 5}})");
+    EXPECT_EQ(road.player()->getRoleMStone(), 70);
+    EXPECT_EQ(road.player()->getMaxDeclineNum(), 2147483647);
 
     // Stone products by index, equal indexes in answer order; only "time" and "platform" sent.
     road.data->requestGetStoneListType();
@@ -339,4 +346,34 @@ TEST(ZyDataManagerStore, StoresBigPowerAndStoneProducts) {
     road.data->setQiHuStoneListData(
         static_cast<ZyMStoneListData*>(road.data->getStoneList()->objectAtIndex(2)));
     EXPECT_EQ(road.data->getQiHuStoneListData()->getNum(), 200);
+}
+
+TEST(ZyDataManagerStore, ACreditWithoutTheStonesBeforeAddsToThePlayers) {
+    struct Case {
+        const char* answer;
+        int stones;
+        int firstBuy;
+    };
+    const Case cases[] = {
+        {R"({"result": true, "order_mstone": 60})", 67, 0},
+        {R"({"result": true, "role_mstone": 2147483600, "order_mstone": 600, "firstbuy": 1})",
+         2147483647, 1},
+    };
+    for (const Case& c : cases) {
+        StoreRoad road(7);
+        road.data->thirdPartyPayCallback("u1-r1-30002", false);
+        road.rig.advance(0.1);
+        road.reply("booking.getOrderResult", c.answer);
+        EXPECT_EQ(road.player()->getRoleMStone(), c.stones) << c.answer;
+        EXPECT_EQ(road.player()->getIsFirstBuyMstone(), c.firstBuy) << c.answer;
+    }
+    // The month card's deadline stays when the answer leaves it out.
+    StoreRoad road(7);
+    road.player()->setMonthCardRemainTime(1767700000);
+    road.data->thirdPartyPayCallback("u1-r1-20001", false);
+    road.rig.advance(0.1);
+    road.reply("booking.getOrderResult",
+               R"({"result": true, "role_mstone": 7, "order_mstone": 300})");
+    EXPECT_EQ(road.player()->getRoleMStone(), 307);
+    EXPECT_EQ(road.player()->getMonthCardRemainTime(), 1767700000);
 }
