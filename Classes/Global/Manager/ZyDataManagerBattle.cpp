@@ -300,9 +300,12 @@ void ZyDataManager::answerBattleSuccess(const Json::Value* answer) {
         return;
     }
     std::stringstream ss;
-    if (m_playerData)
-        m_playerData->setBigPowerState(
-            convertValueToInt(ss, jsonMember(*answer, "isBigPowerBufferOn")) != 0);
+    // An answer without the state keeps the player's (and the cost limit that goes with it).
+    if (m_playerData) {
+        bool bigPower = m_playerData->getBigPowerState();
+        zyrecord::readBool(ss, *answer, "isBigPowerBufferOn", bigPower);
+        m_playerData->setBigPowerState(bigPower);
+    }
     ZyBattleSuccessData* result = ZyBattleSuccessData::create();
     result->loadData(*answer);
     updateHeads();

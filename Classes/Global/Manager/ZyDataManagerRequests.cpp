@@ -605,10 +605,17 @@ void ZyDataManager::answerCoreGamerVerify(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventCoreGamerVerify);
     const Json::Value& reward = jsonMember(*answer, "verifyCoreGamer_mstone_reward");
     runCallback(reward.isInt() ? integer(reward.asInt()) : nullptr, kEventCoreGamerVerify);
+    // A contact the answer left out keeps the identity's own.
     std::stringstream ss;
-    m_userInfo->setCellphone(convertValueToStr(ss, jsonMember(*answer, "cellphone")));
-    m_userInfo->setWeixin(convertValueToStr(ss, jsonMember(*answer, "weixin")));
-    m_userInfo->setQQ(convertValueToStr(ss, jsonMember(*answer, "qq")));
+    engine::RefPtr<engine::String> cellphone = m_userInfo->getCellphone();
+    engine::RefPtr<engine::String> weixin = m_userInfo->getWeixin();
+    engine::RefPtr<engine::String> qq = m_userInfo->getQQ();
+    zyrecord::readStr(ss, *answer, "cellphone", cellphone);
+    zyrecord::readStr(ss, *answer, "weixin", weixin);
+    zyrecord::readStr(ss, *answer, "qq", qq);
+    m_userInfo->setCellphone(cellphone);
+    m_userInfo->setWeixin(weixin);
+    m_userInfo->setQQ(qq);
 }
 
 void ZyDataManager::answerPlayerData(const Json::Value* answer) {

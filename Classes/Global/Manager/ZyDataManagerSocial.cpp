@@ -1,5 +1,6 @@
 // The data manager's social, mail and notice actions: friends and applicants, role search, the
 // mail box, the applicant badge and the scrolling notice strip.
+#include <cstdint>
 #include <sstream>
 
 #include "Battle/ZyBattleScene.h"
@@ -12,6 +13,7 @@
 #include "Global/UI/ZyNavigationController.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
+#include "Global/Utils/ZyNumbers.h"
 #include "Mail/ZyMailDataIndex.h"
 #include "Mail/ZyMailHelper.h"
 #include "engine/platform/Clock.h"
@@ -144,8 +146,9 @@ void ZyDataManager::answerProcessFriendRequest(const Json::Value* answer) {
         }
     }
     if (m_playerData && convertValueToInt(ss, jsonMember(*answer, "request_result")) == 1)
-        m_playerData->setHasFriendsNum(m_playerData->getHasFriendsNum() + 1);
-    --m_friendApplyCount;
+        m_playerData->setHasFriendsNum(ZyClampToInt(int64_t(m_playerData->getHasFriendsNum()) + 1));
+    // Both counts come from the server: counted in 64 bits.
+    m_friendApplyCount = ZyClampToInt(int64_t(m_friendApplyCount) - 1);
     SceneManager::sharedInstance()->updateNotifications(0);
     runCallback(one(), kEventProcessFriendRequest);
 }

@@ -138,14 +138,17 @@ bool succeeded(engine::Object* result) {
     auto* number = dynamic_cast<engine::Integer*>(result);
     return number && number->getValue() != 0;
 }
+// The player's stones less a price; in 64 bits, since both come from the server.
+void payStones(ZyPlayerData* player, int price) {
+    player->setRoleMStone(ZyClampToInt(int64_t(player->getRoleMStone()) - price));
+}
 }  // namespace
 
 void ZyDataManager::recoveryPowerSuccessCallback(engine::Object* result) {
     hideLoading();
     if (!succeeded(result) || !m_playerData) return;
     alertText(CGameData::sharedInstance()->GetDisStr(276), 30, false);
-    if (g_zyStoneNumToRecoveryPower)
-        m_playerData->setRoleMStone(m_playerData->getRoleMStone() - g_zyStoneNumToRecoveryPower);
+    if (g_zyStoneNumToRecoveryPower) payStones(m_playerData, g_zyStoneNumToRecoveryPower);
     m_playerData->setRolePower(m_playerData->getRolePowerMax());
     SceneManager::sharedInstance()->updateAllHeadInfo();
 }
@@ -154,8 +157,8 @@ void ZyDataManager::extendPackageSuccessCallback(engine::Object* result) {
     hideLoading();
     if (!succeeded(result) || !m_playerData) return;
     alertText(CGameData::sharedInstance()->GetDisStr(277), 30, false);
-    m_playerData->setRoleMStone(m_playerData->getRoleMStone() - g_zyStoneNumToExtendPackage);
-    m_playerData->setRoleBagMax(m_playerData->getRoleBagMax() + 5);
+    payStones(m_playerData, g_zyStoneNumToExtendPackage);
+    m_playerData->setRoleBagMax(ZyClampToInt(int64_t(m_playerData->getRoleBagMax()) + 5));
     SceneManager::sharedInstance()->updateAllHeadInfo();
 }
 
@@ -163,9 +166,9 @@ void ZyDataManager::extendFriendSuccessCallback(engine::Object* result) {
     hideLoading();
     if (!succeeded(result) || !m_playerData) return;
     alertText(CGameData::sharedInstance()->GetDisStr(429), 30, false);
-    m_playerData->setRoleMStone(m_playerData->getRoleMStone() - g_zyStoneNumToExtendFriend);
-    const int more = m_playerData->getMaxFriendsNum() + 5;
-    m_playerData->setMaxFriendsNum(more > kFriendMaxCap ? kFriendMaxCap : more);
+    payStones(m_playerData, g_zyStoneNumToExtendFriend);
+    const int64_t more = int64_t(m_playerData->getMaxFriendsNum()) + 5;
+    m_playerData->setMaxFriendsNum(more > kFriendMaxCap ? kFriendMaxCap : ZyClampToInt(more));
     SceneManager::sharedInstance()->updateAllHeadInfo();
 }
 

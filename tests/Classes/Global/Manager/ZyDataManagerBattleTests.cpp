@@ -218,6 +218,10 @@ TEST_F(ZyDataManagerBattleTest, BattleSuccessReviveAndTheOutdatedBattle) {
     EXPECT_EQ(screen->calls, 2);
     EXPECT_NE(dynamic_cast<ZyBattleSuccessData*>(screen->last.get()), nullptr);
     EXPECT_TRUE(player->getBigPowerState());
+    // An answer without the state keeps it.
+    data->requestBattleSuccess();
+    reply(R"({"result": true, "user_role_info": {"role_level": 13}})");
+    EXPECT_TRUE(player->getBigPowerState());
 
     // The month card's free revives count up to the card's allowance only.
     player->setMonthCardRemainTime(static_cast<int>(data->getServerTime()) + 86400);

@@ -335,6 +335,13 @@ TEST(ZyDataManagerRoad, RegisterNicknameAndPowerAnswers) {
     EXPECT_EQ(road.screen->got, "20");
     EXPECT_TRUE(road.data->getUserInfoData()->isCoreGamer());
     EXPECT_EQ(road.data->getUserInfoData()->getQQ()->getString(), "77");
+    // An answer without the contacts keeps them.
+    road.wait(ZyDataManager::kEventCoreGamerVerify);
+    road.data->requestCoreGamerVerify("139", "wx", "77");
+    road.reply(R"({"result": true, "qq": null})");
+    EXPECT_EQ(road.screen->got, "none");
+    EXPECT_TRUE(road.data->getUserInfoData()->isCoreGamer());
+    EXPECT_EQ(road.data->getUserInfoData()->getQQ()->getString(), "77");
 
     ZyTutorialManager::sharedInstance()->setCurrentStep(500);
     road.wait(ZyDataManager::kEventNickname);

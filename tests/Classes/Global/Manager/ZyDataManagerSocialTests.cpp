@@ -176,6 +176,15 @@ TEST(ZyDataManagerSocial, ProcessingRemovesTheFirstApplicantAndCountsAFriend) {
     road.data->requestNotification();
     road.reply("user.getNotification", R"({"result": false, "apply_count": 7})");
     EXPECT_EQ(road.data->getFriendApplyCount(), 1);
+    // Absurd counts from the server stop at the int range.
+    road.data->getPlayerData()->setHasFriendsNum(2147483647);
+    road.data->requestNotification();
+    road.reply("user.getNotification", R"({"result": true, "apply_count": -2147483648})");
+    road.data->acceptOrIgnoreFriendRequest("9", 1);
+    road.reply("friend.processRequest",
+               R"({"result": true, "request_id": 9, "request_result": 1})");
+    EXPECT_EQ(road.data->getPlayerData()->getHasFriendsNum(), 2147483647);
+    EXPECT_EQ(road.data->getFriendApplyCount(), -2147483648);
 }
 
 TEST(ZyDataManagerSocial, SearchingTheLastIdAnswersAtOnce) {

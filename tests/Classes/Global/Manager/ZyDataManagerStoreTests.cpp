@@ -106,6 +106,22 @@ TEST(ZyDataManagerStore, PaidOffersWaitForStonesOrBuy) {
     }
 }
 
+TEST(ZyDataManagerStore, PaidOffersStopAtTheIntRange) {
+    StoreRoad road(100);
+    const int price = g_zyStoneNumToExtendPackage;
+    g_zyStoneNumToExtendPackage = -2147483647 - 1;
+    road.player()->setRoleBagMax(2147483647);
+    road.data->goExtendPackageCallback(nullptr);
+    road.reply("user.buyBag", R"({"result": true})");
+    g_zyStoneNumToExtendPackage = price;
+    EXPECT_EQ(road.player()->getRoleMStone(), 2147483647);
+    EXPECT_EQ(road.player()->getRoleBagMax(), 2147483647);
+    road.player()->setMaxFriendsNum(2147483647);
+    road.data->goExtendFriendCallback(nullptr);
+    road.reply("user.extendFriendMax", R"({"result": true})");
+    EXPECT_EQ(road.player()->getMaxFriendsNum(), 300);
+}
+
 TEST(ZyDataManagerStore, OrderTextsAndProductIndexes) {
     struct Case {
         const char* text;
