@@ -3,10 +3,12 @@
 
 #include <json/value.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 
 #include "Global/Data/ZyCardData.h"
+#include "Global/Utils/ZyNumbers.h"
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
 #include "engine/base/Values.h"
@@ -87,7 +89,8 @@ public:
 
     int getCoins() const { return m_coins; }
     void setCoins(int coins) { m_coins = coins; }
-    void addCoins(int coins) { m_coins += coins; }
+    // Summed in 64 bits: the drops come from the dungeon's answer and may be anything.
+    void addCoins(int coins) { m_coins = ZyClampToInt(int64_t(m_coins) + coins); }
     engine::Array* getCards() const { return m_cards; }
     void addCard(ZyCardData* card);
 

@@ -98,6 +98,12 @@ TEST(ZyBattleReward, CollectsCoinsAndCards) {
     reward->addCard(nullptr);
     EXPECT_EQ(reward->getCoins(), 40);
     EXPECT_EQ(reward->getCards()->count(), 1u);
+    // Absurd drops stop at the int range.
+    reward->addCoins(2147483647);
+    EXPECT_EQ(reward->getCoins(), 2147483647);
+    reward->setCoins(-5);
+    reward->addCoins(-2147483647 - 1);
+    EXPECT_EQ(reward->getCoins(), -2147483647 - 1);
 }
 
 TEST(ZyReinforceSuccessData, CardByKindAndCounts) {
