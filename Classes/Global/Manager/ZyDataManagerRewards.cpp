@@ -1,5 +1,6 @@
 // The data manager's reward actions: the activity list, the fixed activity gifts, gift codes,
 // the monthly sign-in, the online-time rewards and the daily free stamina.
+#include <cstdint>
 #include <sstream>
 
 #include "Activity/ZyActivitySignInData.h"
@@ -15,6 +16,7 @@
 #include "Global/UI/ZyLayer.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
+#include "Global/Utils/ZyNumbers.h"
 #include "Pets/ZyPetInfoDetail.h"
 #include "Pets/ZySummonPetEffect.h"
 #include "Platform/RuneDashActivity.h"
@@ -26,6 +28,8 @@ int intOf(const Json::Value& answer, const char* key) {
     std::stringstream ss;
     return convertValueToInt(ss, jsonMember(answer, key));
 }
+// A gift count one up; the count comes from the server and may be anything.
+int countedOnce(int count) { return ZyClampToInt(int64_t(count) + 1); }
 }  // namespace
 
 void ZyDataManager::requestActivityData() {
@@ -142,10 +146,10 @@ void ZyDataManager::answerActivityGift(const Json::Value* answer) {
         if (id == kActivityHelpPoint) {
             player->setRoleHelpPoint(
                 zyrecord::intOr(*answer, "role_help_point", player->getRoleHelpPoint()));
-            player->setActivity_HelpPoint(player->getActivity_HelpPoint() + 1);
+            player->setActivity_HelpPoint(countedOnce(player->getActivity_HelpPoint()));
         } else if (id == kActivityMStone) {
             player->setRoleMStone(zyrecord::intOr(*answer, "role_mstone", player->getRoleMStone()));
-            player->setActivity_Mstone(player->getActivity_Mstone() + 1);
+            player->setActivity_Mstone(countedOnce(player->getActivity_Mstone()));
         } else if (id == kActivityMonthCard) {
             player->setRoleMStone(zyrecord::intOr(*answer, "role_mstone", player->getRoleMStone()));
             player->setMonthCardMstoneDaily(1);
@@ -162,7 +166,7 @@ void ZyDataManager::answerActivityGift(const Json::Value* answer) {
         ZyCardData* card = ZyCardData::createWithJson(equip);
         if (card && m_playerData) {
             m_playerData->addNewPet(card);
-            m_playerData->setActivity_Equip(m_playerData->getActivity_Equip() + 1);
+            m_playerData->setActivity_Equip(countedOnce(m_playerData->getActivity_Equip()));
         }
         ZyLayer* screen = runningScreen();
         if (card && screen) {

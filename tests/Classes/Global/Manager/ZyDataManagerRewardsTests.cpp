@@ -266,6 +266,11 @@ TEST(ZyDataManagerRewards, AnswersWithoutTheirFiguresKeepThePlayers) {
     EXPECT_EQ(player->getRoleMStone(), 40);
     EXPECT_EQ(player->getActivity_HelpPoint(), 1);
     EXPECT_EQ(player->getActivity_Mstone(), 1);
+    // A count from the server at the top of the range stays there.
+    player->setActivity_Mstone(2147483647);
+    road.data->requestGetActivityGiftData(20140325);
+    road.reply("activity.getActivityGift", R"({"result": false, "activity_id": 20140325})");
+    EXPECT_EQ(player->getActivity_Mstone(), 2147483647);
     // An online reward carrying only its coins.
     road.wait(ZyDataManager::kEventOnlineReward);
     road.data->requestOnlineRewards(1);
