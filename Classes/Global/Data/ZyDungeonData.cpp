@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Data/ZyRecordFields.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/Utils/JsonFields.h"
@@ -330,7 +331,8 @@ bool ZyDungeonData::loadData(const Json::Value& answer,
 
     readConfiguration(jsonMember(info, "dung_conf_info"));
     ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
-    if (player) player->setRolePower(readInt(ss, info, "role_power"));
+    // An answer without the stamina keeps the player's.
+    if (player) player->setRolePower(zyrecord::intOr(info, "role_power", player->getRolePower()));
     return true;
 }
 

@@ -304,6 +304,10 @@ TEST_F(ZyDungeonDataTest, ConfigurationStoryAndStamina) {
     EXPECT_EQ(dungeon->getDungeonAdvScript(3), nullptr);
     EXPECT_EQ(dungeon->getDungeonAdvTrigger(3), 255);
     EXPECT_EQ(ZyDataManager::sharedInstance()->getPlayerData()->getRolePower(), 37);
+    Json::Value withoutStamina = answer(2, -1, 0, 1, 1);
+    withoutStamina["dungeon_info"].removeMember("role_power");
+    load(withoutStamina);
+    EXPECT_EQ(ZyDataManager::sharedInstance()->getPlayerData()->getRolePower(), 37);
     Json::Value ids = dungeon->getSelectedMonsterIds();
     ids[0] = 0;  // the drawn small monster
     EXPECT_EQ(ids, testjson::parse("[0, -1, 90, 91, -1]")) << "the ids with -1 after each floor";
