@@ -31,7 +31,12 @@ bool ZySkill::initWithData(const Json::Value& json) {
 
 bool ZySkill::saveData(Json::Value& json) const {
     if (!json.isNull() && !json.isObject()) return false;
-    json["skill_id"] = Json::UInt(m_skillId);
+    // Unsigned as the server writes it; a negative id (a malformed record) stays signed, or it
+    // would come back from a resumed battle as another number.
+    if (m_skillId >= 0)
+        json["skill_id"] = Json::UInt(m_skillId);
+    else
+        json["skill_id"] = m_skillId;
     json["skill_name"] = m_name ? m_name->getString() : std::string();
     json["skill_level"] = m_level;
     json["skill_level_max"] = m_levelMax;

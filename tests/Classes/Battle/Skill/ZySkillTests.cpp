@@ -87,6 +87,11 @@ TEST(ZySkill, ReadsNumbersOrNumericTextsAndWritesThemBack) {
         EXPECT_TRUE(saved["skill_id"].isUInt());
         EXPECT_TRUE(saved["skill_level_max"].isInt());
     }
+    // A malformed negative id reads back as itself.
+    Json::Value saved;
+    ASSERT_TRUE(
+        ZySkill::createWithData(testjson::parse(R"({"skill_id": "-2}3"})"))->saveData(saved));
+    EXPECT_EQ(ZySkill::createWithData(saved)->getSkillId(), -2);
     ZySkill* fresh = ZySkill::create();
     EXPECT_EQ(fresh->getSkillType(), -1);
     EXPECT_EQ(ZySkill::createWithData(Json::Value("not an object"))->getSkillId(), 0);
