@@ -581,9 +581,13 @@ ZY_CHANNEL_LOGIN_ANSWER(answerXiaoMiLogin, kEventXiaoMiLogin)
 void ZyDataManager::answerQiHuRefToken(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventQiHuRefreshToken);
     std::stringstream ss;
+    // A token the answer left out keeps the one the identity holds.
     const Json::Value& tokens = jsonMember(*answer, "reftoken_info");
-    m_userInfo->reSetQiHuToken(convertValueToStr(ss, jsonMember(tokens, "access_token")),
-                               convertValueToStr(ss, jsonMember(tokens, "refresh_token")));
+    engine::RefPtr<engine::String> access = m_userInfo->getAccessToken();
+    engine::RefPtr<engine::String> refresh = m_userInfo->getRefreshToken();
+    zyrecord::readStr(ss, tokens, "access_token", access);
+    zyrecord::readStr(ss, tokens, "refresh_token", refresh);
+    m_userInfo->reSetQiHuToken(access, refresh);
     runCallback(integer(1), kEventQiHuRefreshToken);
 }
 

@@ -480,6 +480,12 @@ TEST(ZyDataManagerRoad, ChannelLoginsSendTheirFieldsAndThenAskForThePlayer) {
         R"({"result": true, "reftoken_info": {"access_token": "a2", "refresh_token": "r2"}})");
     EXPECT_EQ(road.screen->got, "1");
     EXPECT_EQ(road.data->getUserInfoData()->getAccessToken()->getString(), "a2");
+    // An answer without a token keeps it.
+    road.data->thirdPartyQiHuRefToken("secret-r");
+    road.reply(R"({"result": true, "reftoken_info": {"access_token": "a3"}})");
+    EXPECT_EQ(road.data->getUserInfoData()->getAccessToken()->getString(), "a3");
+    ASSERT_NE(road.data->getUserInfoData()->getRefreshToken(), nullptr);
+    EXPECT_EQ(road.data->getUserInfoData()->getRefreshToken()->getString(), "r2");
 }
 
 namespace {
