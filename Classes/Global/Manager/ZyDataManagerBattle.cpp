@@ -403,7 +403,9 @@ void ZyDataManager::answerBoxData(const Json::Value* answer) {
 void ZyDataManager::answerTutorialPet(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventTutorialPet);
     ZyPetData* pet = ZyPetData::create();
-    pet->loadData(jsonMember(*answer, "tutorial_pet"));
+    // An answer without its pet is taken as a refusal: an empty pet would lead every team.
+    if (!pet->loadData(jsonMember(*answer, "tutorial_pet")))
+        return clearCallback(kEventTutorialPet);
     if (m_playerData) m_playerData->addNewPet(pet);
     runCallback(integer(1), kEventTutorialPet);
     ZyTutorialManager::sharedInstance()->delTemporaryCards();

@@ -366,6 +366,19 @@ TEST_F(ZyDataManagerBattleTest, SummoningAndTheTutorialPet) {
             EXPECT_EQ(leader->getPetId()->getString(), "888");
         }
     }
+    // An answer without its pet changes neither the bag nor the teams, and answers nothing.
+    const unsigned bag = player->getPetsBag()->count();
+    const int calls = screen->calls;
+    const std::size_t before = sentCount();
+    wait(ZyDataManager::kEventTutorialPet);
+    data->requestTutorialPet(157);
+    reply(R"({"result": true})");
+    EXPECT_EQ(screen->calls, calls);
+    EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventTutorialPet));
+    EXPECT_EQ(sentCount() - before, 1u);
+    EXPECT_EQ(player->getPetsBag()->count(), bag);
+    for (int team = 0; team < ZyPlayerData::kTeams; ++team)
+        EXPECT_EQ(player->getTeamPetByTeamNo(team, 0)->getPetId()->getString(), "888") << team;
 }
 
 TEST_F(ZyDataManagerBattleTest, TheTutorialLendsTheHandbooksPet) {
