@@ -1,6 +1,7 @@
 // The battle screen.
 #include "Battle/ZyBattleScene.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -33,6 +34,7 @@
 #include "Global/UI/ZyShake.h"
 #include "Global/UI/ZySprite.h"
 #include "Global/Utils/StringUtil.h"
+#include "Global/Utils/ZyNumbers.h"
 #include "PvE/ZyLevel.h"
 #include "Store/ZyMStoneStore.h"
 #include "Story/ZyStoryManager.h"
@@ -684,7 +686,7 @@ void ZyBattleScene::battleSuccessCallback(engine::Object* answer) {
     if (ZyPlayerData* player = data->getPlayerData()) {
         clear->setPlayer1Name(player->getNickName() ? player->getNickName()->getCString() : "");
         if (ZyPetData* leader = player->getTeamPet(0)) clear->setPlayer1(leader->getPetLooks());
-        clear->setExpNeed(player->getRoleCurrentLevelMaxExp() - player->getRoleCurrentLevelExp());
+        clear->setExpNeed(player->getRoleExpToNextLevel());
     }
     clear->setVictory(true);
     SceneManager::sharedInstance()->replaceLayer(clear);
@@ -892,7 +894,8 @@ void ZyBattleScene::popRetryDialog() {
     const int free = data->getMonthCardFreeRebornTimes();
     std::string card;
     if (player && player->hasMonthCard())
-        card = ZySafeFormat(disStr(614).c_str(), "", free, free - player->getMonthCardRebornFree());
+        card = ZySafeFormat(disStr(614).c_str(), "", free,
+                            ZyClampToInt(int64_t(free) - player->getMonthCardRebornFree()));
     else
         card = ZySafeFormat(disStr(615).c_str(), "", free);
     ZyLabel* cardLine =

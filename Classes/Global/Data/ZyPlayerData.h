@@ -3,6 +3,9 @@
 
 #include <json/value.h>
 
+#include <cstdint>
+
+#include "Global/Utils/ZyNumbers.h"
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
 #include "engine/base/Values.h"
@@ -110,6 +113,11 @@ public:
     int getRoleCurrentLevelExp() const { return m_levelExp; }
     void setRoleCurrentLevelExp(int v) { setNotifying(m_levelExp, v); }
     int getRoleCurrentLevelMaxExp() const { return m_levelMaxExp; }
+    // The experience still needed for the next level, as the head bar and the result screen show
+    // it; worked in 64 bits, since both figures come from the server.
+    int getRoleExpToNextLevel() const {
+        return ZyClampToInt(int64_t(m_levelMaxExp) - int64_t(m_levelExp));
+    }
     void setRoleCurrentLevelMaxExp(int v) { setNotifying(m_levelMaxExp, v); }
     int getRolePowerMax() const { return m_powerMax; }
     void setRolePowerMax(int v) { setNotifying(m_powerMax, v); }

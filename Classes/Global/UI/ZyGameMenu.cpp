@@ -189,8 +189,7 @@ bool ZyTipsLayer::touchBegan(engine::Touch* touch) {
         if (m_labels[0]) {
             m_labels[0]->setString(ZySafeFormat("%d", p->getRoleLevel()));
             m_labels[1]->setString(ZySafeFormat("%d", p->getRoleTotoleExp()));
-            m_labels[2]->setString(
-                ZySafeFormat("%d", p->getRoleCurrentLevelMaxExp() - p->getRoleCurrentLevelExp()));
+            m_labels[2]->setString(ZySafeFormat("%d", p->getRoleExpToNextLevel()));
         }
     }
     return place(touch->getLocation());

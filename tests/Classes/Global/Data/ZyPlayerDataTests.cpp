@@ -96,6 +96,20 @@ TEST(ZyPlayerData, RolePowerKeepsTheMaximumAndRestartsTheDateOnlyFromIt) {
     }
 }
 
+TEST(ZyPlayerData, ExperienceToTheNextLevelNeverOverflows) {
+    engine::test::Rig rig;
+    ZyPlayerData* player = ZyPlayerData::create();
+    struct Case {
+        int max, now, need;
+    };
+    for (const Case& c : {Case{100, 30, 70}, Case{2147483647, -5, 2147483647},
+                          Case{-2147483647 - 1, 1, -2147483647 - 1}}) {
+        player->setRoleCurrentLevelMaxExp(c.max);
+        player->setRoleCurrentLevelExp(c.now);
+        EXPECT_EQ(player->getRoleExpToNextLevel(), c.need) << c.max << " - " << c.now;
+    }
+}
+
 TEST(ZyPlayerData, SettersNotifyOnlyOnChange) {
     engine::test::Rig rig;
     Observed observed;
