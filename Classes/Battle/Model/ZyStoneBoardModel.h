@@ -96,10 +96,11 @@ private:
     int m_type = kStoneTypeEmpty;
 };
 
-// The chains of a board in fixed storage, so that a search allocates nothing. A column holds at
-// most two runs of three and a row one, which bounds the lines, and so the chains, at 22.
+// The chains of a board in fixed storage, so that a search allocates nothing. A column of ten
+// holds at most three runs of three and a row of six two, which bounds the lines, and so the
+// chains, at 38.
 struct ZyChainSet {
-    static const int kMaxLines = 2 * kBoardColumns + kBoardRows;
+    static const int kMaxLines = 3 * kBoardColumns + 2 * kBoardRows;
 
     struct Run {
         bool vertical;

@@ -209,6 +209,20 @@ TEST_F(ZyStoneBoardModelTest, FastFinderAgreesWithTheLiteralSearchOnRandomBoards
     }
 }
 
+// Stacked blocks of three kinds: three runs down every column and two across every row, the most
+// lines a whole board holds.
+TEST_F(ZyStoneBoardModelTest, AWholeBoardOfRunsFitsTheFinder) {
+    ZyStoneBoardModel* board = boardOf({"000111", "000111", "000111", "222333", "222333", "222333",
+                                        "000111", "000111", "000111", "444555"});
+    ZyChainSet set;
+    board->findAllChains(true, set);
+    int lines = 0;
+    for (int c = 0; c < set.chainCount; ++c) lines += set.chains[c].lineCount;
+    EXPECT_EQ(lines, 3 * kBoardColumns + 2 * kBoardRows);
+    EXPECT_EQ(set.chainCount, 8);
+    EXPECT_EQ(foundChains(board, true), literalChains(board, true));
+}
+
 TEST_F(ZyStoneBoardModelTest, ChainHelpers) {
     ZyStoneBoardModel* board = boardOf(visible({".1....", "111...", ".1....", "......", "......"}));
     board->markPlus(ZySearchUnitMake(1, 6), true);
