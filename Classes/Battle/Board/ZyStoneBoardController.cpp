@@ -70,7 +70,7 @@ bool ZyStoneBoardController::haveStone(int type) const {
 void ZyStoneBoardController::changeStoneBoard(int from, int to) {
     ZyStoneBoardView* view = getBoardView();
     for (const ZySearchUnit& cell : m_model->findStones(from, false)) {
-        int type = to == kStoneTypeEmpty ? ZyStoneBoardModel::randomStoneWithDungoenData() : to;
+        int type = to == kStoneTypeEmpty ? ZyStoneBoardModel::drawStone() : to;
         m_model->changeStone(cell, type);
         view->changeStone(cell, type);
     }

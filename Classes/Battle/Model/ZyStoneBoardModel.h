@@ -147,6 +147,8 @@ public:
 
     // One stone from the running dungeon's rates; -1 beyond the last band.
     static int randomStoneWithDungoenData();
+    // A stone for a cell: a draw beyond the last band is drawn again, so no cell stays empty.
+    static int drawStone();
     // The kind that the draw r (0..999) gives under the running dungeon's rates.
     static int stoneTypeForDraw(int r);
     // The combo count of one auto-battle turn, 3..10.
@@ -203,8 +205,6 @@ public:
 private:
     ZyStoneBoardModel() = default;
     bool init();
-    // A drawn stone; a draw beyond the last band is drawn again.
-    static int drawStone();
     void redrawChains(const ZyChainSet& chains);
 
     ZyStoneBoardModelObserver* m_observer = nullptr;

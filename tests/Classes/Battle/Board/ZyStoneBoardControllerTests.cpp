@@ -8,6 +8,7 @@
 
 #include "../Model/BattleFixtures.h"
 #include "Battle/Board/ZyStoneBoardController.h"
+#include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
@@ -221,6 +222,26 @@ TEST_F(ZyStoneBoardControllerTest, BoardChangesByKind) {
     for (const ZySearchUnit& cell : controller->getModel()->findStones(kStoneTypeHeart, false))
         EXPECT_TRUE(
             controller->getBoardView()->getMatrix()->getStone(cell.column, cell.row)->isPlus());
+}
+
+// Odds that add up to half leave every other draw beyond the last band.
+TEST_F(ZyStoneBoardControllerTest, ARedrawLeavesNoCellEmptyWhenTheRatesFallShort) {
+    ZyDungeonData* dungeon = ZyDungeonData::create();
+    ZyStoneRates half;
+    half.fire = half.water = 0.25f;
+    dungeon->setStoneRates(half);
+    ZyDataManager::sharedInstance()->setDungeonData(dungeon);
+    setBoard(std::vector<std::string>(10, "......"));
+    srand48(7);
+    controller->changeStoneBoard(kStoneTypeHeart, kStoneTypeEmpty);
+    controller->changeStoneBoard(kStoneTypeAll, kStoneTypeEmpty);
+    rig.advance(8.0);
+    ZyStoneMatrix* matrix = controller->getBoardView()->getMatrix();
+    for (int row = kBoardFirstVisibleRow; row < kBoardRows; ++row)
+        for (int column = 0; column < kBoardColumns; ++column) {
+            EXPECT_NE(controller->getModel()->getStoneType(column, row), kStoneTypeEmpty);
+            EXPECT_NE(matrix->getStone(column, row), nullptr);
+        }
 }
 
 TEST_F(ZyStoneBoardControllerTest, AFullRedrawClearsItselfWithTheBoardBlocked) {
