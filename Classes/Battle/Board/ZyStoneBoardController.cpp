@@ -68,6 +68,11 @@ bool ZyStoneBoardController::haveStone(int type) const {
 }
 
 void ZyStoneBoardController::changeStoneBoard(int from, int to) {
+    // A skill record naming no kind (-2 for a value outside the elements) changes nothing, instead
+    // of leaving stones that neither show, clear nor refill.
+    bool target =
+        to == kStoneTypeEmpty || to == kStoneTypeUnmatched || (to >= 0 && to <= kStoneTypeLastKind);
+    if (!target) return;
     ZyStoneBoardView* view = getBoardView();
     for (const ZySearchUnit& cell : m_model->findStones(from, false)) {
         int type = to == kStoneTypeEmpty ? ZyStoneBoardModel::drawStone() : to;

@@ -19,6 +19,8 @@ enum StoneType : int {
 };
 // In searches by kind, every kind.
 const int kStoneTypeAll = -4;
+// A kind that no chain matches: such stones fall like others but never clear.
+const int kStoneTypeUnmatched = -3;
 // The highest value the chain search takes as a stone kind.
 const int kStoneTypeLastKind = 8;
 

@@ -224,6 +224,24 @@ TEST_F(ZyStoneBoardControllerTest, BoardChangesByKind) {
             controller->getBoardView()->getMatrix()->getStone(cell.column, cell.row)->isPlus());
 }
 
+TEST_F(ZyStoneBoardControllerTest, ATargetNamingNoKindChangesNothing) {
+    setBoard(std::vector<std::string>(10, "......"));
+    ZyStoneBoardModel* model = controller->getModel();
+    ZyStoneBoardSnapshot before;
+    model->copyStoneBoard(before);
+    for (int to : {-2, -5, 9, 100}) controller->changeStoneBoard(kStoneTypeFire, to);
+    rig.advance(0.6);
+    ZyStoneMatrix* matrix = controller->getBoardView()->getMatrix();
+    for (int row = kBoardFirstVisibleRow; row < kBoardRows; ++row)
+        for (int column = 0; column < kBoardColumns; ++column) {
+            EXPECT_EQ(model->getStoneType(column, row), before[row][column]);
+            ASSERT_NE(matrix->getStone(column, row), nullptr);
+        }
+    // The kind no chain matches is a target the skills use.
+    controller->changeStoneBoard(kStoneTypeFire, kStoneTypeUnmatched);
+    EXPECT_TRUE(model->findStones(kStoneTypeFire, false).empty());
+}
+
 // Odds that add up to half leave every other draw beyond the last band.
 TEST_F(ZyStoneBoardControllerTest, ARedrawLeavesNoCellEmptyWhenTheRatesFallShort) {
     ZyDungeonData* dungeon = ZyDungeonData::create();
