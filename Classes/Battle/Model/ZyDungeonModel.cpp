@@ -6,6 +6,7 @@
 
 #include "Battle/Skill/ZySkill.h"
 #include "Battle/Skill/ZySkillEffectFactory.h"
+#include "Battle/Skill/ZySkillEnemyEffects.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
@@ -105,10 +106,9 @@ void ZyDungeonModel::restoreCurrentLevel() {
                 ZySkillEffectFactory::sharedInstance()->createSkillEffect(typeId);
             if (!config || !effect || !effect->initWithData(*config)) continue;
             effect->setEffectTime(record[2].isInt() ? record[2].asInt() : 0);
-            float multi = effect->getMulti();
-            int damage = record[3].isInt() ? record[3].asInt() : 0;
-            // An effect saved without a multiplier keeps its base number at 0.
-            effect->setBaseNum(multi != 0.0f ? static_cast<int>(damage / multi) : 0);
+            // An effect saved without a multiplier keeps its base number; a saved damage
+            // beyond the int range divides into the largest base.
+            effect->restoreBaseNum(record[3].isInt() ? record[3].asInt() : 0);
             unit->getSkillEffects()->addSkillEffect(effect);
         }
     }
@@ -288,7 +288,7 @@ bool ZyDungeonModel::checkpetModelskill(ZyPetModel* unit) {
         int type = effect->getSkillEffectType();
         if (type != kEffectDaze && type != kEffectCharge) continue;
         if (type == kEffectCharge && hasEffectOfType(unit, kEffectCharge)) continue;
-        if (static_cast<long>(effect->getSkillValue()) < lrand48() % 100) continue;
+        if (!ZySkillChanceFires(effect->getSkillValue())) continue;
         const char* name = skill->getSkillName() ? skill->getSkillName()->getCString() : "";
         if (type == kEffectCharge) {
             engine::RefPtr<ZySkillEffect> copy = effect->copy();

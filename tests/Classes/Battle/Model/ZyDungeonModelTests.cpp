@@ -339,3 +339,34 @@ TEST_F(ZyDungeonModelTest, ResumeRestoresTheCurrentFloor) {
     EXPECT_EQ(unitAt(m, 2)->getSkillEffects()->count(), 1u);
     EXPECT_EQ(unitAt(m, 0)->getSkillEffects()->count(), 0u) << "dead units get none";
 }
+
+TEST_F(ZyDungeonModelTest, ResumeKeepsASavedDamageAtTheTopOfTheIntRange) {
+    addFloor({enemy(kPetPropertyFire, 100)});
+    ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
+    snapshot->recordCurrentLevel(0);
+    snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordEnemyHP, snapshottest::ints({50}));
+    Json::Value configs;
+    configs["104"]["skill_value"] = 1;
+    // A damage this large no longer fits an int once divided in single precision.
+    snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordEnemyBuff,
+                              snapshottest::ints({0, 104, 2, 2147483647}));
+    snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordEnemyBuffConfig,
+                              configs.toStyledString());
+    ZyDataManager::sharedInstance()->setResuming(true);
+    ZyDungeonModel* m = model();
+    ZyDataManager::sharedInstance()->setResuming(false);
+    ZySkillEffects* effects = unitAt(m, 0)->getSkillEffects();
+    ASSERT_EQ(effects->count(), 1u);
+    EXPECT_EQ(effects->effectAtIndex(0)->getSkillDamage(), 2147483647);
+}
+
+TEST_F(ZyDungeonModelTest, ADazeChanceBeyondTheIntRangeAlwaysFires) {
+    Json::Value json = cardJson(enemy(kPetPropertyFire, 100, 1));
+    Json::Reader().parse(
+        R"([{"skill_type": 401, "skill_name": "daze", "effect": {"skill_value": 1e20}}])",
+        json["monster_skill_list"]);
+    addFloor({json});
+    ZyDungeonModel* m = model();
+    srand48(seedForPercent(99));
+    EXPECT_TRUE(m->checkpetModelskill(unitAt(m, 0)));
+}
