@@ -192,10 +192,12 @@ ZyStoneFactory::ZyStoneFactory() {
 ZyStoneFactory::~ZyStoneFactory() = default;
 
 ZyStone* ZyStoneFactory::stoneOfType(int type, bool plus) {
-    if (!ZY_ASSERT(type >= 0 && type < kTypes)) return nullptr;
-    if (plus) {
+    // The kind no chain matches is shown and dragged like the others, though never cached: a
+    // board a skill turned into it must still take the player's move.
+    if (type != kUnmatchedType && !ZY_ASSERT(type >= 0 && type < kTypes)) return nullptr;
+    if (plus || type == kUnmatchedType) {
         ZyStone* fresh = ZyStone::createFresh(type);
-        fresh->markPlus();
+        if (plus) fresh->markPlus();
         return fresh;
     }
     engine::Array* idle = m_idle[type];
@@ -208,6 +210,7 @@ ZyStone* ZyStoneFactory::stoneOfType(int type, bool plus) {
 }
 
 void ZyStoneFactory::returnStone(ZyStone* stone) {
+    if (stone && stone->getStoneType() == kUnmatchedType) return;
     if (!ZY_ASSERT(stone && stone->getStoneType() >= 0 && stone->getStoneType() < kTypes)) return;
     engine::Array* idle = m_idle[stone->getStoneType()];
     if (!idle->containsObject(stone)) idle->addObject(stone);

@@ -63,6 +63,12 @@ class ZyStoneFactory : public engine::Object, public ZySingleton<ZyStoneFactory>
 public:
     static const int kTypes = 9;
     static const int kStonesPerType = 30;
+    // The kind that no chain matches; its stones are made fresh and never cached.
+    static const int kUnmatchedType = -3;
+    // True for the kinds a stone can be made of.
+    static bool isShownType(int type) {
+        return type == kUnmatchedType || (type >= 0 && type < kTypes);
+    }
 
     ZyStone* stoneOfType(int type, bool plus);
     // An idle stone joins its type's array; negative types and null report the check.

@@ -150,7 +150,7 @@ void ZyStoneBoardController::clearNextChain() {
 
 ZyStone* ZyStoneBoardController::StoneBoardView_stoneForIndex(int column, int row) {
     int type = m_model->getStoneType(column, row);
-    return type >= 0 && type < ZyStoneFactory::kTypes ? ZyStone::stoneOfType(type, false) : nullptr;
+    return ZyStoneFactory::isShownType(type) ? ZyStone::stoneOfType(type, false) : nullptr;
 }
 
 int ZyStoneBoardController::StoneBoardView_dropLengthForIndex(int column, int row) {

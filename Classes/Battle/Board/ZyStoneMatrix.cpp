@@ -30,7 +30,7 @@ engine::Sprite* frameOrEmpty(const char* name) {
     return engine::Sprite::create();
 }
 
-bool isStoneKind(int type) { return type >= 0 && type < ZyStoneFactory::kTypes; }
+bool isStoneKind(int type) { return ZyStoneFactory::isShownType(type); }
 
 float distance(const engine::Point& a, const engine::Point& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -441,7 +441,7 @@ void ZyStoneMatrix::changeStone(const ZySearchUnit& unit, int type) {
         slot->release();
         slot = nullptr;
     }
-    // Kinds without a picture (an empty draw, -3) leave the cell without a sprite.
+    // An empty cell (-1) or a value that names no kind leaves the cell without a sprite.
     if (!isStoneKind(type)) return;
     ZyStone* fresh = ZyStone::stoneOfType(type, false);
     addAndShowStone(fresh, unit.column, unit.row);

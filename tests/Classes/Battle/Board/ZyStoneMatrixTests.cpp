@@ -285,8 +285,17 @@ TEST_F(ZyStoneMatrixTest, StoneCacheAndPlusMarks) {
 
     EXPECT_EQ(ZyStone::stoneOfType(-1, false), nullptr);
     EXPECT_EQ(rig.messageBoxes().size(), 1u);
+    // The kind no chain matches shows, never enters the cache, and can be picked up.
     matrix->changeStone(ZySearchUnitMake(0, 9), -3);
-    EXPECT_EQ(matrix->getStone(0, 9), nullptr) << "an undrawable kind leaves the cell empty";
+    ASSERT_NE(matrix->getStone(0, 9), nullptr);
+    EXPECT_EQ(matrix->getStone(0, 9)->getStoneType(), -3);
+    rig.touchDown(0, centre(0, 9));
+    EXPECT_TRUE(matrix->isDragging());
+    rig.touchUp(0, centre(0, 9));
+    rig.advance(0.6);
+    matrix->changeStone(ZySearchUnitMake(0, 9), -2);
+    rig.advance(0.6);
+    EXPECT_EQ(matrix->getStone(0, 9), nullptr) << "a value naming no kind leaves the cell empty";
     matrix->StoneBoardModel_generateNewStone(0, 9, -1);
     EXPECT_EQ(matrix->getStone(0, 9), nullptr);
     EXPECT_EQ(rig.messageBoxes().size(), 1u);
