@@ -9,6 +9,7 @@
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/Utils/ZyNumbers.h"
 #include "engine/scene/NotificationCenter.h"
 
 const char* const kMonsterDiedNotification = "MonsterDiedNotification";
@@ -21,6 +22,16 @@ const int kEffectAddActionTime = 7;
 const int kEffectHPMulti = 5;
 // The attacker slot a poison tick is dealt from.
 const int kPoisonSlot = 1;
+
+// Damage grows from card numbers and skill factors; beyond the int range it stays at the top.
+int truncateToInt(double value) {
+    if (value != value) return 0;
+    if (!(value > static_cast<double>(INT_MIN))) return INT_MIN;
+    if (!(value < static_cast<double>(INT_MAX))) return INT_MAX;
+    return static_cast<int>(value);
+}
+
+int addClamped(int a, int b) { return ZyClampToInt(static_cast<int64_t>(a) + b); }
 }  // namespace
 
 ZyDamageStruct* ZyDamageStruct::create() {
@@ -178,13 +189,13 @@ void ZyPetModel::addDamageWithShare(int count, int plus, float share) {
     int attack = m_card ? m_card->getTotalAtk() : 0;
     int base = 0;
     if (count >= 3)
-        base = static_cast<int>(((count - 3) * 0.25f + 1.0f) * static_cast<float>(attack) * share);
+        base = ZyTruncateToInt(((count - 3) * 0.25f + 1.0f) * static_cast<float>(attack) * share);
     else if (count >= 1)
         base = static_cast<int>(count * 0.25 * attack * static_cast<double>(share));
-    int boosted = static_cast<int>(base * (1.0 + plus * 0.06 * static_cast<double>(share)));
+    int boosted = truncateToInt(base * (1.0 + plus * 0.06 * static_cast<double>(share)));
     ZyDamageStruct* damage = getDamage();
-    if (share < 1.0f) damage->setSubDamage(damage->getSubDamage() + boosted);
-    setDamage(damage->getMainDamage() + boosted, true);
+    if (share < 1.0f) damage->setSubDamage(addClamped(damage->getSubDamage(), boosted));
+    setDamage(addClamped(damage->getMainDamage(), boosted), true);
     damage->setMainComboStep(static_cast<int>(damage->getMainDamage() * 0.25));
     damage->setSubComboStep(static_cast<int>(damage->getSubDamage() * 0.25));
 }
@@ -198,8 +209,8 @@ void ZyPetModel::calcAndAddDamage(int count, int plus, int element) {
 
 void ZyPetModel::calcComboAndAddDamage() {
     ZyDamageStruct* damage = getDamage();
-    damage->setSubDamage(damage->getSubDamage() + damage->getSubComboStep());
-    setDamage(damage->getMainDamage() + damage->getMainComboStep(), true);
+    damage->setSubDamage(addClamped(damage->getSubDamage(), damage->getSubComboStep()));
+    setDamage(addClamped(damage->getMainDamage(), damage->getMainComboStep()), true);
 }
 
 int ZyPetModel::calculateAttackedDamage(int property, int damage, bool canDefend,
@@ -207,7 +218,7 @@ int ZyPetModel::calculateAttackedDamage(int property, int damage, bool canDefend
     if (damage < 0) damage = 0;
     int taken = 0;
     if (damage != 0)
-        taken = static_cast<int>(
+        taken = ZyTruncateToInt(
             damage * getDamagePlus(ignoreProperty ? kPetPropertyNone : property, getProperty()));
     if (canDefend) {
         float breakShare = 0.0f;
@@ -218,8 +229,8 @@ int ZyPetModel::calculateAttackedDamage(int property, int damage, bool canDefend
         }
         int defence = m_card ? m_card->getPetDefense() : 0;
         if (damage != 0)
-            taken = static_cast<int>(static_cast<float>(taken) -
-                                     static_cast<float>(defence) * (1.0f - breakShare));
+            taken = ZyTruncateToInt(static_cast<float>(taken) -
+                                    static_cast<float>(defence) * (1.0f - breakShare));
     }
     if (taken <= 0 && damage > 0) return minimumOne ? 1 : 0;
     return taken;

@@ -1,6 +1,8 @@
 // Battle units: the element wheel, chain damage, hits taken, skill hits, death and waits.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyPetModel.h"
 #include "BattleFixtures.h"
@@ -94,6 +96,17 @@ TEST_F(ZyPetModelTest, CombosAddTheSameQuarterAndTheObserverSeesMainAndSubApart)
     EXPECT_EQ(seen.events.back(), "sub 150");
 }
 
+TEST_F(ZyPetModelTest, DamageFromHugeCardNumbersStaysAtTheTopOfTheIntRange) {
+    Card card;
+    card.attack = 2000000000;
+    card.sub = kPetPropertyFire;
+    ZyPetModel* u = unit(card);
+    u->calcAndAddDamage(10, 5, kPetPropertyFire);
+    u->calcComboAndAddDamage();
+    EXPECT_EQ(u->getDamage()->getMainDamage(), INT_MAX);
+    EXPECT_GT(u->getDamage()->getSubDamage(), 0);
+}
+
 TEST_F(ZyPetModelTest, DamageTakenThroughDefenceAndElement) {
     struct Case {
         int attacker, damage;
@@ -109,6 +122,7 @@ TEST_F(ZyPetModelTest, DamageTakenThroughDefenceAndElement) {
         {kPetPropertyNone, -50, true, false, true, 0.0f, 0},
         {kPetPropertyFire, 200, true, false, true, 0.0f, 250},  // fire beats wood
         {kPetPropertyFire, 200, true, true, true, 0.0f, 50},
+        {kPetPropertyFire, 2000000000, false, false, true, 0.0f, INT_MAX},  // doubled past the top
     };
     for (const Case& c : cases) {
         Card card;
