@@ -185,6 +185,8 @@ void ZyStoneBoardController::StoneBoardView_finishClearOneChain() { clearNextCha
 
 void ZyStoneBoardController::StoneBoardView_lockMoveError() {
     m_model->revertStoneBoard(m_saved);
+    // The stones put back show no highlight, so the next drag counts its chains afresh.
+    m_ready = 0;
     ZyStoneBoardView* view = getBoardView();
     for (int row = kBoardFirstVisibleRow; row < kBoardRows; ++row)
         for (int column = 0; column < kBoardColumns; ++column)

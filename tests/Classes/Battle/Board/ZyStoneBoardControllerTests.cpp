@@ -302,6 +302,19 @@ TEST_F(ZyStoneBoardControllerTest, ALockErrorPutsTheVisibleBoardBack) {
         }
 }
 
+TEST_F(ZyStoneBoardControllerTest, AWrongTutorialMoveForgetsTheChainsItShowed) {
+    setBoard({"......", "......", "......", "......", "......", "......", "......", "......",
+              "11.3..", "341..."});
+    controller->lockStoneMove(ZySearchUnitMake(3, 8), ZySearchUnitMake(5, 8));
+    controller->StoneBoardView_swapStone(ZySearchUnitMake(2, 8), ZySearchUnitMake(2, 9));
+    EXPECT_EQ(controller->getReadyChainCount(), 1);
+    controller->StoneBoardView_lockMoveError();
+    rig.advance(0.6);
+    EXPECT_EQ(controller->getReadyChainCount(), 0);
+    controller->StoneBoardView_swapStone(ZySearchUnitMake(2, 8), ZySearchUnitMake(2, 9));
+    EXPECT_EQ(played("StoneReady.wav"), 2) << "the chain shows again on the board put back";
+}
+
 TEST_F(ZyStoneBoardControllerTest, ATintReachesTheVisibleStonesAndTheFrame) {
     const engine::Color3 grey(98, 98, 98);
     controller->runAction(engine::TintTo::create(0.2f, grey.r, grey.g, grey.b));
