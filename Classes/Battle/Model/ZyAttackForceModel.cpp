@@ -7,12 +7,15 @@
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Utils/ZyAssert.h"
+#include "Global/Utils/ZyNumbers.h"
 
 namespace {
 const int kEffectMultiHP = 34;
 const int kEffectMultiRecovery = 35;
 const int kEffectPropertyAttackMulti = 41;
 const int kEffectMultiAll = 44;
+
+int addClamped(int a, int b) { return ZyClampToInt(static_cast<int64_t>(a) + b); }
 }  // namespace
 
 ZyAttackForceModel* ZyAttackForceModel::create() {
@@ -102,7 +105,7 @@ void ZyAttackForceModel::caculateOneCombo() {
 }
 
 void ZyAttackForceModel::restoreHP() {
-    m_currentHP = std::min(m_maxHP, m_currentHP + m_heal);
+    m_currentHP = std::min(m_maxHP, addClamped(m_currentHP, m_heal));
     m_heal = m_healStep = 0;
     ZyDungeonFullDataHelper::sharedInstance()->recordPlayerHP(m_currentHP);
 }
@@ -124,8 +127,8 @@ void ZyAttackForceModel::multiplyDamage(float factor) {
         if (!unit) continue;
         ZyDamageStruct* damage = unit->getDamage();
         if (damage->getMainDamage() <= 0) continue;
-        damage->setSubDamage(static_cast<int>(damage->getSubDamage() * factor));
-        unit->setDamage(static_cast<int>(damage->getMainDamage() * factor), true);
+        damage->setSubDamage(ZyTruncateToInt(damage->getSubDamage() * factor));
+        unit->setDamage(ZyTruncateToInt(damage->getMainDamage() * factor), true);
     }
 }
 
@@ -137,8 +140,8 @@ bool ZyAttackForceModel::handleAttackDamageEffects(ZySkillEffect* effect) {
         if (!unit) continue;
         ZyDamageStruct* damage = unit->getDamage();
         if (damage->getMainDamage() <= 0 || !matches(effect, unit)) continue;
-        damage->setSubDamage(static_cast<int>(damage->getSubDamage() * factor));
-        unit->setDamage(static_cast<int>(damage->getMainDamage() * factor), true);
+        damage->setSubDamage(ZyTruncateToInt(damage->getSubDamage() * factor));
+        unit->setDamage(ZyTruncateToInt(damage->getMainDamage() * factor), true);
         changed = true;
     }
     return changed;
@@ -194,19 +197,20 @@ void ZyAttackForceModel::handleBuffEffect(ZySkillEffect* effect) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         if (!m_units[slot] || !matches(effect, m_units[slot])) continue;
         if (onHP) {
-            hpSum += static_cast<int>(m_slotHP[slot] * (value - 1.0f));
-            m_slotHP[slot] = static_cast<int>(m_slotHP[slot] * value);
+            hpSum = addClamped(hpSum, ZyTruncateToInt(m_slotHP[slot] * (value - 1.0f)));
+            m_slotHP[slot] = ZyTruncateToInt(m_slotHP[slot] * value);
         }
         if (onRecovery) {
-            recoverySum += static_cast<int>(m_slotRecovery[slot] * (value - 1.0f));
-            m_slotRecovery[slot] = static_cast<int>(m_slotRecovery[slot] * value);
+            recoverySum =
+                addClamped(recoverySum, ZyTruncateToInt(m_slotRecovery[slot] * (value - 1.0f)));
+            m_slotRecovery[slot] = ZyTruncateToInt(m_slotRecovery[slot] * value);
         }
     }
     if (onHP) {
-        m_maxHP += hpSum;
+        m_maxHP = addClamped(m_maxHP, hpSum);
         m_currentHP = m_maxHP;
     }
-    if (onRecovery) m_recovery += recoverySum;
+    if (onRecovery) m_recovery = addClamped(m_recovery, recoverySum);
 }
 
 void ZyAttackForceModel::reduceAttackSkillCoolDownTime() {

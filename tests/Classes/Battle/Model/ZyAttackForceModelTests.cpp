@@ -1,6 +1,8 @@
 // The attacking team: set-up, damage and heal of a turn, multipliers and buffs, cool-downs.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "BattleFixtures.h"
@@ -129,6 +131,17 @@ TEST_F(ZyAttackForceModelTest, DamageMultiplierMatchesMainThenSubElement) {
     EXPECT_EQ(model->getAttackPetModel(2)->getDamage()->getMainDamage(), 100);
     effect->elements = {kPetPropertyDark};
     EXPECT_FALSE(model->handleAttackDamageEffects(effect));
+}
+
+TEST_F(ZyAttackForceModelTest, MultipliersStopAtTheTopOfTheIntRange) {
+    place(0, card(kPetPropertyFire));
+    ZyAttackForceModel* model = team();
+    model->getAttackPetModel(0)->setDamage(2000000000, false);
+    FakeEffect* effect = FakeEffect::create(32);
+    effect->value = 4.0f;
+    effect->elements = {kPetPropertyFire};
+    EXPECT_TRUE(model->handleAttackDamageEffects(effect));
+    EXPECT_EQ(model->getAttackPetModel(0)->getDamage()->getMainDamage(), INT_MAX);
 }
 
 TEST_F(ZyAttackForceModelTest, ElementCountMultipliers) {
