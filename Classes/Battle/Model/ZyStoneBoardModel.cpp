@@ -558,6 +558,9 @@ void ZyStoneBoardModel::generateNewStoneForCleared() {
             ZyStoneModel* cell = m_cells[row][column];
             if (cell->getStoneType() != kStoneTypeEmpty) continue;
             cell->setStoneType(drawStone());
+            // A new stone: the mark of the stone cleared here has been used up, and its sprite
+            // comes without one.
+            cell->setPlus(false);
             if (m_observer)
                 m_observer->StoneBoardModel_generateNewStone(column, row, cell->getStoneType());
         }

@@ -296,6 +296,22 @@ TEST_F(ZyStoneBoardModelTest, ClearedCellsFallInOrderAndRefillTopDownHeardByTheO
     }
 }
 
+TEST_F(ZyStoneBoardModelTest, ARefilledStoneHasNoPlusMarkOfTheStoneClearedThere) {
+    ZyStoneBoardModel* board = boardOf({"012345", "123450", "234501", "345012", "450123", "501234",
+                                        "012345", "111450", "234501", "345012"});
+    board->markPlus(ZySearchUnitMake(1, 7), true);
+    for (engine::Object* chain : *board->findAllChains(false)) {
+        EXPECT_EQ(board->getPlusCount(static_cast<ZyStoneChain*>(chain)), 1);
+        board->clearChain(static_cast<ZyStoneChain*>(chain));
+    }
+    board->caculateDropLength();
+    board->dropStones();
+    board->generateNewStoneForCleared();
+    for (int row = 0; row < kBoardRows; ++row)
+        for (int column = 0; column < kBoardColumns; ++column)
+            EXPECT_FALSE(board->getStonePlus(column, row)) << column << "," << row;
+}
+
 TEST_F(ZyStoneBoardModelTest, DrawBandsAtEveryEdge) {
     struct Case {
         int r;
