@@ -70,6 +70,13 @@ bool ZyDungeonModel::initWithDungeonData(ZyDungeonData* dungeon) {
     }
     m_current = snapshot->getCurrentLevel();
     snapshot->revertDeadMonters();
+    // A saved floor the dungeon does not have would read as a cleared dungeon: start at the
+    // first floor instead, without the lists that belonged to the missing one.
+    if (m_current < 0 || m_current >= static_cast<int>(m_floors->count())) {
+        m_current = 0;
+        snapshot->recordCurrentLevel(0);
+        return true;
+    }
     restoreCurrentLevel();
     return true;
 }

@@ -370,3 +370,17 @@ TEST_F(ZyDungeonModelTest, ADazeChanceBeyondTheIntRangeAlwaysFires) {
     srand48(seedForPercent(99));
     EXPECT_TRUE(m->checkpetModelskill(unitAt(m, 0)));
 }
+
+TEST_F(ZyDungeonModelTest, ResumeFromAFloorTheDungeonLacksStartsAtTheFirstFloor) {
+    addFloor({enemy(kPetPropertyFire, 100)});
+    addFloor({enemy(kPetPropertyFire, 100)});
+    for (int saved : {7, -1}) {
+        ZyDungeonFullDataHelper::sharedInstance()->recordCurrentLevel(saved);
+        ZyDataManager::sharedInstance()->setResuming(true);
+        ZyDungeonModel* m = model();
+        ZyDataManager::sharedInstance()->setResuming(false);
+        EXPECT_EQ(m->getCurrentLevelIndex(), 0) << saved;
+        EXPECT_EQ(m->checkCanGoNextLevel(), int{ZyDungeonModel::kFightGoesOn}) << saved;
+        EXPECT_EQ(ZyDungeonFullDataHelper::sharedInstance()->getCurrentLevel(), 0) << saved;
+    }
+}
