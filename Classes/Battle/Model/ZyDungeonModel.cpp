@@ -111,7 +111,10 @@ void ZyDungeonModel::restoreCurrentLevel() {
                 configs.isObject() ? configs.find(key.data(), key.data() + key.size()) : nullptr;
             ZySkillEffect* effect =
                 ZySkillEffectFactory::sharedInstance()->createSkillEffect(typeId);
-            if (!config || !effect || !effect->initWithData(*config)) continue;
+            if (!config || !effect) continue;
+            // The snapshot writes the effect under this id again on the next save.
+            effect->setFactoryTypeId(typeId);
+            if (!effect->initWithData(*config)) continue;
             effect->setEffectTime(record[2].isInt() ? record[2].asInt() : 0);
             // An effect saved without a multiplier keeps its base number; a saved damage
             // beyond the int range divides into the largest base.

@@ -336,6 +336,8 @@ TEST_F(ZyDungeonModelTest, ResumeRestoresTheCurrentFloor) {
     ASSERT_EQ(effects->count(), 2u);
     EXPECT_EQ(effects->effectAtIndex(0)->getEffectTime(), 2);
     EXPECT_EQ(effects->effectAtIndex(1)->getSkillEffectType(), 8);
+    EXPECT_EQ(effects->effectAtIndex(1)->getFactoryTypeId(), 106)
+        << "saved again under its own id, or the next resume drops it";
     EXPECT_EQ(unitAt(m, 2)->getSkillEffects()->count(), 1u);
     EXPECT_EQ(unitAt(m, 0)->getSkillEffects()->count(), 0u) << "dead units get none";
 }
