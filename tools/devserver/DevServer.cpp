@@ -6,6 +6,8 @@
 #include <json/json.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,6 +80,18 @@ std::string urlDecode(const std::string& in) {
         }
     }
     return out;
+}
+
+std::string fieldText(const Json::Value& value, const char* key) {
+    const Json::Value* found = value.isObject() ? value.find(key, key + strlen(key)) : nullptr;
+    if (!found) return std::string();
+    if (found->isString()) return found->asString();
+    if (found->isIntegral()) return std::to_string(found->asLargestInt());
+    return std::string();
+}
+
+int fieldInt(const Json::Value& value, const char* key) {
+    return static_cast<int>(std::strtol(fieldText(value, key).c_str(), nullptr, 10));
 }
 
 bool decodeTarget(const std::string& target, std::string& action, std::string& data) {

@@ -30,6 +30,10 @@ Fault faultNamed(const std::string& name);
 bool decodeTarget(const std::string& target, std::string& action, std::string& data);
 // URL decoding as the client encodes: "+" is a space, "%XX" a byte; a bad escape stays as it is.
 std::string urlDecode(const std::string& text);
+// A request field as text: a string as it is, a whole number in decimal; "" otherwise or missing.
+std::string fieldText(const Json::Value& value, const char* key);
+// A request field as a number, from either form; 0 when it reads as none.
+int fieldInt(const Json::Value& value, const char* key);
 
 class DevServer {
 public:

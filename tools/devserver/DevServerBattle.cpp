@@ -2,7 +2,6 @@
 // "battle" part and the account's player.
 #include <json/json.h>
 
-#include <cstring>
 #include <string>
 
 #include "DevServer.h"
@@ -13,36 +12,25 @@ namespace {
 const int kBattleGone = 4019;
 const int kBattleOutOfDate = 7046;
 
-std::string textOf(const Json::Value& value, const char* key) {
-    const Json::Value* found = value.isObject() ? value.find(key, key + strlen(key)) : nullptr;
-    if (!found) return std::string();
-    if (found->isString()) return found->asString();
-    if (found->isIntegral()) return std::to_string(found->asLargestInt());
-    return std::string();
-}
-
-int intOf(const Json::Value& value, const char* key) {
-    return static_cast<int>(std::strtol(textOf(value, key).c_str(), nullptr, 10));
-}
-
 // The chapter of the map in the world's map list; 0 when the map is not listed.
 int chapterOf(const Json::Value& mapList, int map) {
     for (const Json::Value& entry : mapList["map_info"])
-        if (entry.isObject() && intOf(entry, "map_id") == map) return intOf(entry, "chapter_id");
+        if (entry.isObject() && fieldInt(entry, "map_id") == map)
+            return fieldInt(entry, "chapter_id");
     return 0;
 }
 
 unsigned fightIdOf(const Json::Value& request) {
     const Json::Value& id = request["fight_id"];
     if (id.isUInt()) return id.asUInt();
-    return static_cast<unsigned>(std::strtoul(textOf(request, "fight_id").c_str(), nullptr, 10));
+    return static_cast<unsigned>(std::strtoul(fieldText(request, "fight_id").c_str(), nullptr, 10));
 }
 
 // The bag card of the account with that id; null when there is none.
 const Json::Value* bagCard(const Json::Value& account, const std::string& id) {
     const Json::Value& bag = account["player"]["user_role_info"]["bag_info"];
     for (const Json::Value& card : bag)
-        if (textOf(card, "pet_id") == id) return &card;
+        if (fieldText(card, "pet_id") == id) return &card;
     return nullptr;
 }
 }  // namespace
@@ -51,7 +39,7 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
                              const Json::Value& account, Json::Value& reply) {
     const Json::Value& battle = m_world["battle"];
     const Json::Value& role = account["player"]["user_role_info"];
-    const std::string uid = textOf(request, "uid");
+    const std::string uid = fieldText(request, "uid");
     if (!m_mstones.count(uid)) m_mstones[uid] = role["role_mstone"].asInt();
     Json::Value body(Json::objectValue);
 
@@ -59,7 +47,7 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
         body["help_list"] = battle["help_list"];
     } else if (action == "dungeon.createDungeon") {
         const unsigned fight = m_nextFight++;
-        m_fights[fight] = Fight{uid, intOf(request, "map_id"), intOf(request, "position_id")};
+        m_fights[fight] = Fight{uid, fieldInt(request, "map_id"), fieldInt(request, "position_id")};
         body["dungeon_info"] = battle["dungeon"];
         body["dungeon_info"]["fight_id"] = fight;
         body["dungeon_info"]["role_power"] = role["role_power"];
@@ -123,7 +111,7 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
     } else if (action == "pet.chgTeam" || action == "pet.equip" || action == "pet.sale") {
         // The client keeps its own records of these.
     } else if (action == "pet.strengthen") {
-        const Json::Value* card = bagCard(account, textOf(request, "p_id"));
+        const Json::Value* card = bagCard(account, fieldText(request, "p_id"));
         if (!card) {
             reply = refuse("no such pet", 6);
             return true;
@@ -134,8 +122,8 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
         body["skill_level_up"] = 0;
         body["role_coin"] = role["role_coin"].asInt() - 100;
     } else if (action == "pet.evolve") {
-        const Json::Value* card = bagCard(account, textOf(request, "p_id"));
-        const std::string conf = card ? textOf(*card, "pet_conf_id") : std::string();
+        const Json::Value* card = bagCard(account, fieldText(request, "p_id"));
+        const std::string conf = card ? fieldText(*card, "pet_conf_id") : std::string();
         if (!card || !battle["evolve"].isMember(conf)) {
             reply = refuse("this pet does not evolve", 7);
             return true;
@@ -163,7 +151,7 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
     } else if (action == "user.getTutorialPet") {
         Json::Value pet;
         pet["pet_id"] = std::to_string(m_nextFight++);
-        pet["pet_conf_id"] = std::atoi(textOf(request, "pet_conf_id").c_str());
+        pet["pet_conf_id"] = std::atoi(fieldText(request, "pet_conf_id").c_str());
         pet["pet_level"] = 1;
         pet["pet_max_lev"] = 20;
         body["tutorial_pet"] = pet;

@@ -3,7 +3,6 @@
 #include <json/json.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "DevServer.h"
@@ -17,18 +16,6 @@ const int kActivityHelpPoint = 20140324;
 const int kActivityMStone = 20140325;
 const int kActivityEquip = 20140326;
 const int kActivityMonthCard = 20140601;
-
-std::string textOf(const Json::Value& value, const char* key) {
-    const Json::Value* found = value.isObject() ? value.find(key, key + strlen(key)) : nullptr;
-    if (!found) return std::string();
-    if (found->isString()) return found->asString();
-    if (found->isIntegral()) return std::to_string(found->asLargestInt());
-    return std::string();
-}
-
-int intOf(const Json::Value& value, const char* key) {
-    return static_cast<int>(std::strtol(textOf(value, key).c_str(), nullptr, 10));
-}
 
 // The product an order text names: the number after its second "-", or its first.
 int productOfOrder(const std::string& order) {
@@ -63,7 +50,7 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
                              const Json::Value& account, Json::Value& reply) {
     const Json::Value& social = m_world["social"];
     const Json::Value& role = account["player"]["user_role_info"];
-    const std::string uid = textOf(request, "uid");
+    const std::string uid = fieldText(request, "uid");
     if (!m_mstones.count(uid)) m_mstones[uid] = role["role_mstone"].asInt();
     SocialState& state = m_social[uid];
     if (!state.loaded) {
@@ -84,16 +71,16 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
     } else if (action == "friend.recommend") {
         body["recommend_list"] = social["recommend"];
     } else if (action == "friend.sendRequest" || action == "friend.del") {
-        if (textOf(request, "friend_id").empty()) {
+        if (fieldText(request, "friend_id").empty()) {
             reply = refuse("no such player", 31);
             return true;
         }
     } else if (action == "friend.processRequest") {
-        const std::string id = textOf(request, "request_id");
+        const std::string id = fieldText(request, "request_id");
         Json::Value kept(Json::arrayValue);
         bool found = false;
         for (const Json::Value& person : state.applicants) {
-            if (!found && textOf(person, "role_id") == id) {
+            if (!found && fieldText(person, "role_id") == id) {
                 found = true;
                 continue;
             }
@@ -105,15 +92,15 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
         }
         state.applicants = kept;
         body["request_id"] = id;
-        body["request_result"] = intOf(request, "request_result");
+        body["request_result"] = fieldInt(request, "request_result");
     } else if (action == "friend.searchID" || action == "user.search") {
-        const std::string wanted =
-            action == "friend.searchID" ? textOf(request, "search_id") : textOf(request, "keyword");
+        const std::string wanted = action == "friend.searchID" ? fieldText(request, "search_id")
+                                                               : fieldText(request, "keyword");
         Json::Value found(Json::arrayValue);
         for (const char* list : {"friends", "applicants", "recommend"})
             for (const Json::Value& person : social[list])
-                if (textOf(person, "role_id") == wanted ||
-                    textOf(person, "role_nickname") == wanted)
+                if (fieldText(person, "role_id") == wanted ||
+                    fieldText(person, "role_nickname") == wanted)
                     found.append(person);
         body[action == "friend.searchID" ? "role_info" : "search_list"] = found;
     } else if (action == "user.getNotification") {
@@ -123,7 +110,7 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
     } else if (action == "email.getList") {
         body["email_list"] = state.mails;
     } else if (action == "email.getListReturn") {
-        const std::string id = textOf(request, "email_id");
+        const std::string id = fieldText(request, "email_id");
         if (!state.mails.isMember(id)) {
             reply = refuse("no such mail", 40);
             return true;
@@ -132,8 +119,8 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
         body["email_list"][id] = state.mails[id];
         body["is_read"] = 1;
     } else if (action == "email.email_Delete") {
-        const std::string id = textOf(request, "email_id");
-        if (intOf(request, "isAllDelete") == 1)
+        const std::string id = fieldText(request, "email_id");
+        if (fieldInt(request, "isAllDelete") == 1)
             state.mails = Json::Value(Json::objectValue);
         else if (state.mails.isMember(id))
             state.mails.removeMember(id);
@@ -159,16 +146,16 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
     } else if (action == "user.getStoreCommon") {
         body["product_list"] = social["common_store"];
     } else if (action == "user.buyMaterial") {
-        const std::string product = textOf(request, "product_id");
+        const std::string product = fieldText(request, "product_id");
         const Json::Value* bought = nullptr;
         for (const char* store : {"material_store", "common_store"})
             for (const Json::Value& item : social[store])
-                if (textOf(item, "product_id") == product) bought = &item;
-        if (!bought || mstones < intOf(*bought, "product_mstone")) {
+                if (fieldText(item, "product_id") == product) bought = &item;
+        if (!bought || mstones < fieldInt(*bought, "product_mstone")) {
             reply = refuse(bought ? "not enough magic stones" : "no such product", 57);
             return true;
         }
-        mstones -= intOf(*bought, "product_mstone");
+        mstones -= fieldInt(*bought, "product_mstone");
         body["allpets"] = Json::Value();
         body["pet_info"] = Json::Value(Json::arrayValue);
         if ((*bought)["pet_info"].isObject()) body["pet_info"].append((*bought)["pet_info"]);
@@ -185,7 +172,7 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
         body["bigPowerBuffer"]["deadline"] =
             static_cast<Json::Int64>(now() + social["big_power_seconds"].asInt());
     } else if (action == "booking.getOrderResult") {
-        const std::string order = textOf(request, "order");
+        const std::string order = fieldText(request, "order");
         const int product = productOfOrder(order);
         int& refused = state.orderPolls[order];
         if (order.empty() || refused < social["order_refusals"].asInt()) {
@@ -237,7 +224,7 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
     } else if (action == "map.getActivityData") {
         body["map_info"] = social["activities"];
     } else if (action == "activity.getActivityGift") {
-        const int id = intOf(request, "activity_id");
+        const int id = fieldInt(request, "activity_id");
         const bool again = !state.gifts.insert(id).second;
         if (id == kActivityEquip) {
             if (again) {
@@ -272,7 +259,7 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
             body["gift_info"] = social["gift_info"];
         }
     } else if (action == "cdkey.checkWithSendGift") {
-        const std::string code = textOf(request, "cdkey");
+        const std::string code = fieldText(request, "cdkey");
         if (!social["cdkeys"].isMember(code) || !state.codes.insert(code).second) {
             reply = refuse("this code cannot be used", 24);
             return true;
@@ -289,7 +276,7 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
         ++state.signedIn;
         body = social["signin_reward"];
     } else if (action == "reward.getOnlineReward") {
-        const int index = intOf(request, "reward_idx");
+        const int index = fieldInt(request, "reward_idx");
         if (index != state.onlineRewards + 1) {
             reply = refuse("this reward is not due", 71);
             return true;
@@ -306,7 +293,7 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
         body["get_daily_powerRecovery_number"] =
             state.dailyPowerTaken ? 0 : social["daily_power_recovery"];
     } else if (action == "daily.revertPower") {
-        if (state.dailyPowerTaken || intOf(request, "dailyPowerRecovery") <= 0) {
+        if (state.dailyPowerTaken || fieldInt(request, "dailyPowerRecovery") <= 0) {
             reply = refuse("the free stamina is taken", 51);
             return true;
         }

@@ -188,6 +188,10 @@ struct BattleSceneTest : ::testing::Test {
         rig.stepFrames(2);
         return scene;
     }
+    // Ends every story still playing (the opening one), as its last tap would.
+    static void endStories() {
+        while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    }
     // A floor of enemies of the given elements, each alive.
     void floorOf(const std::vector<int>& elements) {
         ZyDungeonData* dungeon = ZyDungeonData::create();
@@ -757,7 +761,7 @@ TEST_F(BattleSceneTest, TutorialChartOfStep204ShowsAboveItsMask) {
     ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
     guide->setCurrentStep(302);
     ZyBattleScene* scene = show();
-    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    endStories();
     guide->setCurrentStep(204);
     scene->updateTutorialShow();
     ZyButton* chart = scene->getChartButton();
@@ -816,14 +820,14 @@ TEST_F(BattleSceneTest, TutorialVictoryPlaysTheClosingScriptWithoutAReport) {
     ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
     guide->setCurrentStep(302);
     ZyBattleScene* scene = show();
-    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    endStories();
     scene->DungeonController_dungeonComplete();
     rig.advance(1.0);
     EXPECT_EQ(guide->getCurrentStep(), 512);
     EXPECT_FALSE(ZyDataManager::sharedInstance()->hasCallback(ZyDataManager::kEventBattleSuccess));
     EXPECT_EQ(ZyStoryLayer::playingScenes().size(), 1u);
     EXPECT_NE(join(sides.dungeon->calls).find("pause"), std::string::npos);
-    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    endStories();
     EXPECT_EQ(sides.dungeon->calls.back(), "resume");
     guide->setCurrentStep(kZyTutorialStepOver);
 }
@@ -837,7 +841,7 @@ TEST_F(BattleSceneTest, TutorialSkillStepsPointAtTheirSkillAndHoldTheBoard) {
     ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
     guide->setCurrentStep(503);
     ZyBattleScene* scene = show();
-    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    endStories();
     ZyAttackForceModel* force = sides.team->force;
 
     // 503: the arrow over the friend's cell, the board held, only the friend's skill ready.
@@ -915,7 +919,7 @@ TEST_F(BattleSceneTest, TutorialStagedBlowComesOnlyWhileEnemiesRemain) {
                 enemy(i)->attackTest(0, kPetPropertyNone, 1000000, false, true, true);
         guide->setCurrentStep(509);
         ZyBattleScene* scene = show();
-        while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+        endStories();
         ZyPetModel* target = sides.dungeon->model->getAttackTarget(kPetPropertyLight);
         const int before = enemy(0)->getPetData()->getAtkAtLevelOne();
         sides.dungeon->calls.clear();
@@ -945,7 +949,7 @@ TEST_F(BattleSceneTest, TutorialFlyingPetMovesOnWithOrWithoutItsPicture) {
     ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
     guide->setCurrentStep(302);
     ZyBattleScene* scene = show();
-    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    endStories();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::vector<std::string> paths = files->getSearchPaths();
     for (bool picture : {false, true}) {
@@ -972,7 +976,7 @@ TEST_F(BattleSceneTest, TutorialStepsOfAStoryThatCannotPlayMoveOnAtOnce) {
     ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
     guide->setCurrentStep(302);
     engine::RefPtr<ZyBattleScene> scene = show();
-    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    endStories();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::vector<std::string> paths = files->getSearchPaths();
     struct Case {
@@ -1008,7 +1012,7 @@ TEST_F(BattleSceneTest, TutorialEggStepAndTheStepsThatLeadOff) {
     ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
     guide->setCurrentStep(209);
     engine::RefPtr<ZyBattleScene> scene = show();
-    while (!ZyStoryLayer::playingScenes().empty()) ZyStoryLayer::playingScenes().back()->Over();
+    endStories();
 
     scene->AtkForceController_finishAttackAction();
     rig.advance(0.9);

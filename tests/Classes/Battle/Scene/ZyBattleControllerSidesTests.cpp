@@ -93,6 +93,21 @@ protected:
         rig.stepFrames(1);
         return side.get();
     }
+    // One unit in slot 0 whose own skill strikes, then the team started.
+    void startWithAStriker() {
+        Card c;
+        Json::Value card = cardJson(c);
+        card["skill"] = strikeSkill(Json::Value());
+        place(0, card);
+        start();
+    }
+    // That unit's strike ready and the player's turn open.
+    void readyTheStrikeAndOpenTheBoard() {
+        ZyAtkForceController* controller = side->getController();
+        controller->getAttackForceModel()->getAttackPetModel(0)->getAttackSkill(0)->setCurDownTime(
+            0);
+        controller->setStoneBoardReady();
+    }
     // A unit of each element in slots 0..4, so every colour chain has one unit to fly to.
     void placeFiveElements() {
         const int elements[] = {kPetPropertyFire, kPetPropertyWater, kPetPropertyWood,
@@ -337,11 +352,7 @@ TEST_F(ControllerSidesTest, AnAutoTurnWithoutItsPicturesOrPanelStillAttacks) {
 }
 
 TEST_F(ControllerSidesTest, AnAutoTurnTicksTheCoolDownsAsAMoveDoes) {
-    Card c;
-    Json::Value card = cardJson(c);
-    card["skill"] = strikeSkill(Json::Value());
-    place(0, card);
-    start();
+    startWithAStriker();
     ZySkill* skill =
         side->getController()->getAttackForceModel()->getAttackPetModel(0)->getAttackSkill(0);
     ASSERT_NE(skill, nullptr);
@@ -358,14 +369,9 @@ TEST_F(ControllerSidesTest, AnAutoTurnTicksTheCoolDownsAsAMoveDoes) {
 }
 
 TEST_F(ControllerSidesTest, NoSkillIsOfferedWhileAStoneIsHeldOrTheTurnRuns) {
-    Card c;
-    Json::Value card = cardJson(c);
-    card["skill"] = strikeSkill(Json::Value());
-    place(0, card);
-    start();
+    startWithAStriker();
     ZyAtkForceController* controller = side->getController();
-    controller->getAttackForceModel()->getAttackPetModel(0)->getAttackSkill(0)->setCurDownTime(0);
-    controller->setStoneBoardReady();
+    readyTheStrikeAndOpenTheBoard();
     ZyStoneMatrix* matrix = controller->getStoneBoardController()->getBoardView()->getMatrix();
     ASSERT_NE(matrix, nullptr);
     const engine::Point stone = matrix->convertToWorldSpace(matrix->convertIndexToPos(2, 6));
@@ -384,14 +390,9 @@ TEST_F(ControllerSidesTest, NoSkillIsOfferedWhileAStoneIsHeldOrTheTurnRuns) {
 }
 
 TEST_F(ControllerSidesTest, ABoardRedrawnByASkillClearsAndAttacksUnderTheCover) {
-    Card c;
-    Json::Value card = cardJson(c);
-    card["skill"] = strikeSkill(Json::Value());
-    place(0, card);
-    start();
+    startWithAStriker();
     ZyAtkForceController* controller = side->getController();
-    controller->getAttackForceModel()->getAttackPetModel(0)->getAttackSkill(0)->setCurDownTime(0);
-    controller->setStoneBoardReady();
+    readyTheStrikeAndOpenTheBoard();
     ZyStoneBoardController* board = controller->getStoneBoardController();
     // A skill redraws every stone; its release ends and the screen takes the cover away while
     // the new board clears itself.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ActionRoad.h"
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "Battle/Model/ZyDungeonModel.h"
 #include "Battle/Model/ZyStoneBoardModel.h"
@@ -25,15 +26,7 @@
 #include "engine/test/Rig.h"
 
 namespace {
-class Screen : public engine::Object {
-public:
-    void onAnswer(engine::Object* object) {
-        ++answers;
-        last = object;
-    }
-    int answers = 0;
-    engine::RefPtr<engine::Object> last;
-};
+using actionroad::Screen;
 
 // The floors' monster ids, floor by floor.
 std::vector<std::vector<int>> floorIds(ZyDungeonData* dungeon) {
@@ -78,11 +71,11 @@ struct BattleRoad {
         ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
     }
     bool ask(int caller, const std::function<void()>& send) {
-        const int before = screen->answers;
+        const int before = screen->calls;
         data()->setHttpRequetEventCallBack(
             screen, engine::selector<engine::ObjectSelector>(&Screen::onAnswer), caller);
         send();
-        return rig.stepUntil([&] { return screen->answers > before; }, 2000, 10.0);
+        return rig.stepUntil([&] { return screen->calls > before; }, 2000, 10.0);
     }
     int lastInteger() const {
         auto* value = dynamic_cast<engine::Integer*>(screen->last.get());

@@ -4,6 +4,7 @@
 
 #include "../../JsonFixture.h"
 #include "../../SnapshotFixture.h"
+#include "ActionRoad.h"
 #include "Battle/ZyBattleScene.h"
 #include "Entry/ZyHomeMap.h"
 #include "Global/Data/ZyDungeonData.h"
@@ -19,49 +20,9 @@
 #include "engine/test/ScriptedTransport.h"
 
 namespace {
-class Screen : public engine::Object {
-public:
-    void onAnswer(engine::Object* object) {
-        ++calls;
-        last = object;
-        auto* number = dynamic_cast<engine::Integer*>(object);
-        got = number ? std::to_string(number->getValue()) : object ? "object" : "none";
-    }
-    int calls = 0;
-    std::string got;
-    engine::RefPtr<engine::Object> last;
-};
-
-int hex(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
-
-std::string urlDecode(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') {
-            out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-struct Sent {
-    std::string action;
-    Json::Value request;
-};
-
-Sent decode(const std::string& url) {
-    Sent sent;
-    size_t doAt = url.find("?do=");
-    size_t dataAt = url.find("&data=");
-    sent.action = url.substr(doAt + 4, dataAt - doAt - 4);
-    sent.request = testjson::parse(urlDecode(url.substr(dataAt + 6)));
-    return sent;
-}
+using actionroad::decode;
+using actionroad::Screen;
+using actionroad::Sent;
 
 ZyPetData* pet(const char* id, int confId = 1) {
     ZyPetData* p = ZyPetData::create();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "ActionRoad.h"
 #include "DevServer.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -20,16 +21,7 @@
 #include "engine/test/Rig.h"
 
 namespace {
-// Remembers what each awaited answer brought.
-class LoginScreen : public engine::Object {
-public:
-    void onAnswer(engine::Object* object) {
-        ++answers;
-        last = object;
-    }
-    int answers = 0;
-    engine::RefPtr<engine::Object> last;
-};
+using LoginScreen = actionroad::Screen;
 
 struct LoginRoad {
     engine::test::Rig rig;
@@ -52,11 +44,11 @@ struct LoginRoad {
     }
     // Sends through `send` and waits (bounded) for the answer of `caller`.
     bool ask(int caller, const std::function<void()>& send) {
-        const int before = screen->answers;
+        const int before = screen->calls;
         data->setHttpRequetEventCallBack(
             screen, engine::selector<engine::ObjectSelector>(&LoginScreen::onAnswer), caller);
         send();
-        return rig.stepUntil([&] { return screen->answers > before; }, 2000, 10.0);
+        return rig.stepUntil([&] { return screen->calls > before; }, 2000, 10.0);
     }
     bool waitForDialog() {
         return rig.stepUntil([&] { return data->isNetWorkErrorDialogShown(); }, 2000, 10.0);
@@ -130,8 +122,8 @@ TEST(ZyLoginRoad, FromTheServerAddressToThePlayersRecord) {
     data->setHttpRequetEventCallBack(
         road.screen, engine::selector<engine::ObjectSelector>(&LoginScreen::onAnswer),
         ZyDataManager::kEventPlayerData);
-    const int before = road.screen->answers;
-    ASSERT_TRUE(road.rig.stepUntil([&] { return road.screen->answers > before; }, 2000, 10.0));
+    const int before = road.screen->calls;
+    ASSERT_TRUE(road.rig.stepUntil([&] { return road.screen->calls > before; }, 2000, 10.0));
 
     const std::vector<std::string> seen = road.server.actionsSeen();
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "map.getList"), 0);
@@ -201,10 +193,10 @@ TEST(ZyLoginRoad, ServerFaultsReachTheErrorDialogOrTheRefusal) {
             ASSERT_TRUE(road.waitForDialog());
             EXPECT_TRUE(data->hasCallback(ZyDataManager::kEventGameInit));
             road.server.setFault("verify", devserver::Fault::kNone);
-            const int before = road.screen->answers;
+            const int before = road.screen->calls;
             data->reRequest(nullptr);
             ASSERT_TRUE(
-                road.rig.stepUntil([&] { return road.screen->answers > before; }, 2000, 10.0));
+                road.rig.stepUntil([&] { return road.screen->calls > before; }, 2000, 10.0));
         } else {
             ASSERT_TRUE(road.rig.stepUntil([&] { return data->shownAlerts().size() > alerts; },
                                            2000, 10.0));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ActionRoad.h"
 #include "DevServer.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyRewardData.h"
@@ -15,15 +16,7 @@
 #include "engine/test/Rig.h"
 
 namespace {
-class Screen : public engine::Object {
-public:
-    void onAnswer(engine::Object* object) {
-        ++answers;
-        last = object;
-    }
-    int answers = 0;
-    engine::RefPtr<engine::Object> last;
-};
+using actionroad::Screen;
 
 struct SocialRoad {
     engine::test::Rig rig;
@@ -52,11 +45,11 @@ struct SocialRoad {
     static ZyDataManager* data() { return ZyDataManager::sharedInstance(); }
     static ZyPlayerData* player() { return data()->getPlayerData(); }
     bool ask(int caller, const std::function<void()>& send) {
-        const int before = screen->answers;
+        const int before = screen->calls;
         data()->setHttpRequetEventCallBack(
             screen, engine::selector<engine::ObjectSelector>(&Screen::onAnswer), caller);
         send();
-        return rig.stepUntil([&] { return screen->answers > before; }, 2000, 10.0);
+        return rig.stepUntil([&] { return screen->calls > before; }, 2000, 10.0);
     }
     void wait(int caller) {
         data()->setHttpRequetEventCallBack(
@@ -149,14 +142,14 @@ TEST(ZySocialRoad, StoresAndAPaymentConfirmedAfterTwoRefusals) {
 
     // The charge status: not paid once, then paid 10 s later.
     const int charged = player->getRoleMStone();
-    const int answered = road.screen->answers;
+    const int answered = road.screen->calls;
     road.wait(ZyDataManager::kEventChargeStatus);
     data->requestChargeStatus();
     road.settle();
-    EXPECT_EQ(road.screen->answers, answered);
+    EXPECT_EQ(road.screen->calls, answered);
     road.rig.advance(10.5);
     road.settle();
-    EXPECT_EQ(road.screen->answers, answered + 1);
+    EXPECT_EQ(road.screen->calls, answered + 1);
     EXPECT_EQ(player->getRoleMStone(), charged + 60);
     EXPECT_EQ(road.seen("booking.getChargeStatus"), 2u);
     EXPECT_GT(player->getRoleMStone(), stones);
