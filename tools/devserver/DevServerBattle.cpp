@@ -2,6 +2,7 @@
 // "battle" part and the account's player.
 #include <json/json.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "DevServer.h"

@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "DevServer.h"
