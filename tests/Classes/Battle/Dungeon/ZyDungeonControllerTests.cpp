@@ -68,20 +68,8 @@ protected:
         scene = rig.runScene();
         seen.rig = &rig;
     }
-    void addFloor(const std::vector<Json::Value>& cards) {
-        engine::Array* floor = engine::Array::create();
-        for (const Json::Value& json : cards) {
-            ZyPetData* pet = ZyPetData::create();
-            pet->loadData(json);
-            floor->addObject(pet);
-        }
-        dungeon->getFloors()->addObject(floor);
-    }
-    void addFloor(const std::vector<Card>& cards) {
-        std::vector<Json::Value> json;
-        for (const Card& c : cards) json.push_back(cardJson(c));
-        addFloor(json);
-    }
+    void addFloor(const std::vector<Json::Value>& cards) { battletest::addFloor(dungeon, cards); }
+    void addFloor(const std::vector<Card>& cards) { battletest::addFloor(dungeon, cards); }
     // The controller is no child of the screen; the screen enters it by hand.
     ZyDungeonController* start() {
         controller = ZyDungeonController::create(0);

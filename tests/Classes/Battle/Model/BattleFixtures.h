@@ -12,6 +12,7 @@
 #include "Battle/Model/ZyPetModel.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Global/Data/ZyCardData.h"
+#include "Global/Data/ZyDungeonData.h"
 #include "Global/Manager/ZyTutorialManager.h"
 
 namespace battletest {
@@ -99,6 +100,23 @@ protected:
 };
 
 // Every notice as one line of text, in order.
+// Appends a floor of these enemy cards to the dungeon record.
+inline void addFloor(ZyDungeonData* dungeon, const std::vector<Json::Value>& cards) {
+    engine::Array* floor = engine::Array::create();
+    for (const Json::Value& json : cards) {
+        ZyPetData* pet = ZyPetData::create();
+        pet->loadData(json);
+        floor->addObject(pet);
+    }
+    dungeon->getFloors()->addObject(floor);
+}
+
+inline void addFloor(ZyDungeonData* dungeon, const std::vector<Card>& cards) {
+    std::vector<Json::Value> json;
+    for (const Card& c : cards) json.push_back(cardJson(c));
+    addFloor(dungeon, json);
+}
+
 struct RecordingUnitObserver : ZyPetDataObserver {
     std::vector<std::string> events;
     void add(const std::string& e) { events.push_back(e); }

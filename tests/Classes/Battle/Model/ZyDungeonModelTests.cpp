@@ -40,20 +40,8 @@ protected:
         ZyDataManager::sharedInstance()->setDungeonData(dungeon);
         snapshottest::givePlayerRole();
     }
-    void addFloor(const std::vector<Json::Value>& cards) {
-        engine::Array* floor = engine::Array::create();
-        for (const Json::Value& json : cards) {
-            ZyPetData* pet = ZyPetData::create();
-            pet->loadData(json);
-            floor->addObject(pet);
-        }
-        dungeon->getFloors()->addObject(floor);
-    }
-    void addFloor(const std::vector<Card>& cards) {
-        std::vector<Json::Value> json;
-        for (const Card& c : cards) json.push_back(cardJson(c));
-        addFloor(json);
-    }
+    void addFloor(const std::vector<Json::Value>& cards) { battletest::addFloor(dungeon, cards); }
+    void addFloor(const std::vector<Card>& cards) { battletest::addFloor(dungeon, cards); }
     ZyDungeonModel* model() { return ZyDungeonModel::create(dungeon); }
     static ZyPetModel* unitAt(ZyDungeonModel* m, unsigned i) {
         return m->getCurrentLevelEnemyTeam()->objectAtIndexAs<ZyPetModel>(i);
