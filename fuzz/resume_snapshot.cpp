@@ -77,15 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (snapshot->getDeadMonsters() != dead) abort();
     }
 
-    if (snapshot->readBasicData()) {
+    if (manager->resumeBattle()) {
         if (!manager->isResuming() || !manager->getDungeonData()) abort();
-        snapshot->revertDeadMonters();
+        snapshot->revertDeadMonters(manager->getDungeonData(), manager->getBattleReward());
         ZyDungeonModel* dungeon = ZyDungeonModel::create(manager->getDungeonData());
         sum = sum ^ (dungeon != nullptr);
-        ZyStoneBoardModel* stones = ZyStoneBoardModel::create();
+        ZyStoneBoardModel* stones = ZyStoneBoardModel::create(manager->getDungeonData());
         stones->initBoard();
     }
-    manager->forgetTarget(snapshot);
+    manager->clearCallback(ZyDataManager::kEventDungeon);
     manager->setResuming(false);
     manager->setChosenHelper(nullptr);
     manager->getHelperList()->removeAllObjects();

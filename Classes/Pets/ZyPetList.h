@@ -1,6 +1,7 @@
 // The pet list screen and its pet grid (stand-ins).
 #pragma once
 
+#include "Global/Manager/SceneManager.h"
 #include "Global/UI/ZyLayer.h"
 
 // FIXME: replaced by the shared pet grid with its cells, sort orders and count bar; the
@@ -22,7 +23,7 @@ private:
 };
 
 // FIXME: replaced by the pet list screen of the pet management screens.
-class ZyPetList : public ZyLayer {
+class ZyPetList : public ZyLayer, public ZyFanOutScreen {
 public:
     static ZyPetList* create() {
         auto* list = new ZyPetList();
@@ -34,6 +35,10 @@ public:
         return engine::finishCreate(list, ok);
     }
     ZyAllPetList* getPetGrid() const { return m_grid; }
+    // The head-bar fan-out reloads the grid.
+    void fanOutHeadInfo() override {
+        if (m_grid) m_grid->reloadPetsList();
+    }
 
 protected:
     ZyPetList() = default;

@@ -37,10 +37,12 @@
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
+#include "Global/UI/ZyTutorialGuide.h"
 #include "Global/UI/ZyTutorialLayer.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
+#include "ZyShell.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/NotificationCenter.h"
@@ -83,6 +85,7 @@ struct Road {
     }
     explicit Road(long seed, bool tutorialBattle = false) {
         screen->release();
+        ZyShell::install();
         std::string error;
         EXPECT_TRUE(server.start(&error)) << error;
         engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
@@ -434,7 +437,7 @@ TEST(ZyBattleWhole, TheFirstTutorialBattleIsGuidedFromItsFirstStepToItsClosingSt
         storyShown = !playing.empty();
         if (road.root() != scene.get()) break;  // the battle is left
         if (frame % 30 != 0) continue;
-        ZyTutorialLayer* cover = guide->getCoverLayer();
+        ZyTutorialLayer* cover = ZyTutorialGuide::sharedInstance()->getCoverLayer();
         if (storyShown || (cover && cover->getParent() && cover->isTouchCompletesStep())) {
             tap(tapPoint);
             continue;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "../../JsonFixture.h"
+#include "../../RecordingPort.h"
 #include "ActionRoad.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -62,6 +63,7 @@ Sent decode(const std::string& url) {
 
 struct Road {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     ZyDataManager* data = ZyDataManager::sharedInstance();
     engine::RefPtr<Screen> screen = new Screen();
     Road() { screen->release(); }
@@ -106,6 +108,7 @@ TEST(ZyDataManagerRoad, RegistryRunsOnceAndForgetsTargets) {
 
 TEST(ZyDataManagerRoad, EnvelopeReadsResultOnlyFromObjects) {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     struct Case {
         const char* answer;
         bool result;
@@ -121,12 +124,12 @@ TEST(ZyDataManagerRoad, EnvelopeReadsResultOnlyFromObjects) {
     };
     ZyDataManager* data = ZyDataManager::sharedInstance();
     for (const Case& c : cases) {
-        const size_t alerts = data->shownAlerts().size();
+        const size_t alerts = port.alerts.size();
         ZyNetErrorCode* envelope = ZyNetErrorCode::create();
         envelope->loadData(testjson::parse(c.answer));
         EXPECT_EQ(envelope->getErrorCode(), c.code) << c.answer;
         EXPECT_EQ(data->checkResult(testjson::parse(c.answer)), c.result) << c.answer;
-        EXPECT_EQ(data->shownAlerts().size(), alerts + (c.alert ? 1 : 0)) << c.answer;
+        EXPECT_EQ(port.alerts.size(), alerts + (c.alert ? 1 : 0)) << c.answer;
     }
 }
 
@@ -277,7 +280,7 @@ TEST(ZyDataManagerRoad, TableAnswersSaveTheirCacheAndPassOneOnlyForSome) {
     road.data->getMonsterConfInfoRequest();
     road.reply(R"({"result": false, "msg": "later"})");
     EXPECT_FALSE(road.data->hasCallback(ZyDataManager::kEventMonsterConf));
-    EXPECT_EQ(road.data->shownAlerts().back(), "later");
+    EXPECT_EQ(road.port.alerts.back(), "later");
 }
 
 TEST(ZyDataManagerRoad, LoginThenPlayerData) {
@@ -356,12 +359,12 @@ TEST(ZyDataManagerRoad, RegisterNicknameAndPowerAnswers) {
     EXPECT_EQ(road.screen->got, "-17");
     ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
     road.screen->got = "";
-    const size_t alerts = road.data->shownAlerts().size();
+    const size_t alerts = road.port.alerts.size();
     road.wait(ZyDataManager::kEventNickname);
     road.data->requestModifyNickName("Mia");
     road.reply(R"({"result": false, "error_code": 17, "msg": "taken"})");
     EXPECT_EQ(road.screen->got, "");
-    EXPECT_EQ(road.data->shownAlerts().size(), alerts + 2);
+    EXPECT_EQ(road.port.alerts.size(), alerts + 2);
 
     ZyPlayerData* player = ZyPlayerData::create();
     player->setRolePowerMax(60);
