@@ -9,7 +9,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "text/TextSupport.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/network/CurlTransport.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 
 namespace engine {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/KeyDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"

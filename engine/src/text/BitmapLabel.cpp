@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
 #include "engine/sprites/TextureCache.h"
