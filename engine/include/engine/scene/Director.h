@@ -1,6 +1,5 @@
-// The director: keeps the scene stack and owns the scheduler, the action manager and the
-// dispatchers; its frame runs in the run loop, and the loop's figures and queue are reached here
-// too.
+// The director: keeps the scene stack, owns the scheduler, the action manager and the dispatchers,
+// runs its part of each frame in the run loop and passes the loop's figures and queue on.
 #pragma once
 
 #include <cstddef>
