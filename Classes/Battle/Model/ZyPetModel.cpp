@@ -10,7 +10,7 @@
 #include "Global/Data/ZyGameContext.h"
 #include "Global/Data/ZyResultData.h"
 #include "Global/Utils/ZyNumbers.h"
-#include "engine/scene/NotificationCenter.h"
+#include "engine/base/NotificationCenter.h"
 
 const char* const kMonsterDiedNotification = "MonsterDiedNotification";
 

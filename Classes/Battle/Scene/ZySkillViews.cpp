@@ -13,7 +13,7 @@
 #include "Global/Utils/SafeFormat.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/scene/NotificationCenter.h"
+#include "engine/base/NotificationCenter.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Global/Data/ZyUiPort.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 const char* const kInvalidConfiguration = "Invalid dungmonster configuration!";

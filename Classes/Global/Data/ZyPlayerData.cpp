@@ -13,8 +13,8 @@
 #include "Global/Data/ZyRewardData.h"
 #include "Global/Data/ZyStonePrices.h"
 #include "Global/Utils/ZyAssert.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/platform/Clock.h"
-#include "engine/scene/NotificationCenter.h"
 
 const char* const kPlayerDataUpdateNotification = "PlayerDataUpdateNotification";
 

@@ -16,7 +16,7 @@
 #include "Global/Utils/JsonReaders.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyMapInfoHelper.h"
-#include "engine/scene/NotificationCenter.h"
+#include "engine/base/NotificationCenter.h"
 
 const char* const kTutorialNextStepNotification = "TutorialNextStepNotification";
 

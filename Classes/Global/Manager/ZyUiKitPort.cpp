@@ -11,7 +11,7 @@
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyLayer.h"
 #include "Global/UI/ZySprite.h"
-#include "engine/scene/NotificationCenter.h"
+#include "engine/base/NotificationCenter.h"
 
 const char* const kZySkillEffectTimeNotification = "ZySkillEffectTimeNotification";
 

@@ -43,9 +43,9 @@
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
 #include "ZyShell.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/NotificationCenter.h"
 #include "engine/test/Rig.h"
 
 namespace {

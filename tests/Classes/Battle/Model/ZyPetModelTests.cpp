@@ -6,7 +6,7 @@
 #include "Battle/Model/ZyPetModel.h"
 #include "BattleFixtures.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
-#include "engine/scene/NotificationCenter.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/test/Rig.h"
 
 using namespace battletest;

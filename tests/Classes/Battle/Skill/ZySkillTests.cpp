@@ -14,7 +14,7 @@
 #include "Battle/Skill/ZySkillEffectFactory.h"
 #include "Battle/Skill/ZySkillEnemyEffects.h"
 #include "Battle/Skill/ZySkillTeamEffects.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/test/Rig.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyMapInfoHelper.h"
 #include "ZyShell.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/base/Selector.h"
-#include "engine/scene/NotificationCenter.h"
 #include "engine/test/Rig.h"
 
 namespace {
