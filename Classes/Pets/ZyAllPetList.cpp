@@ -138,7 +138,10 @@ unsigned ZyAllPetList::numberOfCellsInTableView(engine::TableView* /*table*/) {
 }
 
 engine::TableViewCell* ZyAllPetList::tableCellAtIndex(engine::TableView* table, unsigned idx) {
-    if (idx == 0) rebuildCards();
+    // The listed cards are taken from the bag again whenever the first cell is drawn, once a
+    // frame: a reload has just taken them.
+    if (idx == 0 && m_cardsFrame != engine::Director::getInstance()->getFrameCount())
+        rebuildCards();
     auto* cell = dynamic_cast<ZyPetHeaderCellInList*>(table->dequeueCell());
     if (!cell) cell = makeCell();
     if (!cell) return nullptr;
@@ -331,6 +334,7 @@ ZyAllPetList::Marks ZyAllPetList::marksFor(ZyCardData* card) const {
 
 void ZyAllPetList::rebuildCards() {
     m_cards->removeAllObjects();
+    m_cardsFrame = engine::Director::getInstance()->getFrameCount();
     ZyPlayerData* p = player();
     if (!p) return;
     ZyCardData* target = p->getReinforceTarget();
@@ -338,18 +342,18 @@ void ZyAllPetList::rebuildCards() {
                                (m_contentType == kPetListReinforceMaterials && target &&
                                 target->getPetConfId() > kEquipConfIdThreshold);
     for (engine::Object* o : *p->getPetsBag()) {
-        auto* card = dynamic_cast<ZyCardData*>(o);
         // Cards that are neither pets nor equipment are not listed.
-        const bool pet = dynamic_cast<ZyPetData*>(o) != nullptr;
-        const bool equip = dynamic_cast<ZyEquipData*>(o) != nullptr;
-        if (!card || (!pet && !equip)) continue;
+        ZyCardData* card = dynamic_cast<ZyPetData*>(o);
+        const bool pet = card != nullptr;
+        if (!card) card = dynamic_cast<ZyEquipData*>(o);
+        if (!card) continue;
         bool listed = true;
         switch (m_contentType) {
         case kPetListTeamSlot: listed = pet; break;
-        case kPetListEquipment: listed = equip; break;
+        case kPetListEquipment: listed = !pet; break;
         case kPetListReinforceTarget: listed = !isMaterial(card); break;
         case kPetListEvolveTarget: listed = !isMaterial(card) && evolves(card); break;
-        case kPetListReinforceMaterials: listed = !equipmentOnly || equip; break;
+        case kPetListReinforceMaterials: listed = !equipmentOnly || !pet; break;
         default: break;
         }
         if (listed) m_cards->addObject(card);

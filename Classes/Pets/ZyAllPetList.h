@@ -3,6 +3,7 @@
 // numbered multiple choice, the detail layer on a long press, the list header and scroll bar.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Global/UI/ZyLayer.h"
@@ -165,6 +166,8 @@ private:
     int m_remainingCost = 0;
     // The cards this grid lists, in bag order; held, so a card sold meanwhile never dangles.
     engine::RefPtr<engine::Array> m_cards;
+    // The frame the cards were last taken in.
+    uint64_t m_cardsFrame = UINT64_MAX;
     ZyScrollBar* m_scrollBar = nullptr;
     engine::Rect m_visibleFrame;
     bool m_visibleFrameKnown = false;

@@ -899,6 +899,7 @@ void ZyPetInfoDetail::shortTagsCallback(engine::Object* /*sender*/) {
     if (m_shortTagsShown || !m_shortTagsBox) return;
     m_shortTagsShown = true;
     m_shortTagsButton->setVisible(false);
+    m_shortTagsBox->stopAllActions();
     m_shortTagsBox->setVisible(true);
     for (engine::Node* n : {static_cast<engine::Node*>(m_shortTagsSprite),
                             static_cast<engine::Node*>(m_shortTagsLabel)}) {
@@ -918,6 +919,10 @@ void ZyPetInfoDetail::shortTagsBoxCallback(engine::Object* /*sender*/) {
         n->stopAllActions();
         n->runAction(engine::FadeOut::create(0.5f));
     }
+    // Faded out, the box goes: left on the screen it would take the taps meant for the layer.
+    m_shortTagsBox->stopAllActions();
+    m_shortTagsBox->runAction(
+        engine::Sequence::create({engine::Delay::create(0.5f), engine::Hide::create()}));
 }
 
 // Touches.

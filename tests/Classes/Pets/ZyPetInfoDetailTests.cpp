@@ -370,6 +370,25 @@ TEST(ZyPetInfoDetail, TheBottomCyclesTheSkillSetsOnceTheTutorialIsOver) {
     EXPECT_EQ(detail->getSkillSet(), 0);
     EXPECT_EQ(text(r, detail, ZyPetInfoDetail::kTagSkillName), "Ds147");
     EXPECT_FALSE(r.rig.isDrawn(detail->getLayoutNode(ZyPetInfoDetail::kTagFirstSkillCaption)));
+    EXPECT_FALSE(detail->getShortTagsButton()->isVisible());
+
+    // The short tags: the button opens the box, the box closes itself.
+    Bag().add(Card::pet("1", 170).shortTags("Brave and quick")).capacity(5).install();
+    detail = r.showDetail("1");
+    ASSERT_TRUE(detail->getShortTagsButton()->isVisible());
+    EXPECT_EQ(r.rig.textOf(detail->getShortTagsLabel()), "Brave and quick");
+    r.tapButton(detail->getShortTagsButton());
+    EXPECT_TRUE(detail->isShortTagsShown());
+    EXPECT_TRUE(detail->getShortTagsBox()->isVisible());
+    EXPECT_FALSE(detail->getShortTagsButton()->isVisible());
+    r.rig.advance(0.5);
+    r.tapButton(detail->getShortTagsBox());
+    EXPECT_FALSE(detail->isShortTagsShown());
+    EXPECT_TRUE(detail->getShortTagsButton()->isVisible());
+    EXPECT_NE(r.detail(), nullptr);
+    // Faded out, the box goes, so it takes no more taps.
+    r.rig.advance(0.6);
+    EXPECT_FALSE(detail->getShortTagsBox()->isVisible());
 }
 
 TEST(ZyPetInfoDetail, ExclusivePetsPageOnEachLayersOwnCounter) {
