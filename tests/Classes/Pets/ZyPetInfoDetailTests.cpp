@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -542,33 +543,48 @@ TEST(ZyPetInfoDetail, TutorialSteps) {
         return dynamic_cast<ZyGuideMaskLayer*>(screen->getChildByTag(ZyPetInfoDetail::kGuideTag));
     };
 
-    // 604 moves on at once to 605, which points at the first slot.
+    // The guided change, a row a step: what moves it on, the step then, the guide's hole then
+    // (0 x 0 for no guide) and what else holds.
+    ZyPetInfoDetail* detail = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int after;
+        float holeWidth, holeHeight;
+        std::function<void()> check;
+    };
+    const Step chain[] = {
+        {"604 opens and moves on to point at the slot", [&] { detail = open(); }, 605, 70, 70,
+         [] {}},
+        {"the slot opens the chooser, pointed at its first cell",
+         [&] { r.tapButton(detail->getSlotButton(1)); }, 606, 100, 100,
+         [&] {
+             const engine::Point at =
+                 PetScreenRig::cell(r.chooser(), 0)->convertToWorldSpace(engine::Point());
+             EXPECT_FLOAT_EQ(guide()->getHoleLayer()->getPositionX(), at.x - 1);
+             EXPECT_FLOAT_EQ(guide()->getHoleLayer()->getPositionY(), at.y);
+         }},
+        {"the piece taken, 607 speaks", [&] { r.tapCell(r.chooser(), 0); }, 607, 0, 0,
+         [] { EXPECT_EQ(testpets::pet("1")->getEquipData(1), testpets::equip("12")); }},
+        {"608 points at the skills", [&] { tutorial->completeCurrentStep(); }, 608, 600, 370,
+         [&] { EXPECT_NE(r.detail(), nullptr); }},
+        {"609 closes the layer and moves on to 700", [&] { tutorial->completeCurrentStep(); }, 700,
+         0, 0, [&] { EXPECT_EQ(r.detail(), nullptr); }},
+    };
     tutorial->setCurrentStep(604);
-    ZyPetInfoDetail* detail = open();
-    EXPECT_EQ(tutorial->getCurrentStep(), 605);
-    ASSERT_NE(guide(), nullptr);
-    EXPECT_FLOAT_EQ(guide()->getHoleLayer()->getContentSize().width, 70);
-    // The slot opens the chooser: 606 points at its first cell.
-    r.tapButton(detail->getSlotButton(1));
-    EXPECT_EQ(tutorial->getCurrentStep(), 606);
-    ASSERT_NE(guide(), nullptr);
-    ZyPetHeaderCellInList* first = PetScreenRig::cell(r.chooser(), 0);
-    const engine::Point at = first->convertToWorldSpace(engine::Point());
-    EXPECT_FLOAT_EQ(guide()->getHoleLayer()->getPositionX(), at.x - 1);
-    EXPECT_FLOAT_EQ(guide()->getHoleLayer()->getPositionY(), at.y);
-    // The piece taken, 607 speaks; 608 points at the skills; 609 closes the layer and moves on.
-    r.tapCell(r.chooser(), 0);
-    EXPECT_EQ(tutorial->getCurrentStep(), 607);
-    EXPECT_EQ(guide(), nullptr);
-    EXPECT_EQ(testpets::pet("1")->getEquipData(1), testpets::equip("12"));
-    tutorial->completeCurrentStep();
-    EXPECT_EQ(tutorial->getCurrentStep(), 608);
-    ASSERT_NE(guide(), nullptr);
-    EXPECT_FLOAT_EQ(guide()->getHoleLayer()->getContentSize().height, 370);
-    tutorial->completeCurrentStep();
-    EXPECT_EQ(tutorial->getCurrentStep(), 700);  // 609 leads on to 700
-    EXPECT_EQ(guide(), nullptr);
-    EXPECT_EQ(r.detail(), nullptr);
+    for (const Step& step : chain) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(tutorial->getCurrentStep(), step.after);
+        if (step.holeWidth == 0) {
+            EXPECT_EQ(guide(), nullptr);
+        } else {
+            ASSERT_NE(guide(), nullptr);
+            EXPECT_FLOAT_EQ(guide()->getHoleLayer()->getContentSize().width, step.holeWidth);
+            EXPECT_FLOAT_EQ(guide()->getHoleLayer()->getContentSize().height, step.holeHeight);
+        }
+        step.check();
+    }
 
     // 803 and 805: a mask over all but the bottom bar in place of tag 302; leaving moves on.
     struct Case {
