@@ -234,10 +234,10 @@ bool ZyDataManager::checkResult(const Json::Value& answer) {
 void ZyDataManager::handleNetWorkError() {
     // At most one dialog: a failure while it is open (a poll, say) waits for the same retry.
     if (m_netErrorDialogShown) return;
-    m_netErrorDialogShown = true;
+    // With no screen to hold it no dialog opens, and the next failure may open one.
     ZyLayer* screen = runningScreen();
-    m_loadingWasShown = screen && screen->haveLoadingLayer();
     if (!screen) return;
+    m_loadingWasShown = screen->haveLoadingLayer();
     if (m_loadingWasShown) screen->hideNetWorkLoading();
     ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::createNetWorkErrorMenu();
     if (!dialog) return;
@@ -250,6 +250,7 @@ void ZyDataManager::handleNetWorkError() {
         z = std::max(z, static_cast<engine::Node*>(child)->getZOrder());
     screen->addChild(dialog, z + 1);
     m_netErrorDialog = dialog;
+    m_netErrorDialogShown = true;
 }
 
 void ZyDataManager::reRequest(engine::Object* dialog) {

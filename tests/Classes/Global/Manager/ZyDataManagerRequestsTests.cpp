@@ -232,6 +232,8 @@ TEST(ZyDataManagerRoad, GameInitSetsTokenPricesAndServerClock) {
 
 TEST(ZyDataManagerRoad, UnreadableAnswersRetryTheFailedRequestUnderOneDialog) {
     Road road;
+    SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+    road.rig.stepFrames(1);
     road.wait(ZyDataManager::kEventPetHandBook);
     road.data->requestPetHandBookData();
     road.rig.http()->fail(0);
@@ -282,6 +284,8 @@ TEST(ZyDataManagerRoad, TableAnswersSaveTheirCacheAndPassOneOnlyForSome) {
 
 TEST(ZyDataManagerRoad, LoginThenPlayerData) {
     Road road;
+    SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+    road.rig.stepFrames(1);
     road.wait(ZyDataManager::kEventLogin);
     road.data->requestUserInfoData(1, "mia", "d", 1);
     road.reply(R"({"result": false, "msg": "no such account"})");
@@ -414,6 +418,24 @@ TEST(ZyDataManagerRoad, TheRunningScreenGetsOneErrorDialogAndItsOverlayBack) {
     EXPECT_FALSE(screen->haveLoadingLayer());
     ASSERT_EQ(dialogsOn(screen).size(), 1u);
     EXPECT_EQ(road.rig.textOf(dialogsOn(screen)[0]), "closed for maintenance");
+}
+
+// A failure with no screen to hold the dialog shows nothing, and the next failure on a screen
+// still gets its dialog and retries its own request.
+TEST(ZyDataManagerRoad, AFailureWithNoScreenLeavesTheNextOneItsDialog) {
+    Road road;
+    road.data->getPetExpRequest();
+    road.reply("");
+    EXPECT_FALSE(road.data->isNetWorkErrorDialogShown());
+    ZyLayer* screen = ZyLayer::create();
+    SceneManager::sharedInstance()->pushLayer(screen);
+    road.rig.stepFrames(1);
+    road.data->getMapConfRequest();
+    road.reply("");
+    EXPECT_TRUE(road.data->isNetWorkErrorDialogShown());
+    ASSERT_EQ(dialogsOn(screen).size(), 1u);
+    road.data->reRequest(dialogsOn(screen)[0]);
+    EXPECT_EQ(road.last().action, "map.getConf");
 }
 
 TEST(ZyDataManagerRoad, AScreenGoneBeforeItsAnswerIsNeverCalled) {
