@@ -248,6 +248,8 @@ void ZyDataManager::handleNetWorkError() {
     int z = ZyBattleMenuLayer::kMinimumZOrder - 1;
     for (engine::Object* child : *screen->getChildren())
         z = std::max(z, static_cast<engine::Node*>(child)->getZOrder());
+    // Modal: a tap behind it must not reach the screen's own buttons, the bottom menu's included.
+    dialog->takeScreenPriority();
     screen->addChild(dialog, z + 1);
     m_netErrorDialog = dialog;
     m_netErrorDialogShown = true;

@@ -331,11 +331,14 @@ engine::Node* ZyBattleMenuLayer::textBlock(const std::string& text, float fontSi
     return block;
 }
 
+void ZyBattleMenuLayer::takeScreenPriority() {
+    const int most = SceneManager::sharedInstance()->getCurLayerTopPriority();
+    if (most < getTouchPriority()) setTouchPriority(most - 2);
+}
+
 void ZyBattleMenuLayer::placeAndShow(ZyBattleMenuLayer* dialog) {
-    SceneManager* scenes = SceneManager::sharedInstance();
-    const int most = scenes->getCurLayerTopPriority();
-    if (most < dialog->getTouchPriority()) dialog->setTouchPriority(most - 2);
-    ZyLayer* screen = scenes->getCurrentRunningLayer();
+    dialog->takeScreenPriority();
+    ZyLayer* screen = SceneManager::sharedInstance()->getCurrentRunningLayer();
     if (!screen) return;  // nothing holds the dialog: it is freed with the pool
     int z = kMinimumZOrder - 1;
     for (engine::Object* o : *screen->getChildren())

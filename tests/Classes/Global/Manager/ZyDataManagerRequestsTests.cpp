@@ -5,12 +5,14 @@
 #include <set>
 
 #include "../../JsonFixture.h"
+#include "../../UiFixture.h"
 #include "ActionRoad.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyLayer.h"
 #include "Pets/ZyPetHandBookHelper.h"
@@ -436,6 +438,34 @@ TEST(ZyDataManagerRoad, AFailureWithNoScreenLeavesTheNextOneItsDialog) {
     ASSERT_EQ(dialogsOn(screen).size(), 1u);
     road.data->reRequest(dialogsOn(screen)[0]);
     EXPECT_EQ(road.last().action, "map.getConf");
+}
+
+// The network-error dialog takes every tap: one on the bottom menu behind it switches no screen,
+// and its retry still works.
+TEST(ZyDataManagerRoad, TheErrorDialogTakesTheTapsMeantForTheMenuBehindIt) {
+    Road road;
+    testui::loadDialogButtons(road.rig);
+    engine::RefPtr<testui::Presses> presses(testui::Presses::create());
+    ZyLayer* screen = ZyLayer::create();
+    screen->setSwallowEvent(true);
+    screen->addChild(testui::menuButton(road.rig, presses, engine::Point(57, 40)));
+    SceneManager::sharedInstance()->pushLayer(screen);
+    road.rig.stepFrames(1);
+    road.data->getPetExpRequest();
+    road.reply("");
+    ASSERT_EQ(dialogsOn(screen).size(), 1u);
+    road.rig.stepFrames(15);  // popped in
+    road.rig.tap(engine::Point(57, 40));
+    EXPECT_EQ(presses->count, 0);
+    std::vector<ZyButton*> buttons;
+    for (engine::Object* row : *dialogsOn(screen)[0]->getInnerLayer()->getChildren())
+        for (engine::Object* o : *static_cast<engine::Node*>(row)->getChildren())
+            if (auto* b = dynamic_cast<ZyButton*>(o)) buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 2u);
+    const size_t sent = road.rig.http()->jobCount();
+    road.rig.tapCenterOf(buttons[0]->getCurrentImage());  // retry
+    EXPECT_EQ(road.rig.http()->jobCount(), sent + 1);
+    EXPECT_EQ(road.last().action, "pet.getPetExp");
 }
 
 TEST(ZyDataManagerRoad, AScreenGoneBeforeItsAnswerIsNeverCalled) {
