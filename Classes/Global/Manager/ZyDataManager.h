@@ -575,6 +575,9 @@ private:
     int m_activityMapLimitLevel = 0;
     std::vector<std::vector<int>> m_timeBuckets;
     bool m_bigPowerOn = false;
+    // The daily answer's branch-line switch: it comes before the player's data, so the record
+    // that answer makes takes it from here.
+    bool m_branchLineMapOpen = true;
     int m_bigPower[3] = {};
     void record(const char* name, const std::vector<std::string>& args);
 

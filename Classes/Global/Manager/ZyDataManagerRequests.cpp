@@ -500,9 +500,11 @@ void ZyDataManager::answerDailyActInfo(const Json::Value* answer) {
     for (int i = 0; i < 5; ++i) zyrecord::readInt(ss, card, cardKeys[i], m_monthCard[i]);
     zyrecord::readInt(ss, *answer, "activityMapLimitLevel", m_activityMapLimitLevel);
     const Json::Value& branch = jsonMember(*answer, "IsOpen_branchlineMap");
-    if (m_playerData && !branch.isNull())
-        m_playerData->setIsOpenBranchLineMap(convertValueToInt(ss, branch) != 0 ||
-                                             (branch.isBool() && branch.asBool()));
+    if (!branch.isNull()) {
+        m_branchLineMapOpen =
+            convertValueToInt(ss, branch) != 0 || (branch.isBool() && branch.asBool());
+        if (m_playerData) m_playerData->setIsOpenBranchLineMap(m_branchLineMapOpen);
+    }
     loadOnlineRewards(jsonMember(*answer, "online_rewards"));
     m_timeBuckets.clear();
     const Json::Value& windows = jsonMember(jsonMember(*answer, "daily_revert_power"), "time");
@@ -639,6 +641,7 @@ void ZyDataManager::answerPlayerData(const Json::Value* answer) {
         handleNetWorkError();
         return;
     }
+    player->setIsOpenBranchLineMap(m_branchLineMapOpen);
     setPlayerAllPetsDataSortType(kDataSortNewest, false, false);
     startPlayerTimers();
     runCallback(integer(1), kEventPlayerData);

@@ -318,6 +318,26 @@ TEST(ZyDataManagerRoad, LoginThenPlayerData) {
     EXPECT_EQ(road.last().request["role_id"].asString(), "r1");
 }
 
+// The daily answer comes before the player's: its branch-line switch reaches the record the
+// player's answer makes, and a later daily answer changes the record in place.
+TEST(ZyDataManagerRoad, TheDailyBranchLineSwitchReachesThePlayerMadeAfterIt) {
+    Road road;
+    road.data->requestDailyActInfo();
+    road.reply(R"({"result": true, "IsOpen_branchlineMap": false})");
+    road.data->requestPlayerData();
+    road.reply(
+        R"({"result": true, "user_role_info": {"role_id": "r1", "role_freshman_step": 9999}})");
+    ASSERT_NE(road.data->getPlayerData(), nullptr);
+    EXPECT_FALSE(road.data->getPlayerData()->getIsOpenBranchLineMap());
+    road.data->requestDailyActInfo();
+    road.reply(R"({"result": true, "IsOpen_branchlineMap": true})");
+    EXPECT_TRUE(road.data->getPlayerData()->getIsOpenBranchLineMap());
+    // An answer without the switch leaves it.
+    road.data->requestDailyActInfo();
+    road.reply(R"({"result": true})");
+    EXPECT_TRUE(road.data->getPlayerData()->getIsOpenBranchLineMap());
+}
+
 TEST(ZyDataManagerRoad, RegisterNicknameAndPowerAnswers) {
     Road road;
     struct Case {
