@@ -203,8 +203,10 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
     m_inFlight.erase(it);
     Json::Value answer;
     const bool readable = getValueFromResponse(response, answer);
-    // The nickname change and the dungeon take their unreadable answers themselves; every other
-    // one opens the dialog.
+    // A report sent without a handler waits for nothing, so its answer does nothing, whatever it
+    // is; the nickname change and the dungeon take their unreadable answers themselves; every
+    // other one opens the dialog.
+    if (!sent.handler) return;
     if (!readable && sent.handler != &ZyDataManager::answerModifyNickName &&
         sent.handler != &ZyDataManager::answerDungeon) {
         // While a dialog is open its retry stays with the request that opened it.
@@ -213,7 +215,7 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
         return;
     }
     m_answering = sent;
-    if (sent.handler) (this->*sent.handler)(readable ? &answer : nullptr);
+    (this->*sent.handler)(readable ? &answer : nullptr);
 }
 
 void ZyDataManager::showAlert(const std::string& text) {

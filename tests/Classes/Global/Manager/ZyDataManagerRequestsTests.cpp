@@ -488,6 +488,24 @@ TEST(ZyDataManagerRoad, TheErrorDialogTakesTheTapsMeantForTheMenuBehindIt) {
     EXPECT_EQ(road.last().action, "pet.getPetExp");
 }
 
+// The two reports wait for nothing: an unreadable or refused answer to them does nothing.
+TEST(ZyDataManagerRoad, ReportAnswersDoNothing) {
+    Road road;
+    ZyLayer* screen = ZyLayer::create();
+    SceneManager::sharedInstance()->pushLayer(screen);
+    road.rig.stepFrames(1);
+    const size_t alerts = road.data->shownAlerts().size();
+    for (const char* answer : {"", "<html>busy</html>", R"({"result": false, "msg": "no"})"}) {
+        road.data->reportTutorialStep(400);
+        road.reply(answer);
+        road.data->reportOpenTutorialTip(3);
+        road.reply(answer);
+        EXPECT_FALSE(road.data->isNetWorkErrorDialogShown()) << answer;
+        EXPECT_TRUE(dialogsOn(screen).empty()) << answer;
+    }
+    EXPECT_EQ(road.data->shownAlerts().size(), alerts);
+}
+
 TEST(ZyDataManagerRoad, AScreenGoneBeforeItsAnswerIsNeverCalled) {
     Road road;
     {
