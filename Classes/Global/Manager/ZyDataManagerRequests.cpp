@@ -204,11 +204,12 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
     Json::Value answer;
     const bool readable = getValueFromResponse(response, answer);
     // A report sent without a handler waits for nothing, so its answer does nothing, whatever it
-    // is; the nickname change and the dungeon take their unreadable answers themselves; every
-    // other one opens the dialog.
+    // is; the nickname change, the dungeon and the daily free-power data take their unreadable
+    // answers themselves; every other one opens the dialog.
     if (!sent.handler) return;
     if (!readable && sent.handler != &ZyDataManager::answerModifyNickName &&
-        sent.handler != &ZyDataManager::answerDungeon) {
+        sent.handler != &ZyDataManager::answerDungeon &&
+        sent.handler != &ZyDataManager::answerDailyPowerData) {
         // While a dialog is open its retry stays with the request that opened it.
         if (!m_netErrorDialogShown) m_failedRequest = sent;
         handleNetWorkError();
