@@ -206,12 +206,16 @@ bool ZyAtkForceControllerSide::checkShouldCastSkill(ZySkillEffect* effect) {
     return false;
 }
 
+void ZyAtkForceControllerSide::hitFromCaster(ZySkillEffect* effect, ZyPetModel* caster) {
+    if (!m_observer || !caster) return;
+    // The team slot, not the unit's index: a team unit has none (an index marks an enemy).
+    ZyAttackForceModel* team = m_controller->getAttackForceModel();
+    const int slot = team ? team->getIndexOfPetModel(caster) : -1;
+    m_observer->AtkForceController_attackEnemy(effect, slot, m_controller->attackStartPoint(slot));
+}
+
 void ZyAtkForceControllerSide::RuinDefendSkillEffectContinue(ZySkillEffect* effect) {
-    if (effect && effect->getOwner() && m_observer) {
-        const int slot = effect->getOwner()->getIndex();
-        m_observer->AtkForceController_attackEnemy(effect, slot,
-                                                   m_controller->attackStartPoint(slot));
-    }
+    if (effect) hitFromCaster(effect, effect->getOwner());
     m_controller->setRuinDefendisContinue(false);
 }
 
@@ -485,11 +489,7 @@ void ZyAtkForceControllerSide::skillReleaseEffectCallback(engine::Object* object
     case kReleaseLasting: addLastSkillEffect(effect, true); break;
     case kReleaseOnce: castToSelfSkill(effect); break;
     case kReleaseSelfThenHit: castToSelfSkill(effect); [[fallthrough]];
-    case kReleaseHit:
-        if (m_observer && unit)
-            m_observer->AtkForceController_attackEnemy(
-                effect, unit->getIndex(), m_controller->attackStartPoint(unit->getIndex()));
-        break;
+    case kReleaseHit: hitFromCaster(effect, unit); break;
     default: break;
     }
     const float pause = ZyBattleRules::pauseAfterRelease(type);

@@ -121,6 +121,8 @@ public:
 
 private:
     void releaseSkill(engine::Object* unit);
+    // The effect's hit on the enemies, flying from the caster's head cell.
+    void hitFromCaster(ZySkillEffect* effect, ZyPetModel* caster);
     void addTutorialSkillMask(ZyLayer* screen, float holeHeight);
     void finishAttackSkill();
     ZyAtkForceControllerSide() = default;

@@ -13,6 +13,7 @@
 #include "../../SnapshotFixture.h"
 #include "../../UiFixture.h"
 #include "../Model/BattleFixtures.h"
+#include "Battle/AttackForce/ZyPetHeadCell.h"
 #include "Battle/Board/ZyStoneBoardView.h"
 #include "Battle/Board/ZyStoneMatrix.h"
 #include "Battle/Scene/ZyBattleControllerSides.h"
@@ -41,7 +42,12 @@ struct TeamEvents : ZyAtkForceControllerObserver {
                                         ZyPetModel*) override {
         events.push_back("attack " + std::to_string(slot));
     }
-    void AtkForceController_attackEnemy(ZySkillEffect*, int, const engine::Point&) override {}
+    void AtkForceController_attackEnemy(ZySkillEffect*, int slot,
+                                        const engine::Point& start) override {
+        events.push_back("cast " + std::to_string(slot));
+        castStarts.push_back(start);
+    }
+    std::vector<engine::Point> castStarts;
     void AtkForceController_finishAttackAction() override { events.push_back("finish"); }
     void AtkForceController_finishAttackSkill() override {}
     void AtkForceController_atkForceDied() override {}
@@ -606,4 +612,37 @@ TEST_F(ControllerSidesTest, EquipmentSkillsAreCastFromTheEquipmentFace) {
         side = nullptr;
         player->setTeamPetAtIndex(nullptr, 0);
     }
+}
+
+// A cast skill's hit flies in from the caster's head cell: it names the caster's team slot, never
+// the index a team unit lacks, so the particle starts on the screen and the numbers leave the cell.
+TEST_F(ControllerSidesTest, ACastHitStartsFromTheCastersHeadCell) {
+    Card c;
+    place(0, cardJson(c));
+    Json::Value card = cardJson(c);
+    card["skill"] = strikeSkill(Json::Value());
+    place(2, card);
+    start();
+    ZyAtkForceController* controller = side->getController();
+    ZyPetModel* unit = controller->getAttackForceModel()->getAttackPetModel(2);
+    ASSERT_NE(unit, nullptr);
+    unit->getAttackSkill(0)->setCurDownTime(0);
+    controller->setStoneBoardReady();
+    side->tapHeadCell(2, 1);
+    ASSERT_NE(dialog(), nullptr);
+    side->startAttackSkill(unit);
+    ASSERT_TRUE(rig.stepUntil([&] { return !seen.castStarts.empty(); }, 600));
+    ZyPetHeadCell* cell = controller->getAttackForceBar()->getPetCell(2);
+    ASSERT_NE(cell, nullptr);
+    const engine::Point from = cell->convertToWorldSpace(engine::Point(50, 50));
+    EXPECT_EQ(count(seen.events, "cast 2"), 1);
+    EXPECT_TRUE(seen.castStarts[0].equals(from));
+    EXPECT_GT(from.x, 0);
+
+    // A defence break going on next turn flies from the same cell.
+    engine::RefPtr<ZySkillEffect> lasting = unit->getAttackSkill(0)->createSkillEffect();
+    lasting->setOwner(unit);
+    side->RuinDefendSkillEffectContinue(lasting);
+    EXPECT_EQ(count(seen.events, "cast 2"), 2);
+    EXPECT_TRUE(seen.castStarts.back().equals(from));
 }
