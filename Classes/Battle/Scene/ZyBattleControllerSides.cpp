@@ -447,7 +447,8 @@ void ZyAtkForceControllerSide::releaseSkill(engine::Object* object) {
         if (team)
             effect->setBaseNum(effect->isHPEffectDamage(team->getMaxHP(), team->getCurrentHP()));
         break;
-    case kBaseRecovery: effect->setBaseNum(card->getTotalRecovery()); break;
+    // The caster's recovery at its level, without plus points or equipment bonuses.
+    case kBaseRecovery: effect->setBaseNum(card->getPetRecovery()); break;
     default: break;
     }
     int looks = card->getPetLooks();

@@ -646,3 +646,33 @@ TEST_F(ControllerSidesTest, ACastHitStartsFromTheCastersHeadCell) {
     EXPECT_EQ(count(seen.events, "cast 2"), 2);
     EXPECT_TRUE(seen.castStarts.back().equals(from));
 }
+
+// A recovery-multiple heal counts from the caster's recovery at its level: plus points and
+// equipment bonuses do not count.
+TEST_F(ControllerSidesTest, AHealSkillHealsByTheCastersOwnRecovery) {
+    Card c;
+    c.recovery = 100;
+    Json::Value card = cardJson(c);
+    Json::Value heal;
+    heal["skill_id"] = 902;
+    heal["skill_name"] = "Mend";
+    heal["skill_type"] = 108;
+    heal["skill_down_time"] = 3;
+    heal["effect"]["skill_value"] = 2;
+    card["skill"] = heal;
+    ZyPetData* pet = place(0, card);
+    raiseTotalRecovery(pet, 5, 50);
+    ASSERT_EQ(pet->getTotalRecovery(), 172);  // (100 + 5 x 3) x 1.5
+    start();
+    ZyAtkForceController* controller = side->getController();
+    ZyAttackForceModel* team = controller->getAttackForceModel();
+    ZyPetModel* unit = team->getAttackPetModel(0);
+    unit->getAttackSkill(0)->setCurDownTime(0);
+    team->setAttackForceCurrentHP(1);
+    controller->setStoneBoardReady();
+    side->tapHeadCell(0, 1);
+    ASSERT_NE(dialog(), nullptr);
+    side->startAttackSkill(unit);
+    ASSERT_TRUE(rig.stepUntil([&] { return team->getCurrentHP() > 1; }, 600));
+    EXPECT_EQ(team->getCurrentHP(), 1 + 200);
+}
