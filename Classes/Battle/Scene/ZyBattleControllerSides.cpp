@@ -430,6 +430,14 @@ void ZyAtkForceControllerSide::startAttackSkill(engine::Object* object) {
     if (step == 811 || step == 504) ZyTutorialManager::sharedInstance()->completeCurrentStep();
 }
 
+ZyEquipData* ZyAtkForceControllerSide::skillEquipment(ZyPetModel* unit, int index) {
+    ZyPetData* card = unit->getPetData();
+    if (ZyEquipData* equip = card->getEquipData(index - 1)) return equip;
+    int skills = 0;
+    for (int i = 0; i < 3; ++i) skills += unit->getAttackSkill(i) != nullptr;
+    return skills == 2 ? card->getEquipData(index) : nullptr;
+}
+
 void ZyAtkForceControllerSide::releaseSkill(engine::Object* object) {
     hidePopMenu(nullptr);
     auto* unit = dynamic_cast<ZyPetModel*>(object);
@@ -455,14 +463,11 @@ void ZyAtkForceControllerSide::releaseSkill(engine::Object* object) {
     bool equipment = false;
     int element = -1;
     if (sm_skillIndex > 0) {
-        ZyEquipData* equip = card->getEquipData(sm_skillIndex - 1);
-        if (!equip) equip = card->getEquipData(sm_skillIndex);
-        // A helper brings its equipment's skills without the equipment: the skill is cast with
-        // the unit's own looks rather than never.
-        if (equip) {
-            looks = equip->getPetLooks();
-            element = equip->getPetProperty();
-        }
+        ZyEquipData* equip = skillEquipment(unit, sm_skillIndex);
+        // Without it (a helper's carried skill) nothing is released and the board stays open.
+        if (!equip) return;
+        looks = equip->getPetLooks();
+        element = equip->getPetProperty();
         equipment = true;
     }
     ZySkillReleaseEffect* cutIn = ZySkillReleaseEffect::create(
