@@ -2,10 +2,12 @@
 // on the virtual clock, the countdown, the time stop, the tutorial's locks and the stone cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "../../UiFixture.h"
 #include "Battle/Board/ZyStoneMatrix.h"
 #include "Battle/Model/ZyStoneBoardModel.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -182,6 +184,29 @@ TEST_F(ZyStoneMatrixTest, CountdownStartsOnTheFirstMoveAndEndsTheTurn) {
     rig.touchUp(0, centre(4, 7));
     EXPECT_EQ(seen.count("finish"), 1);
     EXPECT_EQ(seen.swaps(), 1);
+}
+
+// The gauge shrinks toward its left end by showing less of its picture, which keeps its size.
+TEST(ZyCountDownAnimate, TheBarIsCroppedNotSqueezed) {
+    engine::test::Rig rig;
+    testui::loadSheet(rig, "countdown", {"countdown_bar.png", "countdown_border.png"}, 200, 20);
+    ZyCountDownAnimate* gauge = ZyCountDownAnimate::create();
+    engine::ProgressTimer* bar = gauge->getBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getType(), engine::ProgressTimerType::Bar);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
+    EXPECT_FLOAT_EQ(bar->getPosition().x, -100);  // full, it lies over its frame
+    gauge->setProgress(40);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 40);
+    EXPECT_FLOAT_EQ(bar->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(bar->getSprite()->getScaleX(), 1);
+    float left = 1e9f, right = -1e9f;
+    for (const engine::Point& p : bar->shownTriangles()) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    EXPECT_FLOAT_EQ(left, 0);
+    EXPECT_FLOAT_EQ(right, 80);  // 40 % of the 200-point picture, from its left end
 }
 
 TEST_F(ZyStoneMatrixTest, ATimeStopEndsTheTurnOnceWhenItRunsOut) {
