@@ -12,7 +12,9 @@
 #include "Battle/Model/ZyStoneBoardModel.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/test/Rig.h"
 
 namespace {
@@ -290,6 +292,24 @@ TEST_F(ZyStoneMatrixTest, TutorialArrowsFollowThePathAndGoWhenItIsMet) {
     matrix->lockStoneMove(ZySearchUnitMake(5, 5), ZySearchUnitMake(3, 5));
     ASSERT_NE(matrix->getChildByTag(100), nullptr);
     EXPECT_EQ(matrix->getChildByTag(101)->getRotation(), 0) << "left";
+}
+
+// A stone's highlight is the battle sheet's own glow, over the stone at 1.6 times its size.
+TEST(ZyStone, TheHighlightIsItsOwnPictureOverTheStone) {
+    engine::test::Rig rig;
+    engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("battle_UI.plist");
+    engine::SpriteFrame* glow = frames->spriteFrameByName("stone_highlight.png");
+    ASSERT_NE(glow, nullptr);
+    for (int type = kStoneTypeHeart; type <= kStoneTypeDark; ++type) {
+        engine::RefPtr<ZyStone> stone = ZyStone::stoneOfType(type, false);
+        engine::Sprite* highlight = stone->getHighlight();
+        EXPECT_TRUE(highlight->isFrameDisplayed(glow)) << type;
+        EXPECT_FALSE(stone->getImage()->isFrameDisplayed(glow)) << type;
+        EXPECT_FLOAT_EQ(highlight->getScaleX(), 1.6f);
+        EXPECT_EQ(highlight->getZOrder(), 5);
+    }
 }
 
 TEST_F(ZyStoneMatrixTest, StoneCacheAndPlusMarks) {
