@@ -1,5 +1,4 @@
-// The data manager (stand-in): order texts, the record of what was asked, the server clock and
-// the bag sort.
+// The data manager: order texts, the record of what was asked, the server clock and the bag sort.
 #include "Global/Manager/ZyDataManager.h"
 
 #include <cstdlib>

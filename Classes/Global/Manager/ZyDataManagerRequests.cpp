@@ -203,17 +203,20 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
     m_inFlight.erase(it);
     Json::Value answer;
     const bool readable = getValueFromResponse(response, answer);
-    // The nickname change and the dungeon take their unreadable answers themselves; every other
-    // one opens the dialog.
+    // A report sent without a handler waits for nothing, so its answer does nothing, whatever it
+    // is; the nickname change, the dungeon and the daily free-power data take their unreadable
+    // answers themselves; every other one opens the dialog.
+    if (!sent.handler) return;
     if (!readable && sent.handler != &ZyDataManager::answerModifyNickName &&
-        sent.handler != &ZyDataManager::answerDungeon) {
+        sent.handler != &ZyDataManager::answerDungeon &&
+        sent.handler != &ZyDataManager::answerDailyPowerData) {
         // While a dialog is open its retry stays with the request that opened it.
         if (!m_netErrorDialogShown) m_failedRequest = sent;
         handleNetWorkError();
         return;
     }
     m_answering = sent;
-    if (sent.handler) (this->*sent.handler)(readable ? &answer : nullptr);
+    (this->*sent.handler)(readable ? &answer : nullptr);
 }
 
 void ZyDataManager::showAlert(const std::string& text) {
@@ -234,10 +237,10 @@ bool ZyDataManager::checkResult(const Json::Value& answer) {
 void ZyDataManager::handleNetWorkError() {
     // At most one dialog: a failure while it is open (a poll, say) waits for the same retry.
     if (m_netErrorDialogShown) return;
-    m_netErrorDialogShown = true;
+    // With no screen to hold it no dialog opens, and the next failure may open one.
     ZyLayer* screen = runningScreen();
-    m_loadingWasShown = screen && screen->haveLoadingLayer();
     if (!screen) return;
+    m_loadingWasShown = screen->haveLoadingLayer();
     if (m_loadingWasShown) screen->hideNetWorkLoading();
     ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::createNetWorkErrorMenu();
     if (!dialog) return;
@@ -248,8 +251,11 @@ void ZyDataManager::handleNetWorkError() {
     int z = ZyBattleMenuLayer::kMinimumZOrder - 1;
     for (engine::Object* child : *screen->getChildren())
         z = std::max(z, static_cast<engine::Node*>(child)->getZOrder());
+    // Modal: a tap behind it must not reach the screen's own buttons, the bottom menu's included.
+    dialog->takeScreenPriority();
     screen->addChild(dialog, z + 1);
     m_netErrorDialog = dialog;
+    m_netErrorDialogShown = true;
 }
 
 void ZyDataManager::reRequest(engine::Object* dialog) {
@@ -497,9 +503,11 @@ void ZyDataManager::answerDailyActInfo(const Json::Value* answer) {
     for (int i = 0; i < 5; ++i) zyrecord::readInt(ss, card, cardKeys[i], m_monthCard[i]);
     zyrecord::readInt(ss, *answer, "activityMapLimitLevel", m_activityMapLimitLevel);
     const Json::Value& branch = jsonMember(*answer, "IsOpen_branchlineMap");
-    if (m_playerData && !branch.isNull())
-        m_playerData->setIsOpenBranchLineMap(convertValueToInt(ss, branch) != 0 ||
-                                             (branch.isBool() && branch.asBool()));
+    if (!branch.isNull()) {
+        m_branchLineMapOpen =
+            convertValueToInt(ss, branch) != 0 || (branch.isBool() && branch.asBool());
+        if (m_playerData) m_playerData->setIsOpenBranchLineMap(m_branchLineMapOpen);
+    }
     loadOnlineRewards(jsonMember(*answer, "online_rewards"));
     m_timeBuckets.clear();
     const Json::Value& windows = jsonMember(jsonMember(*answer, "daily_revert_power"), "time");
@@ -636,6 +644,7 @@ void ZyDataManager::answerPlayerData(const Json::Value* answer) {
         handleNetWorkError();
         return;
     }
+    player->setIsOpenBranchLineMap(m_branchLineMapOpen);
     setPlayerAllPetsDataSortType(kDataSortNewest, false, false);
     startPlayerTimers();
     runCallback(integer(1), kEventPlayerData);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "../../ScreenFixture.h"
+#include "../../UiFixture.h"
 #include "Activity/ZyActivity.h"
 #include "Activity/ZyActivitySpecial.h"
 #include "Battle/ZyBattleScene.h"
@@ -152,6 +153,34 @@ TEST(SceneManager, BackShowsOneExitDialogAndWorksAgainAfterItsScreenWent) {
     EXPECT_FALSE(scenes()->isExitDialogShown());
     r.rig.back();
     EXPECT_NE(exitDialogOn(next), nullptr);
+}
+
+// The exit dialog takes every tap: one on the bottom menu behind it switches no screen, and the
+// dialog's own buttons still work.
+TEST(SceneManager, TheExitDialogTakesTheTapsMeantForTheMenuBehindIt) {
+    StackRig r;
+    testui::loadDialogButtons(r.rig);
+    engine::RefPtr<testui::Presses> presses(testui::Presses::create());
+    r.first->addChild(testui::menuButton(r.rig, presses, engine::Point(57, 40)));
+    r.rig.stepFrames(1);
+    r.rig.tap(engine::Point(57, 40));
+    ASSERT_EQ(presses->count, 1);
+
+    r.rig.back();
+    ZyBattleMenuLayer* dialog = exitDialogOn(r.first);
+    ASSERT_NE(dialog, nullptr);
+    r.rig.stepFrames(15);  // popped in
+    r.rig.tap(engine::Point(57, 40));
+    EXPECT_EQ(presses->count, 1);
+    EXPECT_NE(exitDialogOn(r.first), nullptr);
+    std::vector<ZyButton*> buttons;
+    for (engine::Object* row : *dialog->getInnerLayer()->getChildren())
+        for (engine::Object* o : *static_cast<engine::Node*>(row)->getChildren())
+            if (auto* b = dynamic_cast<ZyButton*>(o)) buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 2u);
+    r.rig.tapCenterOf(buttons[1]->getCurrentImage());  // cancel
+    EXPECT_EQ(exitDialogOn(r.first), nullptr);
+    EXPECT_FALSE(scenes()->isExitDialogShown());
 }
 
 TEST(SceneManager, BackKeyWorksWhileTheOverlayHoldsTouches) {
