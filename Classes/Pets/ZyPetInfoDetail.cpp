@@ -52,7 +52,6 @@ const char* const kTextFont = "JLinXin.ttf";
 const char* const kUnknownBody = "pet000.png";
 const engine::Color3 kWhite(255, 255, 255);
 const engine::Color3 kBonusYellow(254, 251, 0);
-const engine::Color3 kMaxLevelTextColor(255, 255, 255);
 const int kSlotPriorityOffset = 200;
 const int kLockedSlotPriorityOffset = -10000;
 const int kNoActiveSkillText = 147;
@@ -126,7 +125,7 @@ ZyLabel* blinkingLabel() {
     return label;
 }
 
-// The width the second pet type's slash and icon leave for the first type's name.
+// The width taken for the first type's name when a second type follows it.
 float typeNameWidth(int type) {
     if ((type >= 0 && type <= 4) || type == 7) return 55;
     if (type == 5) return 80;
@@ -573,7 +572,7 @@ void ZyPetInfoDetail::showExperience() {
     if (!card->isPetEvolveTop()) text += CGameData::sharedInstance()->GetDisStr(kEvolvesOnText);
     need->setString(text);
     need->setFontName(kTextFont);
-    need->setColor(kMaxLevelTextColor);
+    need->setColor(kWhite);
     if (m_expBar) need->setPosition(m_expBar->getPosition() + engine::Point(0, -kMaxLevelTextDrop));
 }
 
