@@ -95,7 +95,7 @@ void ZyDataManager::getActivityEquipFinish(engine::Object* card) {
     auto* gift = dynamic_cast<ZyCardData*>(card);
     ZyLayer* screen = runningScreen();
     if (!gift || !screen) return;
-    ZyPetInfoDetail* detail = ZyPetInfoDetail::create(gift, 0);
+    ZyPetInfoDetail* detail = ZyPetInfoDetail::create(gift, false);
     if (!detail) return;
     detail->showRareRarity(gift->getPetStartLev());
     screen->addChild(detail, 99);

@@ -11,6 +11,7 @@
 #include "Battle/ZyBattleScene.h"
 #include "Entry/ZyHomeMap.h"
 #include "Entry/ZyNoticeLayer.h"
+#include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
@@ -234,8 +235,11 @@ TEST(SceneManager, BadgeAndHeadBarFanOutsReachOnlyTheMatchingScreens) {
     ZyDataManager::sharedInstance()->setPlayerData(player);
     ZyPetList* pets = ZyPetList::create();
     controller->pushLayer(pets, kZyAnimationNone);
+    // A card that joined the bag shows once the fan-out has reloaded the pet grid.
+    player->getPetsBag()->addObject(ZyPetData::create());
+    EXPECT_EQ(pets->getPetGrid()->getTableView()->getCellCount(), 0u);
     scenes()->updateAllHeadInfo();
-    EXPECT_EQ(pets->getPetGrid()->reloadCount(), 1);
+    EXPECT_EQ(pets->getPetGrid()->getTableView()->getCellCount(), 1u);
     EXPECT_EQ(menu->getStaminaLabel()->getString(), "20/50");
     EXPECT_EQ(home->getGameMenu()->getStaminaLabel()->getString(), "20/50");
 }
