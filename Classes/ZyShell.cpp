@@ -58,7 +58,7 @@ ZyLayer* ZyShell::createScreen(ZyScreenKind kind) {
 engine::Layer* ZyShell::createNoticeStrip() { return ZyNoticeLayer::create(); }
 
 engine::Node* ZyShell::createCardDetail(ZyCardData* card, int stars) {
-    ZyPetInfoDetail* detail = ZyPetInfoDetail::create(card, 0);
+    ZyPetInfoDetail* detail = ZyPetInfoDetail::create(card, false);
     if (detail) detail->showRareRarity(stars);
     return detail;
 }

@@ -508,7 +508,8 @@ void ZyAtkForceController::addRecoverySkillEffectCallback(engine::Object* object
         return;
     }
     ZyPetModel* owner = effect->getOwner();
-    int recovery = owner && owner->getPetData() ? owner->getPetData()->getTotalRecovery() : 0;
+    // The owner's recovery at its level, without plus points or equipment bonuses.
+    int recovery = owner && owner->getPetData() ? owner->getPetData()->getPetRecovery() : 0;
     int amount = effect->getSkillRecovery(recovery);
     m_bloodBar->showHPPlus(amount);
     m_team->setAttackForceCurrentHP(std::min(m_team->getMaxHP(), m_team->getCurrentHP() + amount));

@@ -44,8 +44,15 @@ ZyCountDownAnimate* ZyCountDownAnimate::create() {
 
 bool ZyCountDownAnimate::init() {
     if (!engine::Node::init()) return false;
-    m_bar = frameOrEmpty("countdown_bar.png");
+    // A bar from the left, centred in its frame when full, shrinking toward its left end.
+    engine::Sprite* picture = frameOrEmpty("countdown_bar.png");
+    m_bar = engine::ProgressTimer::create(picture);
+    m_bar->setType(engine::ProgressTimerType::Bar);
+    m_bar->setMidpoint(engine::Point(0, 0.5f));
+    m_bar->setBarChangeRate(engine::Point(1, 0));
     m_bar->setAnchorPoint(engine::Point(0, 0.5f));
+    m_bar->setPosition(engine::Point(-picture->getContentSize().width / 2, 0));
+    m_bar->setPercentage(m_percent);
     addChild(m_bar);
     addChild(frameOrEmpty("countdown_border.png"));
     m_hand1 = frameOrEmpty("count_hand_1.png");
@@ -61,7 +68,7 @@ bool ZyCountDownAnimate::init() {
 
 void ZyCountDownAnimate::setProgress(float percent) {
     m_percent = percent;
-    m_bar->setScaleX(percent / 100.0f);
+    m_bar->setPercentage(percent);
 }
 
 void ZyCountDownAnimate::setHand1(bool visible) { m_hand1->setVisible(visible); }

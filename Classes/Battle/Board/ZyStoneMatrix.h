@@ -5,6 +5,7 @@
 
 #include "Battle/Board/ZyStone.h"
 #include "Battle/Model/ZyStoneBoardModel.h"
+#include "engine/effects/ProgressTimer.h"
 #include "engine/scene/Colorable.h"
 #include "engine/scene/Layer.h"
 
@@ -33,8 +34,10 @@ public:
 class ZyCountDownAnimate : public engine::Node {
 public:
     static ZyCountDownAnimate* create();
+    // The bar is cropped from its right end, never squeezed.
     void setProgress(float percent);
     float getProgress() const { return m_percent; }
+    engine::ProgressTimer* getBar() const { return m_bar; }
     void setHand1(bool visible);
     void setHand2(bool visible);
     bool isHand1Visible() const;
@@ -44,7 +47,7 @@ private:
     bool init() override;
 
     float m_percent = 100.0f;
-    engine::RefPtr<engine::Sprite> m_bar;
+    engine::RefPtr<engine::ProgressTimer> m_bar;
     engine::RefPtr<engine::Sprite> m_hand1;
     engine::RefPtr<engine::Sprite> m_hand2;
 };

@@ -207,12 +207,16 @@ bool ZyAtkForceControllerSide::checkShouldCastSkill(ZySkillEffect* effect) {
     return false;
 }
 
+void ZyAtkForceControllerSide::hitFromCaster(ZySkillEffect* effect, ZyPetModel* caster) {
+    if (!m_observer || !caster) return;
+    // The team slot, not the unit's index: a team unit has none (an index marks an enemy).
+    ZyAttackForceModel* team = m_controller->getAttackForceModel();
+    const int slot = team ? team->getIndexOfPetModel(caster) : -1;
+    m_observer->AtkForceController_attackEnemy(effect, slot, m_controller->attackStartPoint(slot));
+}
+
 void ZyAtkForceControllerSide::RuinDefendSkillEffectContinue(ZySkillEffect* effect) {
-    if (effect && effect->getOwner() && m_observer) {
-        const int slot = effect->getOwner()->getIndex();
-        m_observer->AtkForceController_attackEnemy(effect, slot,
-                                                   m_controller->attackStartPoint(slot));
-    }
+    if (effect) hitFromCaster(effect, effect->getOwner());
     m_controller->setRuinDefendisContinue(false);
 }
 
@@ -428,6 +432,14 @@ void ZyAtkForceControllerSide::startAttackSkill(engine::Object* object) {
     if (step == 811 || step == 504) ZyTutorialManager::sharedInstance()->completeCurrentStep();
 }
 
+ZyEquipData* ZyAtkForceControllerSide::skillEquipment(ZyPetModel* unit, int index) {
+    ZyPetData* card = unit->getPetData();
+    if (ZyEquipData* equip = card->getEquipData(index - 1)) return equip;
+    int skills = 0;
+    for (int i = 0; i < 3; ++i) skills += unit->getAttackSkill(i) != nullptr;
+    return skills == 2 ? card->getEquipData(index) : nullptr;
+}
+
 void ZyAtkForceControllerSide::releaseSkill(engine::Object* object) {
     hidePopMenu(nullptr);
     auto* unit = dynamic_cast<ZyPetModel*>(object);
@@ -445,21 +457,19 @@ void ZyAtkForceControllerSide::releaseSkill(engine::Object* object) {
         if (team)
             effect->setBaseNum(effect->isHPEffectDamage(team->getMaxHP(), team->getCurrentHP()));
         break;
-    case kBaseRecovery: effect->setBaseNum(card->getTotalRecovery()); break;
+    // The caster's recovery at its level, without plus points or equipment bonuses.
+    case kBaseRecovery: effect->setBaseNum(card->getPetRecovery()); break;
     default: break;
     }
     int looks = card->getPetLooks();
     bool equipment = false;
     int element = -1;
     if (sm_skillIndex > 0) {
-        ZyEquipData* equip = card->getEquipData(sm_skillIndex - 1);
-        if (!equip) equip = card->getEquipData(sm_skillIndex);
-        // A helper brings its equipment's skills without the equipment: the skill is cast with
-        // the unit's own looks rather than never.
-        if (equip) {
-            looks = equip->getPetLooks();
-            element = equip->getPetProperty();
-        }
+        ZyEquipData* equip = skillEquipment(unit, sm_skillIndex);
+        // Without it (a helper's carried skill) nothing is released and the board stays open.
+        if (!equip) return;
+        looks = equip->getPetLooks();
+        element = equip->getPetProperty();
         equipment = true;
     }
     ZySkillReleaseEffect* cutIn = ZySkillReleaseEffect::create(
@@ -487,11 +497,7 @@ void ZyAtkForceControllerSide::skillReleaseEffectCallback(engine::Object* object
     case kReleaseLasting: addLastSkillEffect(effect, true); break;
     case kReleaseOnce: castToSelfSkill(effect); break;
     case kReleaseSelfThenHit: castToSelfSkill(effect); [[fallthrough]];
-    case kReleaseHit:
-        if (m_observer && unit)
-            m_observer->AtkForceController_attackEnemy(
-                effect, unit->getIndex(), m_controller->attackStartPoint(unit->getIndex()));
-        break;
+    case kReleaseHit: hitFromCaster(effect, unit); break;
     default: break;
     }
     const float pause = ZyBattleRules::pauseAfterRelease(type);

@@ -412,6 +412,8 @@ void ZyPlayerData::addNewPets(engine::Array* cards) {
     sortAllPetsData(false, false);
 }
 
+void ZyPlayerData::setReinforceTarget(ZyCardData* card) { m_reinforceTarget = card; }
+
 void ZyPlayerData::removePet(engine::Object* card) {
     if (card) m_bag->removeObject(card);
 }

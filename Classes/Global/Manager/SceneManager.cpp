@@ -229,6 +229,8 @@ void SceneManager::keyBackClicked() {
     dialog->addBMFntConfirmCancelButtons(
         this, engine::selector<engine::ObjectSelector>(&SceneManager::goExitGame), this,
         engine::selector<engine::ObjectSelector>(&SceneManager::cancelExit), dialog, dialog);
+    // Modal: a tap behind it must not reach the screen's own buttons, the bottom menu's included.
+    dialog->takeScreenPriority();
     root->addChild(dialog, kExitDialogZOrder);
     m_exitDialog = dialog;
 }

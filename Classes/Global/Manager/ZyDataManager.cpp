@@ -1,5 +1,5 @@
-// The data manager (stand-in): order texts, the record of what was asked, the server clock and
-// the bag order.
+// The data manager: order texts, the record of what was asked, the server clock and the bag
+// order.
 #include "Global/Manager/ZyDataManager.h"
 
 #include "Global/Data/ZyDungeonData.h"

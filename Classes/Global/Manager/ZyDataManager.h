@@ -1,5 +1,5 @@
-// The one data manager (stand-in: the player record, the user settings, the channel logins and
-// payment notices the Java side reports, and the records the battle reads).
+// The one data manager: every request to the game server and its answer, the login identity,
+// the player's records, the user settings, the timers and what the Java side reports.
 #pragma once
 
 #include <json/value.h>
@@ -275,7 +275,7 @@ public:
 
     // The channel logins: user.qihuLogin (code), user.wandoujiaLogin (token, uid, nick),
     // user.oppoLogin (token, secret), user.xiaomiLogin (token, uid, signature).
-    // Each is also recorded (stand-in record of the Java side's tests); secrets stay out of the
+    // Each is also kept in the call record (for the Java side's tests); secrets stay out of the
     // log. An accepted login asks for the player's data at once.
     void thirdPartyQiHuLogin(const std::string& code);
     void thirdPartyQiHuRefToken(const std::string& token);
@@ -285,7 +285,7 @@ public:
                             const std::string& signature);
 
     // The tutorial's milestone steps and closed tips ("open_tip").
-    // Sent without an answer handler; the calls are also recorded (stand-in record).
+    // Sent without an answer handler; the calls are also kept in the call record.
     void reportTutorialStep(int step);
     void reportOpenTutorialTip(int tipId) override;
 
@@ -560,6 +560,9 @@ private:
     int m_activityMapLimitLevel = 0;
     std::vector<std::vector<int>> m_timeBuckets;
     bool m_bigPowerOn = false;
+    // The daily answer's branch-line switch: it comes before the player's data, so the record
+    // that answer makes takes it from here.
+    bool m_branchLineMapOpen = true;
     int m_bigPower[3] = {};
     void record(const char* name, const std::vector<std::string>& args);
 

@@ -201,17 +201,20 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
     m_inFlight.erase(it);
     Json::Value answer;
     const bool readable = getValueFromResponse(response, answer);
-    // The nickname change and the dungeon take their unreadable answers themselves; every other
-    // one opens the dialog.
+    // A report sent without a handler waits for nothing, so its answer does nothing, whatever it
+    // is; the nickname change, the dungeon and the daily free-power data take their unreadable
+    // answers themselves; every other one opens the dialog.
+    if (!sent.handler) return;
     if (!readable && sent.handler != &ZyDataManager::answerModifyNickName &&
-        sent.handler != &ZyDataManager::answerDungeon) {
+        sent.handler != &ZyDataManager::answerDungeon &&
+        sent.handler != &ZyDataManager::answerDailyPowerData) {
         // While a dialog is open its retry stays with the request that opened it.
         if (!m_netErrorDialogShown) m_failedRequest = sent;
         handleNetWorkError();
         return;
     }
     m_answering = sent;
-    if (sent.handler) (this->*sent.handler)(readable ? &answer : nullptr);
+    (this->*sent.handler)(readable ? &answer : nullptr);
 }
 
 void ZyDataManager::showAlert(const std::string& text) {
@@ -230,13 +233,14 @@ bool ZyDataManager::checkResult(const Json::Value& answer) {
 void ZyDataManager::handleNetWorkError() {
     // At most one dialog: a failure while it is open (a poll, say) waits for the same retry.
     if (m_netErrorDialogShown) return;
-    m_netErrorDialogShown = true;
-    m_loadingWasShown = ui()->isWaitOverlayShown();
+    // With no screen to hold it no dialog opens, and the next failure may open one.
     if (!ui()->hasRunningScreen()) return;
+    m_loadingWasShown = ui()->isWaitOverlayShown();
     if (m_loadingWasShown) ui()->hideWaitOverlay();
     m_netErrorDialog = dynamic_cast<engine::Node*>(ui()->showNetworkErrorDialog(
         this, engine::selector<engine::ObjectSelector>(&ZyDataManager::reRequest),
         engine::selector<engine::ObjectSelector>(&ZyDataManager::cancelNetWorkError)));
+    if (m_netErrorDialog) m_netErrorDialogShown = true;
 }
 
 void ZyDataManager::reRequest(engine::Object* dialog) {
@@ -483,9 +487,11 @@ void ZyDataManager::answerDailyActInfo(const Json::Value* answer) {
     for (int i = 0; i < 5; ++i) zyrecord::readInt(ss, card, cardKeys[i], m_monthCard[i]);
     zyrecord::readInt(ss, *answer, "activityMapLimitLevel", m_activityMapLimitLevel);
     const Json::Value& branch = jsonMember(*answer, "IsOpen_branchlineMap");
-    if (m_playerData && !branch.isNull())
-        m_playerData->setIsOpenBranchLineMap(convertValueToInt(ss, branch) != 0 ||
-                                             (branch.isBool() && branch.asBool()));
+    if (!branch.isNull()) {
+        m_branchLineMapOpen =
+            convertValueToInt(ss, branch) != 0 || (branch.isBool() && branch.asBool());
+        if (m_playerData) m_playerData->setIsOpenBranchLineMap(m_branchLineMapOpen);
+    }
     loadOnlineRewards(jsonMember(*answer, "online_rewards"));
     m_timeBuckets.clear();
     const Json::Value& windows = jsonMember(jsonMember(*answer, "daily_revert_power"), "time");
@@ -622,6 +628,7 @@ void ZyDataManager::answerPlayerData(const Json::Value* answer) {
         handleNetWorkError();
         return;
     }
+    player->setIsOpenBranchLineMap(m_branchLineMapOpen);
     setPlayerAllPetsDataSortType(kDataSortNewest, false, false);
     startPlayerTimers();
     runCallback(integer(1), kEventPlayerData);

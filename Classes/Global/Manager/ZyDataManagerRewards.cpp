@@ -232,7 +232,9 @@ void ZyDataManager::answerOnlineRewards(const Json::Value* answer) {
 }
 
 void ZyDataManager::answerDailyPowerData(const Json::Value* answer) {
+    // Any answer, an unreadable one too, drops the old number, so a stale one is never sent back.
     m_dailyPowerRecovery = 0;
+    if (!answer) return failAnswer();
     if (!checkResult(*answer)) return clearCallback(kEventDailyPowerData);
     m_dailyPowerRecovery = intOf(*answer, "get_daily_powerRecovery_number");
     runCallback(one(), kEventDailyPowerData);

@@ -65,8 +65,7 @@ void ZyUiKitPort::showMessage(const std::string& text, const std::string& captio
         button->setCallbackParamater(dialog);
         dialog->addChild(button);
     }
-    const int top = SceneManager::sharedInstance()->getCurLayerTopPriority();
-    if (top < dialog->getTouchPriority()) dialog->setTouchPriority(top - 2);
+    dialog->takeScreenPriority();
     if (ZyLayer* screen = runningScreen()) screen->addChild(dialog, kMessageZOrder);
 }
 
@@ -82,6 +81,8 @@ engine::Object* ZyUiKitPort::showNetworkErrorDialog(engine::Object* target,
     int z = ZyBattleMenuLayer::kMinimumZOrder - 1;
     for (engine::Object* child : *screen->getChildren())
         z = std::max(z, static_cast<engine::Node*>(child)->getZOrder());
+    // Modal: a tap behind it must not reach the screen's own buttons, the bottom menu's included.
+    dialog->takeScreenPriority();
     screen->addChild(dialog, z + 1);
     return dialog;
 }

@@ -67,6 +67,11 @@ public:
     // and sizes the board to them.
     void alignItemsVerticallyWithPadding(float gap);
 
+    // Makes the dialog more urgent than anything on the current screen: 2 below the most urgent
+    // priority there when that one is lower than the dialog's. Called before the dialog enters,
+    // since its buttons register relative to it then.
+    void takeScreenPriority();
+
     // Ready-made dialogs.
     static ZyBattleMenuLayer* createNetWorkErrorMenu();
     // Shown on the current screen; with none, the dialog is dropped.

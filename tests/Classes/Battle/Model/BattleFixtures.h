@@ -97,6 +97,19 @@ inline ZyPetData* makePet(const Card& c) {
     return pet;
 }
 
+// Raises a pet's total recovery above its recovery at its level: `plus` points (3 each) and an
+// equipment in slot 0 adding `bonusPercent`.
+inline void raiseTotalRecovery(ZyPetData* pet, int plus, int bonusPercent) {
+    pet->setRecoveryPlus(plus);
+    Json::Value json = cardJson(Card());
+    json["monster_id"] = 10001;
+    json["recovery_increase"] = bonusPercent;
+    ZyEquipData* equip = ZyEquipData::create();
+    equip->loadData(json);
+    pet->addEquipData(equip, 0, false);
+    equip->setWearer(pet);
+}
+
 // An effect of any kind number with fixed answers.
 class FakeEffect : public ZySkillEffect {
 public:

@@ -270,3 +270,20 @@ TEST(ZyPlayerData, BagSortPutsTeamsAndTutorialPetsFirst) {
     player->addNewPet(static_cast<ZyCardData*>(ZyPetData::create()));
     EXPECT_EQ(confIds(player->getPetsBag()), (std::vector<int>{199, 253, 10015, 20, 30, 0, 40}));
 }
+
+TEST(ZyPlayerData, TheReinforcementTargetIsHeldAndANewRecordHasNone) {
+    engine::test::Rig rig;
+    ZyPlayerData* player = loadedPlayer(answerWith(Json::Value(Json::arrayValue), Json::Value()));
+    EXPECT_EQ(player->getReinforceTarget(), nullptr);
+    ZyCardData* card = ZyCardData::createWithJson(pet("p1", 10030));
+    player->setReinforceTarget(card);
+    EXPECT_EQ(player->getReinforceTarget(), card);
+    // Held: the card outlives the frame that made it.
+    rig.stepFrames(1);
+    EXPECT_EQ(player->getReinforceTarget()->getPetConfId(), 10030);
+    player->setReinforceTarget(nullptr);
+    EXPECT_EQ(player->getReinforceTarget(), nullptr);
+    EXPECT_EQ(loadedPlayer(answerWith(Json::Value(Json::arrayValue), Json::Value()))
+                  ->getReinforceTarget(),
+              nullptr);
+}

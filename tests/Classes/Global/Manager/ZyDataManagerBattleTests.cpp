@@ -14,6 +14,7 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyLayer.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "Store/ZyStore.h"
 #include "ZyShell.h"
@@ -255,6 +256,8 @@ TEST_F(ZyDataManagerBattleTest, HelpersAndTheDungeonChain) {
     EXPECT_EQ(ZyStore::getRecoverPowerPopMenuCount(), popUps + 2);
 
     // An unreadable dungeon answer: the dialog, and the home screen 3 s later whatever it does.
+    SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+    rig.stepFrames(1);
     data->requestDungeonData(3, 8, "");
     reply("<html>");
     EXPECT_TRUE(data->isNetWorkErrorDialogShown());

@@ -6,12 +6,14 @@
 
 #include "../../JsonFixture.h"
 #include "../../RecordingPort.h"
+#include "../../UiFixture.h"
 #include "ActionRoad.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyLayer.h"
 #include "Pets/ZyPetHandBookHelper.h"
@@ -235,6 +237,8 @@ TEST(ZyDataManagerRoad, GameInitSetsTokenPricesAndServerClock) {
 
 TEST(ZyDataManagerRoad, UnreadableAnswersRetryTheFailedRequestUnderOneDialog) {
     Road road;
+    SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+    road.rig.stepFrames(1);
     road.wait(ZyDataManager::kEventPetHandBook);
     road.data->requestPetHandBookData();
     road.rig.http()->fail(0);
@@ -285,6 +289,8 @@ TEST(ZyDataManagerRoad, TableAnswersSaveTheirCacheAndPassOneOnlyForSome) {
 
 TEST(ZyDataManagerRoad, LoginThenPlayerData) {
     Road road;
+    SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+    road.rig.stepFrames(1);
     road.wait(ZyDataManager::kEventLogin);
     road.data->requestUserInfoData(1, "mia", "d", 1);
     road.reply(R"({"result": false, "msg": "no such account"})");
@@ -313,6 +319,26 @@ TEST(ZyDataManagerRoad, LoginThenPlayerData) {
     // The role id now goes with the basic fields.
     road.data->requestRegister("a", "b");
     EXPECT_EQ(road.last().request["role_id"].asString(), "r1");
+}
+
+// The daily answer comes before the player's: its branch-line switch reaches the record the
+// player's answer makes, and a later daily answer changes the record in place.
+TEST(ZyDataManagerRoad, TheDailyBranchLineSwitchReachesThePlayerMadeAfterIt) {
+    Road road;
+    road.data->requestDailyActInfo();
+    road.reply(R"({"result": true, "IsOpen_branchlineMap": false})");
+    road.data->requestPlayerData();
+    road.reply(
+        R"({"result": true, "user_role_info": {"role_id": "r1", "role_freshman_step": 9999}})");
+    ASSERT_NE(road.data->getPlayerData(), nullptr);
+    EXPECT_FALSE(road.data->getPlayerData()->getIsOpenBranchLineMap());
+    road.data->requestDailyActInfo();
+    road.reply(R"({"result": true, "IsOpen_branchlineMap": true})");
+    EXPECT_TRUE(road.data->getPlayerData()->getIsOpenBranchLineMap());
+    // An answer without the switch leaves it.
+    road.data->requestDailyActInfo();
+    road.reply(R"({"result": true})");
+    EXPECT_TRUE(road.data->getPlayerData()->getIsOpenBranchLineMap());
 }
 
 TEST(ZyDataManagerRoad, RegisterNicknameAndPowerAnswers) {
@@ -417,6 +443,70 @@ TEST(ZyDataManagerRoad, TheRunningScreenGetsOneErrorDialogAndItsOverlayBack) {
     EXPECT_FALSE(screen->haveLoadingLayer());
     ASSERT_EQ(dialogsOn(screen).size(), 1u);
     EXPECT_EQ(road.rig.textOf(dialogsOn(screen)[0]), "closed for maintenance");
+}
+
+// A failure with no screen to hold the dialog shows nothing, and the next failure on a screen
+// still gets its dialog and retries its own request.
+TEST(ZyDataManagerRoad, AFailureWithNoScreenLeavesTheNextOneItsDialog) {
+    Road road;
+    road.data->getPetExpRequest();
+    road.reply("");
+    EXPECT_FALSE(road.data->isNetWorkErrorDialogShown());
+    ZyLayer* screen = ZyLayer::create();
+    SceneManager::sharedInstance()->pushLayer(screen);
+    road.rig.stepFrames(1);
+    road.data->getMapConfRequest();
+    road.reply("");
+    EXPECT_TRUE(road.data->isNetWorkErrorDialogShown());
+    ASSERT_EQ(dialogsOn(screen).size(), 1u);
+    road.data->reRequest(dialogsOn(screen)[0]);
+    EXPECT_EQ(road.last().action, "map.getConf");
+}
+
+// The network-error dialog takes every tap: one on the bottom menu behind it switches no screen,
+// and its retry still works.
+TEST(ZyDataManagerRoad, TheErrorDialogTakesTheTapsMeantForTheMenuBehindIt) {
+    Road road;
+    testui::loadDialogButtons(road.rig);
+    engine::RefPtr<testui::Presses> presses(testui::Presses::create());
+    ZyLayer* screen = ZyLayer::create();
+    screen->setSwallowEvent(true);
+    screen->addChild(testui::menuButton(road.rig, presses, engine::Point(57, 40)));
+    SceneManager::sharedInstance()->pushLayer(screen);
+    road.rig.stepFrames(1);
+    road.data->getPetExpRequest();
+    road.reply("");
+    ASSERT_EQ(dialogsOn(screen).size(), 1u);
+    road.rig.stepFrames(15);  // popped in
+    road.rig.tap(engine::Point(57, 40));
+    EXPECT_EQ(presses->count, 0);
+    std::vector<ZyButton*> buttons;
+    for (engine::Object* row : *dialogsOn(screen)[0]->getInnerLayer()->getChildren())
+        for (engine::Object* o : *static_cast<engine::Node*>(row)->getChildren())
+            if (auto* b = dynamic_cast<ZyButton*>(o)) buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 2u);
+    const size_t sent = road.rig.http()->jobCount();
+    road.rig.tapCenterOf(buttons[0]->getCurrentImage());  // retry
+    EXPECT_EQ(road.rig.http()->jobCount(), sent + 1);
+    EXPECT_EQ(road.last().action, "pet.getPetExp");
+}
+
+// The two reports wait for nothing: an unreadable or refused answer to them does nothing.
+TEST(ZyDataManagerRoad, ReportAnswersDoNothing) {
+    Road road;
+    ZyLayer* screen = ZyLayer::create();
+    SceneManager::sharedInstance()->pushLayer(screen);
+    road.rig.stepFrames(1);
+    const size_t alerts = road.port.alerts.size();
+    for (const char* answer : {"", "<html>busy</html>", R"({"result": false, "msg": "no"})"}) {
+        road.data->reportTutorialStep(400);
+        road.reply(answer);
+        road.data->reportOpenTutorialTip(3);
+        road.reply(answer);
+        EXPECT_FALSE(road.data->isNetWorkErrorDialogShown()) << answer;
+        EXPECT_TRUE(dialogsOn(screen).empty()) << answer;
+    }
+    EXPECT_EQ(road.port.alerts.size(), alerts);
 }
 
 TEST(ZyDataManagerRoad, AScreenGoneBeforeItsAnswerIsNeverCalled) {

@@ -10,7 +10,9 @@
 #include "ActionRoad.h"
 #include "DevServer.h"
 #include "Global/Data/ZyCardData.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/UI/ZyLayer.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Pets/ZyEvolveMaterialsHelper.h"
 #include "Pets/ZyMonsterConfHelper.h"
@@ -38,6 +40,9 @@ struct LoginRoad {
         std::string error;
         EXPECT_TRUE(server.start(&error)) << error;
         data->setServerIP("127.0.0.1:" + std::to_string(server.port()));
+        // The screen the login runs on, which holds the network-error dialog.
+        SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+        rig.stepFrames(1);
     }
     ~LoginRoad() {
         data->forgetTarget(screen);
