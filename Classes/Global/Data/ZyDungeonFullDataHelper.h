@@ -16,7 +16,7 @@ class ZyFriendData;
 class ZySkillEffects;
 
 // The battle models write their pieces of a running battle here as it goes; at login the entry
-// road asks whether a battle was interrupted and lets the snapshot rebuild its dungeon. Files are
+// road asks whether a battle was interrupted and the data manager resumes it from here. Files are
 // named after the role id, which must be a plain decimal number: any other id makes no path, so
 // nothing is written or read for it. Every file is replaced whole through a temporary renamed
 // into place, so a kill in mid-write leaves the old record.
