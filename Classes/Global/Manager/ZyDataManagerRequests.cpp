@@ -8,12 +8,10 @@
 
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyRecordFields.h"
-#include "Global/Manager/SceneManager.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyRequestUrls.h"
 #include "Global/Manager/ZyTutorialManager.h"
-#include "Global/UI/ZyBattleMenuLayer.h"
-#include "Global/UI/ZyLayer.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonFile.h"
@@ -77,10 +75,7 @@ std::string formatUrl(const char* urlFormat, const std::string& address, const s
 
 engine::Integer* integer(int value) { return engine::Integer::create(value); }
 
-ZyLayer* runningScreen() {
-    SceneManager* scenes = engine::Singleton<SceneManager>::peek();
-    return scenes ? scenes->getCurrentRunningLayer() : nullptr;
-}
+ZyUiPort* ui() { return ZyUiPort::current(); }
 
 void closeDialog(engine::Object* dialog) {
     if (auto* node = dynamic_cast<engine::Node*>(dialog)) node->removeFromParent(true);
@@ -94,7 +89,10 @@ ZyDataManager::ZyDataManager() {
     m_serverAddress = engine::UserDefaults::getInstance()->getStringForKey(kServerAddressKey,
                                                                            kDefaultServerAddress);
     m_userInfo = ZyUserInfoData::create();
+    ZyGameContext::install(this);
 }
+
+ZyDataManager::~ZyDataManager() { ZyGameContext::uninstall(this); }
 
 void ZyDataManager::setHttpRequetEventCallBack(engine::Object* target,
                                                engine::ObjectSelector selector, int caller) {
@@ -220,16 +218,14 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
 }
 
 void ZyDataManager::showAlert(const std::string& text) {
-    m_shownAlerts.push_back(text);
-    ZyBattleMenuLayer::showAlert(text, 30, nullptr, nullptr, nullptr, text.size() > kAlertWrapBytes,
-                                 0, 1, true);
+    ui()->showAlert(text, 30, text.size() > kAlertWrapBytes);
 }
 
 bool ZyDataManager::checkResult(const Json::Value& answer) {
     ZyNetErrorCode* envelope = ZyNetErrorCode::create();
     envelope->loadData(answer);
     if (envelope->getResult()) return true;
-    if (ZyLayer* screen = runningScreen()) screen->hideNetWorkLoading();
+    ui()->hideWaitOverlay();
     if (envelope->getMessage()) showAlert(envelope->getMessage()->getString());
     return false;
 }
@@ -238,24 +234,13 @@ void ZyDataManager::handleNetWorkError() {
     // At most one dialog: a failure while it is open (a poll, say) waits for the same retry.
     if (m_netErrorDialogShown) return;
     // With no screen to hold it no dialog opens, and the next failure may open one.
-    ZyLayer* screen = runningScreen();
-    if (!screen) return;
-    m_loadingWasShown = screen->haveLoadingLayer();
-    if (m_loadingWasShown) screen->hideNetWorkLoading();
-    ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::createNetWorkErrorMenu();
-    if (!dialog) return;
-    dialog->addBMFntConfirmCancelButtons(
-        this, engine::selector<engine::ObjectSelector>(&ZyDataManager::reRequest), this,
-        engine::selector<engine::ObjectSelector>(&ZyDataManager::cancelNetWorkError), dialog,
-        dialog);
-    int z = ZyBattleMenuLayer::kMinimumZOrder - 1;
-    for (engine::Object* child : *screen->getChildren())
-        z = std::max(z, static_cast<engine::Node*>(child)->getZOrder());
-    // Modal: a tap behind it must not reach the screen's own buttons, the bottom menu's included.
-    dialog->takeScreenPriority();
-    screen->addChild(dialog, z + 1);
-    m_netErrorDialog = dialog;
-    m_netErrorDialogShown = true;
+    if (!ui()->hasRunningScreen()) return;
+    m_loadingWasShown = ui()->isWaitOverlayShown();
+    if (m_loadingWasShown) ui()->hideWaitOverlay();
+    m_netErrorDialog = dynamic_cast<engine::Node*>(ui()->showNetworkErrorDialog(
+        this, engine::selector<engine::ObjectSelector>(&ZyDataManager::reRequest),
+        engine::selector<engine::ObjectSelector>(&ZyDataManager::cancelNetWorkError)));
+    if (m_netErrorDialog) m_netErrorDialogShown = true;
 }
 
 void ZyDataManager::reRequest(engine::Object* dialog) {
@@ -263,8 +248,7 @@ void ZyDataManager::reRequest(engine::Object* dialog) {
     m_netErrorDialog = nullptr;
     if (!m_netErrorDialogShown) return;
     m_netErrorDialogShown = false;
-    if (m_loadingWasShown)
-        if (ZyLayer* screen = runningScreen()) screen->showNetWorkLoading();
+    if (m_loadingWasShown) ui()->showWaitOverlay();
     SentRequest again = m_failedRequest;
     if (!again.urlFormat) return;
     again.request["time"] = localSeconds();

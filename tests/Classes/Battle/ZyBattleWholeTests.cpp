@@ -39,10 +39,12 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
+#include "Global/UI/ZyTutorialGuide.h"
 #include "Global/UI/ZyTutorialLayer.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
+#include "ZyShell.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
@@ -88,6 +90,7 @@ struct Road {
     explicit Road(long seed, int tutorialStep = 0, const std::function<void()>& stage = nullptr) {
         const bool tutorialBattle = tutorialStep > 0;
         screen->release();
+        ZyShell::install();
         std::string error;
         EXPECT_TRUE(server.start(&error)) << error;
         engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
@@ -445,7 +448,7 @@ struct TutorialPlay {
             storyShown = !playing.empty();
             if (road.root() != scene.get()) return;  // the battle is left
             if (frame % 30 != 0) continue;
-            ZyTutorialLayer* cover = guide->getCoverLayer();
+            ZyTutorialLayer* cover = ZyTutorialGuide::sharedInstance()->getCoverLayer();
             if (storyShown || (cover && cover->getParent() && cover->isTouchCompletesStep())) {
                 tap(tapPoint);
                 continue;
@@ -578,10 +581,10 @@ TEST(ZyBattleWhole, TheEggBattleIsGuidedFromItsFirstStepToItsClosingStory) {
             auto* teacher = dynamic_cast<ZyButton*>(scene->getChildByTag(104));
             ASSERT_NE(teacher, nullptr);
             EXPECT_EQ(teacher->getPosition(), ZyGetScreenPoint(220, 140, kZyAlignmentCenter));
-            EXPECT_EQ(guide->getCoverLayer(), nullptr);
+            EXPECT_EQ(ZyTutorialGuide::sharedInstance()->getCoverLayer(), nullptr);
             play.acted.push_back(step);
             play.tap(engine::test::Rig::centerOf(teacher->getCurrentImage()));
-            ZyTutorialLayer* cover = guide->getCoverLayer();
+            ZyTutorialLayer* cover = ZyTutorialGuide::sharedInstance()->getCoverLayer();
             ASSERT_TRUE(cover && cover->getParent() && cover->isTouchCompletesStep());
         } else if (step == 305) {
             play.freeDrag(step);

@@ -361,8 +361,7 @@ TEST_F(ZyAtkForceControllerTest, EnemyHits) {
     engine::RefPtr<engine::Node> turns = engine::Node::create();
     scene->addChild(mark);
     scene->addChild(turns);
-    charge->setIconNode(mark);
-    charge->setTurnsLabel(turns);
+    controller->getSkillMarks()->set(charge, mark, turns);
     EXPECT_EQ(hit(charger), 500);
     EXPECT_TRUE(chargerView.ended.empty());
     EXPECT_NE(mark->getParent(), nullptr);

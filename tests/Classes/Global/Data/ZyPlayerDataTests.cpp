@@ -129,6 +129,7 @@ TEST(ZyPlayerData, SettersNotifyOnlyOnChange) {
 
 TEST(ZyPlayerData, LoadsTheRoleAndTheTutorialOverride) {
     engine::test::Rig rig;
+    ZyDataManager::sharedInstance();  // the game context the record sets the step through
     Json::Value answer = testjson::parse(R"({
         "user_role_info": {"role_id": 77, "role_nickname": "Mia", "role_level": 20,
             "role_mstone": 45, "role_power": 30, "max_power_num": 60, "role_coin": "900",

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "../../JsonFixture.h"
+#include "../../RecordingPort.h"
 #include "../../UiFixture.h"
 #include "ActionRoad.h"
 #include "Global/Manager/SceneManager.h"
@@ -64,6 +65,7 @@ Sent decode(const std::string& url) {
 
 struct Road {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     ZyDataManager* data = ZyDataManager::sharedInstance();
     engine::RefPtr<Screen> screen = new Screen();
     Road() { screen->release(); }
@@ -108,6 +110,7 @@ TEST(ZyDataManagerRoad, RegistryRunsOnceAndForgetsTargets) {
 
 TEST(ZyDataManagerRoad, EnvelopeReadsResultOnlyFromObjects) {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     struct Case {
         const char* answer;
         bool result;
@@ -123,12 +126,12 @@ TEST(ZyDataManagerRoad, EnvelopeReadsResultOnlyFromObjects) {
     };
     ZyDataManager* data = ZyDataManager::sharedInstance();
     for (const Case& c : cases) {
-        const size_t alerts = data->shownAlerts().size();
+        const size_t alerts = port.alerts.size();
         ZyNetErrorCode* envelope = ZyNetErrorCode::create();
         envelope->loadData(testjson::parse(c.answer));
         EXPECT_EQ(envelope->getErrorCode(), c.code) << c.answer;
         EXPECT_EQ(data->checkResult(testjson::parse(c.answer)), c.result) << c.answer;
-        EXPECT_EQ(data->shownAlerts().size(), alerts + (c.alert ? 1 : 0)) << c.answer;
+        EXPECT_EQ(port.alerts.size(), alerts + (c.alert ? 1 : 0)) << c.answer;
     }
 }
 
@@ -281,7 +284,7 @@ TEST(ZyDataManagerRoad, TableAnswersSaveTheirCacheAndPassOneOnlyForSome) {
     road.data->getMonsterConfInfoRequest();
     road.reply(R"({"result": false, "msg": "later"})");
     EXPECT_FALSE(road.data->hasCallback(ZyDataManager::kEventMonsterConf));
-    EXPECT_EQ(road.data->shownAlerts().back(), "later");
+    EXPECT_EQ(road.port.alerts.back(), "later");
 }
 
 TEST(ZyDataManagerRoad, LoginThenPlayerData) {
@@ -382,12 +385,12 @@ TEST(ZyDataManagerRoad, RegisterNicknameAndPowerAnswers) {
     EXPECT_EQ(road.screen->got, "-17");
     ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
     road.screen->got = "";
-    const size_t alerts = road.data->shownAlerts().size();
+    const size_t alerts = road.port.alerts.size();
     road.wait(ZyDataManager::kEventNickname);
     road.data->requestModifyNickName("Mia");
     road.reply(R"({"result": false, "error_code": 17, "msg": "taken"})");
     EXPECT_EQ(road.screen->got, "");
-    EXPECT_EQ(road.data->shownAlerts().size(), alerts + 2);
+    EXPECT_EQ(road.port.alerts.size(), alerts + 2);
 
     ZyPlayerData* player = ZyPlayerData::create();
     player->setRolePowerMax(60);
@@ -494,7 +497,7 @@ TEST(ZyDataManagerRoad, ReportAnswersDoNothing) {
     ZyLayer* screen = ZyLayer::create();
     SceneManager::sharedInstance()->pushLayer(screen);
     road.rig.stepFrames(1);
-    const size_t alerts = road.data->shownAlerts().size();
+    const size_t alerts = road.port.alerts.size();
     for (const char* answer : {"", "<html>busy</html>", R"({"result": false, "msg": "no"})"}) {
         road.data->reportTutorialStep(400);
         road.reply(answer);
@@ -503,7 +506,7 @@ TEST(ZyDataManagerRoad, ReportAnswersDoNothing) {
         EXPECT_FALSE(road.data->isNetWorkErrorDialogShown()) << answer;
         EXPECT_TRUE(dialogsOn(screen).empty()) << answer;
     }
-    EXPECT_EQ(road.data->shownAlerts().size(), alerts);
+    EXPECT_EQ(road.port.alerts.size(), alerts);
 }
 
 TEST(ZyDataManagerRoad, AScreenGoneBeforeItsAnswerIsNeverCalled) {
