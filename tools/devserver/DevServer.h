@@ -16,7 +16,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace devserver {
 
@@ -30,9 +32,12 @@ Fault faultNamed(const std::string& name);
 bool decodeTarget(const std::string& target, std::string& action, std::string& data);
 // URL decoding as the client encodes: "+" is a space, "%XX" a byte; a bad escape stays as it is.
 std::string urlDecode(const std::string& text);
-// A request field as text: a string as it is, a whole number in decimal; "" otherwise or missing.
+// The one reader of request and world values: a string as it is, a whole number in decimal; ""
+// for any other value.
+std::string valueText(const Json::Value& value);
+// The same for a field; "" for a missing key or a value that is no object.
 std::string fieldText(const Json::Value& value, const char* key);
-// A request field as a number, from either form; 0 when it reads as none.
+// A field as a number, from either form and within int; 0 when it reads as none.
 int fieldInt(const Json::Value& value, const char* key);
 
 class DevServer {
@@ -66,57 +71,14 @@ public:
     // The actions answered so far, oldest first.
     std::vector<std::string> actionsSeen() const;
 
-    // The answer to one request (what the HTTP side sends back, faults apart).
+    // The answer to one request: what the HTTP side sends back, a refusal fault included; the
+    // faults that spoil the transfer itself are the HTTP side's.
     Json::Value answer(const std::string& action, const Json::Value& request);
 
 private:
-    Json::Value refuse(const std::string& message, int code = 1) const;
-    Json::Value ok(Json::Value body) const;
-    bool signOk(const Json::Value& request) const;
-    // The uid the request may act for: its token must be issued and bound to that uid, or not
-    // yet bound while that uid has just logged in (the first use binds it).
-    bool authorised(const Json::Value& request);
-    int64_t now() const;
-    Fault faultFor(const std::string& action) const;
-    // The battle, pet, team and summoning actions of one account (its world entry); false for
-    // another action.
-    bool answerBattle(const std::string& action, const Json::Value& request,
-                      const Json::Value& account, Json::Value& reply);
-    // The social, mail, notice, store, payment, reward and sign-in actions of one account; false
-    // for another action. The two sent without a login (notices, stone products) come first.
-    bool answerSocialWithoutLogin(const std::string& action, const Json::Value& request,
-                                  Json::Value& reply);
-    bool answerSocial(const std::string& action, const Json::Value& request,
-                      const Json::Value& account, Json::Value& reply);
-
-    Options m_options;
-    std::unique_ptr<httplib::Server> m_http;
-    std::thread m_thread;
-    int m_port = 0;
-    std::atomic<bool> m_stopping{false};
-    Json::Value m_world;
-    mutable std::mutex m_mutex;
-    std::map<std::string, Fault> m_faults;
-    int64_t m_clock = 0;
-    bool m_clockSet = false;
-    std::vector<std::string> m_seen;
-    // Issued tokens and the uid each is bound to ("" while unbound).
-    std::map<std::string, std::string> m_tokens;
-    std::vector<std::string> m_loggedIn;
-    std::set<std::string> m_registered;
-    int m_nextToken = 1;
-    // Running fights by id, with the uid that made each; each role's magic stones once spent.
-    struct Fight {
-        std::string uid;
-        int map = 0;
-        int position = 0;
-    };
-    std::map<unsigned, Fight> m_fights;
-    unsigned m_nextFight = 7001;
-    std::map<std::string, int> m_mstones;
-    // What each account did with its friends, mails, payments and rewards during the run.
-    struct SocialState {
-        bool loaded = false;
+    // What each account did during the run; the world's files are never written.
+    struct AccountState {
+        int mstones = 0;
         Json::Value applicants;
         Json::Value mails;
         int friendMax = 0;
@@ -132,7 +94,140 @@ private:
         int onlineRewards = 0;
         bool dailyPowerTaken = false;
     };
-    std::map<std::string, SocialState> m_social;
+    // One request as its handler sees it.
+    struct Call {
+        const std::string& action;
+        const Json::Value& request;
+        // The request's "uid": checked against its token for the routes that need a login.
+        std::string uid;
+        // The world's entry of that account and what it did in the run, for account routes.
+        const Json::Value* account = nullptr;
+        AccountState* state = nullptr;
+        const Json::Value& role() const { return (*account)["player"]["user_role_info"]; }
+    };
+    using Handler = Json::Value (DevServer::*)(const Call&);
+    // What a route asks before its handler runs.
+    enum class Access {
+        kOpen,
+        // The bootstrap's access code.
+        kSigned,
+        // A token bound to the request's uid.
+        kLoggedIn,
+        // The same, for an account of the world.
+        kAccount,
+    };
+    struct Route {
+        const char* action;
+        Access access;
+        Handler handler;
+    };
+
+    // The route tables, one per area; each action is in one of them.
+    static std::vector<Route> loginRoutes();
+    static std::vector<Route> battleRoutes();
+    static std::vector<Route> socialRoutes();
+    static std::vector<Route> storeRoutes();
+    static std::vector<Route> rewardRoutes();
+
+    // The request passes what its route asks; a refusal otherwise.
+    bool admit(const Route& route, Call& call, Json::Value& refusal);
+    Json::Value refuse(const std::string& message, int code = 1) const;
+    Json::Value ok(Json::Value body) const;
+    // The uid the request may act for: its token must be issued and bound to that uid, or not
+    // yet bound while that uid has just logged in (the first use binds it).
+    bool authorised(const Json::Value& request);
+    const Json::Value* accountOf(const std::string& uid) const;
+    AccountState& stateOf(const std::string& uid, const Json::Value& account);
+    int64_t now() const;
+    // The world as loaded, read without adding members.
+    const Json::Value& world() const { return m_world; }
+    // The fault of an action; the caller holds the lock.
+    Fault faultFor(const std::string& action) const;
+    // One HTTP request: read, spoilt as its fault says, or answered.
+    void serve(const httplib::Request& req, httplib::Response& res);
+
+    // Start-up, logins and the account's own actions.
+    Json::Value serverAddress(const Call& call);
+    Json::Value gameStart(const Call& call);
+    Json::Value daily(const Call& call);
+    Json::Value table(const Call& call);
+    Json::Value accountLogin(const Call& call);
+    Json::Value channelLogin(const Call& call);
+    Json::Value refreshChannelToken(const Call& call);
+    Json::Value registerAccount(const Call& call);
+    Json::Value player(const Call& call);
+    Json::Value nothing(const Call& call);
+    Json::Value nickname(const Call& call);
+    Json::Value stamina(const Call& call);
+    Json::Value coreGamer(const Call& call);
+    // Battles, pets, teams and summoning.
+    Json::Value helpers(const Call& call);
+    Json::Value createDungeon(const Call& call);
+    Json::Value dungeonRewards(const Call& call);
+    Json::Value dungeonSuccess(const Call& call);
+    Json::Value buyBack(const Call& call);
+    Json::Value strengthen(const Call& call);
+    Json::Value evolve(const Call& call);
+    Json::Value openBox(const Call& call);
+    Json::Value boxData(const Call& call);
+    Json::Value tutorialPet(const Call& call);
+    // Friends, mail and notices.
+    Json::Value notices(const Call& call);
+    Json::Value friends(const Call& call);
+    Json::Value applicants(const Call& call);
+    Json::Value recommended(const Call& call);
+    Json::Value friendRequest(const Call& call);
+    Json::Value processRequest(const Call& call);
+    Json::Value search(const Call& call);
+    Json::Value notification(const Call& call);
+    Json::Value mails(const Call& call);
+    Json::Value readMail(const Call& call);
+    Json::Value deleteMail(const Call& call);
+    // Stores and payments.
+    Json::Value stoneProducts(const Call& call);
+    Json::Value extend(const Call& call);
+    Json::Value materialStore(const Call& call);
+    Json::Value commonStore(const Call& call);
+    Json::Value buyMaterial(const Call& call);
+    Json::Value buyBigPower(const Call& call);
+    Json::Value orderResult(const Call& call);
+    Json::Value chargeStatus(const Call& call);
+    // Rewards, sign-in and activities.
+    Json::Value activities(const Call& call);
+    Json::Value activityGift(const Call& call);
+    Json::Value cdkey(const Call& call);
+    Json::Value signInData(const Call& call);
+    Json::Value signIn(const Call& call);
+    Json::Value onlineReward(const Call& call);
+    Json::Value dailyPowerData(const Call& call);
+    Json::Value dailyPower(const Call& call);
+
+    Options m_options;
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    int m_port = 0;
+    std::atomic<bool> m_stopping{false};
+    std::map<std::string, Route> m_routes;
+    Json::Value m_world;
+    mutable std::mutex m_mutex;
+    std::map<std::string, Fault> m_faults;
+    int64_t m_clock = 0;
+    bool m_clockSet = false;
+    std::vector<std::string> m_seen;
+    // Issued tokens and the uid each is bound to ("" while unbound).
+    std::map<std::string, std::string> m_tokens;
+    std::vector<std::string> m_loggedIn;
+    std::set<std::string> m_registered;
+    int m_nextToken = 1;
+    // Running fights by id, with the uid that made each.
+    struct Fight {
+        std::string uid;
+        int map = 0;
+        int position = 0;
+    };
+    std::map<unsigned, Fight> m_fights;
+    unsigned m_nextFight = 7001;
+    std::map<std::string, AccountState> m_accounts;
 };
 
 }  // namespace devserver

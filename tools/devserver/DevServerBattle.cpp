@@ -12,18 +12,17 @@ namespace devserver {
 namespace {
 const int kBattleGone = 4019;
 const int kBattleOutOfDate = 7046;
+// A summoning draws at most this many cards at once.
+const int kMostDrawn = 10;
 
 // The chapter of the map in the world's map list; 0 when the map is not listed.
 int chapterOf(const Json::Value& mapList, int map) {
     for (const Json::Value& entry : mapList["map_info"])
-        if (entry.isObject() && fieldInt(entry, "map_id") == map)
-            return fieldInt(entry, "chapter_id");
+        if (fieldInt(entry, "map_id") == map) return fieldInt(entry, "chapter_id");
     return 0;
 }
 
 unsigned fightIdOf(const Json::Value& request) {
-    const Json::Value& id = request["fight_id"];
-    if (id.isUInt()) return id.asUInt();
     return static_cast<unsigned>(std::strtoul(fieldText(request, "fight_id").c_str(), nullptr, 10));
 }
 
@@ -36,131 +35,165 @@ const Json::Value* bagCard(const Json::Value& account, const std::string& id) {
 }
 }  // namespace
 
-bool DevServer::answerBattle(const std::string& action, const Json::Value& request,
-                             const Json::Value& account, Json::Value& reply) {
-    const Json::Value& battle = m_world["battle"];
-    const Json::Value& role = account["player"]["user_role_info"];
-    const std::string uid = fieldText(request, "uid");
-    if (!m_mstones.count(uid)) m_mstones[uid] = role["role_mstone"].asInt();
-    Json::Value body(Json::objectValue);
-
-    if (action == "help.getList") {
-        body["help_list"] = battle["help_list"];
-    } else if (action == "dungeon.createDungeon") {
-        const unsigned fight = m_nextFight++;
-        m_fights[fight] = Fight{uid, fieldInt(request, "map_id"), fieldInt(request, "position_id")};
-        body["dungeon_info"] = battle["dungeon"];
-        body["dungeon_info"]["fight_id"] = fight;
-        body["dungeon_info"]["role_power"] = role["role_power"];
-    } else if (action == "dungeon.createDungeonReward") {
-        auto it = m_fights.find(fightIdOf(request));
-        if (it == m_fights.end() || it->second.uid != uid) {
-            // The battle is gone: said with a true result, as the game expects it.
-            reply = ok(Json::Value(Json::objectValue));
-            reply["error_code"] = kBattleGone;
-            reply["msg"] = "the battle no longer exists";
-            return true;
-        }
-        Json::Value rewards(Json::arrayValue);
-        for (const Json::Value& id : request["selected_monsters"]) {
-            const std::string key = id.isIntegral() ? std::to_string(id.asLargestInt())
-                                    : id.isString() ? id.asString()
-                                                    : std::string();
-            const Json::Value& drop = battle["drops"][key];
-            rewards.append(drop.isObject() ? drop : Json::Value(Json::objectValue));
-        }
-        body["rewards"] = rewards;
-    } else if (action == "dungeon.dungeonSuccess") {
-        auto it = m_fights.find(fightIdOf(request));
-        if (it == m_fights.end() || it->second.uid != uid) {
-            reply = ok(Json::Value(Json::objectValue));
-            reply["error_code"] = kBattleOutOfDate;
-            reply["msg"] = "This battle has already ended.";
-            return true;
-        }
-        const Fight won = it->second;
-        m_fights.erase(it);
-        Json::Value info;
-        for (const char* key :
-             {"role_level", "role_experience", "level_has_experience", "level_experience",
-              "role_power", "max_power_num", "max_decline_num", "role_coin", "role_dung_map_step",
-              "role_dung_position_step", "role_help_point"})
-            info[key] = role[key];
-        info["role_mstone"] = m_mstones[uid];
-        info["role_experience"] =
-            role["role_experience"].asInt() + battle["victory"]["experience"].asInt();
-        info["role_coin"] = role["role_coin"].asInt() + battle["victory"]["coins"].asInt();
-        info["role_friend_max"] = role["max_friends_num"];
-        // The stage fought, and its chapter, which leads the result screen back to its map list.
-        info["this_battle_map_step"] = won.map;
-        info["this_battle_position_step"] = won.position;
-        info["chapter_id"] =
-            chapterOf(static_cast<const Json::Value&>(m_world)["tables"]["map.getList"], won.map);
-        info["isDungeonFirstPass"] = 0;
-        body["user_role_info"] = info;
-        body["new_pet_list"] = Json::Value(Json::arrayValue);
-        body["new_pet_levels"] = Json::Value(Json::arrayValue);
-        body["isBigPowerBufferOn"] = 0;
-    } else if (action == "user.buyBack") {
-        const int price = battle["revive_mstone"].asInt();
-        if (m_mstones[uid] < price) {
-            reply = refuse("not enough magic stones", 5);
-            return true;
-        }
-        m_mstones[uid] -= price;
-        body["role_mstone"] = m_mstones[uid];
-    } else if (action == "pet.chgTeam" || action == "pet.equip" || action == "pet.sale") {
+std::vector<DevServer::Route> DevServer::battleRoutes() {
+    const Access account = Access::kAccount;
+    return {
+        {"help.getList", account, &DevServer::helpers},
+        {"dungeon.createDungeon", account, &DevServer::createDungeon},
+        {"dungeon.createDungeonReward", account, &DevServer::dungeonRewards},
+        {"dungeon.dungeonSuccess", account, &DevServer::dungeonSuccess},
+        {"user.buyBack", account, &DevServer::buyBack},
         // The client keeps its own records of these.
-    } else if (action == "pet.strengthen") {
-        const Json::Value* card = bagCard(account, fieldText(request, "p_id"));
-        if (!card) {
-            reply = refuse("no such pet", 6);
-            return true;
-        }
-        body["pet_info"] = *card;
-        body["pet_info"]["pet_level"] = (*card)["pet_level"].asInt() + 1;
-        body["successfulType"] = 1;
-        body["skill_level_up"] = 0;
-        body["role_coin"] = role["role_coin"].asInt() - 100;
-    } else if (action == "pet.evolve") {
-        const Json::Value* card = bagCard(account, fieldText(request, "p_id"));
-        const std::string conf = card ? fieldText(*card, "pet_conf_id") : std::string();
-        if (!card || !battle["evolve"].isMember(conf)) {
-            reply = refuse("this pet does not evolve", 7);
-            return true;
-        }
-        body["pet_info"] = *card;
-        body["pet_info"]["pet_conf_id"] = battle["evolve"][conf];
-        body["pet_info"]["pet_level"] = 1;
-    } else if (action == "box.open") {
-        const int times = request["times"].isInt() ? request["times"].asInt() : 1;
-        const Json::Value& pets = battle["box"]["pets"];
-        Json::Value drawn(Json::arrayValue);
-        for (int i = 0; i < times && i < 10 && pets.size() > 0; ++i) {
-            Json::Value card = pets[static_cast<unsigned>(i) % pets.size()];
-            card["pet_id"] = std::to_string(m_nextFight++);
-            drawn.append(card);
-        }
-        body["card_drop_index"] = 0;
-        body["times"] = times;
-        body["pet_info"] = drawn;
-    } else if (action == "box.getData") {
-        body["role_help_point"] = role["role_help_point"];
-        body["role_mstone"] = m_mstones[uid];
-        for (const char* key : {"normal_helpPointer", "normal_magicMstone", "activity"})
-            body[key] = battle["box"][key];
-    } else if (action == "user.getTutorialPet") {
-        Json::Value pet;
-        pet["pet_id"] = std::to_string(m_nextFight++);
-        pet["pet_conf_id"] = std::atoi(fieldText(request, "pet_conf_id").c_str());
-        pet["pet_level"] = 1;
-        pet["pet_max_lev"] = 20;
-        body["tutorial_pet"] = pet;
-    } else {
-        return false;
+        {"pet.chgTeam", account, &DevServer::nothing},
+        {"pet.equip", account, &DevServer::nothing},
+        {"pet.sale", account, &DevServer::nothing},
+        {"pet.strengthen", account, &DevServer::strengthen},
+        {"pet.evolve", account, &DevServer::evolve},
+        {"box.open", account, &DevServer::openBox},
+        {"box.getData", account, &DevServer::boxData},
+        {"user.getTutorialPet", account, &DevServer::tutorialPet},
+    };
+}
+
+Json::Value DevServer::helpers(const Call&) {
+    Json::Value body;
+    body["help_list"] = world()["battle"]["help_list"];
+    return ok(body);
+}
+
+Json::Value DevServer::createDungeon(const Call& call) {
+    const unsigned fight = m_nextFight++;
+    m_fights[fight] =
+        Fight{call.uid, fieldInt(call.request, "map_id"), fieldInt(call.request, "position_id")};
+    Json::Value body;
+    body["dungeon_info"] = world()["battle"]["dungeon"];
+    body["dungeon_info"]["fight_id"] = fight;
+    body["dungeon_info"]["role_power"] = call.role()["role_power"];
+    return ok(body);
+}
+
+Json::Value DevServer::dungeonRewards(const Call& call) {
+    auto it = m_fights.find(fightIdOf(call.request));
+    if (it == m_fights.end() || it->second.uid != call.uid) {
+        // The battle is gone: said with a true result, as the game expects it.
+        Json::Value reply = ok(Json::Value());
+        reply["error_code"] = kBattleGone;
+        reply["msg"] = "the battle no longer exists";
+        return reply;
     }
-    reply = ok(body);
-    return true;
+    Json::Value rewards(Json::arrayValue);
+    for (const Json::Value& id : call.request["selected_monsters"]) {
+        const Json::Value& drop = world()["battle"]["drops"][valueText(id)];
+        rewards.append(drop.isObject() ? drop : Json::Value(Json::objectValue));
+    }
+    Json::Value body;
+    body["rewards"] = rewards;
+    return ok(body);
+}
+
+Json::Value DevServer::dungeonSuccess(const Call& call) {
+    auto it = m_fights.find(fightIdOf(call.request));
+    if (it == m_fights.end() || it->second.uid != call.uid) {
+        Json::Value reply = ok(Json::Value());
+        reply["error_code"] = kBattleOutOfDate;
+        reply["msg"] = "This battle has already ended.";
+        return reply;
+    }
+    const Fight won = it->second;
+    m_fights.erase(it);
+    const Json::Value& role = call.role();
+    const Json::Value& victory = world()["battle"]["victory"];
+    Json::Value info;
+    for (const char* key :
+         {"role_level", "role_experience", "level_has_experience", "level_experience", "role_power",
+          "max_power_num", "max_decline_num", "role_coin", "role_dung_map_step",
+          "role_dung_position_step", "role_help_point"})
+        info[key] = role[key];
+    info["role_mstone"] = call.state->mstones;
+    info["role_experience"] = role["role_experience"].asInt() + victory["experience"].asInt();
+    info["role_coin"] = role["role_coin"].asInt() + victory["coins"].asInt();
+    info["role_friend_max"] = role["max_friends_num"];
+    // The stage fought, and its chapter, which leads the result screen back to its map list.
+    info["this_battle_map_step"] = won.map;
+    info["this_battle_position_step"] = won.position;
+    info["chapter_id"] = chapterOf(world()["tables"]["map.getList"], won.map);
+    info["isDungeonFirstPass"] = 0;
+    Json::Value body;
+    body["user_role_info"] = info;
+    body["new_pet_list"] = Json::Value(Json::arrayValue);
+    body["new_pet_levels"] = Json::Value(Json::arrayValue);
+    body["isBigPowerBufferOn"] = 0;
+    return ok(body);
+}
+
+Json::Value DevServer::buyBack(const Call& call) {
+    const int price = world()["battle"]["revive_mstone"].asInt();
+    if (call.state->mstones < price) return refuse("not enough magic stones", 5);
+    call.state->mstones -= price;
+    Json::Value body;
+    body["role_mstone"] = call.state->mstones;
+    return ok(body);
+}
+
+Json::Value DevServer::strengthen(const Call& call) {
+    const Json::Value* card = bagCard(*call.account, fieldText(call.request, "p_id"));
+    if (!card) return refuse("no such pet", 6);
+    Json::Value body;
+    body["pet_info"] = *card;
+    body["pet_info"]["pet_level"] = (*card)["pet_level"].asInt() + 1;
+    body["successfulType"] = 1;
+    body["skill_level_up"] = 0;
+    body["role_coin"] = call.role()["role_coin"].asInt() - 100;
+    return ok(body);
+}
+
+Json::Value DevServer::evolve(const Call& call) {
+    const Json::Value* card = bagCard(*call.account, fieldText(call.request, "p_id"));
+    const std::string conf = card ? fieldText(*card, "pet_conf_id") : std::string();
+    const Json::Value& evolutions = world()["battle"]["evolve"];
+    if (!card || !evolutions.isMember(conf)) return refuse("this pet does not evolve", 7);
+    Json::Value body;
+    body["pet_info"] = *card;
+    body["pet_info"]["pet_conf_id"] = evolutions[conf];
+    body["pet_info"]["pet_level"] = 1;
+    return ok(body);
+}
+
+Json::Value DevServer::openBox(const Call& call) {
+    const int times =
+        fieldText(call.request, "times").empty() ? 1 : fieldInt(call.request, "times");
+    const Json::Value& pets = world()["battle"]["box"]["pets"];
+    Json::Value drawn(Json::arrayValue);
+    for (int i = 0; i < times && i < kMostDrawn && pets.size() > 0; ++i) {
+        Json::Value card = pets[static_cast<unsigned>(i) % pets.size()];
+        card["pet_id"] = std::to_string(m_nextFight++);
+        drawn.append(card);
+    }
+    Json::Value body;
+    body["card_drop_index"] = 0;
+    body["times"] = times;
+    body["pet_info"] = drawn;
+    return ok(body);
+}
+
+Json::Value DevServer::boxData(const Call& call) {
+    Json::Value body;
+    body["role_help_point"] = call.role()["role_help_point"];
+    body["role_mstone"] = call.state->mstones;
+    for (const char* key : {"normal_helpPointer", "normal_magicMstone", "activity"})
+        body[key] = world()["battle"]["box"][key];
+    return ok(body);
+}
+
+Json::Value DevServer::tutorialPet(const Call& call) {
+    Json::Value pet;
+    pet["pet_id"] = std::to_string(m_nextFight++);
+    pet["pet_conf_id"] = fieldInt(call.request, "pet_conf_id");
+    pet["pet_level"] = 1;
+    pet["pet_max_lev"] = 20;
+    Json::Value body;
+    body["tutorial_pet"] = pet;
+    return ok(body);
 }
 
 }  // namespace devserver
