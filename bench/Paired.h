@@ -79,18 +79,26 @@ void runPaired(benchmark::State& state, const std::string& name, Ours ours, Refe
     pairTimings().push_back(timing);
 }
 
+// A time in the unit that suits it.
+inline std::string timeText(double seconds) {
+    char text[32];
+    if (seconds < 1e-6)
+        std::snprintf(text, sizeof text, "%.0f ns", seconds * 1e9);
+    else if (seconds < 1e-3)
+        std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
+    else
+        std::snprintf(text, sizeof text, "%.1f ms", seconds * 1e3);
+    return text;
+}
+
 // One line per pair: each side's time per round, divided by `items` (the boards of a round,
 // say) when given, and ours over the reference's.
 inline void printPairs(const char* perWhat = "round", double items = 1) {
-    for (const PairTiming& t : pairTimings()) {
-        const double ours = t.oursSeconds / items, reference = t.referenceSeconds / items;
-        const bool micro = reference < 1e-5 && ours < 1e-5;
-        std::printf("%s: ours %.*f %s per %s, reference %.*f %s, ours / reference = %.2fx\n",
-                    t.name.c_str(), micro ? 0 : 1, micro ? ours * 1e9 : ours * 1e3,
-                    micro ? "ns" : "ms", perWhat, micro ? 0 : 1,
-                    micro ? reference * 1e9 : reference * 1e3, micro ? "ns" : "ms",
-                    ours / reference);
-    }
+    for (const PairTiming& t : pairTimings())
+        std::printf("%s: ours %s per %s, reference %s, ours / reference = %.2fx\n", t.name.c_str(),
+                    timeText(t.oursSeconds / items).c_str(), perWhat,
+                    timeText(t.referenceSeconds / items).c_str(),
+                    t.oursSeconds / t.referenceSeconds);
 }
 
 }  // namespace bench
