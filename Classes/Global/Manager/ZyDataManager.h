@@ -211,6 +211,16 @@ public:
     // its retry (with its dialog on the running screen when there is one).
     const std::vector<std::string>& shownAlerts() const { return m_shownAlerts; }
     bool isNetWorkErrorDialogShown() const { return m_netErrorDialogShown; }
+    // The last request that failed: its action and why, in words a log line can take (the
+    // server's message for a refusal, the transport's error for a failed transfer). The count
+    // grows with each failure, so that a caller can tell a new one.
+    struct RequestFailure {
+        std::string action;
+        std::string reason;
+        bool refused = false;
+        uint64_t count = 0;
+    };
+    const RequestFailure& getLastFailure() const { return m_lastFailure; }
 
     // Start-up and login actions.
     void requestServerIP();
@@ -505,6 +515,7 @@ private:
     void send(const SentRequest& sent);
     void onHttpAnswer(engine::HttpClient* client, engine::HttpResponse* response);
     void showAlert(const std::string& text);
+    void recordFailure(const SentRequest& sent, const std::string& reason, bool refused);
     // The dialog's cancel: the screen's netErrorCancelAction when set, else the default.
     void cancelNetWorkError(engine::Object* dialog);
     void startPlayerTimers() { startTimersAfterPlayerData(); }
@@ -551,7 +562,7 @@ private:
     void answerBoxData(const Json::Value* answer);
     void answerTutorialPet(const Json::Value* answer);
     // An answer that cannot be used: the network-error dialog, whose retry sends it again.
-    void failAnswer();
+    void failAnswer(bool readable = true);
     void goHomeAfterFailure();
     // A table answer: save it through its cache, then run its callback.
     void answerTable(const Json::Value* answer, bool (*save)(const Json::Value&), int caller,
@@ -567,6 +578,7 @@ private:
     bool m_loadingWasShown = false;
     engine::RefPtr<engine::Node> m_netErrorDialog;
     std::vector<std::string> m_shownAlerts;
+    RequestFailure m_lastFailure;
     std::string m_serverAddress;
     std::string m_loginToken;
     std::string m_channelId;
