@@ -152,8 +152,7 @@ bool ZyStoryScript::ParseScript(const std::string& bytes, const _xmlNode* effect
             action.autoPageTime = intAttribute(page, "AutoPageTime");
             for (const xmlNode* c = page->children; ok && c; c = c->next) {
                 if (!isWindowKind(c)) continue;
-                ok = readStep(c, effects, action.steps) &&
-                     steps + action.steps.size() <= kMaxSteps;
+                ok = readStep(c, effects, action.steps) && steps + action.steps.size() <= kMaxSteps;
             }
             steps += action.steps.size();
             scene.pages.push_back(std::move(action));

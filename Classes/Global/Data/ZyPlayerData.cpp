@@ -304,7 +304,8 @@ void ZyPlayerData::linkEquipment() {
     std::unordered_map<std::string, ZyEquipData*> equipmentById;
     for (engine::Object* object : *m_bag) {
         auto* equip = dynamic_cast<ZyEquipData*>(object);
-        if (equip && equip->getPetId()) equipmentById.emplace(equip->getPetId()->getString(), equip);
+        if (equip && equip->getPetId())
+            equipmentById.emplace(equip->getPetId()->getString(), equip);
     }
     if (equipmentById.empty()) return;
     for (engine::Object* object : *m_bag) {
