@@ -498,7 +498,12 @@ TEST(ZyBattleWhole, TheFirstTutorialBattleIsGuidedFromItsFirstStepToItsClosingSt
     EXPECT_EQ(guide->getCurrentStep(), 900);
     EXPECT_EQ(Road::data()->getPlayerData()->getRoleLevel(), 5);
     EXPECT_NE(dynamic_cast<ZyHomeMap*>(road.root()), nullptr);
-    const std::vector<std::string> seen = road.server.actionsSeen();
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "user.reportTutorialStep"), 3);
+    // The last report goes out as the home screen comes: it reaches the server a moment later.
+    auto reports = [&] {
+        const std::vector<std::string> seen = road.server.actionsSeen();
+        return std::count(seen.begin(), seen.end(), "user.reportTutorialStep");
+    };
+    road.rig.stepUntil([&] { return reports() >= 3; }, 600, 10.0);
+    EXPECT_EQ(reports(), 3);
     guide->setCurrentStep(kZyTutorialStepOver);
 }
