@@ -15,6 +15,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "Connections.h"
+
 namespace devserver {
 
 namespace {
@@ -140,27 +142,30 @@ bool DevServer::start(std::string* error) {
         return false;
     };
     if (!loadWorld(error)) return false;
-    m_http = std::make_unique<httplib::Server>();
-    m_http->Get(".*",
-                [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); });
-    const int port =
-        m_options.port == 0
-            ? m_http->bind_to_any_port("127.0.0.1")
-            : (m_http->bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1);
-    if (port <= 0) return fail("cannot listen on 127.0.0.1");
+    BoundedServer::Limits limits;
+    limits.requestSeconds = m_options.requestSeconds;
+    m_http = std::make_unique<BoundedServer>(limits);
+    m_http->Get(
+        ".*", [this](const httplib::Request& req, httplib::Response& res) { serveHttp(req, res); });
+    std::string why;
+    const int port = m_http->bindLoopback(m_options.port, &why);
+    if (port <= 0) {
+        m_http.reset();
+        return fail(why);
+    }
     m_port = port;
-    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    m_thread = std::thread([this] { m_http->serve(); });
     return true;
 }
 
 void DevServer::stop() {
     m_stopping = true;
-    if (m_http) m_http->stop();
+    if (m_http) m_http->halt();
     if (m_thread.joinable()) m_thread.join();
     m_http.reset();
 }
 
-void DevServer::serve(const httplib::Request& req, httplib::Response& res) {
+void DevServer::serveHttp(const httplib::Request& req, httplib::Response& res) {
     std::string action, data;
     Json::Value request, reply;
     if (!decodeTarget(req.target, action, data) || !parse(data, request) || !request.isObject()) {

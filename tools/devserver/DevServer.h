@@ -15,12 +15,13 @@
 #include <vector>
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
 
 namespace devserver {
+
+class BoundedServer;
 
 // How an answer goes wrong on purpose.
 enum class Fault { kNone, kBrokenBody, kCloseEarly, kStall, kRefuse };
@@ -50,6 +51,8 @@ public:
         std::string sign = "5d41402abc4b2a76b9719d911017c592";
         // A stalled answer waits this long.
         double stallSeconds = 40;
+        // Each connection's whole request must come within this.
+        double requestSeconds = 1.0;
     };
 
     explicit DevServer(Options options);
@@ -144,7 +147,7 @@ private:
     // The fault of an action; the caller holds the lock.
     Fault faultFor(const std::string& action) const;
     // One HTTP request: read, spoilt as its fault says, or answered.
-    void serve(const httplib::Request& req, httplib::Response& res);
+    void serveHttp(const httplib::Request& req, httplib::Response& res);
 
     // Start-up, logins and the account's own actions.
     Json::Value serverAddress(const Call& call);
@@ -203,7 +206,7 @@ private:
     Json::Value dailyPower(const Call& call);
 
     Options m_options;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<BoundedServer> m_http;
     std::thread m_thread;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
