@@ -95,6 +95,86 @@ std::string unreadableReason(const engine::HttpResponse* response) {
            ")";
 }
 
+// The configuration tables: the action, its URL format, the cache operation that saves the
+// whole answer and the event whose callback follows, with an integer 1 or with nothing.
+struct TableRequest {
+    const char* action;
+    const char* urlFormat;
+    bool (*save)(const Json::Value& answer);
+    int event;
+    bool withOne;
+};
+const TableRequest kTableRequests[] = {
+    {"map.getList", kMapInfoRequest,
+     [](const Json::Value& a) { return ZyMapInfoHelper::sharedInstance()->saveMapInfo(a); },
+     ZyDataManager::kEventMapList, false},
+    {"map.getConf", kMapConfRequest,
+     [](const Json::Value& a) { return ZyMapInfoHelper::sharedInstance()->saveMapConf(a); },
+     ZyDataManager::kEventMapConf, false},
+    {"pet.getpetskillconf", kPetSkillConfDataRequest,
+     [](const Json::Value& a) {
+         return ZyPetHandBookHelper::sharedInstance()->savePetSkillConf(a);
+     },
+     ZyDataManager::kEventSkillConf, true},
+    {"pet.getpetimagelist", kPetHandBookDataRequest,
+     [](const Json::Value& a) { return ZyPetHandBookHelper::sharedInstance()->savePetHandBook(a); },
+     ZyDataManager::kEventPetHandBook, true},
+    {"box.getMapBoxList", kTreasureBoxInfoRequest,
+     [](const Json::Value& a) { return ZyTreasureHelper::sharedInstance()->saveTreasureInfo(a); },
+     ZyDataManager::kEventTreasureBoxList, true},
+    {"pet.getPetEvolve", kPetEvolveMaterialsInfoRequest,
+     [](const Json::Value& a) {
+         return ZyEvolveMaterialsInfoHelper::sharedInstance()->savePetEvolveInfo(a);
+     },
+     ZyDataManager::kEventPetEvolveConf, false},
+    {"pet.getPetReinforce", kPetReinforceMaterialsInfoRequest,
+     [](const Json::Value& a) {
+         return ZyReinforceMaterialsHelper::sharedInstance()->savePetReinforceInfo(a);
+     },
+     ZyDataManager::kEventPetReinforceConf, false},
+    {"pet.getPetExtraEvolve", kPetExtraEvolveInfoRequest,
+     [](const Json::Value& a) {
+         return ZyPetExtraEvolveInfoHelper::sharedInstance()->savePetExtraEvolveInfo(a);
+     },
+     ZyDataManager::kEventPetExtraEvolveConf, false},
+    {"pet.getMonsterConf", kPetMonsterConfRequest,
+     [](const Json::Value& a) { return ZyMonsterConfHelper::sharedInstance()->saveMonsterConf(a); },
+     ZyDataManager::kEventMonsterConf, false},
+    {"pet.getDungeonMonster", kPetDungeonMonsterRequest,
+     [](const Json::Value& a) {
+         return ZyMonsterConfHelper::sharedInstance()->saveDungeonMonster(a);
+     },
+     ZyDataManager::kEventDungeonMonster, false},
+    {"pet.getPetExp", kPetExpRequest,
+     [](const Json::Value& a) { return ZyPetExpHelper::sharedInstance()->savePetExp(a); },
+     ZyDataManager::kEventPetExp, true},
+};
+
+const TableRequest* tableOfEvent(int event) {
+    for (const TableRequest& table : kTableRequests)
+        if (table.event == event) return &table;
+    return nullptr;
+}
+
+// Each request is sent with its table's own URL format, which tells its answer apart.
+const TableRequest* tableOfFormat(const char* urlFormat) {
+    for (const TableRequest& table : kTableRequests)
+        if (table.urlFormat == urlFormat) return &table;
+    return nullptr;
+}
+
+// The channel logins, told apart by their URL formats.
+struct ChannelLogin {
+    const char* urlFormat;
+    int event;
+};
+const ChannelLogin kChannelLogins[] = {
+    {kUserQiHuLoginRequest, ZyDataManager::kEventQiHuLogin},
+    {kUserWDJLoginRequest, ZyDataManager::kEventWDJLogin},
+    {kUserOPPOLoginRequest, ZyDataManager::kEventOPPOLogin},
+    {kUserXiaoMiLoginRequest, ZyDataManager::kEventXiaoMiLogin},
+};
+
 void closeDialog(engine::Object* dialog) {
     if (auto* node = dynamic_cast<engine::Node*>(dialog)) node->removeFromParent(true);
 }
@@ -331,25 +411,25 @@ void ZyDataManager::requestDailyActInfo() {
     sendHTTPRequest(request, kDailyActInfoRequest, &ZyDataManager::answerDailyActInfo);
 }
 
-#define ZY_TABLE_REQUEST(name, format, handler)                    \
-    void ZyDataManager::name() {                                   \
-        Json::Value request(Json::objectValue);                    \
-        request["time"] = localSeconds();                          \
-        sendHTTPRequest(request, format, &ZyDataManager::handler); \
-    }
-ZY_TABLE_REQUEST(getMapInfoRequest, kMapInfoRequest, answerMapInfo)
-ZY_TABLE_REQUEST(getMapConfRequest, kMapConfRequest, answerMapConf)
-ZY_TABLE_REQUEST(requestPetSkillConfData, kPetSkillConfDataRequest, answerSkillConf)
-ZY_TABLE_REQUEST(requestPetHandBookData, kPetHandBookDataRequest, answerHandBook)
-ZY_TABLE_REQUEST(getTreasureBoxInfoRequest, kTreasureBoxInfoRequest, answerTreasureBox)
-ZY_TABLE_REQUEST(getPetEvolveMaterialsInfoRequest, kPetEvolveMaterialsInfoRequest, answerPetEvolve)
-ZY_TABLE_REQUEST(getPetReinforceMaterialsInfoRequest, kPetReinforceMaterialsInfoRequest,
-                 answerPetReinforce)
-ZY_TABLE_REQUEST(getPetExtraEvolveInfoRequest, kPetExtraEvolveInfoRequest, answerPetExtraEvolve)
-ZY_TABLE_REQUEST(getMonsterConfInfoRequest, kPetMonsterConfRequest, answerMonsterConf)
-ZY_TABLE_REQUEST(getDungeonMonsterInfoRequest, kPetDungeonMonsterRequest, answerDungeonMonster)
-ZY_TABLE_REQUEST(getPetExpRequest, kPetExpRequest, answerPetExp)
-#undef ZY_TABLE_REQUEST
+void ZyDataManager::requestTable(int event) {
+    const TableRequest* table = tableOfEvent(event);
+    if (!table) return;
+    Json::Value request(Json::objectValue);
+    request["time"] = localSeconds();
+    sendHTTPRequest(request, table->urlFormat, &ZyDataManager::answerTable);
+}
+
+void ZyDataManager::getMapInfoRequest() { requestTable(kEventMapList); }
+void ZyDataManager::getMapConfRequest() { requestTable(kEventMapConf); }
+void ZyDataManager::requestPetSkillConfData() { requestTable(kEventSkillConf); }
+void ZyDataManager::requestPetHandBookData() { requestTable(kEventPetHandBook); }
+void ZyDataManager::getTreasureBoxInfoRequest() { requestTable(kEventTreasureBoxList); }
+void ZyDataManager::getPetEvolveMaterialsInfoRequest() { requestTable(kEventPetEvolveConf); }
+void ZyDataManager::getPetReinforceMaterialsInfoRequest() { requestTable(kEventPetReinforceConf); }
+void ZyDataManager::getPetExtraEvolveInfoRequest() { requestTable(kEventPetExtraEvolveConf); }
+void ZyDataManager::getMonsterConfInfoRequest() { requestTable(kEventMonsterConf); }
+void ZyDataManager::getDungeonMonsterInfoRequest() { requestTable(kEventDungeonMonster); }
+void ZyDataManager::getPetExpRequest() { requestTable(kEventPetExp); }
 
 void ZyDataManager::requestUserInfoData(int loginType, const std::string& account,
                                         const std::string& passwordDigest, int creatable) {
@@ -366,7 +446,7 @@ void ZyDataManager::thirdPartyQiHuLogin(const std::string& code) {
     record("thirdPartyQiHuLogin", {code});
     Json::Value request(Json::objectValue);
     request["QiHuLogin_token"] = code;
-    sendHTTPRequest(request, kUserQiHuLoginRequest, &ZyDataManager::answerQiHuLogin);
+    sendHTTPRequest(request, kUserQiHuLoginRequest, &ZyDataManager::answerChannelLogin);
 }
 
 void ZyDataManager::thirdPartyQiHuRefToken(const std::string& token) {
@@ -382,7 +462,7 @@ void ZyDataManager::requestWDJLogin(const std::string& token, const std::string&
     request["WDJLogin_token"] = token;
     request["WDJLogin_uid"] = uid;
     request["WDJLogin_nick"] = nick;
-    sendHTTPRequest(request, kUserWDJLoginRequest, &ZyDataManager::answerWDJLogin);
+    sendHTTPRequest(request, kUserWDJLoginRequest, &ZyDataManager::answerChannelLogin);
 }
 
 void ZyDataManager::requestOPPOLogin(const std::string& token, const std::string& secret) {
@@ -390,7 +470,7 @@ void ZyDataManager::requestOPPOLogin(const std::string& token, const std::string
     Json::Value request(Json::objectValue);
     request["OPPOLogin_token"] = token;
     request["OPPOLogin_secret"] = secret;
-    sendHTTPRequest(request, kUserOPPOLoginRequest, &ZyDataManager::answerOPPOLogin);
+    sendHTTPRequest(request, kUserOPPOLoginRequest, &ZyDataManager::answerChannelLogin);
 }
 
 void ZyDataManager::requestXiaoMiLogin(const std::string& token, const std::string& uid,
@@ -400,7 +480,7 @@ void ZyDataManager::requestXiaoMiLogin(const std::string& token, const std::stri
     request["XiaoMiLogin_token"] = token;
     request["XiaoMiLogin_uid"] = uid;
     request["XiaoMiLogin_signature"] = signature;
-    sendHTTPRequest(request, kUserXiaoMiLoginRequest, &ZyDataManager::answerXiaoMiLogin);
+    sendHTTPRequest(request, kUserXiaoMiLoginRequest, &ZyDataManager::answerChannelLogin);
 }
 
 void ZyDataManager::requestRegister(const std::string& account, const std::string& digest) {
@@ -548,35 +628,13 @@ void ZyDataManager::answerDailyActInfo(const Json::Value* answer) {
     runCallback(nullptr, kEventDailyConf);
 }
 
-void ZyDataManager::answerTable(const Json::Value* answer, bool (*save)(const Json::Value&),
-                                int caller, bool withOne) {
-    if (!checkResult(*answer)) return clearCallback(caller);
-    save(*answer);
-    runCallback(withOne ? integer(1) : nullptr, caller);
+void ZyDataManager::answerTable(const Json::Value* answer) {
+    const TableRequest* table = tableOfFormat(m_answering.urlFormat);
+    if (!table) return;
+    if (!checkResult(*answer)) return clearCallback(table->event);
+    if (!table->save(*answer)) engine::log("The %s table cannot be saved\n", table->action);
+    runCallback(table->withOne ? integer(1) : nullptr, table->event);
 }
-
-#define ZY_TABLE_ANSWER(name, helper, saver, caller, withOne)                                \
-    void ZyDataManager::name(const Json::Value* answer) {                                    \
-        answerTable(                                                                         \
-            answer, [](const Json::Value& a) { return helper::sharedInstance()->saver(a); }, \
-            caller, withOne);                                                                \
-    }
-ZY_TABLE_ANSWER(answerMapInfo, ZyMapInfoHelper, saveMapInfo, kEventMapList, false)
-ZY_TABLE_ANSWER(answerMapConf, ZyMapInfoHelper, saveMapConf, kEventMapConf, false)
-ZY_TABLE_ANSWER(answerSkillConf, ZyPetHandBookHelper, savePetSkillConf, kEventSkillConf, true)
-ZY_TABLE_ANSWER(answerHandBook, ZyPetHandBookHelper, savePetHandBook, kEventPetHandBook, true)
-ZY_TABLE_ANSWER(answerTreasureBox, ZyTreasureHelper, saveTreasureInfo, kEventTreasureBoxList, true)
-ZY_TABLE_ANSWER(answerPetEvolve, ZyEvolveMaterialsInfoHelper, savePetEvolveInfo,
-                kEventPetEvolveConf, false)
-ZY_TABLE_ANSWER(answerPetReinforce, ZyReinforceMaterialsHelper, savePetReinforceInfo,
-                kEventPetReinforceConf, false)
-ZY_TABLE_ANSWER(answerPetExtraEvolve, ZyPetExtraEvolveInfoHelper, savePetExtraEvolveInfo,
-                kEventPetExtraEvolveConf, false)
-ZY_TABLE_ANSWER(answerMonsterConf, ZyMonsterConfHelper, saveMonsterConf, kEventMonsterConf, false)
-ZY_TABLE_ANSWER(answerDungeonMonster, ZyMonsterConfHelper, saveDungeonMonster, kEventDungeonMonster,
-                false)
-ZY_TABLE_ANSWER(answerPetExp, ZyPetExpHelper, savePetExp, kEventPetExp, true)
-#undef ZY_TABLE_ANSWER
 
 void ZyDataManager::loginAccepted(const Json::Value& answer, int caller) {
     m_userInfo->loadData(answer);
@@ -592,16 +650,15 @@ void ZyDataManager::answerLogin(const Json::Value* answer) {
     loginAccepted(*answer, kEventLogin);
 }
 
-#define ZY_CHANNEL_LOGIN_ANSWER(name, caller)                    \
-    void ZyDataManager::name(const Json::Value* answer) {        \
-        if (!checkResult(*answer)) return clearCallback(caller); \
-        loginAccepted(*answer, caller);                          \
-    }
-ZY_CHANNEL_LOGIN_ANSWER(answerQiHuLogin, kEventQiHuLogin)
-ZY_CHANNEL_LOGIN_ANSWER(answerWDJLogin, kEventWDJLogin)
-ZY_CHANNEL_LOGIN_ANSWER(answerOPPOLogin, kEventOPPOLogin)
-ZY_CHANNEL_LOGIN_ANSWER(answerXiaoMiLogin, kEventXiaoMiLogin)
-#undef ZY_CHANNEL_LOGIN_ANSWER
+// A refused channel login drops its callback.
+void ZyDataManager::answerChannelLogin(const Json::Value* answer) {
+    int event = -1;
+    for (const ChannelLogin& channel : kChannelLogins)
+        if (channel.urlFormat == m_answering.urlFormat) event = channel.event;
+    if (event < 0) return;
+    if (!checkResult(*answer)) return clearCallback(event);
+    loginAccepted(*answer, event);
+}
 
 void ZyDataManager::answerQiHuRefToken(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventQiHuRefreshToken);

@@ -46,22 +46,8 @@ engine::ObjectSelector onAnswer() {
     return engine::selector<engine::ObjectSelector>(&Screen::onAnswer);
 }
 
-using actionroad::urlDecode;
-
-// The action and decoded request of a sent URL.
-struct Sent {
-    std::string action;
-    Json::Value request;
-};
-
-Sent decode(const std::string& url) {
-    Sent sent;
-    size_t doAt = url.find("?do=");
-    size_t dataAt = url.find("&data=");
-    sent.action = url.substr(doAt + 4, dataAt - doAt - 4);
-    sent.request = testjson::parse(urlDecode(url.substr(dataAt + 6)));
-    return sent;
-}
+using actionroad::decode;
+using actionroad::Sent;
 
 struct Road {
     engine::test::Rig rig;
