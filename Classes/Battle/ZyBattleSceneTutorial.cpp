@@ -8,6 +8,7 @@
 #include "Battle/Model/ZyPetModel.h"
 #include "Battle/Scene/ZyBattleControllerSides.h"
 #include "Battle/ZyBattleScene.h"
+#include "Battle/ZyBattleSceneParts.h"
 #include "Battle/ZySkillReleaseEffect.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Manager/SceneManager.h"
@@ -29,13 +30,14 @@
 
 namespace {
 
-const char* const kFont = "JLinXin.ttf";
+using zybattle::disStr;
+using zybattle::kFont;
+
 const char* const kArrowFile = "guide_arrow.png";
 const int kFriendSlot = 5;
 
 ZyTutorialManager* tutorial() { return ZyTutorialManager::sharedInstance(); }
 ZyTutorialGuide* cover() { return ZyTutorialGuide::sharedInstance(); }
-std::string disStr(int id) { return CGameData::sharedInstance()->GetDisStr(id); }
 
 // Fade out, wait, fade in, wait, forever.
 engine::RepeatForever* blinking(float fade, float wait) {
