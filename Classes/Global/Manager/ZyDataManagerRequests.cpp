@@ -729,6 +729,9 @@ void ZyDataManager::answerRecoveryPower(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventRecoverPower);
     if (m_playerData && jsonHasMember(*answer, "role_power") &&
         jsonHasMember(*answer, "role_power_date")) {
+        // Both figures, then one refresh of the head bars: the countdown, drawn once a second,
+        // must count from the new date.
+        ZyPlayerNoticeHold hold(m_playerData);
         std::stringstream ss;
         m_playerData->setRolePower(convertValueToInt(ss, jsonMember(*answer, "role_power")));
         m_playerData->updatePowerTime(
@@ -755,6 +758,7 @@ void ZyDataManager::answerModifyNickName(const Json::Value* answer) {
         clearCallback(kEventNickname);
         return;
     }
+    // The name's notice refreshes the head bars.
     const Json::Value& name = jsonMember(*answer, "nickname");
     if (m_playerData && name.isString())
         m_playerData->setNickName(engine::String::create(name.asString()));

@@ -138,9 +138,9 @@ void ZyDataManager::recoveryPowerSuccessCallback(engine::Object* result) {
     hideLoading();
     if (!succeeded(result) || !m_playerData) return;
     alertText(CGameData::sharedInstance()->GetDisStr(276), 30, false);
+    // The setters' notices refresh the head bars.
     if (g_zyStoneNumToRecoveryPower) payStones(m_playerData, g_zyStoneNumToRecoveryPower);
     m_playerData->setRolePower(m_playerData->getRolePowerMax());
-    ui()->updateAllHeadInfo();
 }
 
 void ZyDataManager::extendPackageSuccessCallback(engine::Object* result) {
@@ -149,6 +149,7 @@ void ZyDataManager::extendPackageSuccessCallback(engine::Object* result) {
     alertText(CGameData::sharedInstance()->GetDisStr(277), 30, false);
     payStones(m_playerData, g_zyStoneNumToExtendPackage);
     m_playerData->setRoleBagMax(ZyClampToInt(int64_t(m_playerData->getRoleBagMax()) + 5));
+    // The bag's room shows in the pet list's bar and tells nobody: the refresh stays.
     ui()->updateAllHeadInfo();
 }
 
@@ -159,7 +160,6 @@ void ZyDataManager::extendFriendSuccessCallback(engine::Object* result) {
     payStones(m_playerData, g_zyStoneNumToExtendFriend);
     const int64_t more = int64_t(m_playerData->getMaxFriendsNum()) + 5;
     m_playerData->setMaxFriendsNum(more > kFriendMaxCap ? kFriendMaxCap : ZyClampToInt(more));
-    ui()->updateAllHeadInfo();
 }
 
 void ZyDataManager::requestExtendBag() {
@@ -306,7 +306,6 @@ void ZyDataManager::answerBuyBigPower(const Json::Value* answer) {
         if (player->hasMonthCard() &&
             player->getMonthCardBigPowerFree() < getMonthCardFreeBigPowerTimes())
             player->setMonthCardBigPowerFree(player->getMonthCardBigPowerFree() + 1);
-        ui()->updateAllHeadInfo();
     }
     runCallback(one(), kEventBuyBigPower);
 }
@@ -418,7 +417,6 @@ void ZyDataManager::creditPurchase(const Json::Value& answer, int product, bool 
                                  CGameData::sharedInstance()->GetDisStr(
                                      player->getIsFirstBuyMstone() == 1 ? 502 : 17));
     }
-    ui()->updateAllHeadInfo();
 }
 
 void ZyDataManager::answerOrderResult(const Json::Value* answer) {
