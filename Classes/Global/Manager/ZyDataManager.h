@@ -161,6 +161,15 @@ public:
         engine::ObjectSelector selector = nullptr;
         bool isSet() const { return target && selector; }
     };
+    // When a refusal call runs: at once, after the server's message is shown; or when the button
+    // of that message's alert is pressed, so that nothing is sent again before the player asks
+    // (a refusal without a message then shows display string kRefusedWithoutMessageString).
+    enum RefusalTiming : int { kRefusalAtOnce = 0, kRefusalOnAlertButton = 1 };
+    static constexpr int kRefusedWithoutMessageString = 9002;
+    struct RefusalAction {
+        TargetAction action;
+        RefusalTiming timing = kRefusalAtOnce;
+    };
 
     // An answer handler: the parsed answer, or null when the answer could not be read.
     typedef void (ZyDataManager::*AnswerHandler)(const Json::Value* answer);
@@ -174,8 +183,10 @@ public:
     void runCallback(engine::Object* object, int caller);
     // A one-shot call for when the server refuses the request of `caller` (after its message is
     // shown), for a screen that must not be left waiting; an answer of either kind drops it.
-    // Only the requests that say so in their answer handler use it.
-    void setRefusalCallBack(engine::Object* target, engine::ObjectSelector selector, int caller);
+    // Only the requests that say so in their answer handler use it: the start-up and login
+    // actions, the player's data and the revive.
+    void setRefusalCallBack(engine::Object* target, engine::ObjectSelector selector, int caller,
+                            RefusalTiming timing = kRefusalAtOnce);
     bool hasRefusalCallback(int caller) const;
     // Drops the callback of `caller` and runs its refusal call.
     void refuseCallback(int caller);
@@ -201,6 +212,9 @@ public:
     TargetAction netErrorCancelAction;
     // The "host:port" every URL starts with.
     void setServerIP(const std::string& address) { m_serverAddress = address; }
+    // A game-server address the server may name: a host name or an IPv4 address, with an
+    // optional port from 1 to 65535. Nothing else may become the address of every request.
+    static bool isServerAddress(const std::string& address);
     const std::string& getServerIP() const { return m_serverAddress; }
     const std::string& getLoginToken() const { return m_loginToken; }
     ZyUserInfoData* getUserInfoData() const { return m_userInfo; }
@@ -504,7 +518,8 @@ private:
 
     void send(const SentRequest& sent);
     void onHttpAnswer(engine::HttpClient* client, engine::HttpResponse* response);
-    void showAlert(const std::string& text);
+    // The alert, or none when no screen could hold it.
+    engine::Node* showAlert(const std::string& text);
     // The dialog's cancel: the screen's netErrorCancelAction when set, else the default.
     void cancelNetWorkError(engine::Object* dialog);
     void startPlayerTimers() { startTimersAfterPlayerData(); }
@@ -558,7 +573,11 @@ private:
                      bool withOne);
 
     std::map<int, TargetAction> m_callbacks;
-    std::map<int, TargetAction> m_refusals;
+    std::map<int, RefusalAction> m_refusals;
+    // The alert of the refusal being handled; none once its refusal call has taken it.
+    engine::RefPtr<engine::Node> m_refusalAlert;
+    // Gives up a resume the server refused or the player cancelled: the home screen.
+    void abandonResume();
     std::map<uint64_t, SentRequest> m_inFlight;
     SentRequest m_failedRequest;
     // The request whose answer is being handled.

@@ -349,18 +349,30 @@ ZyBattleMenuLayer* ZyBattleMenuLayer::createNetWorkErrorMenu() {
     return dialog;
 }
 
-void ZyBattleMenuLayer::showAlert(const std::string& text, float fontSize, engine::Object* target,
-                                  engine::ObjectSelector selector, engine::Object* parameter,
-                                  bool wrap, int offsetY, int alignment, bool fullDim) {
+ZyBattleMenuLayer* ZyBattleMenuLayer::showAlert(const std::string& text, float fontSize,
+                                                engine::Object* target,
+                                                engine::ObjectSelector selector,
+                                                engine::Object* parameter, bool wrap, int offsetY,
+                                                int alignment, bool fullDim) {
     ZyBattleMenuLayer* dialog = create(true, offsetY, fullDim, true);
-    if (!dialog) return;
+    if (!dialog) return nullptr;
     dialog->addChild(textBlock(text, fontSize, wrap, alignment, dialog->getContentSize().width));
     ZyLayer* row = rowLayer(200, 50);
     ZyButton* button = dialog->actionButton(322, true, target, selector, parameter);
     button->setPosition(engine::Point());
     row->engine::Layer::addChild(button);
     dialog->addChild(row);
+    dialog->m_alertButton = button;
     placeAndShow(dialog);
+    return dialog->getParent() ? dialog : nullptr;
+}
+
+void ZyBattleMenuLayer::setAlertButtonAction(engine::Object* target,
+                                             engine::ObjectSelector selector,
+                                             engine::Object* parameter) {
+    if (!m_alertButton || !target || !selector) return;
+    setConfirmAction(target, selector, parameter ? parameter : this);
+    m_alertButton->setTouchEventCallBack(this, kConfirm);
 }
 
 void ZyBattleMenuLayer::showConfirm(const std::string& text, float fontSize,
