@@ -166,6 +166,15 @@ bool DevServer::start(std::string* error) {
     };
     if (!loadWorld(error)) return false;
     m_http = std::make_unique<httplib::Server>();
+    // The resource update's files: the world's "update_files" by name, 404 for the others.
+    m_http->Get("/update/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const Json::Value& file = m_world["server"]["update_files"][req.matches[1].str()];
+        if (file.isString())
+            res.set_content(file.asString(), "application/octet-stream");
+        else
+            res.status = 404;
+    });
     m_http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         std::string action, data;
         Json::Value request, reply;
@@ -174,6 +183,11 @@ bool DevServer::start(std::string* error) {
             reply = refuse("the request cannot be read");
         } else {
             const Fault fault = faultFor(action);
+            // A request that goes wrong on purpose is served too; answer() records the others.
+            if (fault != Fault::kNone) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_served.record(action, request);
+            }
             if (fault == Fault::kStall) {
                 // Past the client's time-out, but never past the server's own stop.
                 const auto until = std::chrono::steady_clock::now() +
@@ -345,6 +359,14 @@ Json::Value DevServer::answer(const std::string& action, const Json::Value& requ
         reply["version"]["client"] = server["client_version"];
         for (const auto& table : kTableVersions)
             reply["version"][table.first] = tables[table.second]["version"];
+        // A setting may replace versions, or leave them out with null.
+        const Json::Value& versions = server["table_versions"];
+        for (const std::string& key : versions.getMemberNames()) {
+            if (versions[key].isNull())
+                reply["version"].removeMember(key);
+            else
+                reply["version"][key] = versions[key];
+        }
         return ok(reply);
     }
     if (action == "daily.verify") return ok(m_world["daily"]);
