@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/test/Rig.h"
 
 namespace fuzz_support {

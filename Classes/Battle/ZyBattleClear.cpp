@@ -32,8 +32,8 @@
 #include "Story/ZyStoryManager.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
 #include "engine/effects/ProgressTimer.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 

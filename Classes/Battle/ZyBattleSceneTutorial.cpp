@@ -22,8 +22,8 @@
 #include "Story/ZyStoryManager.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/NotificationCenter.h"
 #include "engine/sprites/Sprite.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include <string_view>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The activity's wrappers on the engine's Java bridge.
 #include "Platform/RuneDashActivity.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #ifndef RUNEDASH_CHANNEL
 #define RUNEDASH_CHANNEL "qihu360"

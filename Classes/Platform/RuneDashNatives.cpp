@@ -9,8 +9,8 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Platform/RuneDashActivity.h"
+#include "engine/base/Log.h"
 #include "engine/base/Selector.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "Global/UI/ZyHeadCellFactory.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/Utils/SafeFormat.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 const char* const kFriendInfoinPopMenu_ccb = "friendinfoinPopMenu.ccbi";

@@ -12,8 +12,8 @@
 #include "Story/ZyStoryManager.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
 

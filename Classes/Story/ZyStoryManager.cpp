@@ -5,8 +5,8 @@
 
 #include "Global/Utils/ZyXml.h"
 #include "Story/ZyStoryLayer.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 
 ZyStoryManager::~ZyStoryManager() {
     if (m_effects) xmlFreeDoc(m_effects);

@@ -3,7 +3,7 @@
 
 #include "Global/Utils/ZyAssert.h"
 #include "engine/actions/ActionInstant.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 std::string ZyBlinkNumberLabel::fontForType(int type) {
     static const char* const kColours[] = {"blue", "red", "green", "yellow", "purple"};

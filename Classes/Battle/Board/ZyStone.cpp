@@ -9,7 +9,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animation.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 const int kMoveTag = 7001;

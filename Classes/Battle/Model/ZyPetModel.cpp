@@ -10,7 +10,7 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/Utils/ZyNumbers.h"
-#include "engine/scene/NotificationCenter.h"
+#include "engine/base/NotificationCenter.h"
 
 const char* const kMonsterDiedNotification = "MonsterDiedNotification";
 

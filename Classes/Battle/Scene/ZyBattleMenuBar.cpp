@@ -12,8 +12,8 @@
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZySprite.h"
 #include "engine/base/Array.h"
-#include "engine/platform/Log.h"
-#include "engine/scene/NotificationCenter.h"
+#include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 
 const char* const ZyBattleMenuBar::kLayoutFile = "battlemenu.ccbi";
 

@@ -5,7 +5,7 @@
 #include "Battle/Skill/ZySkillEnemyEffects.h"
 #include "Battle/Skill/ZySkillLeaderEffects.h"
 #include "Battle/Skill/ZySkillTeamEffects.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "Global/Utils/StringUtil.h"
 #include "Global/Utils/ZyXml.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 
 void CGameData::ParseDisStrFile() {
     m_fileName = "disstr.xml";

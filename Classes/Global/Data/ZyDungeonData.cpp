@@ -11,7 +11,7 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/Utils/ZyAssert.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/platform/Clock.h"
-#include "engine/scene/NotificationCenter.h"
 
 const char* const kPlayerDataUpdateNotification = "PlayerDataUpdateNotification";
 

@@ -24,8 +24,8 @@
 #include "Pets/ZyPenetrateCellMgr.h"
 #include "PvE/ZyLevel.h"
 #include "Store/ZyMStoneListData.h"
-#include "engine/actions/Action.h"
 #include "engine/base/Array.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

@@ -19,9 +19,9 @@
 #include "Global/Utils/JsonReaders.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyMapInfoHelper.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/NotificationCenter.h"
 
 const char* const kTutorialNextStepNotification = "TutorialNextStepNotification";
 

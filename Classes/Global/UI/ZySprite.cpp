@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "engine/effects/ShaderProgram.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
+#include "engine/sprites/ShaderProgram.h"
 
 namespace {
 const char* const kGrayProgramName = "ZySpriteGray";

@@ -7,7 +7,7 @@
 #include "Global/Manager/ZyLayout.h"
 #include "Global/UI/ZySprite.h"
 #include "engine/base/Array.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TouchDispatcher.h"
 

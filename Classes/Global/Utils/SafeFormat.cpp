@@ -8,9 +8,9 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/base/Values.h"
-#include "engine/platform/Log.h"
 
 namespace zyformat {
 

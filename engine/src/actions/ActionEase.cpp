@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

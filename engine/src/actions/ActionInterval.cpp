@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Colorable.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"

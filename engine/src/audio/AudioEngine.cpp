@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
-#include "engine/scene/Director.h"
+#include "engine/platform/RunLoop.h"
 
 namespace engine {
 
 namespace {
-uint64_t nowFrame() { return Director::getInstance()->getFrameCount(); }
+uint64_t nowFrame() { return RunLoop::getInstance()->getFrameCount(); }
 
 float clampVolume(float v) {
     if (!(v >= 0)) return 0;  // NaN too
@@ -41,7 +41,7 @@ uint64_t HeadlessAudioBackend::durationFrames(const std::string& file) const {
 }
 
 void HeadlessAudioBackend::setDuration(const std::string& file, double seconds) {
-    double frameSeconds = static_cast<double>(Director::getInstance()->frameNanos()) / 1e9;
+    double frameSeconds = static_cast<double>(RunLoop::getInstance()->frameNanos()) / 1e9;
     double frames = std::ceil(seconds / frameSeconds - 1e-6);
     m_durations[file] = frames < 1 ? 1 : static_cast<uint64_t>(frames);
 }

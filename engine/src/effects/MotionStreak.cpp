@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
 #include "engine/sprites/Texture.h"

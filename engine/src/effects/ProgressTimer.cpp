@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Renderer.h"
 #include "engine/sprites/Sprite.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/effects/Snapshot.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/sprites/Snapshot.h"
 #include "engine/sprites/Sprite.h"
 
 namespace engine {

@@ -9,8 +9,8 @@
 #include <map>
 #include <mutex>
 
-#include "engine/platform/Log.h"
-#include "text/TextSupport.h"
+#include "base/Utf8.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -87,7 +87,7 @@ std::u16string toUtf16(const std::string& s) {
     std::u16string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        uint32_t cp = text::nextCodePoint(s, i);
+        uint32_t cp = utf8::nextCodePoint(s, i);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));

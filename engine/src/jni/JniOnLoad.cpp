@@ -1,8 +1,8 @@
 // The library's entry on a device: the VM loading us hands itself over here.
 #include <jni.h>
 
+#include "engine/base/Log.h"
 #include "engine/jni/JniBridge.h"
-#include "engine/platform/Log.h"
 
 // Also caches the loading thread's context class loader (the application's), which threads
 // the VM did not start need to find our classes.

@@ -2,9 +2,9 @@
 #include "engine/layout/LayoutReader.h"
 
 #include "engine/base/JsonText.h"
+#include "engine/base/Log.h"
 #include "engine/layout/NodeLoader.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/text/Label.h"

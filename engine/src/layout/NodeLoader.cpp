@@ -2,8 +2,8 @@
 #include "engine/layout/NodeLoader.h"
 
 #include "engine/base/Dictionary.h"
+#include "engine/base/Log.h"
 #include "engine/layout/LayoutReader.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Colorable.h"
 #include "engine/sprites/Scale9Sprite.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

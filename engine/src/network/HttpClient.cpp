@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/network/CurlTransport.h"
-#include "engine/platform/Log.h"
-#include "engine/scene/Director.h"
+#include "engine/platform/RunLoop.h"
 
 namespace engine {
 
@@ -43,8 +43,9 @@ HttpResponse* HttpResponse::create(HttpRequest* request, const HttpResult& resul
 }
 
 HttpClient* HttpClient::getInstance() {
-    // The director must outlive the client: made first, it is purged after it.
-    if (!Singleton<HttpClient>::peek()) Director::getInstance();
+    // The run loop must outlive the client, whose workers post to it: made first, it is purged
+    // after it.
+    if (!Singleton<HttpClient>::peek()) RunLoop::getInstance();
     return Singleton<HttpClient>::instance();
 }
 
@@ -59,11 +60,11 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::installCompletion(HttpTransport& transport) {
-    Director* director = Director::getInstance();
+    RunLoop* loop = RunLoop::getInstance();
     uint64_t generation = m_generation;
-    transport.setCompletion([director, generation](HttpResult result) {
+    transport.setCompletion([loop, generation](HttpResult result) {
         // The body moves from the worker to the response: the main thread copies none of it.
-        director->postToMainThread([generation, result = std::move(result)]() mutable {
+        loop->postToMainThread([generation, result = std::move(result)]() mutable {
             deliver(generation, std::move(result));
         });
     });
@@ -115,7 +116,7 @@ void HttpClient::send(HttpRequest* request) {
             log("HttpClient: request %llu failed: %s", static_cast<unsigned long long>(number),
                 refused.error.c_str());
             uint64_t generation = m_generation;
-            Director::getInstance()->postToMainThread(
+            RunLoop::getInstance()->postToMainThread(
                 [generation, refused]() mutable { deliver(generation, std::move(refused)); });
             return;
         }

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/scene/Director.h"
+#include "engine/platform/RunLoop.h"
 
 namespace engine {
 
@@ -21,16 +21,16 @@ Application::~Application() {
 Application* Application::getInstance() { return g_application; }
 
 Application::RunReport Application::run(uint64_t frames, bool realPace) {
-    Director* director = Director::getInstance();
+    RunLoop* loop = RunLoop::getInstance();
     RunReport report;
     auto start = std::chrono::steady_clock::now();
     auto next = start;
-    for (; report.frames < frames && !director->hasEnded(); ++report.frames) {
+    for (; report.frames < frames && !loop->hasEnded(); ++report.frames) {
         if (realPace) {
-            next += std::chrono::nanoseconds(director->frameNanos());
+            next += std::chrono::nanoseconds(loop->frameNanos());
             std::this_thread::sleep_until(next);
         }
-        director->stepFrame();
+        loop->stepFrame();
     }
     report.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

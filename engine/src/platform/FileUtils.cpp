@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/base/Object.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/MessageBox.h"
 
 namespace engine {

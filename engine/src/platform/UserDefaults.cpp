@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "engine/base/JsonText.h"
+#include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 
 namespace engine {
 

@@ -1,14 +1,11 @@
-// The frame loop and the scene stack.
+// The scene stack and the director's part of a frame.
 #include "engine/scene/Director.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "engine/actions/ActionManager.h"
-#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/KeyDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -41,15 +38,19 @@ void Director::purge() {
 }
 
 Director::Director()
-    : m_mainThread(std::this_thread::get_id()),
-      m_scheduler(new Scheduler()),
+    : m_scheduler(new Scheduler()),
       m_actionManager(new ActionManager()),
       m_touchDispatcher(new TouchDispatcher()),
       m_keyDispatcher(new KeyDispatcher()) {
     m_scheduler->setActionManager(m_actionManager.get());
+    // Made here at the latest, the loop is purged after the director.
+    loop()->setFrame(this);
 }
 
-Director::~Director() = default;
+Director::~Director() {
+    RunLoop* runLoop = RunLoop::peekInstance();
+    if (runLoop && runLoop->getFrame() == this) runLoop->setFrame(nullptr);
+}
 
 void Director::shutdown() {
     if (m_entered) {
@@ -62,16 +63,6 @@ void Director::shutdown() {
     m_actionManager->removeAllActions();
     m_scheduler->unscheduleAll();
     m_touchDispatcher->removeAllDelegates();
-}
-
-void Director::setAnimationInterval(double seconds) {
-    if (seconds <= 0) return;
-    m_interval = seconds;
-    m_frameNanos = static_cast<int64_t>(std::ceil(seconds * 1e9 - 1e-6));
-}
-
-int64_t Director::nanosForDelta(float dt) const {
-    return dt == frameDelta() ? m_frameNanos : Clock::nanosFromSeconds(dt);
 }
 
 void Director::setView(View* view) { m_view = view; }
@@ -138,35 +129,9 @@ void Director::switchScenes() {
     }
 }
 
-void Director::stepFrame() {
-    m_mainThread = std::this_thread::get_id();
-    Clock::getInstance()->advance(m_frameNanos);
-    if (m_stopped || m_ended) return;
-    drainMainThreadQueue();
-    m_scheduler->update(frameDelta());
+void Director::runFrame(float dt) {
+    m_scheduler->update(dt);
     switchScenes();
-    AutoreleasePool::current()->drain();
-    ++m_frameCount;
-}
-
-void Director::postToMainThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    m_queue.push_back(std::move(fn));
-}
-
-std::size_t Director::pendingMainThreadTasks() const {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    return m_queue.size();
-}
-
-void Director::drainMainThreadQueue() {
-    // Only what was queued when the frame began runs now; later posts wait a frame.
-    std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        batch.swap(m_queue);
-    }
-    for (auto& fn : batch) fn();
 }
 
 }  // namespace engine

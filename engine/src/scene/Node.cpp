@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
 

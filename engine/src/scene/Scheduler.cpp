@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Director.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // Sprites.
 #include "engine/sprites/Sprite.h"
 
-#include "engine/effects/ShaderProgram.h"
+#include "engine/sprites/ShaderProgram.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/Texture.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/base/Values.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/PropertyList.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/SpriteFrame.h"

@@ -1,8 +1,8 @@
 // Textures.
 #include "engine/sprites/Texture.h"
 
-#include "engine/effects/Snapshot.h"
 #include "engine/scene/Director.h"
+#include "engine/sprites/Snapshot.h"
 
 namespace engine {
 

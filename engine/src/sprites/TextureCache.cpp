@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "engine/effects/Snapshot.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/sprites/PngSize.h"
+#include "engine/sprites/Snapshot.h"
 #include "engine/sprites/Texture.h"
 
 namespace engine {

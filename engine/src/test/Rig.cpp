@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/jni/JniBridge.h"
 #include "engine/network/CurlTransport.h"
@@ -17,7 +18,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/KeyDispatcher.h"
 #include "engine/scene/Node.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 
 namespace engine {
 

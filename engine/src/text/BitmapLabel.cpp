@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/platform/Log.h"
+#include "base/Utf8.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
 #include "engine/sprites/TextureCache.h"
@@ -64,7 +65,7 @@ void BitmapLabel::layout() {
         const BitmapGlyph* previous = nullptr;
         uint32_t previousId = 0;
         for (std::size_t i = 0; i < line.size();) {
-            uint32_t cp = text::nextCodePoint(line, i);
+            uint32_t cp = utf8::nextCodePoint(line, i);
             const BitmapGlyph* g = m_font->glyph(cp);
             if (!g) {
                 if (!m_loggedUnknownGlyph) {

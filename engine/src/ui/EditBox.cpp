@@ -1,9 +1,9 @@
 // Edit boxes and the one keyboard.
 #include "engine/ui/EditBox.h"
 
+#include "base/Utf8.h"
 #include "engine/sprites/Scale9Sprite.h"
 #include "engine/text/Label.h"
-#include "text/TextSupport.h"
 #include "ui/WidgetSupport.h"
 
 namespace engine {
@@ -79,13 +79,13 @@ void EditBox::setContentSize(const Size& size) {
 
 int EditBox::characterCount(const std::string& text) {
     int count = 0;
-    for (std::size_t i = 0; i < text.size(); ++count) text::nextCodePoint(text, i);
+    for (std::size_t i = 0; i < text.size(); ++count) utf8::nextCodePoint(text, i);
     return count;
 }
 
 std::string EditBox::firstCharacters(const std::string& text, int count) {
     std::size_t i = 0;
-    for (int seen = 0; seen < count && i < text.size(); ++seen) text::nextCodePoint(text, i);
+    for (int seen = 0; seen < count && i < text.size(); ++seen) utf8::nextCodePoint(text, i);
     return text.substr(0, i);
 }
 

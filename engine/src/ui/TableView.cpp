@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/base/Array.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "ui/WidgetSupport.h"
 
 namespace engine {

@@ -41,9 +41,9 @@
 #include "Global/Utils/CommonFunctions.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/NotificationCenter.h"
 #include "engine/test/Rig.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <thread>
 
+#include "engine/base/Log.h"
 #include "engine/jni/JniBridge.h"
-#include "engine/platform/Log.h"
 #include "engine/test/Rig.h"
 
 using namespace engine;

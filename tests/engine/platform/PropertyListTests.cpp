@@ -8,8 +8,8 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Log.h"
 #include "engine/base/Values.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/PropertyList.h"
 #include "engine/test/Rig.h"
 

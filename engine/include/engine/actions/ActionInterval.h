@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/actions/Action.h"
 #include "engine/base/Array.h"
 #include "engine/base/Geometry.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -53,7 +53,7 @@ enum class AudioEventKind {
 };
 
 struct AudioEvent {
-    uint64_t frame = 0;  // the director's frame count when it happened
+    uint64_t frame = 0;  // the run loop's frame count when it happened
     AudioEventKind kind = AudioEventKind::PlayMusic;
     std::string file;
     unsigned id = 0;

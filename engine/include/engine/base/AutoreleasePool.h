@@ -1,4 +1,4 @@
-// Per-thread stack of autorelease pools; the director drains the main thread's pool every frame.
+// Per-thread stack of autorelease pools; the run loop drains the main thread's pool every frame.
 #pragma once
 
 #include <cstddef>

@@ -27,8 +27,9 @@ public:
         double wallSeconds = 0;
     };
 
-    // The headless loop: steps `frames` frames, or fewer when the director ends. With a real
-    // pace each frame waits for its moment on the real clock (the host only; tests never wait).
+    // The headless loop: steps the run loop `frames` frames, or fewer when the program ends.
+    // With a real pace each frame waits for its moment on the real clock (the host only; tests
+    // never wait).
     RunReport run(uint64_t frames, bool realPace);
 };
 

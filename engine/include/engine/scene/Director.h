@@ -1,18 +1,16 @@
-// The director: runs frames on the virtual clock, keeps the scene stack and owns the scheduler,
-// the action manager, the dispatchers and the main-thread queue.
+// The director: keeps the scene stack, owns the scheduler, the action manager and the dispatchers,
+// runs its part of each frame in the run loop and passes the loop's figures and queue on.
 #pragma once
 
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
+#include "engine/platform/RunLoop.h"
 
 namespace engine {
 
@@ -23,7 +21,7 @@ class Scheduler;
 class TouchDispatcher;
 class View;
 
-class Director {
+class Director : private RunLoop::Frame {
 public:
     static Director* getInstance();
     // The director if one exists, without making one (for destructors running late).
@@ -31,23 +29,19 @@ public:
     // Exits and cleans up the running scene, drops the stack and everything scheduled.
     static void purge();
 
-    // Seconds per frame; a frame lasts this interval rounded up to whole nanoseconds.
-    void setAnimationInterval(double seconds);
-    double getAnimationInterval() const { return m_interval; }
-    int64_t frameNanos() const { return m_frameNanos; }
-    float frameDelta() const { return static_cast<float>(m_frameNanos) / 1e9f; }
-    // The whole nanoseconds a dt stands for: the frame's exact length for the frame's own dt.
-    int64_t nanosForDelta(float dt) const;
+    // The run loop's frame figures (see RunLoop).
+    void setAnimationInterval(double seconds) { loop()->setAnimationInterval(seconds); }
+    double getAnimationInterval() const { return loop()->getAnimationInterval(); }
+    int64_t frameNanos() const { return loop()->frameNanos(); }
+    float frameDelta() const { return loop()->frameDelta(); }
+    int64_t nanosForDelta(float dt) const { return loop()->nanosForDelta(dt); }
 
-    void stopAnimation() { m_stopped = true; }
-    void startAnimation() { m_stopped = false; }
-    bool isAnimationStopped() const { return m_stopped; }
+    void stopAnimation() { loop()->stopAnimation(); }
+    void startAnimation() { loop()->startAnimation(); }
+    bool isAnimationStopped() const { return loop()->isAnimationStopped(); }
 
-    // Pixels per point of images (default 1): texture point sizes divide by it.
-    void setContentScaleFactor(float factor) {
-        if (factor > 0) m_contentScaleFactor = factor;
-    }
-    float getContentScaleFactor() const { return m_contentScaleFactor; }
+    void setContentScaleFactor(float factor) { loop()->setContentScaleFactor(factor); }
+    float getContentScaleFactor() const { return loop()->getContentScaleFactor(); }
 
     // The view gives the window size; retained.
     void setView(View* view);
@@ -70,41 +64,36 @@ public:
     Scene* getRunningScene() const;
     unsigned getSceneCount() const { return static_cast<unsigned>(m_stack.size()); }
     // True once the program ended: frames then only move the clock.
-    bool hasEnded() const { return m_ended; }
+    bool hasEnded() const override { return m_ended; }
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
     ActionManager* getActionManager() const { return m_actionManager.get(); }
     TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
     KeyDispatcher* getKeyDispatcher() const { return m_keyDispatcher.get(); }
 
-    // Runs one frame: clock, (stop here when stopped), main-thread queue, scheduler, scene
-    // switch, autorelease pool.
-    void stepFrame();
+    // Steps the run loop one frame: clock, (stop here when stopped or ended), main-thread
+    // queue, scheduler, scene switch, autorelease pool, count.
+    void stepFrame() { loop()->stepFrame(); }
     // Frames run so far (stopped frames are not counted).
-    uint64_t getFrameCount() const { return m_frameCount; }
+    uint64_t getFrameCount() const { return loop()->getFrameCount(); }
 
-    // Thread-safe: the closure runs on the main thread at the start of the next frame.
-    void postToMainThread(std::function<void()> fn);
-    std::size_t pendingMainThreadTasks() const;
-    // The main thread is the one that made the director, or later the one stepping its frames;
-    // callers from other threads (the Java side's callbacks) hand their work over with a post.
-    bool isMainThread() const { return std::this_thread::get_id() == m_mainThread.load(); }
+    // The run loop's queue: thread-safe, the closure runs on the main thread at the start of the
+    // next frame.
+    void postToMainThread(std::function<void()> fn) { loop()->postToMainThread(std::move(fn)); }
+    std::size_t pendingMainThreadTasks() const { return loop()->pendingMainThreadTasks(); }
+    // The main thread is the one that made the run loop (with the director), or later the one
+    // stepping its frames; callers from other threads (the Java side's callbacks) hand their
+    // work over with a post.
+    bool isMainThread() const { return loop()->isMainThread(); }
 
 private:
     Director();
-    ~Director();
-    void drainMainThreadQueue();
+    ~Director() override;
+    static RunLoop* loop() { return RunLoop::getInstance(); }
+    // The director's part of a frame: scheduler, then scene switch.
+    void runFrame(float dt) override;
     void switchScenes();
     void shutdown();
-
-    double m_interval = 1.0 / 60.0;
-    int64_t m_frameNanos = 16666667;
-    bool m_stopped = false;
-    float m_contentScaleFactor = 1.0f;
-    uint64_t m_frameCount = 0;
-    std::atomic<std::thread::id> m_mainThread;
-    mutable std::mutex m_queueMutex;
-    std::deque<std::function<void()>> m_queue;
 
     RefPtr<View> m_view;
     std::vector<RefPtr<Scene>> m_stack;

@@ -8,7 +8,7 @@
 #include "BattleFixtures.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Manager/ZyDataManager.h"
-#include "engine/scene/NotificationCenter.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/test/Rig.h"
 
 using namespace battletest;

@@ -10,8 +10,8 @@
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyLabel.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/NotificationCenter.h"
 #include "engine/test/Rig.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "Battle/Skill/ZySkillEnemyEffects.h"
 #include "Battle/Skill/ZySkillTeamEffects.h"
 #include "Global/UI/ZyLabel.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/test/Rig.h"
 
 namespace {

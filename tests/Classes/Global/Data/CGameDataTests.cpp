@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "Global/Data/CGameData.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/test/Rig.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "Global/Data/ZyRewardData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/platform/Clock.h"
-#include "engine/scene/NotificationCenter.h"
 #include "engine/test/Rig.h"
 
 namespace {

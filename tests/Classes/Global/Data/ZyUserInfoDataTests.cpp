@@ -3,7 +3,7 @@
 
 #include "../../JsonFixture.h"
 #include "Global/Data/ZyUserInfoData.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 #include "engine/test/Rig.h"
 
 namespace {

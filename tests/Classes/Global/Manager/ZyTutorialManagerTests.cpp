@@ -20,8 +20,8 @@
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyMapInfoHelper.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/base/Selector.h"
-#include "engine/scene/NotificationCenter.h"
 #include "engine/test/Rig.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The action manager; removals during an update mark entries that are swept after the walk.
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 
 #include <algorithm>
 
-#include "engine/actions/Action.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
 // The action base.
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // The notification centre.
-#include "engine/scene/NotificationCenter.h"
+#include "engine/base/NotificationCenter.h"
 
 #include <algorithm>
 

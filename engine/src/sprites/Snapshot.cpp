@@ -1,5 +1,5 @@
 // Render-texture snapshots.
-#include "engine/effects/Snapshot.h"
+#include "engine/sprites/Snapshot.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // Log buffer shared by every thread.
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdarg>
 #include <cstdio>

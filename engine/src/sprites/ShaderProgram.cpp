@@ -1,7 +1,7 @@
 // Shader programs.
-#include "engine/effects/ShaderProgram.h"
+#include "engine/sprites/ShaderProgram.h"
 
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/NotificationCenter.h"
 #include "engine/base/Values.h"
-#include "engine/scene/NotificationCenter.h"
 #include "engine/test/Rig.h"
 
 using namespace engine;
