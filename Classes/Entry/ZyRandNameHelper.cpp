@@ -4,8 +4,8 @@
 #include <stdlib.h>
 
 #include "Global/Utils/ZyXml.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 
 namespace {
 void addNames(const xmlNode* list, std::vector<std::string>& names) {
