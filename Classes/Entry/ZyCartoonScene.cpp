@@ -30,8 +30,9 @@ const char* const kAfterMusic = "normal.mp3";
 const char* const kFont = "JLinXin.ttf";
 const float kDurations[ZyCartoonScene::kStepCount] = {2, 7.5f, 4, 4, 9, 4.5f, 1, 1, 4, 8, 7, 9};
 const float kLabelBox = 560;
-const float kFlashAt = 1.2f;
-const float kFlashUntil = 1.3f;
+// In double, as the step's time is kept.
+const double kFlashAt = 1.2;
+const double kFlashUntil = 1.3;
 const float kFlashFade = 0.3f;
 const float kLineDelay = 0.1f;
 const float kFirstLineDelay = 1.0f;
