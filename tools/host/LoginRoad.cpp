@@ -79,6 +79,12 @@ void LoginRoad::onChannelLogin(engine::Object*) {
     std::printf("login road: user.qihuLogin ok\n");
 }
 
+bool LoginRoad::awaitsAnotherThread() const {
+    if (m_done || !m_login) return false;
+    if (m_login->getChildByTag(ZyLoginScene::kUpdateLayerTag)) return true;
+    return m_login->isLoadingFinished() && !m_channelAnswered;
+}
+
 const char* LoginRoad::waitingFor() const {
     if (m_reported <= ZyLoginScene::kLoginStep) {
         for (int step = m_reported; step <= ZyLoginScene::kLoginStep; ++step)

@@ -21,6 +21,9 @@ public:
     void begin();
     bool isDone() const { return m_done; }
     bool succeeded() const { return m_succeeded; }
+    // While the screen waits on a thread of its own or of the Java side: the resource update's
+    // download, or the channel's answer to the login.
+    bool awaitsAnotherThread() const;
 
     void update(float dt) override;
     ~LoginRoad() override;

@@ -281,11 +281,14 @@ int main(int argc, char** argv) {
                 const bool done = road && road->isDone() &&
                                   (!options.battle || !road->succeeded() || battle->isDone());
                 if (untilDone && done) break;
-                // While an answer is out, an unpaced frame still waits for it up to a frame's
-                // real time, so that a wait on the server spends virtual time as it spends real
-                // time and the roads' bounds hold.
+                // While an answer is out (from the server, the update's download or the Java
+                // side's channel), an unpaced frame still waits for it up to a frame's real
+                // time, so that a wait spends virtual time as it spends real time and the roads'
+                // bounds hold.
                 const int64_t waitStart = engine::Clock::realMonotonicMillis();
-                if (!options.paced && road && engine::HttpClient::getInstance()->pendingCount()) {
+                if (!options.paced && road &&
+                    (engine::HttpClient::getInstance()->pendingCount() ||
+                     road->awaitsAnotherThread())) {
                     const int64_t until = waitStart + director->frameNanos() / 1000000;
                     while (director->pendingMainThreadTasks() == 0 &&
                            engine::Clock::realMonotonicMillis() < until)
