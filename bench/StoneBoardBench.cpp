@@ -45,7 +45,7 @@ void load(ZyStoneBoardModel* board, const std::vector<int>& cells) {
 std::vector<engine::RefPtr<ZyStoneBoardModel>> boardModels() {
     std::vector<engine::RefPtr<ZyStoneBoardModel>> models;
     for (const std::vector<int>& cells : boards()) {
-        models.push_back(ZyStoneBoardModel::create());
+        models.push_back(ZyStoneBoardModel::create(nullptr));
         load(models.back(), cells);
     }
     return models;
@@ -125,7 +125,7 @@ BENCHMARK(BM_FindAllChainsReference);
 // turns draw the same refills.
 void BM_TurnFixedStorage(benchmark::State& state) {
     Setup setup;
-    engine::RefPtr<ZyStoneBoardModel> board = ZyStoneBoardModel::create();
+    engine::RefPtr<ZyStoneBoardModel> board = ZyStoneBoardModel::create(nullptr);
     ZyChainSet chains;
     timed(state, g_fastTurn, [&](long b) {
         load(board, boards()[b]);
@@ -149,7 +149,7 @@ BENCHMARK(BM_TurnFixedStorage);
 
 void BM_TurnReference(benchmark::State& state) {
     Setup setup;
-    engine::RefPtr<ZyStoneBoardModel> board = ZyStoneBoardModel::create();
+    engine::RefPtr<ZyStoneBoardModel> board = ZyStoneBoardModel::create(nullptr);
     timed(state, g_literalTurn, [&](long b) {
         load(board, boards()[b]);
         srand48(b);

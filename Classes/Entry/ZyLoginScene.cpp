@@ -19,6 +19,7 @@
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyShake.h"
 #include "Global/UI/ZySprite.h"
+#include "Global/UI/ZyTutorialGuide.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
@@ -450,8 +451,9 @@ void ZyLoginScene::finishDataInit(engine::Object*) {
         runAction(engine::CallFunction::create(this, voidForm(&ZyLoginScene::requestGuideDungeon)));
         return;
     }
-    ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
-    if (snapshot->wasInBattle() && snapshot->readBasicData()) return;
+    if (ZyDungeonFullDataHelper::sharedInstance()->wasInBattle() &&
+        ZyDataManager::sharedInstance()->resumeBattle())
+        return;
     hideRunningWait();
     // Built once and dropped: the team panels it takes are read before any team screen shows.
     ZyTeamLayer::create();
@@ -466,7 +468,7 @@ void ZyLoginScene::createRole() {
     hideRunningWait();
     ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
     if (tutorial->getCurrentStep() != 2) return;
-    tutorial->removeTouchLayer();
+    ZyTutorialGuide::sharedInstance()->removeTouchLayer();
     if (getChildByTag(kRoleNameTag)) return;
     if (ZyRoleNameInputLayer* name = ZyRoleNameInputLayer::create())
         addChild(name, kRoleNameZOrder, kRoleNameTag);

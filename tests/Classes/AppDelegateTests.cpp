@@ -43,11 +43,11 @@ TEST(AppDelegate, ScreenGeometryClampsTheFrameRatio) {
         int w, h;
         Size real, design;
     };
+    // The expected sizes are written out, not worked out by the formula under test.
     const Case cases[] = {
-        {640, 1136, {640, 1136}, {640, 1136}},
-        {1536, 2048, {2048 / 1.5f, 2048}, {640, 960}},
-        {1080, 2400, {1080, 1080 * 1.775f}, {640, 1136}},
-        {640, 960, {640, 960}, {640, 960}},
+        {640, 1136, {640, 1136}, {640, 1136}},   {1536, 2048, {1365.333f, 2048}, {640, 960}},
+        {1080, 2400, {1080, 1917}, {640, 1136}}, {640, 960, {640, 960}, {640, 960}},
+        {600, 1200, {600, 1065}, {640, 1136}},   {1000, 1400, {933.333f, 1400}, {640, 960}},
     };
     for (const Case& c : cases) {
         test::RigOptions options = withDelegate();
@@ -62,7 +62,6 @@ TEST(AppDelegate, ScreenGeometryClampsTheFrameRatio) {
         EXPECT_NEAR(design.height, c.design.height, 0.01) << c.w << "x" << c.h;
         EXPECT_NEAR(Director::getInstance()->getWinSize().height, c.design.height, 0.01);
     }
-    EXPECT_EQ(static_cast<int>(1080 * 1.775f), 1917);
 }
 
 TEST(AppDelegate, BackgroundPausesMusicOnlyWhileMusicIsOn) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Global/UI/ZyButton.h"
+#include "Global/UI/ZySprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/test/Fixtures.h"
 #include "engine/test/Rig.h"
@@ -34,6 +36,31 @@ inline void loadSheet(engine::test::Rig& rig, const std::string& base,
                       const std::vector<std::string>& frames, int w = 20, int h = 10) {
     addSheet(rig, base, frames, w, h);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(base + ".plist");
+}
+
+// Counts the presses of the buttons it is bound to.
+struct Presses : engine::Object {
+    static Presses* create() { return engine::finishCreate(new Presses(), true); }
+    int count = 0;
+    void onPress(engine::Object*) { ++count; }
+};
+
+// The sheet of the modal dialog's buttons, 179 x 46 each.
+inline void loadDialogButtons(engine::test::Rig& rig) {
+    loadSheet(rig, "dialog", {"zysortbutton_normal-179x46.png", "zysortbutton_selected-179x46.png"},
+              179, 46);
+}
+
+// A button registered as the bottom menu's are, 100 above the layer that holds it, with a
+// 100 x 80 picture centred on `at`; it counts its presses in `presses`.
+inline ZyButton* menuButton(engine::test::Rig& rig, Presses* presses, const engine::Point& at) {
+    loadSheet(rig, "menu", {"menu_button_normal.png", "menu_button_selected.png"}, 100, 80);
+    ZyButton* button =
+        ZyButton::create(ZySprite::createWithSpriteFrameName("menu_button_normal.png"),
+                         ZySprite::createWithSpriteFrameName("menu_button_selected.png"), presses,
+                         engine::selector<engine::ObjectSelector>(&Presses::onPress), 100);
+    button->setPosition(at);
+    return button;
 }
 
 }  // namespace testui

@@ -13,8 +13,10 @@
 #include "Entry/ZyLoginScene.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/UI/ZyBattleMenuLayer.h"
 #include "Network/ZyHttpDownloadLayer.h"
 #include "engine/base/Values.h"
+#include "engine/text/Label.h"
 
 namespace {
 // The actions of the loader's steps that send one; none for the others.
@@ -38,6 +40,24 @@ const char* stepAction(int step) {
         return kTableActions[step - ZyLoginScene::kFirstTableStep];
     if (step == 16) return "daily.verify";
     if (step == ZyLoginScene::kLoginStep) return "login_360SDK";
+    return nullptr;
+}
+
+// The first label under the node, depth first; null when none.
+engine::Label* firstLabel(engine::Node* node) {
+    if (auto* label = dynamic_cast<engine::Label*>(node)) return label;
+    for (engine::Object* child : *node->getChildren())
+        if (engine::Label* label = firstLabel(static_cast<engine::Node*>(child))) return label;
+    return nullptr;
+}
+
+// The text of a refusal's message on the login screen: a dialog other than the update notice.
+engine::Label* refusalOn(ZyLoginScene* login) {
+    for (engine::Object* child : *login->getChildren()) {
+        auto* dialog = dynamic_cast<ZyBattleMenuLayer*>(child);
+        if (dialog && dialog != login->getUpdateNotice())
+            if (engine::Label* label = firstLabel(dialog)) return label;
+    }
     return nullptr;
 }
 
@@ -67,7 +87,6 @@ void LoginRoad::begin() {
     m_login = dynamic_cast<ZyLoginScene*>(SceneManager::sharedInstance()->getCurrentRunningLayer());
     if (!m_login) return finish(false, "no login screen");
     ZyDataManager* data = ZyDataManager::sharedInstance();
-    m_alerts = data->shownAlerts().size();
     // The login screen registers nothing for the channel's answer: the road hears it here.
     data->setHttpRequetEventCallBack(
         this, engine::selector<engine::ObjectSelector>(&LoginRoad::onChannelLogin),
@@ -138,8 +157,8 @@ void LoginRoad::update(float dt) {
         return finish(true, "");
     }
     if (data->isNetWorkErrorDialogShown()) return finish(false, "network error");
-    if (data->shownAlerts().size() > m_alerts)
-        return finish(false, "refused: " + data->shownAlerts().back());
+    if (engine::Label* refusal = refusalOn(m_login))
+        return finish(false, "refused: " + refusal->getString());
     if (m_login->isUpdateRequired()) return finish(false, "stopped: the client is out of date");
     if (m_elapsed > kBoundSeconds) return finish(false, "stalled");
 }

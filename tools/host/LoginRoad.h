@@ -43,7 +43,6 @@ private:
     int m_reported = 0;
     bool m_channelAnswered = false;
     bool m_playerReported = false;
-    size_t m_alerts = 0;
     float m_elapsed = 0;
     bool m_done = false;
     bool m_succeeded = false;

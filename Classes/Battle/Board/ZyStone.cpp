@@ -15,6 +15,8 @@ namespace {
 const int kMoveTag = 7001;
 const int kBlinkTag = 7002;
 const int kOverlayZ = 5;
+// The glow over a stone of a chain found during the drag, one for every kind.
+const char* const kHighlightFrame = "stone_highlight.png";
 const int kExplodeZ = 10;
 
 // The frame, or an empty sprite with a log line, so that a missing picture never leaves a stone
@@ -66,8 +68,7 @@ bool ZyStone::init() {
     m_image = spriteOfFrame(imageFrame(m_type));
     m_image->setScale(0.99f);
     addChild(m_image);
-    // FIXME: the highlight's frame is not named; the stone's own picture stands in for it.
-    m_highlight = spriteOfFrame(imageFrame(m_type));
+    m_highlight = spriteOfFrame(kHighlightFrame);
     m_highlight->setScale(1.6f);
     m_highlight->setOpacity(0);
     addChild(m_highlight, kOverlayZ);

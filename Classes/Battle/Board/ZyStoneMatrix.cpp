@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Battle/AttackForce/ZyAtkForceController.h"
-#include "Battle/AttackForce/ZyAttackForceBar.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZySoundManager.h"
@@ -46,8 +44,15 @@ ZyCountDownAnimate* ZyCountDownAnimate::create() {
 
 bool ZyCountDownAnimate::init() {
     if (!engine::Node::init()) return false;
-    m_bar = frameOrEmpty("countdown_bar.png");
+    // A bar from the left, centred in its frame when full, shrinking toward its left end.
+    engine::Sprite* picture = frameOrEmpty("countdown_bar.png");
+    m_bar = engine::ProgressTimer::create(picture);
+    m_bar->setType(engine::ProgressTimerType::Bar);
+    m_bar->setMidpoint(engine::Point(0, 0.5f));
+    m_bar->setBarChangeRate(engine::Point(1, 0));
     m_bar->setAnchorPoint(engine::Point(0, 0.5f));
+    m_bar->setPosition(engine::Point(-picture->getContentSize().width / 2, 0));
+    m_bar->setPercentage(m_percent);
     addChild(m_bar);
     addChild(frameOrEmpty("countdown_border.png"));
     m_hand1 = frameOrEmpty("count_hand_1.png");
@@ -63,7 +68,7 @@ bool ZyCountDownAnimate::init() {
 
 void ZyCountDownAnimate::setProgress(float percent) {
     m_percent = percent;
-    m_bar->setScaleX(percent / 100.0f);
+    m_bar->setPercentage(percent);
 }
 
 void ZyCountDownAnimate::setHand1(bool visible) { m_hand1->setVisible(visible); }
@@ -208,8 +213,7 @@ void ZyStoneMatrix::lockStoneMove(const std::vector<ZySearchLine>& lines) {
 }
 
 bool ZyStoneMatrix::touchBegan(engine::Touch* touch) {
-    if (m_atkForce && m_atkForce->getAttackForceBar())
-        m_atkForce->getAttackForceBar()->RestoreFlipY3D();
+    if (m_observer) m_observer->StoneMatrix_touchBegan();
     if (m_prevented || m_dragging) return false;
     engine::Point point = convertToNodeSpace(touch->getLocation());
     ZySearchUnit unit = convertPosToIndex(point);
@@ -378,7 +382,7 @@ void ZyStoneMatrix::endMove(bool report) {
 // The turn is marked only when it really ends: a tap or a move without a swap leaves the board
 // open and the auto switch free.
 void ZyStoneMatrix::finishMovement() {
-    if (m_atkForce) m_atkForce->setTurnInProgress(true);
+    if (m_observer) m_observer->StoneMatrix_turnBegins();
     if (m_observer) m_observer->StoneMatrix_finishMovement();
 }
 

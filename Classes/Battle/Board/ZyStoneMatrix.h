@@ -5,6 +5,7 @@
 
 #include "Battle/Board/ZyStone.h"
 #include "Battle/Model/ZyStoneBoardModel.h"
+#include "engine/effects/ProgressTimer.h"
 #include "engine/scene/Colorable.h"
 #include "engine/scene/Layer.h"
 
@@ -24,14 +25,19 @@ public:
     virtual void StoneMatrix_finishMovement() = 0;
     virtual void StoneMatrix_finishClearOneChain() = 0;
     virtual void StoneMatrix_lockMoveError() = 0;
+    // A touch begins on the board, taken or not; a move ends the turn (before its finish).
+    virtual void StoneMatrix_touchBegan() {}
+    virtual void StoneMatrix_turnBegins() {}
 };
 
 // The gauge over the dragged stone for the last three seconds of a move.
 class ZyCountDownAnimate : public engine::Node {
 public:
     static ZyCountDownAnimate* create();
+    // The bar is cropped from its right end, never squeezed.
     void setProgress(float percent);
     float getProgress() const { return m_percent; }
+    engine::ProgressTimer* getBar() const { return m_bar; }
     void setHand1(bool visible);
     void setHand2(bool visible);
     bool isHand1Visible() const;
@@ -41,12 +47,10 @@ private:
     bool init() override;
 
     float m_percent = 100.0f;
-    engine::RefPtr<engine::Sprite> m_bar;
+    engine::RefPtr<engine::ProgressTimer> m_bar;
     engine::RefPtr<engine::Sprite> m_hand1;
     engine::RefPtr<engine::Sprite> m_hand2;
 };
-
-class ZyAtkForceController;
 
 class ZyStoneMatrix : public engine::Layer,
                       public engine::Colorable,
@@ -58,9 +62,6 @@ public:
     ~ZyStoneMatrix() override;
 
     void setObserver(ZyMatrixObserver* observer) { m_observer = observer; }
-    // The attacking team's controller, held plainly: a touch turns its flipped head cells back,
-    // and a move that ends the turn marks its turn as in progress.
-    void setAtkForceController(ZyAtkForceController* controller) { m_atkForce = controller; }
     int getColumns() const { return m_columns; }
     int getRows() const { return m_rows; }
 
@@ -136,7 +137,6 @@ private:
     int m_visibleRows;
     std::vector<ZyStone*> m_grid;
     ZyMatrixObserver* m_observer = nullptr;
-    ZyAtkForceController* m_atkForce = nullptr;
     engine::Point m_lastPoint;
     ZySearchUnit m_current{-1, -1};
     engine::RefPtr<ZyStone> m_floating;

@@ -6,8 +6,7 @@
 
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
-#include "Global/Manager/ZyDataManager.h"
-#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/Data/ZyGameContext.h"
 #include "Global/Utils/ZyAssert.h"
 
 namespace {
@@ -25,9 +24,8 @@ bool isKind(int type) { return type >= 0 && type <= kStoneTypeLastKind; }
 
 bool isDrawnKind(int type) { return type >= kStoneTypeHeart && type <= kStoneTypeDark; }
 
-// Even odds when no dungeon is running, so that a board can always be drawn.
-ZyStoneRates runningRates() {
-    ZyDungeonData* dungeon = ZyDataManager::sharedInstance()->getDungeonData();
+// Even odds without a dungeon, so that a board can always be drawn.
+ZyStoneRates ratesOf(const ZyDungeonData* dungeon) {
     if (dungeon) return dungeon->getStoneRates();
     ZyStoneRates even;
     even.heart = even.water = even.wood = even.fire = even.light = even.dark = 1.0f / 6.0f;
@@ -81,8 +79,9 @@ std::vector<ZySearchUnit> ZyStoneChain::getAllStones() const {
     return cells;
 }
 
-ZyStoneBoardModel* ZyStoneBoardModel::create() {
+ZyStoneBoardModel* ZyStoneBoardModel::create(ZyDungeonData* dungeon) {
     ZyStoneBoardModel* board = new ZyStoneBoardModel();
+    board->m_dungeon = dungeon;
     return engine::finishCreate(board, board->init());
 }
 
@@ -102,7 +101,7 @@ ZyStoneBoardModel::~ZyStoneBoardModel() {
 }
 
 void ZyStoneBoardModel::initBoard() {
-    bool restored = ZyDataManager::sharedInstance()->isResuming() && revertMatrix();
+    bool restored = ZyGameContext::current()->isResuming() && revertMatrix();
     if (!restored) {
         fullFillMatrix();
         ZyChainSet chains;
@@ -123,8 +122,8 @@ void ZyStoneBoardModel::initWithTable(const int table[kBoardRows][kBoardColumns]
     revertStoneBoard(board);
 }
 
-int ZyStoneBoardModel::stoneTypeForDraw(int r) {
-    const ZyStoneRates rates = runningRates();
+int ZyStoneBoardModel::stoneTypeForDraw(const ZyDungeonData* dungeon, int r) {
+    const ZyStoneRates rates = ratesOf(dungeon);
     float draw = static_cast<float>(r);
     float b1 = rates.bombColor * 1000.0f + rates.bombTen * 1000.0f + rates.bombArea * 1000.0f +
                rates.dark * 1000.0f;
@@ -148,20 +147,20 @@ int ZyStoneBoardModel::stoneTypeForDraw(int r) {
         type = kStoneTypeHeart;
     else
         return kStoneTypeEmpty;
-    if (ZyTutorialManager::sharedInstance()->getCurrentStep() <= kLastMergedKindsStep) {
+    if (ZyGameContext::current()->getTutorialStep() <= kLastMergedKindsStep) {
         if (type == kStoneTypeDark) type = kStoneTypeFire;
         if (type == kStoneTypeWood) type = kStoneTypeWater;
     }
     return type;
 }
 
-int ZyStoneBoardModel::randomStoneWithDungoenData() {
-    return stoneTypeForDraw(static_cast<int>(lrand48() % 1000));
+int ZyStoneBoardModel::randomStoneWithDungoenData(const ZyDungeonData* dungeon) {
+    return stoneTypeForDraw(dungeon, static_cast<int>(lrand48() % 1000));
 }
 
-int ZyStoneBoardModel::drawStone() {
+int ZyStoneBoardModel::drawStone(const ZyDungeonData* dungeon) {
     for (int attempt = 0; attempt < kMaxEmptyRedraws; ++attempt) {
-        int type = randomStoneWithDungoenData();
+        int type = randomStoneWithDungoenData(dungeon);
         if (type != kStoneTypeEmpty) return type;
     }
     return kStoneTypeHeart;

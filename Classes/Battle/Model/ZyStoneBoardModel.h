@@ -7,6 +7,8 @@
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
 
+class ZyDungeonData;
+
 // -1 empty, 0 heart, 1 fire, 2 water, 3 wood, 4 light, 5 dark; 6..8 chain but are never drawn.
 enum StoneType : int {
     kStoneTypeEmpty = -1,
@@ -137,8 +139,10 @@ public:
     // rates allow a single kind has no board without chains.
     static const int kMaxRedrawRounds = 100;
 
-    // A board with every cell empty; `initBoard` or `initWithTable` fills it.
-    static ZyStoneBoardModel* create();
+    // A board with every cell empty, drawing with the dungeon's rates (even rates without a
+    // dungeon); `initBoard` or `initWithTable` fills it.
+    static ZyStoneBoardModel* create(ZyDungeonData* dungeon);
+    ZyDungeonData* getDungeon() const { return m_dungeon; }
     // A new board: restored on resume, else drawn with its chains redrawn; then recorded.
     void initBoard();
     // A fixed board ([row][column]); no chain test, no record.
@@ -147,12 +151,12 @@ public:
     void setObserver(ZyStoneBoardModelObserver* observer) { m_observer = observer; }
     ZyStoneBoardModelObserver* getObserver() const { return m_observer; }
 
-    // One stone from the running dungeon's rates; -1 beyond the last band.
-    static int randomStoneWithDungoenData();
+    // One stone from the dungeon's rates (even rates without one); -1 beyond the last band.
+    static int randomStoneWithDungoenData(const ZyDungeonData* dungeon);
     // A stone for a cell: a draw beyond the last band is drawn again, so no cell stays empty.
-    static int drawStone();
-    // The kind that the draw r (0..999) gives under the running dungeon's rates.
-    static int stoneTypeForDraw(int r);
+    static int drawStone(const ZyDungeonData* dungeon);
+    // The kind that the draw r (0..999) gives under the dungeon's rates.
+    static int stoneTypeForDraw(const ZyDungeonData* dungeon, int r);
     // The combo count of one auto-battle turn, 3..10.
     static int randomAutoBattleCombos();
     static int autoBattleCombosForDraw(int r);
@@ -209,8 +213,12 @@ private:
     bool init();
     void redrawChains(const ZyChainSet& chains);
 
+    // A stone for a cell of this board.
+    int drawStone() const { return drawStone(m_dungeon); }
+
     ZyStoneBoardModelObserver* m_observer = nullptr;
     ZyStoneModel* m_cells[kBoardRows][kBoardColumns] = {};
+    engine::RefPtr<ZyDungeonData> m_dungeon;
 };
 
 extern const int kTutorailWaterMatrix[kBoardRows][kBoardColumns];

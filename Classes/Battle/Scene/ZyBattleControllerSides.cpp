@@ -164,25 +164,26 @@ void ZyAtkForceControllerSide::skilllastEffectCalculate() {
         }
         // The controller's expiry notice leaves the pictures alone: an effect in its last turn
         // takes its icon and label away here.
+        ZySkillMarks* marks = m_controller->getSkillMarks();
         for (unsigned i = 0; i < effects->count(); ++i) {
             ZySkillEffect* effect = effects->effectAtIndex(i);
             if (!effect || effect->getEffectTime() != 1) continue;
-            if (effect->getIconNode() && effect->getTurnsLabel()) skilliconHeight += kSkillIconStep;
-            if (engine::Node* icon = effect->getIconNode()) icon->removeFromParent();
-            if (engine::Node* label = effect->getTurnsLabel()) label->removeFromParent();
-            effect->setIconNode(nullptr);
-            effect->setTurnsLabel(nullptr);
+            const ZySkillMarks::Mark mark = marks->find(effect);
+            if (mark.icon && mark.label) skilliconHeight += kSkillIconStep;
+            if (mark.icon) mark.icon->removeFromParent();
+            if (mark.label) mark.label->removeFromParent();
+            marks->forget(effect);
         }
         effects->reduceSkillEffectTime();
         ZyDungeonFullDataHelper::sharedInstance()->recordPlayerBuffEffectTime(effects);
         for (unsigned i = 0; i < effects->count(); ++i) {
             ZySkillEffect* effect = effects->effectAtIndex(i);
-            if (auto* label = effect ? dynamic_cast<ZyLabel*>(effect->getTurnsLabel()) : nullptr)
+            if (auto* label = effect ? dynamic_cast<ZyLabel*>(marks->labelOf(effect)) : nullptr)
                 label->setString(std::to_string(effect->getEffectTime()));
         }
     }
     ++m_turns;
-    if (effects) ZySkillViews::layoutIcons(effects->getEffects());
+    if (effects) ZySkillViews::layoutIcons(effects->getEffects(), m_controller->getSkillMarks());
 }
 
 bool ZyAtkForceControllerSide::checkShouldCastSkill(ZySkillEffect* effect) {
@@ -206,12 +207,16 @@ bool ZyAtkForceControllerSide::checkShouldCastSkill(ZySkillEffect* effect) {
     return false;
 }
 
+void ZyAtkForceControllerSide::hitFromCaster(ZySkillEffect* effect, ZyPetModel* caster) {
+    if (!m_observer || !caster) return;
+    // The team slot, not the unit's index: a team unit has none (an index marks an enemy).
+    ZyAttackForceModel* team = m_controller->getAttackForceModel();
+    const int slot = team ? team->getIndexOfPetModel(caster) : -1;
+    m_observer->AtkForceController_attackEnemy(effect, slot, m_controller->attackStartPoint(slot));
+}
+
 void ZyAtkForceControllerSide::RuinDefendSkillEffectContinue(ZySkillEffect* effect) {
-    if (effect && effect->getOwner() && m_observer) {
-        const int slot = effect->getOwner()->getIndex();
-        m_observer->AtkForceController_attackEnemy(effect, slot,
-                                                   m_controller->attackStartPoint(slot));
-    }
+    if (effect) hitFromCaster(effect, effect->getOwner());
     m_controller->setRuinDefendisContinue(false);
 }
 
@@ -287,7 +292,8 @@ void ZyAtkForceControllerSide::polymerizeEffectDone(engine::Node* sprite) {
 void ZyAtkForceControllerSide::makeRandomAutoAttack() {
     ZyAttackForceModel* team = m_controller->getAttackForceModel();
     ZyStoneBoardController* board = m_controller->getStoneBoardController();
-    const std::vector<int> chains = ZySkillViews::drawAutoChains();
+    const std::vector<int> chains =
+        ZySkillViews::drawAutoChains(ZyDataManager::sharedInstance()->getDungeonData());
     if (board) board->setComboCount(static_cast<int>(chains.size()));
     if (!team) return;
     // The drawn chains are cleared chains: the turn's end ticks the cool-downs as after a move.
@@ -426,6 +432,14 @@ void ZyAtkForceControllerSide::startAttackSkill(engine::Object* object) {
     if (step == 811 || step == 504) ZyTutorialManager::sharedInstance()->completeCurrentStep();
 }
 
+ZyEquipData* ZyAtkForceControllerSide::skillEquipment(ZyPetModel* unit, int index) {
+    ZyPetData* card = unit->getPetData();
+    if (ZyEquipData* equip = card->getEquipData(index - 1)) return equip;
+    int skills = 0;
+    for (int i = 0; i < 3; ++i) skills += unit->getAttackSkill(i) != nullptr;
+    return skills == 2 ? card->getEquipData(index) : nullptr;
+}
+
 void ZyAtkForceControllerSide::releaseSkill(engine::Object* object) {
     hidePopMenu(nullptr);
     auto* unit = dynamic_cast<ZyPetModel*>(object);
@@ -443,21 +457,19 @@ void ZyAtkForceControllerSide::releaseSkill(engine::Object* object) {
         if (team)
             effect->setBaseNum(effect->isHPEffectDamage(team->getMaxHP(), team->getCurrentHP()));
         break;
-    case kBaseRecovery: effect->setBaseNum(card->getTotalRecovery()); break;
+    // The caster's recovery at its level, without plus points or equipment bonuses.
+    case kBaseRecovery: effect->setBaseNum(card->getPetRecovery()); break;
     default: break;
     }
     int looks = card->getPetLooks();
     bool equipment = false;
     int element = -1;
     if (sm_skillIndex > 0) {
-        ZyEquipData* equip = card->getEquipData(sm_skillIndex - 1);
-        if (!equip) equip = card->getEquipData(sm_skillIndex);
-        // A helper brings its equipment's skills without the equipment: the skill is cast with
-        // the unit's own looks rather than never.
-        if (equip) {
-            looks = equip->getPetLooks();
-            element = equip->getPetProperty();
-        }
+        ZyEquipData* equip = skillEquipment(unit, sm_skillIndex);
+        // Without it (a helper's carried skill) nothing is released and the board stays open.
+        if (!equip) return;
+        looks = equip->getPetLooks();
+        element = equip->getPetProperty();
         equipment = true;
     }
     ZySkillReleaseEffect* cutIn = ZySkillReleaseEffect::create(
@@ -485,11 +497,7 @@ void ZyAtkForceControllerSide::skillReleaseEffectCallback(engine::Object* object
     case kReleaseLasting: addLastSkillEffect(effect, true); break;
     case kReleaseOnce: castToSelfSkill(effect); break;
     case kReleaseSelfThenHit: castToSelfSkill(effect); [[fallthrough]];
-    case kReleaseHit:
-        if (m_observer && unit)
-            m_observer->AtkForceController_attackEnemy(
-                effect, unit->getIndex(), m_controller->attackStartPoint(unit->getIndex()));
-        break;
+    case kReleaseHit: hitFromCaster(effect, unit); break;
     default: break;
     }
     const float pause = ZyBattleRules::pauseAfterRelease(type);
@@ -606,9 +614,8 @@ void ZyAtkForceControllerSide::showLastSkillEffect(ZySkillEffect* effect) {
         m_controller->addChild(icon, 8);
         m_controller->addChild(label, 8);
         skilliconHeight -= kSkillIconStep;
-        effect->setIconNode(icon);
-        effect->setTurnsLabel(label);
-        ZySkillViews::layoutIcons(effects->getEffects());
+        m_controller->getSkillMarks()->set(effect, icon, label);
+        ZySkillViews::layoutIcons(effects->getEffects(), m_controller->getSkillMarks());
     }
 }
 

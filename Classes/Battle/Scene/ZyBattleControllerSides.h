@@ -106,8 +106,8 @@ public:
     // through the cast check and the confirmation dialog.
     void tapHeadCell(int slot, int face) override;
     void skillReleaseButtonCallback(ZyPetModel* unit, ZySkill* skill);
-    // The confirmation's yes: the cut-in, then the effect. An equipment skill without its
-    // equipment (a helper's) shows the unit's own looks in the cut-in.
+    // The confirmation's yes: the cut-in, then the effect. An equipment skill whose equipment
+    // the unit does not hold (a helper's carried skill) releases nothing.
     void startAttackSkill(engine::Object* unit);
     void hidePopMenu(engine::Object* sender);
     void skillReleaseEffectCallback(engine::Object* effect);
@@ -121,6 +121,11 @@ public:
 
 private:
     void releaseSkill(engine::Object* unit);
+    // The equipment of attack skill `index` (1 or 2): the one in slot index - 1, or, when that
+    // slot is empty and the unit has exactly two attack skills, the one in slot index.
+    static ZyEquipData* skillEquipment(ZyPetModel* unit, int index);
+    // The effect's hit on the enemies, flying from the caster's head cell.
+    void hitFromCaster(ZySkillEffect* effect, ZyPetModel* caster);
     void addTutorialSkillMask(ZyLayer* screen, float holeHeight);
     void finishAttackSkill();
     ZyAtkForceControllerSide() = default;

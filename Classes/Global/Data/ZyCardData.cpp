@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "Global/Data/ZyGameContext.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyRecordFields.h"
-#include "Global/Manager/ZyDataManager.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 
@@ -287,7 +287,7 @@ bool ZyPetData::loadData(const Json::Value& json) {
     }
 
     // A helper's pet brings its equipment skills along: elements 1 and 2 after its own.
-    ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
+    ZyPlayerData* player = ZyGameContext::current()->getPlayerData();
     engine::String* host = convertValueToStr(ss, jsonMember(json, "pet_host"));
     bool othersPet = player && !(host && host->isEqual(player->getRoleId()));
     if (othersPet) {

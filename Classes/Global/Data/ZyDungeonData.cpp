@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Data/ZyGameContext.h"
+#include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyRecordFields.h"
-#include "Global/Manager/ZyDataManager.h"
-#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 namespace {
 const char* const kInvalidConfiguration = "Invalid dungmonster configuration!";
@@ -22,7 +22,6 @@ const int kMaxFloorMonsters = 16;
 // Far beyond any dungeon: a floor count from a damaged snapshot or a bad answer cannot make the
 // client draw floors for ever.
 const int kMaxFloors = 100;
-const float kDesignWidth = 640.0f;
 
 struct TutorialEnemy {
     int confId;
@@ -67,12 +66,7 @@ const std::vector<TutorialFloor>& tutorialFloors() {
     return floors;
 }
 
-void showAlert(const char* text) { ZyBattleMenuLayer::showAlert(text, 30); }
-
-float windowWidth() {
-    engine::Director* director = engine::Director::peekInstance();
-    return director ? director->getWinSize().width : kDesignWidth;
-}
+void showAlert(const char* text) { ZyUiPort::current()->showAlert(text, 30, false); }
 
 int readInt(std::stringstream& ss, const Json::Value& json, const char* key) {
     return convertValueToInt(ss, jsonMember(json, key));
@@ -240,7 +234,7 @@ void ZyDungeonData::addRandomFloor(const Json::Value& info, const Json::Value& b
         const long count = smalls.isArray() ? static_cast<long>(smalls.size()) : 0;
         // Without small monsters nothing is drawn: the draw is taken modulo their count.
         if (count > 0) {
-            const float limit = windowWidth();
+            const float limit = ZyGameContext::current()->getWindowWidth();
             auto widthOf = [&](long index) {
                 return static_cast<float>(
                     readInt(ss, smalls[static_cast<unsigned>(index)], "monster_width"));
@@ -330,7 +324,7 @@ bool ZyDungeonData::loadData(const Json::Value& answer,
     }
 
     readConfiguration(jsonMember(info, "dung_conf_info"));
-    ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
+    ZyPlayerData* player = ZyGameContext::current()->getPlayerData();
     // An answer without the stamina keeps the player's.
     if (player) player->setRolePower(zyrecord::intOr(info, "role_power", player->getRolePower()));
     return true;

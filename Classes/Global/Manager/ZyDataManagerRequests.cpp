@@ -10,12 +10,10 @@
 
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyRecordFields.h"
-#include "Global/Manager/SceneManager.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyRequestUrls.h"
 #include "Global/Manager/ZyTutorialManager.h"
-#include "Global/UI/ZyBattleMenuLayer.h"
-#include "Global/UI/ZyLayer.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonFile.h"
@@ -99,10 +97,7 @@ std::string formatUrl(const char* urlFormat, const std::string& address, const s
 
 engine::Integer* integer(int value) { return engine::Integer::create(value); }
 
-ZyLayer* runningScreen() {
-    SceneManager* scenes = engine::Singleton<SceneManager>::peek();
-    return scenes ? scenes->getCurrentRunningLayer() : nullptr;
-}
+ZyUiPort* ui() { return ZyUiPort::current(); }
 
 void closeDialog(engine::Object* dialog) {
     if (auto* node = dynamic_cast<engine::Node*>(dialog)) node->removeFromParent(true);
@@ -116,7 +111,10 @@ ZyDataManager::ZyDataManager() {
     m_serverAddress = engine::UserDefaults::getInstance()->getStringForKey(kServerAddressKey,
                                                                            kDefaultServerAddress);
     m_userInfo = ZyUserInfoData::create();
+    ZyGameContext::install(this);
 }
+
+ZyDataManager::~ZyDataManager() { ZyGameContext::uninstall(this); }
 
 void ZyDataManager::setHttpRequetEventCallBack(engine::Object* target,
                                                engine::ObjectSelector selector, int caller) {
@@ -156,25 +154,38 @@ bool ZyDataManager::hasRefusalCallback(int caller) const {
 
 void ZyDataManager::refuseCallback(int caller) {
     clearCallback(caller);
-    engine::RefPtr<engine::Node> alert = m_refusalAlert;
-    m_refusalAlert = nullptr;
+    const std::string message = m_refusalMessage;
+    m_refusalMessage.clear();
     auto it = m_refusals.find(caller);
     if (it == m_refusals.end() || !it->second.action.isSet()) return;
     const RefusalAction refusal = it->second;
     m_refusals.erase(it);
-    const TargetAction& action = refusal.action;
-    if (refusal.timing == kRefusalAtOnce) {
-        (action.target->*action.selector)(nullptr);
+    if (refusal.timing == kRefusalOnAlertButton) {
+        // The refusal's message with one button, which runs the call: nothing runs before the
+        // player presses it. Without a screen to ask on, the call runs at once.
+        CGameData* texts = CGameData::sharedInstance();
+        engine::Object* dialog = ui()->showMessage(
+            message.empty() ? texts->GetDisStr(kRefusedWithoutMessageString) : message,
+            texts->GetDisStr(322), this,
+            engine::selector<engine::ObjectSelector>(&ZyDataManager::runAlertRefusal));
+        if (dialog) {
+            m_alertRefusals.push_back(AlertRefusal{dialog, refusal.action});
+            return;
+        }
+    }
+    (refusal.action.target->*refusal.action.selector)(nullptr);
+}
+
+void ZyDataManager::runAlertRefusal(engine::Object* dialog) {
+    for (auto it = m_alertRefusals.begin(); it != m_alertRefusals.end(); ++it) {
+        if (it->dialog != dialog) continue;
+        const TargetAction action = it->action;
+        m_alertRefusals.erase(it);
+        closeDialog(dialog);
+        if (action.isSet()) (action.target->*action.selector)(nullptr);
         return;
     }
-    auto* dialog = dynamic_cast<ZyBattleMenuLayer*>(alert.get());
-    if (!dialog || !dialog->getParent())
-        dialog = dynamic_cast<ZyBattleMenuLayer*>(
-            showAlert(CGameData::sharedInstance()->GetDisStr(kRefusedWithoutMessageString)));
-    if (dialog)
-        dialog->setAlertButtonAction(action.target, action.selector, nullptr);
-    else
-        (action.target->*action.selector)(nullptr);  // no screen to ask on
+    closeDialog(dialog);
 }
 
 void ZyDataManager::forgetTarget(engine::Object* target) {
@@ -182,6 +193,11 @@ void ZyDataManager::forgetTarget(engine::Object* target) {
         if (entry.second.target == target) entry.second = TargetAction();
     for (auto& entry : m_refusals)
         if (entry.second.action.target == target) entry.second = RefusalAction();
+    m_alertRefusals.erase(std::remove_if(m_alertRefusals.begin(), m_alertRefusals.end(),
+                                         [target](const AlertRefusal& refusal) {
+                                             return refusal.action.target == target;
+                                         }),
+                          m_alertRefusals.end());
     if (netErrorCancelAction.target == target) netErrorCancelAction = TargetAction();
     if (m_preOrder.target == target) m_preOrder = PreOrder();
 }
@@ -241,54 +257,57 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
     m_inFlight.erase(it);
     Json::Value answer;
     const bool readable = getValueFromResponse(response, answer);
-    // The nickname change and the dungeon take their unreadable answers themselves; every other
-    // one opens the dialog.
+    // A report sent without a handler waits for nothing, so its answer does nothing, whatever it
+    // is; the nickname change, the dungeon and the daily free-power data take their unreadable
+    // answers themselves; every other one opens the dialog.
+    if (!sent.handler) return;
     if (!readable && sent.handler != &ZyDataManager::answerModifyNickName &&
-        sent.handler != &ZyDataManager::answerDungeon) {
+        sent.handler != &ZyDataManager::answerDungeon &&
+        sent.handler != &ZyDataManager::answerDailyPowerData) {
         // While a dialog is open its retry stays with the request that opened it.
         if (!m_netErrorDialogShown) m_failedRequest = sent;
         handleNetWorkError();
         return;
     }
     m_answering = sent;
-    if (sent.handler) (this->*sent.handler)(readable ? &answer : nullptr);
+    (this->*sent.handler)(readable ? &answer : nullptr);
 }
 
-engine::Node* ZyDataManager::showAlert(const std::string& text) {
-    m_shownAlerts.push_back(text);
-    return ZyBattleMenuLayer::showAlert(text, 30, nullptr, nullptr, nullptr,
-                                        text.size() > kAlertWrapBytes, 0, 1, true);
+void ZyDataManager::showAlert(const std::string& text) {
+    ui()->showAlert(text, 30, text.size() > kAlertWrapBytes);
 }
 
-bool ZyDataManager::checkResult(const Json::Value& answer) {
+bool ZyDataManager::checkResult(const Json::Value& answer) { return checkResult(answer, -1); }
+
+bool ZyDataManager::checkResult(const Json::Value& answer, int caller) {
     ZyNetErrorCode* envelope = ZyNetErrorCode::create();
     envelope->loadData(answer);
-    m_refusalAlert = nullptr;
+    m_refusalMessage.clear();
     if (envelope->getResult()) return true;
-    if (ZyLayer* screen = runningScreen()) screen->hideNetWorkLoading();
-    if (envelope->getMessage()) m_refusalAlert = showAlert(envelope->getMessage()->getString());
+    ui()->hideWaitOverlay();
+    engine::String* message = envelope->getMessage();
+    auto refusal = m_refusals.find(caller);
+    if (refusal != m_refusals.end() && refusal->second.action.isSet() &&
+        refusal->second.timing == kRefusalOnAlertButton) {
+        // Shown by the refusal call's own message, whose button runs it.
+        m_refusalMessage = message ? message->getString() : std::string();
+        return false;
+    }
+    if (message) showAlert(message->getString());
     return false;
 }
 
 void ZyDataManager::handleNetWorkError() {
     // At most one dialog: a failure while it is open (a poll, say) waits for the same retry.
     if (m_netErrorDialogShown) return;
-    m_netErrorDialogShown = true;
-    ZyLayer* screen = runningScreen();
-    m_loadingWasShown = screen && screen->haveLoadingLayer();
-    if (!screen) return;
-    if (m_loadingWasShown) screen->hideNetWorkLoading();
-    ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::createNetWorkErrorMenu();
-    if (!dialog) return;
-    dialog->addBMFntConfirmCancelButtons(
-        this, engine::selector<engine::ObjectSelector>(&ZyDataManager::reRequest), this,
-        engine::selector<engine::ObjectSelector>(&ZyDataManager::cancelNetWorkError), dialog,
-        dialog);
-    int z = ZyBattleMenuLayer::kMinimumZOrder - 1;
-    for (engine::Object* child : *screen->getChildren())
-        z = std::max(z, static_cast<engine::Node*>(child)->getZOrder());
-    screen->addChild(dialog, z + 1);
-    m_netErrorDialog = dialog;
+    // With no screen to hold it no dialog opens, and the next failure may open one.
+    if (!ui()->hasRunningScreen()) return;
+    m_loadingWasShown = ui()->isWaitOverlayShown();
+    if (m_loadingWasShown) ui()->hideWaitOverlay();
+    m_netErrorDialog = dynamic_cast<engine::Node*>(ui()->showNetworkErrorDialog(
+        this, engine::selector<engine::ObjectSelector>(&ZyDataManager::reRequest),
+        engine::selector<engine::ObjectSelector>(&ZyDataManager::cancelNetWorkError)));
+    if (m_netErrorDialog) m_netErrorDialogShown = true;
 }
 
 void ZyDataManager::reRequest(engine::Object* dialog) {
@@ -296,8 +315,7 @@ void ZyDataManager::reRequest(engine::Object* dialog) {
     m_netErrorDialog = nullptr;
     if (!m_netErrorDialogShown) return;
     m_netErrorDialogShown = false;
-    if (m_loadingWasShown)
-        if (ZyLayer* screen = runningScreen()) screen->showNetWorkLoading();
+    if (m_loadingWasShown) ui()->showWaitOverlay();
     SentRequest again = m_failedRequest;
     if (!again.urlFormat) return;
     again.request["time"] = localSeconds();
@@ -535,7 +553,7 @@ void ZyDataManager::reportOpenTutorialTip(int tipId) {
 // Answers.
 
 void ZyDataManager::answerServerIP(const Json::Value* answer) {
-    if (!checkResult(*answer)) return refuseCallback(kEventServerAddress);
+    if (!checkResult(*answer, kEventServerAddress)) return refuseCallback(kEventServerAddress);
     const Json::Value& url = jsonMember(*answer, "request_url");
     if (url.isString()) {
         // The address of every later request: only a host with an optional port replaces it.
@@ -549,7 +567,7 @@ void ZyDataManager::answerServerIP(const Json::Value* answer) {
 }
 
 void ZyDataManager::answerGameInit(const Json::Value* answer) {
-    if (!checkResult(*answer)) return refuseCallback(kEventGameInit);
+    if (!checkResult(*answer, kEventGameInit)) return refuseCallback(kEventGameInit);
     std::stringstream ss;
     const Json::Value& token = jsonMember(*answer, "token");
     if (token.isString()) m_loginToken = token.asString();
@@ -565,7 +583,7 @@ void ZyDataManager::answerGameInit(const Json::Value* answer) {
 }
 
 void ZyDataManager::answerDailyActInfo(const Json::Value* answer) {
-    if (!checkResult(*answer)) return refuseCallback(kEventDailyConf);
+    if (!checkResult(*answer, kEventDailyConf)) return refuseCallback(kEventDailyConf);
     std::stringstream ss;
     const Json::Value& card = jsonMember(*answer, "monthcard_conf");
     const char* const cardKeys[] = {"price", "mstone_firsttime", "mstone_everyday",
@@ -573,9 +591,11 @@ void ZyDataManager::answerDailyActInfo(const Json::Value* answer) {
     for (int i = 0; i < 5; ++i) zyrecord::readInt(ss, card, cardKeys[i], m_monthCard[i]);
     zyrecord::readInt(ss, *answer, "activityMapLimitLevel", m_activityMapLimitLevel);
     const Json::Value& branch = jsonMember(*answer, "IsOpen_branchlineMap");
-    if (m_playerData && !branch.isNull())
-        m_playerData->setIsOpenBranchLineMap(convertValueToInt(ss, branch) != 0 ||
-                                             (branch.isBool() && branch.asBool()));
+    if (!branch.isNull()) {
+        m_branchLineMapOpen =
+            convertValueToInt(ss, branch) != 0 || (branch.isBool() && branch.asBool());
+        if (m_playerData) m_playerData->setIsOpenBranchLineMap(m_branchLineMapOpen);
+    }
     loadOnlineRewards(jsonMember(*answer, "online_rewards"));
     m_timeBuckets.clear();
     const Json::Value& windows = jsonMember(jsonMember(*answer, "daily_revert_power"), "time");
@@ -601,7 +621,7 @@ void ZyDataManager::answerDailyActInfo(const Json::Value* answer) {
 
 void ZyDataManager::answerTable(const Json::Value* answer, bool (*save)(const Json::Value&),
                                 int caller, bool withOne) {
-    if (!checkResult(*answer)) return refuseCallback(caller);
+    if (!checkResult(*answer, caller)) return refuseCallback(caller);
     save(*answer);
     runCallback(withOne ? integer(1) : nullptr, caller);
 }
@@ -643,10 +663,10 @@ void ZyDataManager::answerLogin(const Json::Value* answer) {
     loginAccepted(*answer, kEventLogin);
 }
 
-#define ZY_CHANNEL_LOGIN_ANSWER(name, caller)                     \
-    void ZyDataManager::name(const Json::Value* answer) {         \
-        if (!checkResult(*answer)) return refuseCallback(caller); \
-        loginAccepted(*answer, caller);                           \
+#define ZY_CHANNEL_LOGIN_ANSWER(name, caller)                             \
+    void ZyDataManager::name(const Json::Value* answer) {                 \
+        if (!checkResult(*answer, caller)) return refuseCallback(caller); \
+        loginAccepted(*answer, caller);                                   \
     }
 ZY_CHANNEL_LOGIN_ANSWER(answerQiHuLogin, kEventQiHuLogin)
 ZY_CHANNEL_LOGIN_ANSWER(answerWDJLogin, kEventWDJLogin)
@@ -699,7 +719,7 @@ void ZyDataManager::answerCoreGamerVerify(const Json::Value* answer) {
 }
 
 void ZyDataManager::answerPlayerData(const Json::Value* answer) {
-    if (!checkResult(*answer)) return refuseCallback(kEventPlayerData);
+    if (!checkResult(*answer, kEventPlayerData)) return refuseCallback(kEventPlayerData);
     // The new record is the data manager's while it loads (the tutorial's loan pets join it);
     // a record that cannot be loaded gives the old one back.
     engine::RefPtr<ZyPlayerData> previous = m_playerData;
@@ -712,6 +732,7 @@ void ZyDataManager::answerPlayerData(const Json::Value* answer) {
         handleNetWorkError();
         return;
     }
+    player->setIsOpenBranchLineMap(m_branchLineMapOpen);
     setPlayerAllPetsDataSortType(kDataSortNewest, false, false);
     startPlayerTimers();
     runCallback(integer(1), kEventPlayerData);

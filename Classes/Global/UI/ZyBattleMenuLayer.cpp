@@ -1,5 +1,6 @@
 // The modal dialog of the whole program.
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyAutoCut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@
 #include "Global/UI/ZyHttpLoadingLayer.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZySprite.h"
-#include "Global/Utils/StringUtil.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -50,10 +50,12 @@ ZyLayer* rowLayer(float width, float height) {
     return row;
 }
 
-// A button pair's row is centred in the dialog by its lower-left corner, so its buttons are
-// placed from the row's middle: measured from the corner, the first one sat half off the screen.
-engine::Point fromRowMiddle(ZyLayer* row, float x, float y) {
-    return engine::Point(row->getContentSize().width / 2 + x, y);
+// The dialog lays a row out by its lower-left corner, so what a row holds is placed from the
+// row's middle: measured from the corner, a pair's first button sat half off the screen and an
+// alert's button left of the middle, each half below its row.
+engine::Point fromRowMiddle(engine::Node* row, float x, float y) {
+    const engine::Size& size = row->getContentSize();
+    return engine::Point(size.width / 2 + x, size.height / 2 + y);
 }
 
 const engine::ObjectSelector kRemove =
@@ -211,7 +213,7 @@ engine::Node* ZyBattleMenuLayer::addOnlyErrorButtn(engine::Object* target,
             ZySprite::createWithSpriteFrameName("switch_user_frame_close0.png"),
             ZySprite::createWithSpriteFrameName("switch_user_frame_close1.png"), target, selector);
         const int x = static_cast<int>(m_inner->getPosition().x + inner.width / 2 - 110);
-        close->setPosition(engine::Point(static_cast<float>(x), height - 30),
+        close->setPosition(fromRowMiddle(holder, static_cast<float>(x), height - 30),
                            kZyAlignmentBottomLeft);
         holder->engine::Layer::addChild(close);
     }
@@ -306,7 +308,7 @@ engine::Node* ZyBattleMenuLayer::textBlock(const std::string& text, float fontSi
                                            int alignment, float width) {
     const int wrapped = wrapWidth(fontSize, width);
     std::vector<std::string> lines;
-    StringUtil::AutoCut(text, kFont, static_cast<int>(fontSize), wrapped, lines);
+    ZyAutoCut(text, kFont, static_cast<int>(fontSize), wrapped, lines);
     if (!wrap || lines.size() < 2) return ZyLabel::create(text, kFont, fontSize);
     const float height = 1.17f * fontSize * static_cast<float>(lines.size());
     ZyLayer* block = rowLayer(static_cast<float>(wrapped), height);
@@ -329,11 +331,14 @@ engine::Node* ZyBattleMenuLayer::textBlock(const std::string& text, float fontSi
     return block;
 }
 
+void ZyBattleMenuLayer::takeScreenPriority() {
+    const int most = SceneManager::sharedInstance()->getCurLayerTopPriority();
+    if (most < getTouchPriority()) setTouchPriority(most - 2);
+}
+
 void ZyBattleMenuLayer::placeAndShow(ZyBattleMenuLayer* dialog) {
-    SceneManager* scenes = SceneManager::sharedInstance();
-    const int most = scenes->getCurLayerTopPriority();
-    if (most < dialog->getTouchPriority()) dialog->setTouchPriority(most - 2);
-    ZyLayer* screen = scenes->getCurrentRunningLayer();
+    dialog->takeScreenPriority();
+    ZyLayer* screen = SceneManager::sharedInstance()->getCurrentRunningLayer();
     if (!screen) return;  // nothing holds the dialog: it is freed with the pool
     int z = kMinimumZOrder - 1;
     for (engine::Object* o : *screen->getChildren())
@@ -349,30 +354,18 @@ ZyBattleMenuLayer* ZyBattleMenuLayer::createNetWorkErrorMenu() {
     return dialog;
 }
 
-ZyBattleMenuLayer* ZyBattleMenuLayer::showAlert(const std::string& text, float fontSize,
-                                                engine::Object* target,
-                                                engine::ObjectSelector selector,
-                                                engine::Object* parameter, bool wrap, int offsetY,
-                                                int alignment, bool fullDim) {
+void ZyBattleMenuLayer::showAlert(const std::string& text, float fontSize, engine::Object* target,
+                                  engine::ObjectSelector selector, engine::Object* parameter,
+                                  bool wrap, int offsetY, int alignment, bool fullDim) {
     ZyBattleMenuLayer* dialog = create(true, offsetY, fullDim, true);
-    if (!dialog) return nullptr;
+    if (!dialog) return;
     dialog->addChild(textBlock(text, fontSize, wrap, alignment, dialog->getContentSize().width));
     ZyLayer* row = rowLayer(200, 50);
     ZyButton* button = dialog->actionButton(322, true, target, selector, parameter);
-    button->setPosition(engine::Point());
+    button->setPosition(fromRowMiddle(row, 0, 0));
     row->engine::Layer::addChild(button);
     dialog->addChild(row);
-    dialog->m_alertButton = button;
     placeAndShow(dialog);
-    return dialog->getParent() ? dialog : nullptr;
-}
-
-void ZyBattleMenuLayer::setAlertButtonAction(engine::Object* target,
-                                             engine::ObjectSelector selector,
-                                             engine::Object* parameter) {
-    if (!m_alertButton || !target || !selector) return;
-    setConfirmAction(target, selector, parameter ? parameter : this);
-    m_alertButton->setTouchEventCallBack(this, kConfirm);
 }
 
 void ZyBattleMenuLayer::showConfirm(const std::string& text, float fontSize,
@@ -389,8 +382,12 @@ void ZyBattleMenuLayer::showConfirm(const std::string& text, float fontSize,
     const engine::Size size = buttonSize();
     ZyNode* row = ZyNode::create();
     row->setContentSize(engine::Size(2 * size.width + 240, size.height));
-    first->setPosition(engine::Point(0, 20), kZyAlignmentBottomLeft);
-    second->setPosition(engine::Point(size.width + 240, 20), kZyAlignmentBottomLeft);
+    // (0, 20) and (w + 240, 20) are the buttons' lower-left corners; a button is placed by its
+    // middle.
+    const engine::Point half(size.width / 2, size.height / 2);
+    first->setPosition(engine::Point(half.x, 20 + half.y), kZyAlignmentBottomLeft);
+    second->setPosition(engine::Point(size.width + 240 + half.x, 20 + half.y),
+                        kZyAlignmentBottomLeft);
     row->addChild(first);
     row->addChild(second);
     dialog->addChild(row);

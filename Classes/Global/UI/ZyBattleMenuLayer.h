@@ -46,10 +46,6 @@ public:
     void setCancelAction(engine::Object* target, engine::ObjectSelector selector,
                          engine::Object* parameter);
     bool hasConfirmAction() const { return m_confirm.target != nullptr; }
-    // An alert's one button runs this (on the next frame) before it closes, whatever it was
-    // made with; nothing for a dialog that is no alert.
-    void setAlertButtonAction(engine::Object* target, engine::ObjectSelector selector,
-                              engine::Object* parameter);
     bool hasCancelAction() const { return m_cancel.target != nullptr; }
     void confirmExit(engine::Object* sender);
     void cancelExit(engine::Object* sender);
@@ -71,15 +67,18 @@ public:
     // and sizes the board to them.
     void alignItemsVerticallyWithPadding(float gap);
 
+    // Makes the dialog more urgent than anything on the current screen: 2 below the most urgent
+    // priority there when that one is lower than the dialog's. Called before the dialog enters,
+    // since its buttons register relative to it then.
+    void takeScreenPriority();
+
     // Ready-made dialogs.
     static ZyBattleMenuLayer* createNetWorkErrorMenu();
-    // Shown on the current screen, which holds it; with none, the dialog is dropped and none is
-    // given back.
-    static ZyBattleMenuLayer* showAlert(const std::string& text, float fontSize,
-                                        engine::Object* target = nullptr,
-                                        engine::ObjectSelector selector = nullptr,
-                                        engine::Object* parameter = nullptr, bool wrap = false,
-                                        int offsetY = 0, int alignment = 1, bool fullDim = true);
+    // Shown on the current screen; with none, the dialog is dropped.
+    static void showAlert(const std::string& text, float fontSize, engine::Object* target = nullptr,
+                          engine::ObjectSelector selector = nullptr,
+                          engine::Object* parameter = nullptr, bool wrap = false, int offsetY = 0,
+                          int alignment = 1, bool fullDim = true);
     static void showConfirm(const std::string& text, float fontSize, engine::Object* target1,
                             engine::ObjectSelector selector1, engine::Object* parameter1,
                             engine::Object* target2, engine::ObjectSelector selector2,
@@ -123,7 +122,6 @@ private:
     bool m_board = false;
     StoredCall m_confirm;
     StoredCall m_cancel;
-    ZyButton* m_alertButton = nullptr;
     bool m_fullDim = true;
     bool m_animate = true;
 };

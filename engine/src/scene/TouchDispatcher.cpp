@@ -120,6 +120,17 @@ bool TouchDispatcher::isRegistered(const MultiTouchDelegate* delegate) const {
     return delegate && find(dynamic_cast<const void*>(delegate));
 }
 
+TouchDispatcher::TargetedEntry TouchDispatcher::targetedEntryOf(
+    const TouchDelegate* delegate) const {
+    TargetedEntry entry;
+    const Handler* handler = delegate ? find(dynamic_cast<const void*>(delegate)) : nullptr;
+    if (!handler || !handler->targeted) return entry;
+    entry.registered = true;
+    entry.priority = handler->priority;
+    entry.swallows = handler->swallows;
+    return entry;
+}
+
 void TouchDispatcher::touchesBegan(const TouchSet& touches) { dispatch(touches, Phase::Began); }
 void TouchDispatcher::touchesMoved(const TouchSet& touches) { dispatch(touches, Phase::Moved); }
 void TouchDispatcher::touchesEnded(const TouchSet& touches) { dispatch(touches, Phase::Ended); }

@@ -231,6 +231,10 @@ Point Rig::centerOf(const Node* node) {
 
 void Rig::tapCenterOf(const Node* node) { tap(centerOf(node)); }
 
+TouchDispatcher::TargetedEntry Rig::touchEntryOf(const TouchDelegate* delegate) {
+    return Director::getInstance()->getTouchDispatcher()->targetedEntryOf(delegate);
+}
+
 void Rig::dragScrollView(const ScrollView* view, const Point& delta, int frames) {
     if (!view || frames < 1) return;
     pressAndMove(view->getViewRect().center(), delta, frames);

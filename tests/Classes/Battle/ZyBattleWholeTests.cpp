@@ -1,6 +1,7 @@
-// A whole battle with the real controllers against the bundled game server: the dungeon of three
+// Whole battles with the real controllers against the bundled game server: the dungeon of three
 // floors drawn by the server, a drag through the touch dispatcher, then auto battle to victory;
-// the report makes the result screen the root, and the same seed gives the same battle.
+// the report makes the result screen the root, and the same seed gives the same battle. Then the
+// tutorial's battles, each played as a player would from the step it begins at.
 #include <gtest/gtest.h>
 
 #include <json/value.h>
@@ -36,11 +37,14 @@
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
+#include "Global/UI/ZyTutorialGuide.h"
 #include "Global/UI/ZyTutorialLayer.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
+#include "ZyShell.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
@@ -81,8 +85,12 @@ struct Road {
         send();
         return rig.stepUntil([&] { return screen->answers > before; }, 2000, 10.0);
     }
-    explicit Road(long seed, bool tutorialBattle = false) {
+    // With a tutorial step, the tutorial's battle of that step with the lent team; `stage` runs
+    // just before the battle starts.
+    explicit Road(long seed, int tutorialStep = 0, const std::function<void()>& stage = nullptr) {
+        const bool tutorialBattle = tutorialStep > 0;
         screen->release();
+        ZyShell::install();
         std::string error;
         EXPECT_TRUE(server.start(&error)) << error;
         engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
@@ -112,9 +120,10 @@ struct Road {
             ResourceManager::sharedInstance()->loadGloableResource();
             // The home screen lends the tutorial's pets and its helper, then starts the battle.
             ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
-            tutorial->setCurrentStep(100);
+            tutorial->setCurrentStep(tutorialStep);
             tutorial->loadTemporaryCards();
             tutorial->addTemporaryCards();
+            if (stage) stage();
             tutorial->loadTutorialDungeon();
             scene = dynamic_cast<ZyBattleScene*>(root());
             rig.stepFrames(3);
@@ -307,31 +316,48 @@ TEST(ZyBattleWhole, AFallenTeamRevivesForStonesThenGivesUpToTheWorldMap) {
 
 namespace {
 
-// A one-cell drag on the shown rows that lines up three of a kind, or none.
-std::vector<std::pair<int, int>> findMatchingSwap(ZyStoneBoardModel* board) {
+// A straight drag on the shown rows that lines up three of a kind, shortest first: the cells the
+// stone passes, or none.
+std::vector<std::pair<int, int>> findMatchingDrag(ZyStoneBoardModel* board) {
     int types[kBoardRows][kBoardColumns];
     for (int row = 0; row < kBoardRows; ++row)
         for (int column = 0; column < kBoardColumns; ++column)
             types[row][column] = board->getStoneType(column, row);
-    auto lined = [&](int column, int row) {
-        const int type = types[row][column];
-        int across = 1, down = 1;
-        for (int c = column - 1; c >= 0 && types[row][c] == type; --c) ++across;
-        for (int c = column + 1; c < kBoardColumns && types[row][c] == type; ++c) ++across;
-        for (int r = row - 1; r >= kBoardFirstVisibleRow && types[r][column] == type; --r) ++down;
-        for (int r = row + 1; r < kBoardRows && types[r][column] == type; ++r) ++down;
-        return across >= 3 || down >= 3;
-    };
-    for (int row = kBoardFirstVisibleRow; row < kBoardRows; ++row)
-        for (int column = 0; column < kBoardColumns; ++column)
-            for (const auto& step : {std::make_pair(1, 0), std::make_pair(0, 1)}) {
-                const int c = column + step.first, r = row + step.second;
-                if (c >= kBoardColumns || r >= kBoardRows) continue;
-                std::swap(types[row][column], types[r][c]);
-                const bool found = lined(column, row) || lined(c, r);
-                std::swap(types[row][column], types[r][c]);
-                if (found) return {{column, row}, {c, r}};
+    auto lined = [&](const int(&t)[kBoardRows][kBoardColumns]) {
+        for (int row = kBoardFirstVisibleRow; row < kBoardRows; ++row)
+            for (int column = 0; column < kBoardColumns; ++column) {
+                const int type = t[row][column];
+                if (type < 0) continue;
+                if (column + 2 < kBoardColumns && t[row][column + 1] == type &&
+                    t[row][column + 2] == type)
+                    return true;
+                if (row + 2 < kBoardRows && t[row + 1][column] == type &&
+                    t[row + 2][column] == type)
+                    return true;
             }
+        return false;
+    };
+    const std::pair<int, int> steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (int length = 1; length < kBoardColumns; ++length)
+        for (int row = kBoardFirstVisibleRow; row < kBoardRows; ++row)
+            for (int column = 0; column < kBoardColumns; ++column)
+                for (const auto& step : steps) {
+                    int t[kBoardRows][kBoardColumns];
+                    std::copy(&types[0][0], &types[0][0] + kBoardRows * kBoardColumns, &t[0][0]);
+                    std::vector<std::pair<int, int>> cells{{column, row}};
+                    int c = column, r = row;
+                    for (int i = 0; i < length; ++i) {
+                        const int nc = c + step.first, nr = r + step.second;
+                        if (nc < 0 || nc >= kBoardColumns || nr < kBoardFirstVisibleRow ||
+                            nr >= kBoardRows)
+                            break;
+                        std::swap(t[r][c], t[nr][nc]);
+                        c = nc;
+                        r = nr;
+                        cells.emplace_back(c, r);
+                    }
+                    if (static_cast<int>(cells.size()) == length + 1 && lined(t)) return cells;
+                }
     return {};
 }
 
@@ -364,6 +390,92 @@ std::string bundledText(const char* file) {
     return bytes;
 }
 
+// A tutorial battle played headless as a player would: stories, covers and dialogs are tapped
+// through, and at each settled moment (every half second, with no story and no cover waiting for
+// a tap, the board open) `act` makes the player's move for the step, if any.
+struct TutorialPlay {
+    Road& road;
+    engine::test::Rig& rig = road.rig;
+    engine::RefPtr<ZyBattleScene> scene = road.scene;
+    ZyAtkForceController* controller = road.team->getController();
+    ZyStoneMatrix* matrix = controller->getStoneBoardController()->getBoardView()->getMatrix();
+    ZyStoneBoardModel* board = controller->getStoneBoardController()->getModel();
+    engine::RefPtr<StepLog> log = new StepLog();
+    std::map<int, std::string> stories;  // by the step it began at, its first line
+    std::vector<int> acted;              // the step of each move the player made
+
+    explicit TutorialPlay(Road& r) : road(r) {}
+    engine::Point centre(int column, int row) const {
+        return matrix->convertToWorldSpace(matrix->convertIndexToPos(column, row));
+    }
+    void tap(const engine::Point& point) {
+        rig.touchDown(0, point);
+        rig.stepFrames(1);
+        rig.touchUp(0, point);
+    }
+    void drag(const std::vector<std::pair<int, int>>& cells) {
+        rig.touchDown(0, centre(cells[0].first, cells[0].second));
+        for (size_t i = 1; i < cells.size(); ++i) {
+            rig.stepFrames(2);
+            rig.touchMove(0, centre(cells[i].first, cells[i].second));
+        }
+        rig.stepFrames(2);
+        rig.touchUp(0, centre(cells.back().first, cells.back().second));
+    }
+    // A drag that lines up three of a kind, where the guide asks for any move.
+    void freeDrag(int step) {
+        const auto cells = findMatchingDrag(board);
+        ASSERT_FALSE(cells.empty()) << step;
+        acted.push_back(step);
+        drag(cells);
+    }
+    // Until the battle is left, within five minutes of play.
+    void run(const std::function<void(int step)>& act) {
+        ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+        const engine::Point tapPoint(320, 900);
+        bool storyShown = false;
+        for (int frame = 0; frame < 60 * 300; ++frame) {
+            rig.stepFrames(1);
+            const int step = guide->getCurrentStep();
+            const auto& playing = ZyStoryLayer::playingScenes();
+            if (!playing.empty() && !storyShown) {
+                std::string line;
+                for (const AdvAction& page : playing.back()->scene().pages)
+                    for (const XMLEffect& wnd : page.steps)
+                        if (line.empty() && wnd.wndKind == "TalkWnd") line = wnd.msg;
+                stories[step] = line;
+            }
+            storyShown = !playing.empty();
+            if (road.root() != scene.get()) return;  // the battle is left
+            if (frame % 30 != 0) continue;
+            ZyTutorialLayer* cover = ZyTutorialGuide::sharedInstance()->getCoverLayer();
+            if (storyShown || (cover && cover->getParent() && cover->isTouchCompletesStep())) {
+                tap(tapPoint);
+                continue;
+            }
+            if (road.team->isTurnInProgress() || controller->isNoTouch()) continue;
+            act(step);
+        }
+        ADD_FAILURE() << "the battle was not left; the step is " << guide->getCurrentStep();
+    }
+    // Each story began at its step and came from its script.
+    void expectStories(const std::map<int, const char*>& scripts) {
+        EXPECT_EQ(stories.size(), scripts.size());
+        for (const auto& script : scripts) {
+            const std::string& line = stories[script.first];
+            EXPECT_FALSE(line.empty()) << script.first;
+            EXPECT_NE(bundledText(script.second).find(line), std::string::npos) << script.first;
+        }
+    }
+    // The closing story's end completed the last step: the record moves on and the player is
+    // home at the given level.
+    void expectHomeAt(int level) {
+        EXPECT_EQ(ZyTutorialManager::sharedInstance()->getCurrentStep(), 900);
+        EXPECT_EQ(Road::data()->getPlayerData()->getRoleLevel(), level);
+        EXPECT_NE(dynamic_cast<ZyHomeMap*>(road.root()), nullptr);
+    }
+};
+
 // The first tutorial battle, headless from its first step to its closing story, played as a
 // player would with the lent team: the stories, covers and dialogs tapped through, drags along
 // the paths the masks open, the friend's skill released from its head cell and confirmed through
@@ -371,13 +483,11 @@ std::string bundledText(const char* file) {
 // blow leaves the team standing, its story closes the battle and the last step takes the player
 // home.
 TEST(ZyBattleWhole, TheFirstTutorialBattleIsGuidedFromItsFirstStepToItsClosingStory) {
-    Road road(3, true);
+    Road road(3, 100);
     ASSERT_NE(road.team, nullptr);
-    engine::test::Rig& rig = road.rig;
-    engine::RefPtr<ZyBattleScene> scene = road.scene;
-    engine::RefPtr<StepLog> log = new StepLog();
-    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
-    ZyAtkForceController* controller = road.team->getController();
+    TutorialPlay play(road);
+    ZyBattleScene* scene = play.scene;
+    ZyAtkForceController* controller = play.controller;
 
     // The team is the tutorial's lent pets with its helper in the friend's slot.
     ZyAttackForceModel* force = controller->getAttackForceModel();
@@ -389,73 +499,31 @@ TEST(ZyBattleWhole, TheFirstTutorialBattleIsGuidedFromItsFirstStepToItsClosingSt
         EXPECT_EQ(unit->getPetData()->getPetConfId(), lent[slot]) << slot;
     }
 
-    ZyStoneMatrix* matrix = controller->getStoneBoardController()->getBoardView()->getMatrix();
-    ZyStoneBoardModel* board = controller->getStoneBoardController()->getModel();
-    auto centre = [&](int column, int row) {
-        return matrix->convertToWorldSpace(matrix->convertIndexToPos(column, row));
-    };
-    auto tap = [&](const engine::Point& point) {
-        rig.touchDown(0, point);
-        rig.stepFrames(1);
-        rig.touchUp(0, point);
-    };
-    auto drag = [&](const std::vector<std::pair<int, int>>& cells) {
-        rig.touchDown(0, centre(cells[0].first, cells[0].second));
-        for (size_t i = 1; i < cells.size(); ++i) {
-            rig.stepFrames(2);
-            rig.touchMove(0, centre(cells[i].first, cells[i].second));
-        }
-        rig.stepFrames(2);
-        rig.touchUp(0, centre(cells.back().first, cells.back().second));
-    };
     const std::map<int, std::vector<std::pair<int, int>>> paths = {
         {202, {{2, 5}, {1, 5}, {0, 5}, {0, 6}, {0, 7}}},
         {204, {{3, 5}, {4, 5}, {5, 5}, {5, 6}, {5, 7}}},
         {206, {{5, 7}, {4, 7}, {3, 7}, {3, 8}, {3, 9}}},
     };
-    const engine::Point tapPoint(320, 900);
     // The middle of the hole that the guide opens over the skill's confirmation.
     const engine::Point confirmHole =
         ZyGetScreenPoint(110, -105, kZyAlignmentLeft) + engine::Point(75, 30);
-    std::map<int, std::string> stories;  // by the step it began at, its first line
-    std::vector<int> acted;              // the step of each drag or skill tap
-    bool storyShown = false;
-    for (int frame = 0; frame < 60 * 300; ++frame) {
-        rig.stepFrames(1);
-        const int step = guide->getCurrentStep();
-        const auto& playing = ZyStoryLayer::playingScenes();
-        if (!playing.empty() && !storyShown) {
-            std::string line;
-            for (const AdvAction& page : playing.back()->scene().pages)
-                for (const XMLEffect& wnd : page.steps)
-                    if (line.empty() && wnd.wndKind == "TalkWnd") line = wnd.msg;
-            stories[step] = line;
-        }
-        storyShown = !playing.empty();
-        if (road.root() != scene.get()) break;  // the battle is left
-        if (frame % 30 != 0) continue;
-        ZyTutorialLayer* cover = guide->getCoverLayer();
-        if (storyShown || (cover && cover->getParent() && cover->isTouchCompletesStep())) {
-            tap(tapPoint);
-            continue;
-        }
-        if (road.team->isTurnInProgress() || controller->isNoTouch()) continue;
+    play.run([&](int step) {
         ZyLayer* screen = road.root();
         auto path = paths.find(step);
         if (path != paths.end() && scene->getChildByTag(ZyBattleScene::kGuideMaskTag)) {
-            acted.push_back(step);
-            drag(path->second);
+            play.acted.push_back(step);
+            play.drag(path->second);
             // The move's start took the mask away and the move ended the turn.
             EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr) << step;
             EXPECT_TRUE(road.team->isTurnInProgress()) << step;
         } else if (step == 503 && scene->getChildByTag(ZyBattleScene::kSkillArrowTag)) {
             // A drag is refused; the friend's head cell brings up its skill's confirmation.
-            drag({{0, 9}, {1, 9}});
+            play.drag({{0, 9}, {1, 9}});
             EXPECT_FALSE(road.team->isTurnInProgress());
             ZyPetHeadCell* cell = controller->getAttackForceBar()->getPetCell(5);
             ASSERT_NE(cell, nullptr);
-            acted.push_back(step);
-            tap(cell->convertToWorldSpace(cell->getUnitFace()->getPosition()));
+            play.acted.push_back(step);
+            play.tap(cell->convertToWorldSpace(cell->getUnitFace()->getPosition()));
             EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kSkillArrowTag), nullptr);
             ASSERT_NE(screen->getChildByTag(ZyBattleScene::kPopupTag), nullptr);
             engine::Node* mask = screen->getChildByTag(ZyBattleScene::kGuideMaskTag);
@@ -463,42 +531,153 @@ TEST(ZyBattleWhole, TheFirstTutorialBattleIsGuidedFromItsFirstStepToItsClosingSt
             EXPECT_EQ(mask->getZOrder(), 180);
         } else if (step == 504 && screen->getChildByTag(ZyBattleScene::kPopupTag)) {
             // Outside the hole the mask keeps the dialog from the touch.
-            tap(engine::Point(450, confirmHole.y));
+            play.tap(engine::Point(450, confirmHole.y));
             EXPECT_NE(screen->getChildByTag(ZyBattleScene::kPopupTag), nullptr);
-            acted.push_back(step);
-            tap(confirmHole);
+            play.acted.push_back(step);
+            play.tap(confirmHole);
         } else if ((step == 508 || step == 509) &&
                    !scene->getChildByTag(ZyBattleScene::kGuideMaskTag)) {
-            const auto swap = findMatchingSwap(board);
-            ASSERT_FALSE(swap.empty()) << step;
-            acted.push_back(step);
-            drag(swap);
+            play.freeDrag(step);
         }
-    }
-    EXPECT_EQ(log->steps, (std::vector<int>{102, 103, 104, 105, 200, 201, 202, 203, 204, 205,
-                                            206, 502, 503, 504, 506, 507, 508, 509, 510, 900}));
-    EXPECT_EQ(acted, (std::vector<int>{202, 204, 206, 503, 504, 508, 509}));
+    });
+    EXPECT_EQ(play.log->steps,
+              (std::vector<int>{102, 103, 104, 105, 200, 201, 202, 203, 204, 205,
+                                206, 502, 503, 504, 506, 507, 508, 509, 510, 900}));
+    EXPECT_EQ(play.acted, (std::vector<int>{202, 204, 206, 503, 504, 508, 509}));
     // The opening story, the two floors' stories and the closing one, each from its script.
-    const std::map<int, const char*> scripts = {{100, "plot/tutorial01s.xml"},
-                                                {206, "plot/tutorial02o.xml"},
-                                                {506, "plot/tutorial03s.xml"},
-                                                {510, "plot/tutorial03o2.xml"}};
-    ASSERT_EQ(stories.size(), scripts.size());
-    for (const auto& script : scripts) {
-        const std::string& line = stories[script.first];
-        EXPECT_FALSE(line.empty()) << script.first;
-        EXPECT_NE(bundledText(script.second).find(line), std::string::npos) << script.first;
-    }
+    play.expectStories({{100, "plot/tutorial01s.xml"},
+                        {206, "plot/tutorial02o.xml"},
+                        {506, "plot/tutorial03s.xml"},
+                        {510, "plot/tutorial03o2.xml"}});
     // The boss struck with its staged attack and the team stood.
     ZyPetModel* boss = scene->getDungeonSide()->getModel()->getAttackTarget(kPetPropertyLight);
     ASSERT_TRUE(boss && boss->getPetData());
     EXPECT_EQ(boss->getPetData()->getAtkAtLevelOne(), 14000);
     EXPECT_FALSE(road.team->isAtkForceDied());
-    // The closing story's end completed the last step: the record moves on and the player is home.
-    EXPECT_EQ(guide->getCurrentStep(), 900);
-    EXPECT_EQ(Road::data()->getPlayerData()->getRoleLevel(), 5);
-    EXPECT_NE(dynamic_cast<ZyHomeMap*>(road.root()), nullptr);
+    play.expectHomeAt(5);
     const std::vector<std::string> seen = road.server.actionsSeen();
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "user.reportTutorialStep"), 3);
+    ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
+}
+
+// The egg and pet steps' battle, from the step it begins at: its opening story, the one move the
+// mask opens, the pet that flies in and stays as the teacher's button, whose hint comes back at a
+// tap, then free drags to the victory, whose story takes the player home.
+TEST(ZyBattleWhole, TheEggBattleIsGuidedFromItsFirstStepToItsClosingStory) {
+    Road road(3, 300);
+    ASSERT_NE(road.team, nullptr);
+    TutorialPlay play(road);
+    ZyBattleScene* scene = play.scene;
+    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
+    bool hinted = false;
+    play.run([&](int step) {
+        if (step == 301 && scene->getChildByTag(ZyBattleScene::kGuideMaskTag)) {
+            play.acted.push_back(step);
+            play.drag({{2, 6}, {2, 5}});
+            EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr);
+        } else if (step == 305 && !hinted) {
+            // The pet landed where the teacher's button now stands; a tap on it repeats the hint.
+            hinted = true;
+            auto* teacher = dynamic_cast<ZyButton*>(scene->getChildByTag(104));
+            ASSERT_NE(teacher, nullptr);
+            EXPECT_EQ(teacher->getPosition(), ZyGetScreenPoint(220, 140, kZyAlignmentCenter));
+            EXPECT_EQ(ZyTutorialGuide::sharedInstance()->getCoverLayer(), nullptr);
+            play.acted.push_back(step);
+            play.tap(engine::test::Rig::centerOf(teacher->getCurrentImage()));
+            ZyTutorialLayer* cover = ZyTutorialGuide::sharedInstance()->getCoverLayer();
+            ASSERT_TRUE(cover && cover->getParent() && cover->isTouchCompletesStep());
+        } else if (step == 305) {
+            play.freeDrag(step);
+        }
+    });
+    // 304 completes within its own display, so it shows as 305; 306, the hint's end, sets 305
+    // back without a word.
+    EXPECT_EQ(play.log->steps, (std::vector<int>{301, 302, 303, 305, 512, 900}));
+    ASSERT_GE(play.acted.size(), 3u);
+    EXPECT_EQ(std::vector<int>(play.acted.begin(), play.acted.begin() + 2),
+              (std::vector<int>{301, 305}));
+    EXPECT_EQ(std::count(play.acted.begin(), play.acted.end(), 305),
+              static_cast<long>(play.acted.size()) - 1);
+    play.expectStories({{300, "plot/tutorial01s.xml"}, {512, "plot/tutorial03o1.xml"}});
+    EXPECT_FALSE(road.team->isAtkForceDied());
+    play.expectHomeAt(5);
+    const std::vector<std::string> seen = road.server.actionsSeen();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "user.reportTutorialStep"), 1);
     guide->setCurrentStep(kZyTutorialStepOver);
+}
+
+// The equipment battle, from the step it begins at, with the pet of slot 3 fitted with an
+// equipment that strikes: the cells turned to their equipment under the mask over the team bar,
+// the equipment's skill taken from its face and confirmed through the hole over its dialog, then
+// free drags to the victory, whose story takes the player home.
+TEST(ZyBattleWhole, TheEquipmentBattleIsGuidedFromItsFirstStepToItsClosingStory) {
+    const auto fitSlotThree = [] {
+        ZyPlayerData* player = Road::data()->getPlayerData();
+        ZyPetData* pet = player->getTeamPet(3);
+        ASSERT_NE(pet, nullptr);
+        Json::Value card;
+        card["pet_id"] = "9303";
+        card["pet_conf_id"] = 10030;
+        card["pet_level"] = 1;
+        Json::Value& skill = card["skill"];
+        skill["skill_id"] = 31;
+        skill["skill_name"] = "Dawn Lance";
+        skill["shorttags"] = "Strikes one enemy with light";
+        skill["skill_type"] = 101;
+        skill["skill_down_time"] = 6;
+        skill["effect"]["skill_value"] = 5;
+        ZyEquipData* equip = ZyEquipData::create();
+        equip->loadData(card);
+        player->getPetsBag()->addObject(equip);
+        pet->addEquipData(equip, 0, false);
+        equip->setWearer(pet);
+    };
+    Road road(3, 808, fitSlotThree);
+    ASSERT_NE(road.team, nullptr);
+    TutorialPlay play(road);
+    ZyAtkForceController* controller = play.controller;
+    ZyPetHeadCell* cell = controller->getAttackForceBar()->getPetCell(3);
+    ASSERT_NE(cell, nullptr);
+    ZySkill* skill = controller->getAttackForceModel()->getAttackPetModel(3)->getAttackSkill(1);
+    ASSERT_NE(skill, nullptr);
+    bool released = false;
+    play.run([&](int step) {
+        ZyLayer* screen = road.root();
+        if (step == 809) {
+            // Up from a cell and let go above it: the cells turn to their equipment.
+            const engine::Point face =
+                cell->convertToWorldSpace(cell->getUnitFace()->getPosition());
+            play.acted.push_back(step);
+            road.rig.touchDown(0, face);
+            road.rig.stepFrames(2);
+            road.rig.touchMove(0, face + engine::Point(0, 80));
+            road.rig.stepFrames(2);
+            road.rig.touchUp(0, face + engine::Point(0, 80));
+        } else if (step == 810) {
+            EXPECT_EQ(skill->getCurDownTime(), 0);
+            play.acted.push_back(step);
+            play.tap(cell->convertToWorldSpace(cell->getEquipFace()->getPosition()));
+            auto* dialog = dynamic_cast<ZyBattleMenuLayer*>(screen->getChildByTag(12));
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(road.rig.textOf(dialog->getInnerLayer()), "Dawn Lance");
+        } else if (step == 811 && screen->getChildByTag(ZyBattleScene::kPopupTag)) {
+            play.acted.push_back(step);
+            play.tap(ZyGetScreenPoint(110, -105, kZyAlignmentLeft) + engine::Point(75, 30));
+        } else if (step == 812) {
+            if (!released) {
+                released = true;
+                EXPECT_EQ(skill->getCurDownTime(), skill->getSkillDownTime());
+            }
+            play.freeDrag(step);
+        }
+    });
+    EXPECT_EQ(play.log->steps, (std::vector<int>{809, 810, 811, 812, 512, 900}));
+    ASSERT_GE(play.acted.size(), 4u);
+    EXPECT_EQ(std::vector<int>(play.acted.begin(), play.acted.begin() + 3),
+              (std::vector<int>{809, 810, 811}));
+    EXPECT_TRUE(released);
+    play.expectStories({{808, "plot/tutorial03s.xml"}, {512, "plot/tutorial03o1.xml"}});
+    EXPECT_FALSE(road.team->isAtkForceDied());
+    play.expectHomeAt(5);
+    ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
 }

@@ -17,6 +17,7 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Network/ZyHttpDownloadLayer.h"
+#include "ZyShell.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -61,6 +62,7 @@ struct LoginRun {
     static ZyDataManager* data() { return ZyDataManager::sharedInstance(); }
     // After the rig's boot: the data, the transport and the server's addresses.
     void boot() {
+        ZyShell::install();
         useBundledData();
         rig.useCurlTransport();
         ZyLayout::sharedInstance()->setDesignSize(engine::Size(640, 960));

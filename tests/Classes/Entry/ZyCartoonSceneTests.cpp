@@ -37,6 +37,7 @@ struct Cartoon {
     uint64_t startFrame = 0;
 
     explicit Cartoon(int height = 960, bool withData = true, int step = 1) : rig(windowOf(height)) {
+        ZyShell::install();
         if (withData) logintest::useBundledData();
         ZyLayout::sharedInstance()->setDesignSize(engine::Size(640, static_cast<float>(height)));
         ZyTutorialManager::sharedInstance()->setCurrentStep(step);
@@ -103,6 +104,7 @@ TEST(ZyCartoonScene, StepsStartOnTheirScheduleAndTheCartoonEnds7_9SecondsIntoThe
 
 TEST(ZyCartoonScene, ItsMusicStartsAfterTwoSecondsOverTheLoginMusicAndNormalFollows) {
     engine::test::Rig rig;
+    ZyShell::install();
     logintest::useBundledData();
     ZyTutorialManager::sharedInstance()->setCurrentStep(1);
     SceneManager::sharedInstance()->pushLayer(ZyLayer::create());

@@ -342,8 +342,8 @@ void interruptBattle(LoginRun& run, const std::string& code, Resume resume) {
     ASSERT_TRUE(run.run([&] { return waiter->answers > 0; }));
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
     snapshot->setInBattle(true);
-    ZyStoneBoardModel::create()->initBoard();
-    ZyAttackForceModel::create()->initWithData();
+    ZyStoneBoardModel::create(data->getDungeonData())->initBoard();
+    ZyAttackForceModel::create()->initWithData(data->getChosenHelper());
     ZyDungeonModel::create(data->getDungeonData());
     if (resume == Resume::kNotRebuildable) {
         std::ofstream(snapshot->recordFileName(ZyDungeonFullDataHelper::kRecordBasicData)) << "[]";

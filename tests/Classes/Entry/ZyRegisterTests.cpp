@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "../Global/Manager/ActionRoad.h"
+#include "../RecordingPort.h"
 #include "Entry/ZyRegister.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Manager/ResourceManager.h"
@@ -26,10 +27,12 @@ namespace {
 std::string text(int id) { return CGameData::sharedInstance()->GetDisStr(id); }
 
 struct Registration : actionroad::Road {
+    testport::RecordingPort port;
     ZyLayer* root = nullptr;
     engine::RefPtr<ZyRegister> popup;
 
     explicit Registration(int step = 1100) {
+        ZyShell::install();
         logintest::useBundledData();
         CGameData::sharedInstance()->ParseDisStrFile();
         ResourceManager::sharedInstance()->loadGloableResource();
@@ -160,7 +163,7 @@ TEST(ZyRegister, ARefusalOrAnAnswerWithoutARewardOnlyEnablesTheButtonsAgain) {
             engine::UserDefaults::getInstance()->getProtectedString(ZyRegister::kPasswordKey, ""),
             "");
         bool saw = false;
-        for (const std::string& shown : r.data->shownAlerts()) saw = saw || shown == "taken";
+        for (const std::string& shown : r.port.alerts) saw = saw || shown == "taken";
         if (c.alertText) {
             EXPECT_TRUE(saw) << c.answer;  // the server's message, then ours
             bool ours = false;

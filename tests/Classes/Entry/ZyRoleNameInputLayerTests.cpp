@@ -36,6 +36,7 @@ struct NameRoad : actionroad::Road {
     ZyLayer* root = nullptr;
 
     explicit NameRoad(bool withNames = true) {
+        ZyShell::install();
         logintest::useBundledData();
         CGameData::sharedInstance()->ParseDisStrFile();
         ZyLayout::sharedInstance()->setDesignSize(engine::Size(640, 960));

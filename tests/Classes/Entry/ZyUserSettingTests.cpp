@@ -38,6 +38,7 @@ struct Settings : actionroad::Road {
         rig.stepFrames(2);
     }
     static void prepare() {
+        ZyShell::install();
         logintest::useBundledData();
         CGameData::sharedInstance()->ParseDisStrFile();
         ResourceManager::sharedInstance()->loadGloableResource();

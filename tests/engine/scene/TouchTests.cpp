@@ -156,11 +156,22 @@ TEST_F(TouchFixture, AdditionsDuringAnEventWaitRemovalsTakeEffectAtOnce) {
 
 TEST_F(TouchFixture, ASecondRegistrationIsIgnored) {
     Probe* p = targeted("p", 10, false);
-    targeted("q", 0, false);
+    Probe* q = targeted("q", 0, false);
     dispatcher->addTargetedDelegate(p, -50, true);
     dispatcher->addStandardDelegate(p, -50);
     rig.touchDown(0, Point(1, 1));
     EXPECT_EQ(g_seen, (Seen{"q began", "p began"}));
+    const TouchDispatcher::TargetedEntry entry = test::Rig::touchEntryOf(p);
+    EXPECT_TRUE(entry.registered);
+    EXPECT_EQ(entry.priority, 10);
+    EXPECT_FALSE(entry.swallows);
+    dispatcher->removeDelegate(static_cast<TouchDelegate*>(q));
+    EXPECT_FALSE(test::Rig::touchEntryOf(q).registered);
+    Probe* s = standard("s", -5);
+    EXPECT_FALSE(test::Rig::touchEntryOf(s).registered);  // standard delegates are not targeted
+    dispatcher->addTargetedDelegate(q, -7, true);
+    EXPECT_EQ(test::Rig::touchEntryOf(q).priority, -7);
+    EXPECT_TRUE(test::Rig::touchEntryOf(q).swallows);
 }
 
 TEST_F(TouchFixture, DeliveryOffDropsTouchesButTheBackKeyWorks) {

@@ -27,6 +27,13 @@ public:
     void removeAllDelegates();
     bool isRegistered(const TouchDelegate* delegate) const;
     bool isRegistered(const MultiTouchDelegate* delegate) const;
+    // How a targeted delegate stands registered, one waiting for the end of an event included.
+    struct TargetedEntry {
+        bool registered = false;
+        int priority = 0;
+        bool swallows = false;
+    };
+    TargetedEntry targetedEntryOf(const TouchDelegate* delegate) const;
 
     // The global switch: while off, events are dropped, not queued.
     void setDispatchEvents(bool on) { m_dispatchEvents = on; }

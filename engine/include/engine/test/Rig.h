@@ -11,6 +11,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/scene/Renderer.h"
+#include "engine/scene/TouchDispatcher.h"
 
 namespace engine {
 
@@ -137,6 +138,8 @@ public:
     void drag(const Point& from, const Point& to, int frames);
     // Taps the centre of the node's world box through the dispatcher.
     void tapCenterOf(const Node* node);
+    // How the touch dispatcher holds a targeted delegate: priority and swallowing.
+    static TouchDispatcher::TargetedEntry touchEntryOf(const TouchDelegate* delegate);
     // The world box's centre, in design points.
     static Point centerOf(const Node* node);
     // Scroll views: from the middle of the view, moves once a frame along `delta`, holds still

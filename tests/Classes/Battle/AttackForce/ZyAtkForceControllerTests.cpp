@@ -245,6 +245,34 @@ TEST_F(ZyAtkForceControllerTest, AttackSequenceTiming) {
     }
 }
 
+// The leader's added heal after an attack counts from the owner's recovery at its level: plus
+// points and equipment bonuses do not count.
+TEST_F(ZyAtkForceControllerTest, TheLeadersAddedHealCountsTheOwnersOwnRecovery) {
+    Card c;
+    c.hp = 5000;
+    c.recovery = 100;
+    Json::Value leader = cardJson(c);
+    leader["l_skill"] = skillJson(203, [] {
+        Json::Value e;
+        e["skill_value"] = 50;
+        return e;
+    }());
+    ZyPetData* pet = place(0, leader);
+    raiseTotalRecovery(pet, 5, 50);
+    ASSERT_EQ(pet->getTotalRecovery(), 172);
+    start();
+    bool held = false;
+    for (unsigned i = 0; i < controller->getSkillEffects()->count(); ++i)
+        held |= controller->getSkillEffects()->effectAtIndex(i)->getSkillEffectType() == 31;
+    ASSERT_TRUE(held);
+    team()->setAttackForceCurrentHP(1000);
+    team()->getAttackPetModel(0)->getDamage()->setMainDamage(10);
+    controller->getStoneBoardController()->setComboCount(1);
+    controller->beginAttackAction();
+    rig.advance(3.0);
+    EXPECT_EQ(team()->getCurrentHP(), 1000 + 50);
+}
+
 TEST_F(ZyAtkForceControllerTest, TheHealLandsBeforeTheSequenceAndTheChainsFeedTheTeam) {
     Card c;
     c.hp = 1000;
@@ -333,8 +361,7 @@ TEST_F(ZyAtkForceControllerTest, EnemyHits) {
     engine::RefPtr<engine::Node> turns = engine::Node::create();
     scene->addChild(mark);
     scene->addChild(turns);
-    charge->setIconNode(mark);
-    charge->setTurnsLabel(turns);
+    controller->getSkillMarks()->set(charge, mark, turns);
     EXPECT_EQ(hit(charger), 500);
     EXPECT_TRUE(chargerView.ended.empty());
     EXPECT_NE(mark->getParent(), nullptr);

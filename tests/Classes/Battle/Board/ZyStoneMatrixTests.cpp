@@ -2,21 +2,25 @@
 // on the virtual clock, the countdown, the time stop, the tutorial's locks and the stone cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "../../UiFixture.h"
 #include "Battle/Board/ZyStoneMatrix.h"
 #include "Battle/Model/ZyStoneBoardModel.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/test/Rig.h"
 
 namespace {
 
 struct RecordingMatrixObserver : ZyMatrixObserver {
-    engine::RefPtr<ZyStoneBoardModel> model = ZyStoneBoardModel::create();
+    engine::RefPtr<ZyStoneBoardModel> model = ZyStoneBoardModel::create(nullptr);
     std::vector<std::string> events;
     int StoneMatrix_getStoneType(const ZySearchUnit& c) override {
         return model->getStoneType(c.column, c.row);
@@ -184,6 +188,29 @@ TEST_F(ZyStoneMatrixTest, CountdownStartsOnTheFirstMoveAndEndsTheTurn) {
     EXPECT_EQ(seen.swaps(), 1);
 }
 
+// The gauge shrinks toward its left end by showing less of its picture, which keeps its size.
+TEST(ZyCountDownAnimate, TheBarIsCroppedNotSqueezed) {
+    engine::test::Rig rig;
+    testui::loadSheet(rig, "countdown", {"countdown_bar.png", "countdown_border.png"}, 200, 20);
+    ZyCountDownAnimate* gauge = ZyCountDownAnimate::create();
+    engine::ProgressTimer* bar = gauge->getBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getType(), engine::ProgressTimerType::Bar);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 100);
+    EXPECT_FLOAT_EQ(bar->getPosition().x, -100);  // full, it lies over its frame
+    gauge->setProgress(40);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 40);
+    EXPECT_FLOAT_EQ(bar->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(bar->getSprite()->getScaleX(), 1);
+    float left = 1e9f, right = -1e9f;
+    for (const engine::Point& p : bar->shownTriangles()) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    EXPECT_FLOAT_EQ(left, 0);
+    EXPECT_FLOAT_EQ(right, 80);  // 40 % of the 200-point picture, from its left end
+}
+
 TEST_F(ZyStoneMatrixTest, ATimeStopEndsTheTurnOnceWhenItRunsOut) {
     matrix->setTimeStop(2.0f);
     rig.touchDown(0, centre(2, 7));
@@ -265,6 +292,24 @@ TEST_F(ZyStoneMatrixTest, TutorialArrowsFollowThePathAndGoWhenItIsMet) {
     matrix->lockStoneMove(ZySearchUnitMake(5, 5), ZySearchUnitMake(3, 5));
     ASSERT_NE(matrix->getChildByTag(100), nullptr);
     EXPECT_EQ(matrix->getChildByTag(101)->getRotation(), 0) << "left";
+}
+
+// A stone's highlight is the battle sheet's own glow, over the stone at 1.6 times its size.
+TEST(ZyStone, TheHighlightIsItsOwnPictureOverTheStone) {
+    engine::test::Rig rig;
+    engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("battle_UI.plist");
+    engine::SpriteFrame* glow = frames->spriteFrameByName("stone_highlight.png");
+    ASSERT_NE(glow, nullptr);
+    for (int type = kStoneTypeHeart; type <= kStoneTypeDark; ++type) {
+        engine::RefPtr<ZyStone> stone = ZyStone::stoneOfType(type, false);
+        engine::Sprite* highlight = stone->getHighlight();
+        EXPECT_TRUE(highlight->isFrameDisplayed(glow)) << type;
+        EXPECT_FALSE(stone->getImage()->isFrameDisplayed(glow)) << type;
+        EXPECT_FLOAT_EQ(highlight->getScaleX(), 1.6f);
+        EXPECT_EQ(highlight->getZOrder(), 5);
+    }
 }
 
 TEST_F(ZyStoneMatrixTest, StoneCacheAndPlusMarks) {

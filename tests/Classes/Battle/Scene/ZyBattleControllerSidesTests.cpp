@@ -13,6 +13,7 @@
 #include "../../SnapshotFixture.h"
 #include "../../UiFixture.h"
 #include "../Model/BattleFixtures.h"
+#include "Battle/AttackForce/ZyPetHeadCell.h"
 #include "Battle/Board/ZyStoneBoardView.h"
 #include "Battle/Board/ZyStoneMatrix.h"
 #include "Battle/Scene/ZyBattleControllerSides.h"
@@ -41,7 +42,12 @@ struct TeamEvents : ZyAtkForceControllerObserver {
                                         ZyPetModel*) override {
         events.push_back("attack " + std::to_string(slot));
     }
-    void AtkForceController_attackEnemy(ZySkillEffect*, int, const engine::Point&) override {}
+    void AtkForceController_attackEnemy(ZySkillEffect*, int slot,
+                                        const engine::Point& start) override {
+        events.push_back("cast " + std::to_string(slot));
+        castStarts.push_back(start);
+    }
+    std::vector<engine::Point> castStarts;
     void AtkForceController_finishAttackAction() override { events.push_back("finish"); }
     void AtkForceController_finishAttackSkill() override {}
     void AtkForceController_atkForceDied() override {}
@@ -285,7 +291,8 @@ TEST_F(ControllerSidesTest, AnAutoTurnOpensWithItsAnimationAndAttacksWhenItsEner
     start();
     ZyAtkForceController* controller = side->getController();
     srand48(21);
-    const std::vector<int> chains = ZySkillViews::drawAutoChains();
+    const std::vector<int> chains =
+        ZySkillViews::drawAutoChains(ZyDataManager::sharedInstance()->getDungeonData());
     srand48(21);
     ASSERT_GE(chains.size(), 3u);
     side->startRandomAutoAttack(true);
@@ -533,8 +540,9 @@ TEST_F(ControllerSidesTest, AResumedLastingEffectKeepsItsIconAndItsHoldOnTheReco
     EXPECT_EQ(restoredCount, 1);
     EXPECT_EQ(restored->getEffectTime(), 2);
     EXPECT_EQ(team->getRecovery(), 200);
-    ASSERT_NE(restored->getIconNode(), nullptr);
-    EXPECT_EQ(restored->getIconNode()->getParent(), controller);
+    engine::Node* restoredIcon = controller->getSkillMarks()->iconOf(restored);
+    ASSERT_NE(restoredIcon, nullptr);
+    EXPECT_EQ(restoredIcon->getParent(), controller);
     EXPECT_EQ(skilliconHeight, kSkillIconTop - kSkillIconStep);
 
     // The first turn start after the resume counts nothing; the effect ends two turns later and
@@ -547,18 +555,22 @@ TEST_F(ControllerSidesTest, AResumedLastingEffectKeepsItsIconAndItsHoldOnTheReco
 }
 
 TEST_F(ControllerSidesTest, EquipmentSkillsAreCastFromTheEquipmentFace) {
+    enum Held { kBoth, kSecondOnly, kNone };
     struct Case {
         const char* what;
-        bool helper;
-        int firstTurns;   // the first equipment skill's cool-down left
-        int secondTurns;  // the second's
-        const char* cast;
+        Held held;         // the equipment the unit wears; kNone: a helper's carried skills
+        int firstTurns;    // the first equipment skill's cool-down left
+        int secondTurns;   // the second's
+        const char* cast;  // the skill the dialog offers
+        bool released;
     };
     const Case cases[] = {
-        {"the first when ready", false, 0, 0, "First"},
-        {"the second while the first cools down", false, 2, 0, "Second"},
-        {"nothing while both cool down", false, 2, 1, nullptr},
-        {"a helper's carried skill", true, 0, 0, "First"},
+        {"the first when ready", kBoth, 0, 0, "First", true},
+        {"the second while the first cools down", kBoth, 2, 0, "Second", true},
+        {"nothing while both cool down", kBoth, 2, 1, nullptr, false},
+        {"the second slot's, its own skill beside it", kSecondOnly, 0, 0, "Second", true},
+        // A helper's skills come without the equipment: offered, but nothing is released.
+        {"a helper's carried skill", kNone, 0, 0, "First", false},
     };
     for (const Case& k : cases) {
         Card c;
@@ -567,29 +579,32 @@ TEST_F(ControllerSidesTest, EquipmentSkillsAreCastFromTheEquipmentFace) {
         first["skill_name"] = "First";
         Json::Value second = strikeSkill("two");
         second["skill_name"] = "Second";
-        if (k.helper) {
+        if (k.held == kNone) {
             card["pet_host"] = "someone else";
             card["skill"].append(Json::Value());
             card["skill"].append(first);
             card["skill"].append(second);
+        } else if (k.held == kSecondOnly) {
+            card["skill"] = strikeSkill("own");
         }
         ZyPetData* pet = place(0, card);
-        if (!k.helper) {
-            Json::Value slot0 = cardJson(c), slot1 = cardJson(c);
-            slot0["skill"] = first;
-            slot1["skill"] = second;
-            for (int slot = 0; slot < 2; ++slot) {
-                ZyEquipData* equip = ZyEquipData::create();
-                equip->loadData(slot == 0 ? slot0 : slot1);
-                pet->addEquipData(equip, slot, false);
-                equip->setWearer(pet);
-            }
+        for (int slot = k.held == kBoth ? 0 : 1; k.held != kNone && slot < 2; ++slot) {
+            Json::Value worn = cardJson(c);
+            worn["monster_id"] = 10001 + slot;
+            worn["skill"] = slot == 0 ? first : second;
+            ZyEquipData* equip = ZyEquipData::create();
+            equip->loadData(worn);
+            pet->addEquipData(equip, slot, false);
+            equip->setWearer(pet);
         }
         start();
-        ZyPetModel* unit = side->getController()->getAttackForceModel()->getAttackPetModel(0);
-        ASSERT_NE(unit->getAttackSkill(2), nullptr) << k.what;
-        unit->getAttackSkill(1)->setCurDownTime(k.firstTurns);
-        unit->getAttackSkill(2)->setCurDownTime(k.secondTurns);
+        ZyAtkForceController* controller = side->getController();
+        ZyPetModel* unit = controller->getAttackForceModel()->getAttackPetModel(0);
+        ZySkill* offered[] = {unit->getAttackSkill(1), unit->getAttackSkill(2)};
+        ASSERT_NE(offered[0], nullptr) << k.what;
+        offered[0]->setCurDownTime(k.firstTurns);
+        if (offered[1]) offered[1]->setCurDownTime(k.secondTurns);
+        controller->setStoneBoardReady();
         side->tapHeadCell(0, 2);
         if (!k.cast) {
             EXPECT_EQ(dialog(), nullptr) << k.what;
@@ -597,13 +612,85 @@ TEST_F(ControllerSidesTest, EquipmentSkillsAreCastFromTheEquipmentFace) {
             ASSERT_NE(dialog(), nullptr) << k.what;
             EXPECT_EQ(nameOf(dialog())->getString(), k.cast) << k.what;
             ZySkill* chosen = unit->getAttackSkill(ZyAtkForceControllerSide::sm_skillIndex);
+            const int before = chosen->getCurDownTime();
             side->startAttackSkill(unit);
-            EXPECT_TRUE(rig.stepUntil(
-                [&] { return chosen->getCurDownTime() == chosen->getSkillDownTime(); }, 600))
-                << k.what;
+            EXPECT_EQ(dialog(), nullptr) << k.what;
+            if (k.released) {
+                EXPECT_TRUE(rig.stepUntil(
+                    [&] { return chosen->getCurDownTime() == chosen->getSkillDownTime(); }, 600))
+                    << k.what;
+            } else {
+                rig.advance(3.0);
+                EXPECT_EQ(chosen->getCurDownTime(), before) << k.what;
+                EXPECT_FALSE(controller->isNoTouch()) << k.what << ": the board stays open";
+                EXPECT_EQ(childrenAtZ(controller, 10), 0) << k.what << ": no cut-in";
+            }
         }
         screen->removeAllChildren();
         side = nullptr;
         player->setTeamPetAtIndex(nullptr, 0);
     }
+}
+
+// A cast skill's hit flies in from the caster's head cell: it names the caster's team slot, never
+// the index a team unit lacks, so the particle starts on the screen and the numbers leave the cell.
+TEST_F(ControllerSidesTest, ACastHitStartsFromTheCastersHeadCell) {
+    Card c;
+    place(0, cardJson(c));
+    Json::Value card = cardJson(c);
+    card["skill"] = strikeSkill(Json::Value());
+    place(2, card);
+    start();
+    ZyAtkForceController* controller = side->getController();
+    ZyPetModel* unit = controller->getAttackForceModel()->getAttackPetModel(2);
+    ASSERT_NE(unit, nullptr);
+    unit->getAttackSkill(0)->setCurDownTime(0);
+    controller->setStoneBoardReady();
+    side->tapHeadCell(2, 1);
+    ASSERT_NE(dialog(), nullptr);
+    side->startAttackSkill(unit);
+    ASSERT_TRUE(rig.stepUntil([&] { return !seen.castStarts.empty(); }, 600));
+    ZyPetHeadCell* cell = controller->getAttackForceBar()->getPetCell(2);
+    ASSERT_NE(cell, nullptr);
+    const engine::Point from = cell->convertToWorldSpace(engine::Point(50, 50));
+    EXPECT_EQ(count(seen.events, "cast 2"), 1);
+    EXPECT_TRUE(seen.castStarts[0].equals(from));
+    EXPECT_GT(from.x, 0);
+
+    // A defence break going on next turn flies from the same cell.
+    engine::RefPtr<ZySkillEffect> lasting = unit->getAttackSkill(0)->createSkillEffect();
+    lasting->setOwner(unit);
+    side->RuinDefendSkillEffectContinue(lasting);
+    EXPECT_EQ(count(seen.events, "cast 2"), 2);
+    EXPECT_TRUE(seen.castStarts.back().equals(from));
+}
+
+// A recovery-multiple heal counts from the caster's recovery at its level: plus points and
+// equipment bonuses do not count.
+TEST_F(ControllerSidesTest, AHealSkillHealsByTheCastersOwnRecovery) {
+    Card c;
+    c.recovery = 100;
+    Json::Value card = cardJson(c);
+    Json::Value heal;
+    heal["skill_id"] = 902;
+    heal["skill_name"] = "Mend";
+    heal["skill_type"] = 108;
+    heal["skill_down_time"] = 3;
+    heal["effect"]["skill_value"] = 2;
+    card["skill"] = heal;
+    ZyPetData* pet = place(0, card);
+    raiseTotalRecovery(pet, 5, 50);
+    ASSERT_EQ(pet->getTotalRecovery(), 172);  // (100 + 5 x 3) x 1.5
+    start();
+    ZyAtkForceController* controller = side->getController();
+    ZyAttackForceModel* team = controller->getAttackForceModel();
+    ZyPetModel* unit = team->getAttackPetModel(0);
+    unit->getAttackSkill(0)->setCurDownTime(0);
+    team->setAttackForceCurrentHP(1);
+    controller->setStoneBoardReady();
+    side->tapHeadCell(0, 1);
+    ASSERT_NE(dialog(), nullptr);
+    side->startAttackSkill(unit);
+    ASSERT_TRUE(rig.stepUntil([&] { return team->getCurrentHP() > 1; }, 600));
+    EXPECT_EQ(team->getCurrentHP(), 1 + 200);
 }

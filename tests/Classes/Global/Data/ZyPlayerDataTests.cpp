@@ -129,6 +129,7 @@ TEST(ZyPlayerData, SettersNotifyOnlyOnChange) {
 
 TEST(ZyPlayerData, LoadsTheRoleAndTheTutorialOverride) {
     engine::test::Rig rig;
+    ZyDataManager::sharedInstance();  // the game context the record sets the step through
     Json::Value answer = testjson::parse(R"({
         "user_role_info": {"role_id": 77, "role_nickname": "Mia", "role_level": 20,
             "role_mstone": 45, "role_power": 30, "max_power_num": 60, "role_coin": "900",
@@ -268,4 +269,21 @@ TEST(ZyPlayerData, BagSortPutsTeamsAndTutorialPetsFirst) {
     ZyTutorialManager::sharedInstance()->setCurrentStep(650);
     player->addNewPet(static_cast<ZyCardData*>(ZyPetData::create()));
     EXPECT_EQ(confIds(player->getPetsBag()), (std::vector<int>{199, 253, 10015, 20, 30, 0, 40}));
+}
+
+TEST(ZyPlayerData, TheReinforcementTargetIsHeldAndANewRecordHasNone) {
+    engine::test::Rig rig;
+    ZyPlayerData* player = loadedPlayer(answerWith(Json::Value(Json::arrayValue), Json::Value()));
+    EXPECT_EQ(player->getReinforceTarget(), nullptr);
+    ZyCardData* card = ZyCardData::createWithJson(pet("p1", 10030));
+    player->setReinforceTarget(card);
+    EXPECT_EQ(player->getReinforceTarget(), card);
+    // Held: the card outlives the frame that made it.
+    rig.stepFrames(1);
+    EXPECT_EQ(player->getReinforceTarget()->getPetConfId(), 10030);
+    player->setReinforceTarget(nullptr);
+    EXPECT_EQ(player->getReinforceTarget(), nullptr);
+    EXPECT_EQ(loadedPlayer(answerWith(Json::Value(Json::arrayValue), Json::Value()))
+                  ->getReinforceTarget(),
+              nullptr);
 }

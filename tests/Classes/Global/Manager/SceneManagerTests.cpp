@@ -5,11 +5,13 @@
 #include <fstream>
 
 #include "../../ScreenFixture.h"
+#include "../../UiFixture.h"
 #include "Activity/ZyActivity.h"
 #include "Activity/ZyActivitySpecial.h"
 #include "Battle/ZyBattleScene.h"
 #include "Entry/ZyHomeMap.h"
 #include "Entry/ZyNoticeLayer.h"
+#include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
@@ -23,6 +25,7 @@
 #include "PvE/ZyFirstLevelList.h"
 #include "Store/ZyMStoneStore.h"
 #include "TreasureBox/ZyTreasureBox.h"
+#include "ZyShell.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -40,6 +43,7 @@ struct StackRig {
     engine::test::Rig rig;
     HookScreen* first;
     StackRig() {
+        ZyShell::install();
         testscreen::useDesignSize();
         first = HookScreen::create();
         scenes()->pushLayer(first);
@@ -90,7 +94,7 @@ TEST(SceneManager, ReplacingAndWrappingKeepOneRootAndFreeTheOld) {
 TEST(SceneManager, TheCachedHomeScreenSurvivesAndComesBackOntoItself) {
     StackRig r;
     engine::RefPtr<ZyNoticeLayer> strip(ZyNoticeLayer::create());
-    ZyDataManager::sharedInstance()->setNoticeLayer(strip);
+    scenes()->setNoticeStrip(strip);
     scenes()->goHomeMap(nullptr);
     r.rig.stepFrames(1);
     ZyHomeMap* home = ZyHomeMap::create();
@@ -115,7 +119,7 @@ TEST(SceneManager, TheCachedHomeScreenSurvivesAndComesBackOntoItself) {
 TEST(SceneManager, NoticeStripSitsLowerOverTheBattleScreen) {
     StackRig r;
     engine::RefPtr<ZyNoticeLayer> strip(ZyNoticeLayer::create());
-    ZyDataManager::sharedInstance()->setNoticeLayer(strip);
+    scenes()->setNoticeStrip(strip);
     scenes()->replaceLayer(ZyBattleScene::create());
     EXPECT_FLOAT_EQ(strip->getPosition().y, -50);
     scenes()->replaceLayer(HookScreen::create());
@@ -151,6 +155,34 @@ TEST(SceneManager, BackShowsOneExitDialogAndWorksAgainAfterItsScreenWent) {
     EXPECT_FALSE(scenes()->isExitDialogShown());
     r.rig.back();
     EXPECT_NE(exitDialogOn(next), nullptr);
+}
+
+// The exit dialog takes every tap: one on the bottom menu behind it switches no screen, and the
+// dialog's own buttons still work.
+TEST(SceneManager, TheExitDialogTakesTheTapsMeantForTheMenuBehindIt) {
+    StackRig r;
+    testui::loadDialogButtons(r.rig);
+    engine::RefPtr<testui::Presses> presses(testui::Presses::create());
+    r.first->addChild(testui::menuButton(r.rig, presses, engine::Point(57, 40)));
+    r.rig.stepFrames(1);
+    r.rig.tap(engine::Point(57, 40));
+    ASSERT_EQ(presses->count, 1);
+
+    r.rig.back();
+    ZyBattleMenuLayer* dialog = exitDialogOn(r.first);
+    ASSERT_NE(dialog, nullptr);
+    r.rig.stepFrames(15);  // popped in
+    r.rig.tap(engine::Point(57, 40));
+    EXPECT_EQ(presses->count, 1);
+    EXPECT_NE(exitDialogOn(r.first), nullptr);
+    std::vector<ZyButton*> buttons;
+    for (engine::Object* row : *dialog->getInnerLayer()->getChildren())
+        for (engine::Object* o : *static_cast<engine::Node*>(row)->getChildren())
+            if (auto* b = dynamic_cast<ZyButton*>(o)) buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 2u);
+    r.rig.tapCenterOf(buttons[1]->getCurrentImage());  // cancel
+    EXPECT_EQ(exitDialogOn(r.first), nullptr);
+    EXPECT_FALSE(scenes()->isExitDialogShown());
 }
 
 TEST(SceneManager, BackKeyWorksWhileTheOverlayHoldsTouches) {
@@ -205,8 +237,11 @@ TEST(SceneManager, BadgeAndHeadBarFanOutsReachOnlyTheMatchingScreens) {
     ZyDataManager::sharedInstance()->setPlayerData(player);
     ZyPetList* pets = ZyPetList::create();
     controller->pushLayer(pets, kZyAnimationNone);
+    // A card that joined the bag shows once the fan-out has reloaded the pet grid.
+    player->getPetsBag()->addObject(ZyPetData::create());
+    EXPECT_EQ(pets->getPetGrid()->getTableView()->getCellCount(), 0u);
     scenes()->updateAllHeadInfo();
-    EXPECT_EQ(pets->getPetGrid()->reloadCount(), 1);
+    EXPECT_EQ(pets->getPetGrid()->getTableView()->getCellCount(), 1u);
     EXPECT_EQ(menu->getStaminaLabel()->getString(), "20/50");
     EXPECT_EQ(home->getGameMenu()->getStaminaLabel()->getString(), "20/50");
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "../../JsonFixture.h"
+#include "../../RecordingPort.h"
 #include "../../UiFixture.h"
 #include "ActionRoad.h"
 #include "Entry/ZyHomeMap.h"
@@ -18,6 +19,7 @@
 #include "Global/UI/ZyLayer.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyMapInfoHelper.h"
+#include "ZyShell.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Clock.h"
 #include "engine/test/Rig.h"
@@ -65,6 +67,7 @@ Sent decode(const std::string& url) {
 
 struct Road {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     ZyDataManager* data = ZyDataManager::sharedInstance();
     engine::RefPtr<Screen> screen = new Screen();
     Road() { screen->release(); }
@@ -109,6 +112,7 @@ TEST(ZyDataManagerRoad, RegistryRunsOnceAndForgetsTargets) {
 
 TEST(ZyDataManagerRoad, EnvelopeReadsResultOnlyFromObjects) {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     struct Case {
         const char* answer;
         bool result;
@@ -124,12 +128,12 @@ TEST(ZyDataManagerRoad, EnvelopeReadsResultOnlyFromObjects) {
     };
     ZyDataManager* data = ZyDataManager::sharedInstance();
     for (const Case& c : cases) {
-        const size_t alerts = data->shownAlerts().size();
+        const size_t alerts = port.alerts.size();
         ZyNetErrorCode* envelope = ZyNetErrorCode::create();
         envelope->loadData(testjson::parse(c.answer));
         EXPECT_EQ(envelope->getErrorCode(), c.code) << c.answer;
         EXPECT_EQ(data->checkResult(testjson::parse(c.answer)), c.result) << c.answer;
-        EXPECT_EQ(data->shownAlerts().size(), alerts + (c.alert ? 1 : 0)) << c.answer;
+        EXPECT_EQ(port.alerts.size(), alerts + (c.alert ? 1 : 0)) << c.answer;
     }
 }
 
@@ -235,6 +239,8 @@ TEST(ZyDataManagerRoad, GameInitSetsTokenPricesAndServerClock) {
 
 TEST(ZyDataManagerRoad, UnreadableAnswersRetryTheFailedRequestUnderOneDialog) {
     Road road;
+    SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+    road.rig.stepFrames(1);
     road.wait(ZyDataManager::kEventPetHandBook);
     road.data->requestPetHandBookData();
     road.rig.http()->fail(0);
@@ -280,11 +286,13 @@ TEST(ZyDataManagerRoad, TableAnswersSaveTheirCacheAndPassOneOnlyForSome) {
     road.data->getMonsterConfInfoRequest();
     road.reply(R"({"result": false, "msg": "later"})");
     EXPECT_FALSE(road.data->hasCallback(ZyDataManager::kEventMonsterConf));
-    EXPECT_EQ(road.data->shownAlerts().back(), "later");
+    EXPECT_EQ(road.port.alerts.back(), "later");
 }
 
 TEST(ZyDataManagerRoad, LoginThenPlayerData) {
     Road road;
+    SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+    road.rig.stepFrames(1);
     road.wait(ZyDataManager::kEventLogin);
     road.data->requestUserInfoData(1, "mia", "d", 1);
     road.reply(R"({"result": false, "msg": "no such account"})");
@@ -313,6 +321,26 @@ TEST(ZyDataManagerRoad, LoginThenPlayerData) {
     // The role id now goes with the basic fields.
     road.data->requestRegister("a", "b");
     EXPECT_EQ(road.last().request["role_id"].asString(), "r1");
+}
+
+// The daily answer comes before the player's: its branch-line switch reaches the record the
+// player's answer makes, and a later daily answer changes the record in place.
+TEST(ZyDataManagerRoad, TheDailyBranchLineSwitchReachesThePlayerMadeAfterIt) {
+    Road road;
+    road.data->requestDailyActInfo();
+    road.reply(R"({"result": true, "IsOpen_branchlineMap": false})");
+    road.data->requestPlayerData();
+    road.reply(
+        R"({"result": true, "user_role_info": {"role_id": "r1", "role_freshman_step": 9999}})");
+    ASSERT_NE(road.data->getPlayerData(), nullptr);
+    EXPECT_FALSE(road.data->getPlayerData()->getIsOpenBranchLineMap());
+    road.data->requestDailyActInfo();
+    road.reply(R"({"result": true, "IsOpen_branchlineMap": true})");
+    EXPECT_TRUE(road.data->getPlayerData()->getIsOpenBranchLineMap());
+    // An answer without the switch leaves it.
+    road.data->requestDailyActInfo();
+    road.reply(R"({"result": true})");
+    EXPECT_TRUE(road.data->getPlayerData()->getIsOpenBranchLineMap());
 }
 
 TEST(ZyDataManagerRoad, RegisterNicknameAndPowerAnswers) {
@@ -359,12 +387,12 @@ TEST(ZyDataManagerRoad, RegisterNicknameAndPowerAnswers) {
     EXPECT_EQ(road.screen->got, "-17");
     ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
     road.screen->got = "";
-    const size_t alerts = road.data->shownAlerts().size();
+    const size_t alerts = road.port.alerts.size();
     road.wait(ZyDataManager::kEventNickname);
     road.data->requestModifyNickName("Mia");
     road.reply(R"({"result": false, "error_code": 17, "msg": "taken"})");
     EXPECT_EQ(road.screen->got, "");
-    EXPECT_EQ(road.data->shownAlerts().size(), alerts + 2);
+    EXPECT_EQ(road.port.alerts.size(), alerts + 2);
 
     ZyPlayerData* player = ZyPlayerData::create();
     player->setRolePowerMax(60);
@@ -417,6 +445,70 @@ TEST(ZyDataManagerRoad, TheRunningScreenGetsOneErrorDialogAndItsOverlayBack) {
     EXPECT_FALSE(screen->haveLoadingLayer());
     ASSERT_EQ(dialogsOn(screen).size(), 1u);
     EXPECT_EQ(road.rig.textOf(dialogsOn(screen)[0]), "closed for maintenance");
+}
+
+// A failure with no screen to hold the dialog shows nothing, and the next failure on a screen
+// still gets its dialog and retries its own request.
+TEST(ZyDataManagerRoad, AFailureWithNoScreenLeavesTheNextOneItsDialog) {
+    Road road;
+    road.data->getPetExpRequest();
+    road.reply("");
+    EXPECT_FALSE(road.data->isNetWorkErrorDialogShown());
+    ZyLayer* screen = ZyLayer::create();
+    SceneManager::sharedInstance()->pushLayer(screen);
+    road.rig.stepFrames(1);
+    road.data->getMapConfRequest();
+    road.reply("");
+    EXPECT_TRUE(road.data->isNetWorkErrorDialogShown());
+    ASSERT_EQ(dialogsOn(screen).size(), 1u);
+    road.data->reRequest(dialogsOn(screen)[0]);
+    EXPECT_EQ(road.last().action, "map.getConf");
+}
+
+// The network-error dialog takes every tap: one on the bottom menu behind it switches no screen,
+// and its retry still works.
+TEST(ZyDataManagerRoad, TheErrorDialogTakesTheTapsMeantForTheMenuBehindIt) {
+    Road road;
+    testui::loadDialogButtons(road.rig);
+    engine::RefPtr<testui::Presses> presses(testui::Presses::create());
+    ZyLayer* screen = ZyLayer::create();
+    screen->setSwallowEvent(true);
+    screen->addChild(testui::menuButton(road.rig, presses, engine::Point(57, 40)));
+    SceneManager::sharedInstance()->pushLayer(screen);
+    road.rig.stepFrames(1);
+    road.data->getPetExpRequest();
+    road.reply("");
+    ASSERT_EQ(dialogsOn(screen).size(), 1u);
+    road.rig.stepFrames(15);  // popped in
+    road.rig.tap(engine::Point(57, 40));
+    EXPECT_EQ(presses->count, 0);
+    std::vector<ZyButton*> buttons;
+    for (engine::Object* row : *dialogsOn(screen)[0]->getInnerLayer()->getChildren())
+        for (engine::Object* o : *static_cast<engine::Node*>(row)->getChildren())
+            if (auto* b = dynamic_cast<ZyButton*>(o)) buttons.push_back(b);
+    ASSERT_EQ(buttons.size(), 2u);
+    const size_t sent = road.rig.http()->jobCount();
+    road.rig.tapCenterOf(buttons[0]->getCurrentImage());  // retry
+    EXPECT_EQ(road.rig.http()->jobCount(), sent + 1);
+    EXPECT_EQ(road.last().action, "pet.getPetExp");
+}
+
+// The two reports wait for nothing: an unreadable or refused answer to them does nothing.
+TEST(ZyDataManagerRoad, ReportAnswersDoNothing) {
+    Road road;
+    ZyLayer* screen = ZyLayer::create();
+    SceneManager::sharedInstance()->pushLayer(screen);
+    road.rig.stepFrames(1);
+    const size_t alerts = road.port.alerts.size();
+    for (const char* answer : {"", "<html>busy</html>", R"({"result": false, "msg": "no"})"}) {
+        road.data->reportTutorialStep(400);
+        road.reply(answer);
+        road.data->reportOpenTutorialTip(3);
+        road.reply(answer);
+        EXPECT_FALSE(road.data->isNetWorkErrorDialogShown()) << answer;
+        EXPECT_TRUE(dialogsOn(screen).empty()) << answer;
+    }
+    EXPECT_EQ(road.port.alerts.size(), alerts);
 }
 
 TEST(ZyDataManagerRoad, AScreenGoneBeforeItsAnswerIsNeverCalled) {
@@ -680,6 +772,7 @@ TEST(ZyDataManagerRoad, TheNicknameIsTheOneTheServerAnsweredElseTheOneAskedFor) 
 
 TEST(ZyDataManagerRoad, AResumeRefusedOrCancelledGoesHomeAndAFightStartRefusalTellsItsScreen) {
     Road road;
+    ZyShell::install();  // the home screen
     screenWithDialogArt(road.rig);
     // Refused, then cancelled at the network-error dialog.
     for (bool refused : {true, false}) {

@@ -230,11 +230,7 @@ TEST(ZyDataManagerRewards, CodesSignInOnlineRewardsAndDailyStamina) {
     EXPECT_EQ(road.player()->getRoleHelpPoint(), 40);
     EXPECT_EQ(road.player()->getPetsBag()->count(), bag + 2);
 
-    // The daily free stamina: an unreadable answer leaves the number at 0.
-    road.data->requestDailyPowerRecoveryData();
-    road.reply("daily.getRevertPowerData", "not json");
-    EXPECT_EQ(road.data->getDailyPowerRecovery(), 0);
-    road.data->defaultCancalAction(nullptr);
+    // The daily free stamina.
     road.data->requestDailyPowerRecoveryData();
     road.reply("daily.getRevertPowerData",
                R"({"result": true, "get_daily_powerRecovery_number": "2"})");
@@ -244,10 +240,22 @@ TEST(ZyDataManagerRewards, CodesSignInOnlineRewardsAndDailyStamina) {
     road.player()->setRolePowerMax(200);
     road.reply("daily.revertPower", R"({"result": true, "role_power": 120})");
     EXPECT_EQ(road.player()->getRolePower(), 120);
-    // A refusal sets the number back to 0.
-    road.data->requestDailyPowerRecoveryData();
-    road.reply("daily.getRevertPowerData", R"({"result": false})");
-    EXPECT_EQ(road.data->getDailyPowerRecovery(), 0);
+    // Any answer sets the number back to 0 first: an unreadable one (which still opens the
+    // dialog) and a refusal alike, so no stale number goes back to the server.
+    for (const char* answer : {"not json", R"({"result": false})"}) {
+        road.data->requestDailyPowerRecoveryData();
+        road.reply("daily.getRevertPowerData",
+                   R"({"result": true, "get_daily_powerRecovery_number": "2"})");
+        ASSERT_EQ(road.data->getDailyPowerRecovery(), 2);
+        road.data->requestDailyPowerRecoveryData();
+        road.reply("daily.getRevertPowerData", answer);
+        EXPECT_EQ(road.data->getDailyPowerRecovery(), 0) << answer;
+        EXPECT_EQ(road.data->isNetWorkErrorDialogShown(), answer[0] == 'n') << answer;
+        road.data->defaultCancalAction(nullptr);
+        road.data->requestDailyRevertPower();
+        EXPECT_EQ(road.last().request["dailyPowerRecovery"].asInt(), 0) << answer;
+        road.reply("daily.revertPower", R"({"result": true})");
+    }
 }
 
 TEST(ZyDataManagerRewards, AnswersWithoutTheirFiguresKeepThePlayers) {

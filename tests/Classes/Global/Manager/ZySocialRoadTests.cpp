@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "../../RecordingPort.h"
 #include "ActionRoad.h"
 #include "DevServer.h"
+#include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyRewardData.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -20,6 +22,7 @@ using actionroad::Screen;
 
 struct SocialRoad {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
     engine::RefPtr<Screen> screen = new Screen();
 
@@ -79,7 +82,12 @@ TEST(ZySocialRoad, FriendsMailAndTheNoticePoll) {
     ASSERT_TRUE(road.rig.stepUntil([&] { return data->getNewMailCount() == 2; }, 2000, 10.0));
 
     ASSERT_TRUE(road.ask(ZyDataManager::kEventFriendList, [&] { data->requestFriendList(); }));
-    EXPECT_EQ(data->getSocialList()->count(), 1u);
+    ASSERT_EQ(data->getSocialList()->count(), 1u);
+    // The friend comes with the leader pet the lists and the helper choice show.
+    ZyPetData* leader = data->getSocialList()->objectAtIndexAs<ZyFriendData>(0)->getLeaderPet();
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->getPetConfId(), 157);
+    EXPECT_EQ(leader->getPetLevel(), 12);
     ASSERT_TRUE(road.ask(ZyDataManager::kEventFriendApply, [&] { data->requestFriendApply(); }));
     ASSERT_TRUE(road.ask(ZyDataManager::kEventProcessFriendRequest,
                          [&] { data->acceptOrIgnoreFriendRequest("20003", 1); }));
@@ -100,7 +108,7 @@ TEST(ZySocialRoad, FriendsMailAndTheNoticePoll) {
     ASSERT_TRUE(
         road.ask(ZyDataManager::kEventDeleteMail, [&] { data->getMailDeleteRequest(1, 0); }));
     ASSERT_TRUE(road.ask(ZyDataManager::kEventMailBox, [&] { data->requestMailBox(); }));
-    EXPECT_EQ(data->shownAlerts(), std::vector<std::string>{});
+    EXPECT_EQ(road.port.alerts, std::vector<std::string>{});
     EXPECT_FALSE(data->isNetWorkErrorDialogShown());
 }
 

@@ -2,6 +2,7 @@
 // timing, the input box, and that a dialog never shown is freed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -268,4 +269,140 @@ TEST(ZyBattleMenuLayer, AButtonPairSitsAroundTheMiddleOfTheWindow) {
     ASSERT_EQ(r.target->got.size(), 1u);
     EXPECT_EQ(r.target->got[0], parameter.get());
     EXPECT_TRUE(second->got.empty());
+}
+
+namespace {
+engine::Rect worldBox(const engine::Node* node) {
+    return node->nodeToWorldTransform().apply(
+        engine::Rect(engine::Point(), node->getContentSize()));
+}
+// Where a button's picture is drawn.
+engine::Rect frameOf(const ZyButton* button) { return worldBox(button->getCurrentImage()); }
+}  // namespace
+
+// Every form of the dialog puts its buttons inside the window, each where its form says: centred
+// in the row the layout gave it, or at the corners the form names.
+TEST(ZyBattleMenuLayer, EveryFormPutsItsButtonsWhereTheyBelong) {
+    const float w = 179;
+    struct Want {
+        float x;        // centre
+        float rowDy;    // centre above its row's middle, or
+        bool fromBase;  // with rowDy the bottom above the row's bottom
+    };
+    struct Case {
+        const char* form;
+        std::function<ZyBattleMenuLayer*(DialogRig&)> show;
+        std::vector<Want> buttons;
+    };
+    auto onScreen = [](DialogRig& r, ZyBattleMenuLayer* dialog) {
+        r.screen->addChild(dialog, 20);
+        return dialog;
+    };
+    const Case cases[] = {
+        {"alert",
+         [](DialogRig& r) {
+             ZyBattleMenuLayer::showAlert("Hello", 30);
+             return r.shown();
+         },
+         {{320, 0, false}}},
+        {"confirm",
+         [](DialogRig& r) {
+             ZyBattleMenuLayer::showConfirm("Sure?", 30, r.target, kDone, nullptr, nullptr, nullptr,
+                                            nullptr, false, 0, 1);
+             return r.shown();
+         },
+         {{21 + w / 2, 20, true}, {21 + w + 240 + w / 2, 20, true}}},
+        {"network error",
+         [&](DialogRig& r) {
+             ZyBattleMenuLayer* d = ZyBattleMenuLayer::createNetWorkErrorMenu();
+             d->addBMFntConfirmCancelButtons(r.target, kDone, r.target, kDone, nullptr, nullptr);
+             return onScreen(r, d);
+         },
+         {{320 - (w / 2 + 40), 0, false}, {320 + (w / 2 + 40), 0, false}}},
+        {"captions and close",
+         [&](DialogRig& r) {
+             ZyBattleMenuLayer* d = ZyBattleMenuLayer::create(true, 0, true, true);
+             d->addLableBMFntConfirmCancelButtons("Go", "Stay", r.target, kDone, r.target, kDone,
+                                                  r.target, kDone, false);
+             return onScreen(r, d);
+         },
+         {{320 - (w / 2 + 40), 0, false},
+          {320 + (w / 2 + 40), 0, false},
+          {320 + w / 2 + 145, 92, false}}},
+        {"confirm button",
+         [&](DialogRig& r) {
+             ZyBattleMenuLayer* d = ZyBattleMenuLayer::create(true, 0, true, true);
+             d->addConfirButton(r.target, kDone, nullptr);
+             return onScreen(r, d);
+         },
+         {{320, 0, false}}},
+    };
+    for (const Case& c : cases) {
+        DialogRig r;
+        testui::loadSheet(r.rig, "close",
+                          {"switch_user_frame_close0.png", "switch_user_frame_close1.png"}, 60, 60);
+        ZyBattleMenuLayer* dialog = c.show(r);
+        ASSERT_NE(dialog, nullptr) << c.form;
+        r.rig.stepFrames(15);  // popped in
+        std::vector<ZyButton*> buttons;
+        buttonsOf(dialog, buttons);
+        ASSERT_EQ(buttons.size(), c.buttons.size()) << c.form;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const Want& want = c.buttons[i];
+            const engine::Rect frame = frameOf(buttons[i]);
+            const engine::Rect row = worldBox(buttons[i]->getParent());
+            EXPECT_FLOAT_EQ(frame.getMidX(), want.x) << c.form << " " << i;
+            if (want.fromBase)
+                EXPECT_FLOAT_EQ(frame.getMinY(), row.getMinY() + want.rowDy) << c.form << " " << i;
+            else
+                EXPECT_FLOAT_EQ(frame.getMidY(), row.getMidY() + want.rowDy) << c.form << " " << i;
+            EXPECT_TRUE(frame.getMinX() >= 0 && frame.getMaxX() <= 640 && frame.getMinY() >= 0 &&
+                        frame.getMaxY() <= 960)
+                << c.form << " " << i << " leaves the window";
+        }
+    }
+}
+
+// The input box places its own: the pair 80 points below the window's middle.
+TEST(ZyBattleMenuLayer, InputBoxButtonsStandBelowTheTextBox) {
+    DialogRig r;
+    ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::showInputBox("Name", 28, 8, r.target, kDone);
+    r.rig.stepFrames(15);
+    std::vector<ZyButton*> buttons;
+    buttonsOf(dialog, buttons);
+    ASSERT_EQ(buttons.size(), 2u);
+    const float xs[] = {320 - (179 + 40) / 2.0f, 320 + (179 + 40) / 2.0f};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(frameOf(buttons[i]).getMidX(), xs[i]);
+        EXPECT_FLOAT_EQ(frameOf(buttons[i]).getMidY(), 400);
+    }
+}
+
+// A close button held for a board 300 high under a 296-point spacer sits at the top-right corner
+// of that board, centred in the window.
+TEST(ZyBattleMenuLayer, TheCloseButtonSitsAtItsBoardsTopRightCorner) {
+    DialogRig r;
+    testui::loadSheet(r.rig, "close",
+                      {"switch_user_frame_close0.png", "switch_user_frame_close1.png"}, 60, 60);
+    ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::create(false, 0, true, false);
+    engine::Layer* spacer = engine::Layer::create();
+    spacer->setContentSize(engine::Size(640, 296));
+    dialog->addChild(spacer);
+    dialog->addOnlyErrorButtn(r.target, kDone, 300);
+    r.screen->addChild(dialog, 20);
+    std::vector<ZyButton*> buttons;
+    buttonsOf(dialog, buttons);
+    ASSERT_EQ(buttons.size(), 1u);
+    // The board spans 70..570 by 330..630; the button's middle lies 40 in from its right edge.
+    const engine::Rect frame = frameOf(buttons[0]);
+    EXPECT_FLOAT_EQ(frame.getMidX(), 530);
+    EXPECT_NEAR(frame.getMidY(), 592, 1e-3);
+    EXPECT_TRUE(engine::Rect(570 - 60, 630 - 60, 60, 60).containsPoint(frame.center()));
+
+    // No height: no button.
+    ZyBattleMenuLayer* bare = ZyBattleMenuLayer::create(false, 0, true, false);
+    bare->addOnlyErrorButtn(r.target, kDone, 0);
+    buttons.clear();
+    buttonsOf(bare, buttons);
+    EXPECT_TRUE(buttons.empty());
 }

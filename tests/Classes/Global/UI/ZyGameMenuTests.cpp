@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../../ScreenFixture.h"
+#include "../../UiFixture.h"
 #include "Entry/ZyHomeMap.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -18,6 +19,7 @@
 #include "Pets/ZyPetList.h"
 #include "Team/ZyTeamLayer.h"
 #include "TreasureBox/ZyTreasureBox.h"
+#include "ZyShell.h"
 #include "engine/base/Values.h"
 #include "engine/effects/ProgressTimer.h"
 #include "engine/platform/Clock.h"
@@ -32,10 +34,13 @@ struct MenuRig {
     testscreen::HookScreen* root;
     ZyGameMenu* menu;
     MenuRig() {
+        ZyShell::install();
         testscreen::useDesignSize();
         engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/Global/UI");
         rig.addFile("com_redcircle.png", engine::test::pngHeader(60, 40));
         rig.addFile("tips.png", engine::test::pngHeader(40, 40));
+        testui::loadSheet(rig, "head_bars", {"experience_bar_color.png", "power_button_ball.png"},
+                          300, 16);
         ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
         root = testscreen::HookScreen::create();
         SceneManager::sharedInstance()->pushLayer(root);
@@ -120,12 +125,27 @@ TEST(ZyGameMenu, HeadBarShowsTheRecordAndGuardsZeroMaxima) {
     EXPECT_EQ(r.menu->getHeadLabel(12)->getColor().b, 129);
     EXPECT_EQ(r.menu->getStaminaLabel()->getString(), "0/0");  // maxima 0: no division
     EXPECT_EQ(r.menu->getExperienceLabel()->getString(), "0/0");
+    engine::ProgressTimer* experience = r.menu->getExperienceBar();
+    engine::ProgressTimer* stamina = r.menu->getStaminaGauge();
+    ASSERT_NE(experience, nullptr);
+    ASSERT_NE(stamina, nullptr);
+    EXPECT_FLOAT_EQ(experience->getPercentage(), 0);
+    EXPECT_FLOAT_EQ(stamina->getPercentage(), 0);
     p->setRoleCurrentLevelMaxExp(200);
     p->setRoleCurrentLevelExp(50);
+    p->setRolePowerMax(50);
+    p->setRolePower(20);
     r.menu->updateHeadInfo();
-    if (r.menu->getExperienceBar()) {
-        EXPECT_FLOAT_EQ(r.menu->getExperienceBar()->getPercentage(), 25);
+    EXPECT_FLOAT_EQ(experience->getPercentage(), 25);
+    EXPECT_FLOAT_EQ(stamina->getPercentage(), 40);
+    // Both grow from the left, on their places in the head bar.
+    for (engine::ProgressTimer* bar : {experience, stamina}) {
+        EXPECT_EQ(bar->getType(), engine::ProgressTimerType::Bar);
+        EXPECT_TRUE(bar->getMidpoint().equals(engine::Point(0, 0.5f)));
+        EXPECT_TRUE(bar->getBarChangeRate().equals(engine::Point(1, 0)));
     }
+    EXPECT_TRUE(experience->getPosition().equals(engine::Point(99, 960 - 157)));
+    EXPECT_TRUE(stamina->getPosition().equals(engine::Point(99, 960 - 132)));
     EXPECT_NE(r.menu->getChildByTag(ZyGameMenu::kLeaderHeadTag), nullptr);
 }
 

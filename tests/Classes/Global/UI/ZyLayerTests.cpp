@@ -5,6 +5,7 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyHttpLoadingLayer.h"
 #include "Global/UI/ZyLabel.h"
+#include "Global/UI/ZyNavigationController.h"
 #include "Global/UI/ZySprite.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
@@ -127,5 +128,33 @@ TEST(ZyLayer, DownloadOverlayAndTypedGetters) {
     EXPECT_NE(screen->getChildLayerColor(3), nullptr);
     EXPECT_EQ(screen->getChildLayerColor(1), nullptr);
     EXPECT_EQ(screen->getChildLabel(99), nullptr);
-    screen->setNavigationTitle("nothing happens outside a controller");
+}
+
+TEST(ZyLayer, OnlyAScreenInAControllerTitlesItsBar) {
+    engine::test::Rig rig;
+    testscreen::useDesignSize();
+    engine::Scene* scene = rig.runScene();
+    ZyNavigationController* nav = ZyNavigationController::create(true, false);
+    HookScreen* first = HookScreen::create();
+    nav->setRootLayer(first, kZyAnimationNone);
+    scene->addChild(nav);
+    ZyLabel* title = nav->getBottomBorder()->getTitleLabel();
+    first->setNavigationTitle("Pets");
+    EXPECT_EQ(title->getString(), "Pets");
+
+    HookScreen* loose = HookScreen::create();
+    scene->addChild(loose);
+    loose->setNavigationTitle("Loose");
+    EXPECT_EQ(title->getString(), "Pets");
+
+    HookScreen* second = HookScreen::create();
+    engine::RefPtr<HookScreen> keep(second);
+    nav->pushLayer(second, kZyAnimationNone);
+    second->setNavigationTitle("Team");
+    EXPECT_EQ(title->getString(), "Team");
+    nav->popLayer(false);
+    rig.stepFrames(1);
+    ASSERT_EQ(nav->getTopLayer(), first);
+    second->setNavigationTitle("Gone");  // popped: its controller is no longer its own
+    EXPECT_EQ(title->getString(), "Team");
 }

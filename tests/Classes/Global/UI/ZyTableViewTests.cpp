@@ -143,9 +143,18 @@ TEST(ZyTableView, RegistersNineAboveItsLayerWithoutSwallowing) {
     Source source;
     ZyTableView* table = ZyTableView::create(&source, engine::Size(300, 300));
     screen->addChild(table);
-    EXPECT_TRUE(engine::Director::getInstance()->getTouchDispatcher()->isRegistered(
-        static_cast<engine::TouchDelegate*>(table)));
+    ASSERT_EQ(screen->getTouchPriority(), -10);
+    const engine::TouchDispatcher::TargetedEntry entry = engine::test::Rig::touchEntryOf(table);
+    EXPECT_TRUE(entry.registered);
+    EXPECT_EQ(entry.priority, -19);
+    EXPECT_FALSE(entry.swallows);
     EXPECT_EQ(table->getCellCount(), 11u);
+
+    // The grid registers the same way.
+    ZyRowLineTableView* grid = ZyRowLineTableView::create(&source, engine::Size(300, 300));
+    screen->addChild(grid);
+    EXPECT_EQ(engine::test::Rig::touchEntryOf(grid).priority, -19);
+    EXPECT_FALSE(engine::test::Rig::touchEntryOf(grid).swallows);
 }
 
 TEST(ZyRowLineTableView, RandomRemovalsTellTheDelegateFirstAndKeepTheBookkeeping) {
@@ -238,9 +247,19 @@ TEST(ZyScrollBar, ThumbStaysAtTheTopWhenTheContentFitsAndEarlyRegistrationStands
     screen->addChild(bar);
     rig.stepFrames(1);
     EXPECT_FLOAT_EQ(bar->getThumb()->getPosition().y, bar->getTopLimit());
-    engine::TouchDispatcher* d = engine::Director::getInstance()->getTouchDispatcher();
-    EXPECT_TRUE(d->isRegistered(static_cast<engine::TouchDelegate*>(bar)));
+    // The early registration stands when the bar enters.
+    engine::TouchDispatcher::TargetedEntry entry = engine::test::Rig::touchEntryOf(bar);
+    EXPECT_TRUE(entry.registered);
+    EXPECT_EQ(entry.priority, -4);
+    EXPECT_FALSE(entry.swallows);
     engine::RefPtr<ZyScrollBar> keep(bar);
     bar->removeFromParent(false);
-    EXPECT_FALSE(d->isRegistered(static_cast<engine::TouchDelegate*>(bar)));
+    EXPECT_FALSE(engine::test::Rig::touchEntryOf(bar).registered);
+    // Entering again it registers 4 above its layer, swallowing.
+    screen->addChild(bar);
+    entry = engine::test::Rig::touchEntryOf(bar);
+    EXPECT_TRUE(entry.registered);
+    EXPECT_EQ(entry.priority, screen->getTouchPriority() - 4);
+    EXPECT_EQ(entry.priority, -14);
+    EXPECT_TRUE(entry.swallows);
 }
