@@ -141,9 +141,9 @@ public:
         engine::ObjectSelector selector = nullptr;
         bool isSet() const { return target && selector; }
     };
-    // When a refusal call runs: at once, after the server's message is shown; or when the button
-    // of that message's alert is pressed, so that nothing is sent again before the player asks
-    // (a refusal without a message then shows display string kRefusedWithoutMessageString).
+    // When a refusal call runs: at once, after the server's message is shown; or when the one
+    // button of a message showing the server's text is pressed, so that nothing is sent again
+    // before the player asks (without a text, display string kRefusedWithoutMessageString).
     enum RefusalTiming : int { kRefusalAtOnce = 0, kRefusalOnAlertButton = 1 };
     static constexpr int kRefusedWithoutMessageString = 9002;
     struct RefusalAction {
@@ -164,7 +164,7 @@ public:
     // A one-shot call for when the server refuses the request of `caller` (after its message is
     // shown), for a screen that must not be left waiting; an answer of either kind drops it.
     // Only the requests that say so in their answer handler use it: the start-up and login
-    // actions, the player's data and the revive.
+    // actions, the player's data, the fight start's rewards and the revive.
     void setRefusalCallBack(engine::Object* target, engine::ObjectSelector selector, int caller,
                             RefusalTiming timing = kRefusalAtOnce);
     bool hasRefusalCallback(int caller) const;

@@ -51,6 +51,12 @@ struct Cartoon {
     bool running() const { return cartoon->getParent() != nullptr; }
 };
 
+class StepCounter : public engine::Object {
+public:
+    void onStep(engine::Object*) { ++steps; }
+    int steps = 0;
+};
+
 int flashesOn(ZyCartoonScene* cartoon) {
     int n = 0;
     for (engine::Object* o : *cartoon->getChildren())
@@ -67,6 +73,11 @@ TEST(ZyCartoonScene, StepsStartOnTheirScheduleAndTheCartoonEnds7_9SecondsIntoThe
     for (bool withStory : {true, false}) {
         Cartoon c(960, withStory);
         engine::RefPtr<ZyCartoonScene> cartoon = c.cartoon;
+        engine::RefPtr<StepCounter> counter = new StepCounter();
+        counter->release();
+        engine::NotificationCenter::getInstance()->addObserver(
+            counter, engine::selector<engine::ObjectSelector>(&StepCounter::onStep),
+            kTutorialNextStepNotification);
         std::map<int, double> startedAt{{0, 0}};
         double flashAt = -1;
         int flashesSeen = 0;
@@ -99,6 +110,8 @@ TEST(ZyCartoonScene, StepsStartOnTheirScheduleAndTheCartoonEnds7_9SecondsIntoThe
         const actionroad::Sent report = actionroad::decode(c.rig.http()->job(0).url);
         EXPECT_EQ(report.action, "user.reportTutorialStep");
         EXPECT_EQ(report.request["step"].asInt(), 2);
+        EXPECT_EQ(counter->steps, 1);
+        engine::NotificationCenter::getInstance()->removeAllObservers(counter);
     }
 }
 
