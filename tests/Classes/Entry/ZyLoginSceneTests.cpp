@@ -27,6 +27,7 @@
 #include "Pets/ZyMonsterConfHelper.h"
 #include "Pets/ZyPetExpHelper.h"
 #include "Pets/ZyPetHandBookHelper.h"
+#include "Platform/PackageFileSystem.h"
 #include "PvE/ZyMapInfoHelper.h"
 #include "Story/ZyStoryManager.h"
 #include "engine/sprites/TextureCache.h"
@@ -83,6 +84,7 @@ TEST(ZyLoginScene, TheStarterGoesFromTheFirstStepToTheHomeScreen) {
     LoginRun run;
     ZyLoginScene* login = run.pushLogin();
     EXPECT_GT(CGameData::sharedInstance()->count(), 0u);  // read when it was made
+    EXPECT_TRUE(PackageFileSystem::hasMountedPackage());
     // The progress texts as they show, one sample a frame.
     std::vector<std::string> shown;
     auto sample = [&] {
