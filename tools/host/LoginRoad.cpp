@@ -13,10 +13,9 @@
 #include "Entry/ZyLoginScene.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
-#include "Global/UI/ZyBattleMenuLayer.h"
 #include "Network/ZyHttpDownloadLayer.h"
+#include "RoadFailure.h"
 #include "engine/base/Values.h"
-#include "engine/text/Label.h"
 
 namespace {
 // The actions of the loader's steps that send one; none for the others.
@@ -40,24 +39,6 @@ const char* stepAction(int step) {
         return kTableActions[step - ZyLoginScene::kFirstTableStep];
     if (step == 16) return "daily.verify";
     if (step == ZyLoginScene::kLoginStep) return "login_360SDK";
-    return nullptr;
-}
-
-// The first label under the node, depth first; null when none.
-engine::Label* firstLabel(engine::Node* node) {
-    if (auto* label = dynamic_cast<engine::Label*>(node)) return label;
-    for (engine::Object* child : *node->getChildren())
-        if (engine::Label* label = firstLabel(static_cast<engine::Node*>(child))) return label;
-    return nullptr;
-}
-
-// The text of a refusal's message on the login screen: a dialog other than the update notice.
-engine::Label* refusalOn(ZyLoginScene* login) {
-    for (engine::Object* child : *login->getChildren()) {
-        auto* dialog = dynamic_cast<ZyBattleMenuLayer*>(child);
-        if (dialog && dialog != login->getUpdateNotice())
-            if (engine::Label* label = firstLabel(dialog)) return label;
-    }
     return nullptr;
 }
 
@@ -85,8 +66,9 @@ void LoginRoad::begin() {
     onEnter();  // a node in no scene, entered by hand so that it ticks
     scheduleUpdate();
     m_login = dynamic_cast<ZyLoginScene*>(SceneManager::sharedInstance()->getCurrentRunningLayer());
-    if (!m_login) return finish(false, "no login screen");
+    if (!m_login) return finish(false, "login screen missing");
     ZyDataManager* data = ZyDataManager::sharedInstance();
+    m_failuresBefore = data->getLastFailure().count;
     // The login screen registers nothing for the channel's answer: the road hears it here.
     data->setHttpRequetEventCallBack(
         this, engine::selector<engine::ObjectSelector>(&LoginRoad::onChannelLogin),
@@ -156,20 +138,21 @@ void LoginRoad::update(float dt) {
                     player->getPetsBag()->count(), className(screen).c_str());
         return finish(true, "");
     }
-    if (data->isNetWorkErrorDialogShown()) return finish(false, "network error");
-    if (engine::Label* refusal = refusalOn(m_login))
-        return finish(false, "refused: " + refusal->getString());
-    if (m_login->isUpdateRequired()) return finish(false, "stopped: the client is out of date");
-    if (m_elapsed > kBoundSeconds) return finish(false, "stalled");
+    // A failure of any request, the loader's or a poll's, stops the road: a refusal waits for
+    // its button, a network failure for its dialog.
+    if (data->isNetWorkErrorDialogShown() || data->getLastFailure().count > m_failuresBefore)
+        return finish(false, failureSince(m_failuresBefore, waitingFor()));
+    if (m_login->isUpdateRequired())
+        return finish(false, std::string(waitingFor()) + " stopped: the client is out of date");
+    if (m_elapsed > kBoundSeconds) return finish(false, std::string(waitingFor()) + " stalled");
 }
 
 void LoginRoad::finish(bool ok, const std::string& how) {
     if (m_done) return;
-    const char* action = waitingFor();
     m_done = true;
     m_succeeded = ok;
     m_login = nullptr;
     unscheduleUpdate();
     if (ZyDataManager* data = engine::Singleton<ZyDataManager>::peek()) data->forgetTarget(this);
-    if (!ok) std::printf("login road: %s %s\n", action, how.c_str());
+    if (!ok) std::printf("login road: %s\n", how.c_str());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/Node.h"
@@ -24,6 +25,8 @@ public:
     // While the screen waits on a thread of its own or of the Java side: the resource update's
     // download, or the channel's answer to the login.
     bool awaitsAnotherThread() const;
+    // The action the road waits for now.
+    const char* currentAction() const { return waitingFor(); }
 
     void update(float dt) override;
     ~LoginRoad() override;
@@ -32,7 +35,6 @@ private:
     void onChannelLogin(engine::Object* answer);
     // Prints the loader steps the screen has moved past.
     void reportSteps(ZyLoginScene* login);
-    // The action the road waits for now.
     const char* waitingFor() const;
     // The screen the player was routed to: a new root, or the cartoon or the role name over the
     // login screen; null before.
@@ -44,6 +46,8 @@ private:
     bool m_channelAnswered = false;
     bool m_playerReported = false;
     float m_elapsed = 0;
+    // The data manager's failure count when the road began.
+    uint64_t m_failuresBefore = 0;
     bool m_done = false;
     bool m_succeeded = false;
 };

@@ -206,6 +206,16 @@ public:
     // Whether a network failure waits for its retry (with its dialog on the running screen when
     // there is one).
     bool isNetWorkErrorDialogShown() const { return m_netErrorDialogShown; }
+    // The last request that failed: its action and why, in words a log line can take (the
+    // server's message for a refusal, the transport's error for a failed transfer). The count
+    // grows with each failure, so that a caller can tell a new one.
+    struct RequestFailure {
+        std::string action;
+        std::string reason;
+        bool refused = false;
+        uint64_t count = 0;
+    };
+    const RequestFailure& getLastFailure() const { return m_lastFailure; }
 
     // Start-up and login actions.
     void requestServerIP();
@@ -506,6 +516,7 @@ private:
     void send(const SentRequest& sent);
     void onHttpAnswer(engine::HttpClient* client, engine::HttpResponse* response);
     void showAlert(const std::string& text);
+    void recordFailure(const SentRequest& sent, const std::string& reason, bool refused);
     // The dialog's cancel: the screen's netErrorCancelAction when set, else the default.
     void cancelNetWorkError(engine::Object* dialog);
     void startPlayerTimers() { startTimersAfterPlayerData(); }
@@ -552,7 +563,7 @@ private:
     void answerBoxData(const Json::Value* answer);
     void answerTutorialPet(const Json::Value* answer);
     // An answer that cannot be used: the network-error dialog, whose retry sends it again.
-    void failAnswer();
+    void failAnswer(bool readable = true);
     void goHomeAfterFailure();
     void answerResumedDungeon(engine::Object* answer);
     // A table answer: save it through its cache, then run its callback.
@@ -579,6 +590,7 @@ private:
     bool m_netErrorDialogShown = false;
     bool m_loadingWasShown = false;
     engine::RefPtr<engine::Node> m_netErrorDialog;
+    RequestFailure m_lastFailure;
     std::string m_serverAddress;
     std::string m_loginToken;
     std::string m_channelId;

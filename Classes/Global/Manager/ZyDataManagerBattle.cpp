@@ -114,7 +114,9 @@ void ZyDataManager::answerResumedDungeon(engine::Object* answer) {
     ui()->startBattle();
 }
 
-void ZyDataManager::failAnswer() {
+void ZyDataManager::failAnswer(bool readable) {
+    // An unreadable answer was recorded as it came, with the transport's reason.
+    if (readable) recordFailure(m_answering, "an answer without what it needs", false);
     if (!m_netErrorDialogShown) m_failedRequest = m_answering;
     handleNetWorkError();
 }
@@ -299,7 +301,7 @@ void ZyDataManager::answerHelpers(const Json::Value* answer) {
 
 void ZyDataManager::answerDungeon(const Json::Value* answer) {
     if (!answer) {
-        failAnswer();
+        failAnswer(false);
         // Whatever the dialog's outcome, the fight cannot start from here.
         runAction(engine::Sequence::create(
             {engine::Delay::create(kHomeAfterDungeonFailure),

@@ -99,6 +99,24 @@ engine::Integer* integer(int value) { return engine::Integer::create(value); }
 
 ZyUiPort* ui() { return ZyUiPort::current(); }
 
+// The action a URL format names: the text after "do=" up to the next "&".
+std::string actionOf(const char* urlFormat) {
+    const std::string format = urlFormat ? urlFormat : "";
+    const std::size_t at = format.find("do=");
+    if (at == std::string::npos) return format;
+    return format.substr(at + 3, format.find('&', at) - at - 3);
+}
+
+// Why an answer could not be used, as the transport or the body tell it.
+std::string unreadableReason(const engine::HttpResponse* response) {
+    if (!response) return "no answer";
+    if (!response->isSucceed()) return response->getErrorBuffer();
+    if (response->getResponseData().empty())
+        return "an empty answer (HTTP " + std::to_string(response->getResponseCode()) + ")";
+    return "an answer that cannot be read (HTTP " + std::to_string(response->getResponseCode()) +
+           ")";
+}
+
 void closeDialog(engine::Object* dialog) {
     if (auto* node = dynamic_cast<engine::Node*>(dialog)) node->removeFromParent(true);
 }
@@ -258,9 +276,11 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
     Json::Value answer;
     const bool readable = getValueFromResponse(response, answer);
     // A report sent without a handler waits for nothing, so its answer does nothing, whatever it
-    // is; the nickname change, the dungeon and the daily free-power data take their unreadable
-    // answers themselves; every other one opens the dialog.
+    // is.
     if (!sent.handler) return;
+    if (!readable) recordFailure(sent, unreadableReason(response), false);
+    // The nickname change, the dungeon and the daily free-power data take their unreadable answers
+    // themselves; every other one opens the dialog.
     if (!readable && sent.handler != &ZyDataManager::answerModifyNickName &&
         sent.handler != &ZyDataManager::answerDungeon &&
         sent.handler != &ZyDataManager::answerDailyPowerData) {
@@ -271,6 +291,14 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
     }
     m_answering = sent;
     (this->*sent.handler)(readable ? &answer : nullptr);
+}
+
+void ZyDataManager::recordFailure(const SentRequest& sent, const std::string& reason,
+                                  bool refused) {
+    m_lastFailure.action = actionOf(sent.urlFormat);
+    m_lastFailure.reason = reason;
+    m_lastFailure.refused = refused;
+    ++m_lastFailure.count;
 }
 
 void ZyDataManager::showAlert(const std::string& text) {
@@ -284,6 +312,11 @@ bool ZyDataManager::checkResult(const Json::Value& answer, int caller) {
     envelope->loadData(answer);
     m_refusalMessage.clear();
     if (envelope->getResult()) return true;
+    recordFailure(m_answering,
+                  envelope->getMessage() && !envelope->getMessage()->getString().empty()
+                      ? envelope->getMessage()->getString()
+                      : "refused without a message",
+                  true);
     ui()->hideWaitOverlay();
     engine::String* message = envelope->getMessage();
     auto refusal = m_refusals.find(caller);
@@ -728,6 +761,7 @@ void ZyDataManager::answerPlayerData(const Json::Value* answer) {
     if (!player || !player->loadData(*answer)) {
         m_playerData = previous;
         // The retry asks for the player again.
+        recordFailure(m_answering, "a player record that cannot be loaded", false);
         if (!m_netErrorDialogShown) m_failedRequest = m_answering;
         handleNetWorkError();
         return;

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "DevServer.h"
-#include "Global/Utils/CommonFunctions.h"
-#include "engine/base/Values.h"
 
 namespace {
 
@@ -184,14 +182,14 @@ TEST(DevServerRun, ARegistrationNeedsADigestAndComesBackWithTheNextLogin) {
     EXPECT_FALSE(session.ask("user.register", plain)["result"].asBool());
     EXPECT_FALSE(session.login("desktop-starter")["user_info"].isMember("user_pwd"));
 
-    engine::RefPtr<engine::String> digest = encodePwd("walker-pass", "walker");
+    // The form of the client's digest; the server cannot tell it from the password.
+    const std::string digest = std::string(64, 'a') + std::string(64, '7');
     Json::Value request;
     request["user_pid"] = "walker";
-    request["pwd"] = digest->getString();
+    request["pwd"] = digest;
     EXPECT_EQ(session.ask("user.register", request)["register_mstone_reward"].asInt(), 50);
     EXPECT_EQ(session.ask("user.register", request)["error_code"].asInt(), 19);
-    EXPECT_EQ(session.login("desktop-starter")["user_info"]["user_pwd"].asString(),
-              digest->getString());
+    EXPECT_EQ(session.login("desktop-starter")["user_info"]["user_pwd"].asString(), digest);
 }
 
 TEST(DevServerRun, TheServerAddressSettingIsWhatTheAddressActionAnswers) {

@@ -137,6 +137,50 @@ TEST(ZyDataManagerRoad, EnvelopeReadsResultOnlyFromObjects) {
     }
 }
 
+TEST(ZyDataManagerRoad, EachFailureIsRecordedWithItsOwnActionAndWhy) {
+    Road road;
+    struct Case {
+        std::function<void(ZyDataManager*)> send;
+        const char* body;  // null: the transfer fails with "timed out after 30000 ms"
+        const char* action;
+        const char* reason;
+        bool refused;
+    };
+    const Case cases[] = {
+        {[](ZyDataManager* d) { d->requestDailyActInfo(); }, nullptr, "daily.verify",
+         "timed out after 30000 ms", false},
+        {[](ZyDataManager* d) { d->requestDailyActInfo(); }, "{\"result\": tr", "daily.verify",
+         "an answer that cannot be read (HTTP 200)", false},
+        {[](ZyDataManager* d) { d->requestGameInitInfo(); }, "", "verify",
+         "an empty answer (HTTP 200)", false},
+        {[](ZyDataManager* d) { d->requestServerIP(); },
+         R"({"result": false, "msg": "server closed"})", "verify.getRequestUrl", "server closed",
+         true},
+        {[](ZyDataManager* d) { d->requestServerIP(); }, R"({"result": false})",
+         "verify.getRequestUrl", "refused without a message", true},
+    };
+    uint64_t count = road.data->getLastFailure().count;
+    for (const Case& c : cases) {
+        c.send(road.data);
+        const std::size_t job = road.rig.http()->jobCount() - 1;
+        if (c.body)
+            road.rig.http()->reply(job, 200, c.body);
+        else
+            road.rig.http()->fail(job, "timed out after 30000 ms");
+        road.rig.stepFrames(2);
+        const ZyDataManager::RequestFailure& failure = road.data->getLastFailure();
+        EXPECT_EQ(failure.count, ++count) << c.action;
+        EXPECT_EQ(failure.action, c.action);
+        EXPECT_EQ(failure.reason, c.reason) << c.action;
+        EXPECT_EQ(failure.refused, c.refused) << c.action;
+        road.data->defaultCancalAction(nullptr);
+    }
+    // An accepted answer is no failure.
+    road.data->requestServerIP();
+    road.reply(R"({"result": true, "request_url": "127.0.0.1:1"})");
+    EXPECT_EQ(road.data->getLastFailure().count, count);
+}
+
 TEST(ZyDataManagerRoad, RequestsSendTheirFields) {
     Road road;
     struct Case {
