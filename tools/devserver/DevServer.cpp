@@ -145,6 +145,15 @@ bool DevServer::start(std::string* error) {
     BoundedServer::Limits limits;
     limits.requestSeconds = m_options.requestSeconds;
     m_http = std::make_unique<BoundedServer>(limits);
+    // The resource update's files: the world's "update_files" by name, 404 for the others.
+    m_http->Get("/update/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const Json::Value& file = world()["server"]["update_files"][req.matches[1].str()];
+        if (file.isString())
+            res.set_content(file.asString(), "application/octet-stream");
+        else
+            res.status = 404;
+    });
     m_http->Get(
         ".*", [this](const httplib::Request& req, httplib::Response& res) { serveHttp(req, res); });
     std::string why;
@@ -175,6 +184,9 @@ void DevServer::serveHttp(const httplib::Request& req, httplib::Response& res) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             fault = faultFor(action);
+            // A transfer spoilt on purpose is served too; answer() records the others.
+            if (fault == Fault::kBrokenBody || fault == Fault::kCloseEarly)
+                m_served.record(action, request);
         }
         if (fault == Fault::kStall) {
             // Past the client's time-out, but never past the server's own stop.
@@ -226,7 +238,23 @@ int64_t DevServer::now() const {
 
 std::vector<std::string> DevServer::actionsSeen() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_seen;
+    return m_served.actions();
+}
+
+std::vector<ServedRequest> DevServer::served() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_served.all();
+}
+
+void DevServer::setSetting(const std::string& key, const Json::Value& value) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_world["server"][key] = value;
+}
+
+Json::Value DevServer::player(const std::string& uid) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Json::Value* account = accountOf(uid);
+    return account ? m_states.player(*account) : Json::Value();
 }
 
 Json::Value DevServer::refuse(const std::string& message, int code) const {
@@ -260,7 +288,8 @@ bool DevServer::authorised(const Json::Value& request) {
 }
 
 const Json::Value* DevServer::accountOf(const std::string& uid) const {
-    for (const Json::Value& account : m_world["accounts"])
+    if (uid.empty()) return nullptr;
+    for (const Json::Value& account : world()["accounts"])
         if (fieldText(account["user_info"], "user_id") == uid) return &account;
     return nullptr;
 }
@@ -269,9 +298,8 @@ DevServer::AccountState& DevServer::stateOf(const std::string& uid, const Json::
     auto found = m_accounts.find(uid);
     if (found != m_accounts.end()) return found->second;
     const Json::Value& role = account["player"]["user_role_info"];
-    const Json::Value& social = m_world["social"];
+    const Json::Value& social = world()["social"];
     AccountState& state = m_accounts[uid];
-    state.mstones = role["role_mstone"].asInt();
     state.applicants = social["applicants"];
     state.mails = social["mails"];
     state.friendMax = role["max_friends_num"].asInt();
@@ -299,13 +327,14 @@ bool DevServer::admit(const Route& route, Call& call, Json::Value& refusal) {
         refusal = refuse("no such account", 2);
         return false;
     }
+    call.player = &m_states.player(*call.account);
     call.state = &stateOf(call.uid, *call.account);
     return true;
 }
 
 Json::Value DevServer::answer(const std::string& action, const Json::Value& request) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_seen.push_back(action);
+    m_served.record(action, request);
     if (faultFor(action) == Fault::kRefuse) return refuse("refused on purpose");
     const auto route = m_routes.find(action);
     if (route == m_routes.end()) return refuse("unknown action " + action, 404);

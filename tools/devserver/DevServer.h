@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "DevServerState.h"
+
 namespace httplib {
 struct Request;
 struct Response;
@@ -71,17 +73,24 @@ public:
     void setFault(const std::string& action, Fault fault);
     // The server's own clock; unset, it follows the wall clock.
     void setClock(int64_t epochSeconds);
+    // A setting of the world's "server" part from now on ("request_url", "client_version"...).
+    void setSetting(const std::string& key, const Json::Value& value);
     // The actions answered so far, oldest first.
     std::vector<std::string> actionsSeen() const;
+    // The same with the fields each request carried.
+    std::vector<ServedRequest> served() const;
+    // The live player of the account with that user id, as a later "user.getPlayer" would
+    // answer it; null when the world has no such account.
+    Json::Value player(const std::string& uid);
 
     // The answer to one request: what the HTTP side sends back, a refusal fault included; the
     // faults that spoil the transfer itself are the HTTP side's.
     Json::Value answer(const std::string& action, const Json::Value& request);
 
 private:
-    // What each account did during the run; the world's files are never written.
+    // What each account did with its friends, mails, payments and rewards during the run, beside
+    // its live player; the world's files are never written.
     struct AccountState {
-        int mstones = 0;
         Json::Value applicants;
         Json::Value mails;
         int friendMax = 0;
@@ -103,10 +112,14 @@ private:
         const Json::Value& request;
         // The request's "uid": checked against its token for the routes that need a login.
         std::string uid;
-        // The world's entry of that account and what it did in the run, for account routes.
+        // The world's entry of that account, its live player and what else it did in the run,
+        // for account routes.
         const Json::Value* account = nullptr;
+        Json::Value* player = nullptr;
         AccountState* state = nullptr;
-        const Json::Value& role() const { return (*account)["player"]["user_role_info"]; }
+        Json::Value& role() const { return (*player)["user_role_info"]; }
+        int stones() const { return role()["role_mstone"].asInt(); }
+        void setStones(int stones) const { role()["role_mstone"] = stones; }
     };
     using Handler = Json::Value (DevServer::*)(const Call&);
     // What a route asks before its handler runs.
@@ -139,6 +152,7 @@ private:
     // The uid the request may act for: its token must be issued and bound to that uid, or not
     // yet bound while that uid has just logged in (the first use binds it).
     bool authorised(const Json::Value& request);
+    // The account of a user id in the world; null when none.
     const Json::Value* accountOf(const std::string& uid) const;
     AccountState& stateOf(const std::string& uid, const Json::Value& account);
     int64_t now() const;
@@ -158,8 +172,9 @@ private:
     Json::Value channelLogin(const Call& call);
     Json::Value refreshChannelToken(const Call& call);
     Json::Value registerAccount(const Call& call);
-    Json::Value player(const Call& call);
+    Json::Value playerRecord(const Call& call);
     Json::Value nothing(const Call& call);
+    Json::Value tutorialStep(const Call& call);
     Json::Value nickname(const Call& call);
     Json::Value stamina(const Call& call);
     Json::Value coreGamer(const Call& call);
@@ -169,6 +184,9 @@ private:
     Json::Value dungeonRewards(const Call& call);
     Json::Value dungeonSuccess(const Call& call);
     Json::Value buyBack(const Call& call);
+    Json::Value changeTeam(const Call& call);
+    Json::Value sell(const Call& call);
+    void useMaterials(const Call& call, const std::string& petId);
     Json::Value strengthen(const Call& call);
     Json::Value evolve(const Call& call);
     Json::Value openBox(const Call& call);
@@ -216,17 +234,21 @@ private:
     std::map<std::string, Fault> m_faults;
     int64_t m_clock = 0;
     bool m_clockSet = false;
-    std::vector<std::string> m_seen;
+    ServedLog m_served;
+    AccountStates m_states;
     // Issued tokens and the uid each is bound to ("" while unbound).
     std::map<std::string, std::string> m_tokens;
     std::vector<std::string> m_loggedIn;
+    // Account names registered in the run, and the digest each account registered with.
     std::set<std::string> m_registered;
+    std::map<std::string, std::string> m_registeredPwd;
     int m_nextToken = 1;
-    // Running fights by id, with the uid that made each.
+    // Running fights by id, with the uid that made each and the cards its rewards drop.
     struct Fight {
         std::string uid;
         int map = 0;
         int position = 0;
+        Json::Value drops = Json::Value(Json::arrayValue);
     };
     std::map<unsigned, Fight> m_fights;
     unsigned m_nextFight = 7001;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "DevServer.h"
 
@@ -14,6 +15,8 @@ const int kBattleGone = 4019;
 const int kBattleOutOfDate = 7046;
 // A summoning draws at most this many cards at once.
 const int kMostDrawn = 10;
+// What a growth costs.
+const int kGrowthCoins = 100;
 
 // The chapter of the map in the world's map list; 0 when the map is not listed.
 int chapterOf(const Json::Value& mapList, int map) {
@@ -26,12 +29,17 @@ unsigned fightIdOf(const Json::Value& request) {
     return static_cast<unsigned>(std::strtoul(fieldText(request, "fight_id").c_str(), nullptr, 10));
 }
 
-// The bag card of the account with that id; null when there is none.
-const Json::Value* bagCard(const Json::Value& account, const std::string& id) {
-    const Json::Value& bag = account["player"]["user_role_info"]["bag_info"];
-    for (const Json::Value& card : bag)
-        if (fieldText(card, "pet_id") == id) return &card;
-    return nullptr;
+// The pet ids of a request field that holds one id or an array of them.
+std::vector<std::string> petIds(const Json::Value& request, const char* key) {
+    std::vector<std::string> ids;
+    const Json::Value& field = request[key];
+    if (!field.isArray()) {
+        if (!fieldText(request, key).empty()) ids.push_back(fieldText(request, key));
+        return ids;
+    }
+    for (const Json::Value& id : field)
+        if (!valueText(id).empty()) ids.push_back(valueText(id));
+    return ids;
 }
 }  // namespace
 
@@ -43,10 +51,10 @@ std::vector<DevServer::Route> DevServer::battleRoutes() {
         {"dungeon.createDungeonReward", account, &DevServer::dungeonRewards},
         {"dungeon.dungeonSuccess", account, &DevServer::dungeonSuccess},
         {"user.buyBack", account, &DevServer::buyBack},
-        // The client keeps its own records of these.
-        {"pet.chgTeam", account, &DevServer::nothing},
+        {"pet.chgTeam", account, &DevServer::changeTeam},
+        // The client keeps its own record of this.
         {"pet.equip", account, &DevServer::nothing},
-        {"pet.sale", account, &DevServer::nothing},
+        {"pet.sale", account, &DevServer::sell},
         {"pet.strengthen", account, &DevServer::strengthen},
         {"pet.evolve", account, &DevServer::evolve},
         {"box.open", account, &DevServer::openBox},
@@ -82,9 +90,12 @@ Json::Value DevServer::dungeonRewards(const Call& call) {
         return reply;
     }
     Json::Value rewards(Json::arrayValue);
+    it->second.drops = Json::Value(Json::arrayValue);
     for (const Json::Value& id : call.request["selected_monsters"]) {
         const Json::Value& drop = world()["battle"]["drops"][valueText(id)];
         rewards.append(drop.isObject() ? drop : Json::Value(Json::objectValue));
+        for (const Json::Value& card : drop["drop_pet_arr"])
+            if (card.isObject()) it->second.drops.append(card);
     }
     Json::Value body;
     body["rewards"] = rewards;
@@ -101,17 +112,24 @@ Json::Value DevServer::dungeonSuccess(const Call& call) {
     }
     const Fight won = it->second;
     m_fights.erase(it);
-    const Json::Value& role = call.role();
+    Json::Value& role = call.role();
     const Json::Value& victory = world()["battle"]["victory"];
+    role["role_coin"] = role["role_coin"].asInt() + victory["coins"].asInt();
+    role["role_experience"] = role["role_experience"].asInt() + victory["experience"].asInt();
+    // The cards the fight dropped join the bag, each under a pet id of its own.
+    Json::Value wonCards(Json::arrayValue);
+    for (const Json::Value& drop : won.drops) {
+        Json::Value card = drop;
+        card["pet_id"] = m_states.addCard(*call.account, drop);
+        wonCards.append(card);
+    }
     Json::Value info;
     for (const char* key :
          {"role_level", "role_experience", "level_has_experience", "level_experience", "role_power",
           "max_power_num", "max_decline_num", "role_coin", "role_dung_map_step",
           "role_dung_position_step", "role_help_point"})
         info[key] = role[key];
-    info["role_mstone"] = call.state->mstones;
-    info["role_experience"] = role["role_experience"].asInt() + victory["experience"].asInt();
-    info["role_coin"] = role["role_coin"].asInt() + victory["coins"].asInt();
+    info["role_mstone"] = role["role_mstone"];
     info["role_friend_max"] = role["max_friends_num"];
     // The stage fought, and its chapter, which leads the result screen back to its map list.
     info["this_battle_map_step"] = won.map;
@@ -120,7 +138,7 @@ Json::Value DevServer::dungeonSuccess(const Call& call) {
     info["isDungeonFirstPass"] = 0;
     Json::Value body;
     body["user_role_info"] = info;
-    body["new_pet_list"] = Json::Value(Json::arrayValue);
+    body["new_pet_list"] = wonCards;
     body["new_pet_levels"] = Json::Value(Json::arrayValue);
     body["isBigPowerBufferOn"] = 0;
     return ok(body);
@@ -128,34 +146,60 @@ Json::Value DevServer::dungeonSuccess(const Call& call) {
 
 Json::Value DevServer::buyBack(const Call& call) {
     const int price = world()["battle"]["revive_mstone"].asInt();
-    if (call.state->mstones < price) return refuse("not enough magic stones", 5);
-    call.state->mstones -= price;
+    if (call.stones() < price) return refuse("not enough magic stones", 5);
+    call.setStones(call.stones() - price);
     Json::Value body;
-    body["role_mstone"] = call.state->mstones;
+    body["role_mstone"] = call.stones();
     return ok(body);
 }
 
+Json::Value DevServer::changeTeam(const Call& call) {
+    m_states.setTeam(*call.account, fieldInt(call.request, "current"), call.request["team"],
+                     fieldInt(call.request, "current"));
+    return ok(Json::Value());
+}
+
+Json::Value DevServer::sell(const Call& call) {
+    for (const std::string& id : petIds(call.request, "pet_id"))
+        m_states.removeCard(*call.account, id);
+    return ok(Json::Value());
+}
+
+// The materials are used up; the card itself is never one of them.
+void DevServer::useMaterials(const Call& call, const std::string& petId) {
+    for (const std::string& id : petIds(call.request, "s_id"))
+        if (id != petId) m_states.removeCard(*call.account, id);
+}
+
 Json::Value DevServer::strengthen(const Call& call) {
-    const Json::Value* card = bagCard(*call.account, fieldText(call.request, "p_id"));
+    const Json::Value* card = m_states.card(*call.account, fieldText(call.request, "p_id"));
     if (!card) return refuse("no such pet", 6);
+    Json::Value grown = *card;
+    grown["pet_level"] = (*card)["pet_level"].asInt() + 1;
+    useMaterials(call, fieldText(grown, "pet_id"));
+    m_states.replaceCard(*call.account, grown);
+    Json::Value& role = call.role();
+    role["role_coin"] = role["role_coin"].asInt() - kGrowthCoins;
     Json::Value body;
-    body["pet_info"] = *card;
-    body["pet_info"]["pet_level"] = (*card)["pet_level"].asInt() + 1;
+    body["pet_info"] = grown;
     body["successfulType"] = 1;
     body["skill_level_up"] = 0;
-    body["role_coin"] = call.role()["role_coin"].asInt() - 100;
+    body["role_coin"] = role["role_coin"];
     return ok(body);
 }
 
 Json::Value DevServer::evolve(const Call& call) {
-    const Json::Value* card = bagCard(*call.account, fieldText(call.request, "p_id"));
+    const Json::Value* card = m_states.card(*call.account, fieldText(call.request, "p_id"));
     const std::string conf = card ? fieldText(*card, "pet_conf_id") : std::string();
     const Json::Value& evolutions = world()["battle"]["evolve"];
     if (!card || !evolutions.isMember(conf)) return refuse("this pet does not evolve", 7);
+    Json::Value evolved = *card;
+    evolved["pet_conf_id"] = evolutions[conf];
+    evolved["pet_level"] = 1;
+    useMaterials(call, fieldText(evolved, "pet_id"));
+    m_states.replaceCard(*call.account, evolved);
     Json::Value body;
-    body["pet_info"] = *card;
-    body["pet_info"]["pet_conf_id"] = evolutions[conf];
-    body["pet_info"]["pet_level"] = 1;
+    body["pet_info"] = evolved;
     return ok(body);
 }
 
@@ -166,7 +210,7 @@ Json::Value DevServer::openBox(const Call& call) {
     Json::Value drawn(Json::arrayValue);
     for (int i = 0; i < times && i < kMostDrawn && pets.size() > 0; ++i) {
         Json::Value card = pets[static_cast<unsigned>(i) % pets.size()];
-        card["pet_id"] = std::to_string(m_nextFight++);
+        card["pet_id"] = m_states.addCard(*call.account, card);
         drawn.append(card);
     }
     Json::Value body;
@@ -179,7 +223,7 @@ Json::Value DevServer::openBox(const Call& call) {
 Json::Value DevServer::boxData(const Call& call) {
     Json::Value body;
     body["role_help_point"] = call.role()["role_help_point"];
-    body["role_mstone"] = call.state->mstones;
+    body["role_mstone"] = call.stones();
     for (const char* key : {"normal_helpPointer", "normal_magicMstone", "activity"})
         body[key] = world()["battle"]["box"][key];
     return ok(body);
@@ -187,10 +231,10 @@ Json::Value DevServer::boxData(const Call& call) {
 
 Json::Value DevServer::tutorialPet(const Call& call) {
     Json::Value pet;
-    pet["pet_id"] = std::to_string(m_nextFight++);
     pet["pet_conf_id"] = fieldInt(call.request, "pet_conf_id");
     pet["pet_level"] = 1;
     pet["pet_max_lev"] = 20;
+    pet["pet_id"] = m_states.addCard(*call.account, pet);
     Json::Value body;
     body["tutorial_pet"] = pet;
     return ok(body);

@@ -33,6 +33,22 @@ const std::pair<const char*, const char*> kChannelTokens[] = {
 
 // A stamina point comes back each ten minutes.
 const int64_t kPowerPeriod = 600;
+
+// Without the spaces, tabs and line breaks at either end.
+std::string trimmed(const std::string& s) {
+    const char* const space = " \t\r\n";
+    const size_t first = s.find_first_not_of(space);
+    if (first == std::string::npos) return std::string();
+    return s.substr(first, s.find_last_not_of(space) - first + 1);
+}
+
+// The form the client's password digest takes: 128 lower-case hexadecimal digits.
+bool isDigest(const std::string& s) {
+    if (s.size() != 128) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
 }  // namespace
 
 std::vector<DevServer::Route> DevServer::loginRoutes() {
@@ -45,8 +61,8 @@ std::vector<DevServer::Route> DevServer::loginRoutes() {
         {"user.login", open, &DevServer::accountLogin},
         {"user.qihuRefToken", open, &DevServer::refreshChannelToken},
         {"user.register", Access::kLoggedIn, &DevServer::registerAccount},
-        {"user.getPlayer", account, &DevServer::player},
-        {"user.reportTutorialStep", account, &DevServer::nothing},
+        {"user.getPlayer", account, &DevServer::playerRecord},
+        {"user.reportTutorialStep", account, &DevServer::tutorialStep},
         {"user.reportOpenTutorialTip", account, &DevServer::nothing},
         {"user.chgNickname", account, &DevServer::nickname},
         {"user.revertPower", account, &DevServer::stamina},
@@ -60,9 +76,11 @@ std::vector<DevServer::Route> DevServer::loginRoutes() {
     return routes;
 }
 
+// The world may name another address; by default the server names itself.
 Json::Value DevServer::serverAddress(const Call&) {
+    const Json::Value& url = world()["server"]["request_url"];
     Json::Value reply;
-    reply["request_url"] = "127.0.0.1:" + std::to_string(m_port);
+    reply["request_url"] = url.isNull() ? Json::Value("127.0.0.1:" + std::to_string(m_port)) : url;
     return ok(reply);
 }
 
@@ -78,6 +96,14 @@ Json::Value DevServer::gameStart(const Call&) {
     reply["version"]["client"] = server["client_version"];
     for (const auto& table : kTableVersions)
         reply["version"][table.first] = world()["tables"][table.second]["version"];
+    // A setting may replace versions, or leave them out with null.
+    const Json::Value& versions = server["table_versions"];
+    for (const std::string& key : versions.getMemberNames()) {
+        if (versions[key].isNull())
+            reply["version"].removeMember(key);
+        else
+            reply["version"][key] = versions[key];
+    }
     return ok(reply);
 }
 
@@ -99,21 +125,28 @@ Json::Value DevServer::accountLogin(const Call& call) {
     return refuse("wrong account or password", 3);
 }
 
-// The channel logins trust their channel's token: any non-empty one logs in the first account,
-// as a channel's own check would have passed.
+// The channel logins trust their channel's token: any non-empty one logs in an account, the one
+// whose "channel_code" it is, else the first, as a channel's own check would have passed.
 Json::Value DevServer::channelLogin(const Call& call) {
     const char* tokenField = "";
     for (const auto& channel : kChannelTokens)
         if (call.action == channel.first) tokenField = channel.second;
+    const std::string code = fieldText(call.request, tokenField);
     const Json::Value& accounts = world()["accounts"];
-    if (fieldText(call.request, tokenField).empty() || !accounts.isArray() || accounts.empty())
+    if (code.empty() || !accounts.isArray() || accounts.empty())
         return refuse("the channel refused the login", 4);
+    const Json::Value* chosen = &accounts[0];
+    for (const Json::Value& account : accounts)
+        if (fieldText(account, "channel_code") == code) chosen = &account;
+    const std::string uid = fieldText((*chosen)["user_info"], "user_id");
     Json::Value reply;
     reply["version"] = world()["server"]["client_version"];
-    reply["user_info"] = accounts[0]["user_info"];
+    reply["user_info"] = (*chosen)["user_info"];
+    const auto registered = m_registeredPwd.find(uid);
+    if (registered != m_registeredPwd.end()) reply["user_info"]["user_pwd"] = registered->second;
     reply["user_info"]["user_relation"]["access_token"] = "access-" + std::to_string(now());
     reply["user_info"]["user_relation"]["refresh_token"] = "refresh-" + std::to_string(now());
-    m_loggedIn.push_back(fieldText(accounts[0]["user_info"], "user_id"));
+    m_loggedIn.push_back(uid);
     return ok(reply);
 }
 
@@ -132,19 +165,36 @@ Json::Value DevServer::registerAccount(const Call& call) {
     for (const Json::Value& account : world()["accounts"])
         taken = taken || fieldText(account, "user_pid") == pid;
     if (taken) return refuse("that account name is taken", 19);
+    const std::string pwd = fieldText(call.request, "pwd");
+    if (!isDigest(pwd)) return refuse("the password cannot be read", 20);
     m_registered.insert(pid);
+    m_registeredPwd[call.uid] = pwd;
     Json::Value reply;
     reply["register_mstone_reward"] = 50;
     return ok(reply);
 }
 
-Json::Value DevServer::player(const Call& call) { return ok((*call.account)["player"]); }
+// The live player, as the run changed it.
+Json::Value DevServer::playerRecord(const Call& call) { return ok(*call.player); }
 
 Json::Value DevServer::nothing(const Call&) { return ok(Json::Value()); }
 
+Json::Value DevServer::tutorialStep(const Call& call) {
+    if (!fieldText(call.request, "step").empty())
+        call.role()["role_freshman_step"] = fieldInt(call.request, "step");
+    return ok(Json::Value());
+}
+
+// Names are kept trimmed; a name with nothing left, or another account's, is refused.
 Json::Value DevServer::nickname(const Call& call) {
+    const std::string name = trimmed(fieldText(call.request, "nickname"));
+    if (name.empty()) return refuse("that name cannot be used", 17);
+    for (const Json::Value& other : world()["accounts"])
+        if (&other != call.account && fieldText(m_states.role(other), "role_nickname") == name)
+            return refuse("that name is taken", 17);
+    call.role()["role_nickname"] = name;
     Json::Value reply;
-    reply["nickname"] = fieldText(call.request, "nickname");
+    reply["nickname"] = name;
     return ok(reply);
 }
 
@@ -152,7 +202,7 @@ Json::Value DevServer::nickname(const Call& call) {
 // each ten minutes since its date, so the date it answers is never one the client would report
 // again at once.
 Json::Value DevServer::stamina(const Call& call) {
-    const Json::Value& role = call.role();
+    Json::Value& role = call.role();
     const int64_t max = role["max_power_num"].asInt();
     int64_t power = role["role_power"].asInt();
     int64_t date = role["role_power_date"].asInt64();
@@ -164,6 +214,8 @@ Json::Value DevServer::stamina(const Call& call) {
     else
         power += periods;
     date = power >= max ? now() : date + periods * kPowerPeriod;
+    role["role_power"] = static_cast<Json::Int64>(power);
+    role["role_power_date"] = static_cast<Json::Int64>(date);
     Json::Value reply;
     reply["role_power"] = static_cast<Json::Int64>(power);
     reply["role_power_date"] = static_cast<Json::Int64>(date);

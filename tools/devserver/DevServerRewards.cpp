@@ -50,7 +50,7 @@ Json::Value DevServer::activityGift(const Call& call) {
         return ok(body);
     }
     if (id == kActivityMonthCard &&
-        (*call.account)["player"]["role_purchase_act"]["monthCard_deadline"].asInt64() <= now()) {
+        (*call.player)["role_purchase_act"]["monthCard_deadline"].asInt64() <= now()) {
         // No month card: the answer offers the store.
         state.gifts.erase(id);
         Json::Value reply = ok(body);
@@ -68,8 +68,8 @@ Json::Value DevServer::activityGift(const Call& call) {
                 call.role()["role_help_point"].asInt() + (again ? 0 : kGiftHelpPoints);
             reply["role_help_point"] = state.helpPoints;
         } else {
-            if (!again) state.mstones += kGiftMStones;
-            reply["role_mstone"] = state.mstones;
+            if (!again) call.setStones(call.stones() + kGiftMStones);
+            reply["role_mstone"] = call.stones();
         }
         return reply;
     }
@@ -106,12 +106,13 @@ Json::Value DevServer::onlineReward(const Call& call) {
     if (fieldInt(call.request, "reward_idx") != state.onlineRewards + 1)
         return refuse("this reward is not due", 71);
     ++state.onlineRewards;
-    const Json::Value& role = call.role();
+    Json::Value& role = call.role();
     const Json::Value& reward = world()["social"]["online_reward"];
-    state.mstones += reward["mstone"].asInt();
+    call.setStones(call.stones() + reward["mstone"].asInt());
+    role["role_coin"] = role["role_coin"].asInt() + reward["coin"].asInt();
     Json::Value body;
-    body["role_coin"] = role["role_coin"].asInt() + reward["coin"].asInt() * state.onlineRewards;
-    body["role_mstone"] = state.mstones;
+    body["role_coin"] = role["role_coin"];
+    body["role_mstone"] = call.stones();
     body["role_help_point"] = role["role_help_point"].asInt() + reward["help_point"].asInt();
     body["RewardPet"] = reward["pets"];
     return ok(body);

@@ -57,8 +57,8 @@ Json::Value DevServer::extend(const Call& call) {
         world()["server"]["prices"][bag ? "buyBag_use_mstone" : "extendFriendMax_user_mstone"]
             .asInt();
     AccountState& state = *call.state;
-    if (state.mstones < price) return refuse("not enough magic stones", 12);
-    state.mstones -= price;
+    if (call.stones() < price) return refuse("not enough magic stones", 12);
+    call.setStones(call.stones() - price);
     if (bag)
         state.bagMax += kRoomStep;
     else
@@ -84,25 +84,23 @@ Json::Value DevServer::buyMaterial(const Call& call) {
     for (const char* store : {"material_store", "common_store"})
         for (const Json::Value& item : world()["social"][store])
             if (fieldText(item, "product_id") == product) bought = &item;
-    int& mstones = call.state->mstones;
-    if (!bought || mstones < fieldInt(*bought, "product_mstone"))
+    if (!bought || call.stones() < fieldInt(*bought, "product_mstone"))
         return refuse(bought ? "not enough magic stones" : "no such product", 57);
-    mstones -= fieldInt(*bought, "product_mstone");
+    call.setStones(call.stones() - fieldInt(*bought, "product_mstone"));
     Json::Value body;
     body["allpets"] = Json::Value();
     body["pet_info"] = Json::Value(Json::arrayValue);
     if ((*bought)["pet_info"].isObject()) body["pet_info"].append((*bought)["pet_info"]);
-    body["role_mstone"] = mstones;
+    body["role_mstone"] = call.stones();
     return ok(body);
 }
 
 Json::Value DevServer::buyBigPower(const Call& call) {
     const int price = world()["daily"]["big_power"]["use_mstone"].asInt();
-    int& mstones = call.state->mstones;
-    if (mstones < price) return refuse("not enough magic stones", 12);
-    mstones -= price;
+    if (call.stones() < price) return refuse("not enough magic stones", 12);
+    call.setStones(call.stones() - price);
     Json::Value body;
-    body["role_mstone"] = mstones;
+    body["role_mstone"] = call.stones();
     body["bigPowerBuffer"]["buffer"] = 1;
     body["bigPowerBuffer"]["deadline"] =
         static_cast<Json::Int64>(now() + world()["social"]["big_power_seconds"].asInt());
@@ -129,8 +127,8 @@ Json::Value DevServer::orderResult(const Call& call) {
     const int stones = item ? (*item)["num"].asInt() : 0;
     Json::Value body;
     body["order_mstone"] = state.credited.insert(order).second ? stones : 0;
-    state.mstones += body["order_mstone"].asInt();
-    body["role_mstone"] = state.mstones - body["order_mstone"].asInt();
+    call.setStones(call.stones() + body["order_mstone"].asInt());
+    body["role_mstone"] = call.stones() - body["order_mstone"].asInt();
     body["order"] = order;
     if (product == kMonthCardProduct) {
         body["monthcard_deadline"] = static_cast<Json::Int64>(now() + kMonthCardDays * 86400);
@@ -153,8 +151,8 @@ Json::Value DevServer::chargeStatus(const Call& call) {
     state.chargePolls = 0;
     const int stones = social["stone_list"]["1"]["num"].asInt();
     Json::Value body;
-    body["role_mstone"] = state.mstones;
-    state.mstones += stones;
+    body["role_mstone"] = call.stones();
+    call.setStones(call.stones() + stones);
     body["order_mstone"] = stones;
     body["orderIndx"] = 1;
     body["firstbuy"] = state.bought ? 0 : 1;

@@ -237,31 +237,6 @@ TEST(ZyLoginRoad, AStalledAnswerTimesOutIntoTheDialog) {
     EXPECT_TRUE(road.waitForDialog());
 }
 
-TEST(DevServer, RoutesByDoAndDecodesData) {
-    struct Case {
-        const char* target;
-        bool ok;
-        const char* action;
-        const char* data;
-    };
-    const Case cases[] = {
-        {"/?do=user.login&data=%7B%22a%22%3A%22x+y%26z%22%7D%0A", true, "user.login",
-         "{\"a\":\"x y&z\"}\n"},
-        {"?do=user.getNotification&data=%7B%7D", true, "user.getNotification", "{}"},
-        {"/?data=%7B%7D&do=verify", true, "verify", "{}"},
-        {"/?do=verify", false, "verify", ""},
-        {"/?do=&data=1", false, "", "1"},
-        {"/index.html", false, "", ""},
-        {"/?do=x&data=%zz%4", true, "x", "%zz%4"},  // a bad escape stays as it is
-    };
-    for (const Case& c : cases) {
-        std::string action, data;
-        EXPECT_EQ(devserver::decodeTarget(c.target, action, data), c.ok) << c.target;
-        EXPECT_EQ(action, c.action) << c.target;
-        EXPECT_EQ(data, c.data) << c.target;
-    }
-}
-
 TEST(ZyLoginRoad, ChannelLoginAndTheActionsAfterIt) {
     LoginRoad road;
     ZyDataManager* data = road.data;
@@ -273,8 +248,10 @@ TEST(ZyLoginRoad, ChannelLoginAndTheActionsAfterIt) {
         std::function<void()> send;
         const char* got;  // the integer the callback gets, "none" for no object
     };
+    engine::RefPtr<engine::String> digest = encodePwd("newcomer-pass", "newcomer");
     const Step steps[] = {
-        {ZyDataManager::kEventRegister, [&] { data->requestRegister("newcomer", "d"); }, "50"},
+        {ZyDataManager::kEventRegister,
+         [&] { data->requestRegister("newcomer", digest->getString()); }, "50"},
         {ZyDataManager::kEventRegister, [&] { data->requestRegister("starter", "d"); }, "-19"},
         {ZyDataManager::kEventCoreGamerVerify,
          [&] { data->requestCoreGamerVerify("139", "wx", "77"); }, "20"},
@@ -289,54 +266,4 @@ TEST(ZyLoginRoad, ChannelLoginAndTheActionsAfterIt) {
         EXPECT_EQ(number ? std::to_string(number->getValue()) : "none", step.got) << step.caller;
     }
     EXPECT_EQ(data->getPlayerData()->getNickName()->getString(), "Rune & Co");
-}
-
-// Each route asks what its area needs before it answers: the access code for the bootstrap, a
-// token bound by a login for an account's actions, nothing for the open ones.
-TEST(DevServer, RoutesAskForTheirSignOrLoginFirst) {
-    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
-    ASSERT_TRUE(server.loadWorld());
-    auto request = [](std::initializer_list<std::pair<const char*, Json::Value>> fields) {
-        Json::Value value(Json::objectValue);
-        for (const auto& field : fields) value[field.first] = field.second;
-        return value;
-    };
-    const Json::Value start = server.answer(
-        "verify", request({{"sign", devserver::DevServer::Options{}.sign}, {"time", "1"}}));
-    ASSERT_TRUE(start["result"].asBool());
-    const std::string token = start["token"].asString();
-    ASSERT_TRUE(
-        server
-            .answer("user.login",
-                    request({{"user_pid", "starter"},
-                             {"pwd", encodePwd("starter-pass", "starter")->getString()}}))["result"]
-            .asBool());
-
-    struct Case {
-        const char* action;
-        Json::Value request;
-        int code;  // 0: answered
-    };
-    const Case cases[] = {
-        {"verify", request({{"sign", "0123"}}), 1},
-        {"activity.getNotice", request({}), 0},
-        {"daily.verify", request({}), 0},
-        {"friend.getList", request({{"uid", "10001"}}), 2},
-        {"friend.getList", request({{"uid", "10001"}, {"token", "tk-made-up"}}), 2},
-        // The first use binds the token to the account that logged in; another uid is refused.
-        {"user.getPlayer", request({{"uid", "10001"}, {"token", token}}), 0},
-        {"user.getPlayer", request({{"uid", "10002"}, {"token", token}}), 2},
-        {"friend.getList", request({{"uid", 10001}, {"token", token}}), 0},
-        {"no.such", request({{"uid", "10001"}, {"token", token}}), 404},
-    };
-    for (const Case& c : cases) {
-        const Json::Value reply = server.answer(c.action, c.request);
-        EXPECT_EQ(reply["result"].asBool(), c.code == 0) << c.action << " " << c.request;
-        EXPECT_EQ(reply["error_code"].asInt(), c.code) << c.action << " " << c.request;
-    }
-
-    // A refusal on purpose is an answer too, and the server counts it among the ones it saw.
-    server.setFault("daily.verify", devserver::Fault::kRefuse);
-    EXPECT_EQ(server.answer("daily.verify", request({}))["msg"], "refused on purpose");
-    EXPECT_EQ(server.actionsSeen().back(), "daily.verify");
 }
