@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "../../DungeonFixture.h"
 #include "../../RecordingPort.h"
 #include "ActionRoad.h"
 #include "Battle/Model/ZyAttackForceModel.h"
@@ -30,16 +31,7 @@
 namespace {
 using actionroad::Screen;
 
-// The floors' monster ids, floor by floor.
-std::vector<std::vector<int>> floorIds(ZyDungeonData* dungeon) {
-    std::vector<std::vector<int>> floors;
-    for (engine::Object* floor : *dungeon->getFloors()) {
-        floors.emplace_back();
-        for (engine::Object* enemy : *static_cast<engine::Array*>(floor))
-            floors.back().push_back(static_cast<ZyPetData*>(enemy)->getPetConfId());
-    }
-    return floors;
-}
+using testdungeon::floorIds;
 
 struct BattleRoad {
     engine::test::Rig rig;
