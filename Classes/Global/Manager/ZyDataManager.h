@@ -223,8 +223,9 @@ public:
     void requestDungeonRewardData(bool resume);
     void requestBattleSuccess();
     void requestReviveInBattle();
-    // Sends nothing before tutorial step 1000.
-    void requestChangePetTeam();
+    // Sends nothing before tutorial step 1000 (or without a player): false then. A refusal runs
+    // the refusal call of kEventChangeTeam, so a screen waiting for the team is not left waiting.
+    bool requestChangePetTeam();
     // Sends nothing during the tutorial or without a pet.
     void requestPetEquip(ZyPetData* pet);
     void requestPetReinforceData(const std::string& petId, engine::Array* materials);
