@@ -114,6 +114,8 @@ private:
     std::map<unsigned, Fight> m_fights;
     unsigned m_nextFight = 7001;
     std::map<std::string, int> m_mstones;
+    // Each role's stamina once a dungeon has cost some.
+    std::map<std::string, int> m_power;
     // What each account did with its friends, mails, payments and rewards during the run.
     struct SocialState {
         bool loaded = false;

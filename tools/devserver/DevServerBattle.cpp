@@ -27,6 +27,16 @@ unsigned fightIdOf(const Json::Value& request) {
     return static_cast<unsigned>(std::strtoul(fieldText(request, "fight_id").c_str(), nullptr, 10));
 }
 
+// The stage of the world's map list at that map and position; null when there is none.
+const Json::Value* stageOf(const Json::Value& mapList, int map, int position) {
+    for (const Json::Value& entry : mapList["map_info"]) {
+        if (!entry.isObject() || fieldInt(entry, "map_id") != map) continue;
+        for (const Json::Value& stage : entry["dungeon"])
+            if (stage.isObject() && fieldInt(stage, "dung_position_id") == position) return &stage;
+    }
+    return nullptr;
+}
+
 // The bag card of the account with that id; null when there is none.
 const Json::Value* bagCard(const Json::Value& account, const std::string& id) {
     const Json::Value& bag = account["player"]["user_role_info"]["bag_info"];
@@ -42,16 +52,36 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
     const Json::Value& role = account["player"]["user_role_info"];
     const std::string uid = fieldText(request, "uid");
     if (!m_mstones.count(uid)) m_mstones[uid] = role["role_mstone"].asInt();
+    if (!m_power.count(uid)) m_power[uid] = role["role_power"].asInt();
     Json::Value body(Json::objectValue);
 
     if (action == "help.getList") {
         body["help_list"] = battle["help_list"];
     } else if (action == "dungeon.createDungeon") {
+        const int map = fieldInt(request, "map_id"), position = fieldInt(request, "position_id");
+        const Json::Value* stage = stageOf(
+            static_cast<const Json::Value&>(m_world)["tables"]["map.getList"], map, position);
+        if (!stage) {
+            reply = refuse("no such stage", 8);
+            return true;
+        }
+        const int cost = fieldInt(*stage, "dung_power_deciline");
+        if (m_power[uid] < cost) {
+            reply = refuse("not enough stamina", 9);
+            reply["cost_power"] = cost;
+            return true;
+        }
         const unsigned fight = m_nextFight++;
-        m_fights[fight] = Fight{uid, fieldInt(request, "map_id"), fieldInt(request, "position_id")};
+        m_fights[fight] = Fight{uid, map, position};
         body["dungeon_info"] = battle["dungeon"];
         body["dungeon_info"]["fight_id"] = fight;
-        body["dungeon_info"]["role_power"] = role["role_power"];
+        Json::Value& conf = body["dungeon_info"]["dung_conf_info"];
+        conf["dung_map"] = map;
+        conf["dung_position_id"] = position;
+        conf["dung_power_deciline"] = cost;
+        // The stamina before the cost: the client takes the cost off itself.
+        body["dungeon_info"]["role_power"] = m_power[uid];
+        m_power[uid] -= cost;
     } else if (action == "dungeon.createDungeonReward") {
         auto it = m_fights.find(fightIdOf(request));
         if (it == m_fights.end() || it->second.uid != uid) {
@@ -87,6 +117,7 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
               "role_dung_position_step", "role_help_point"})
             info[key] = role[key];
         info["role_mstone"] = m_mstones[uid];
+        info["role_power"] = m_power[uid];
         info["role_experience"] =
             role["role_experience"].asInt() + battle["victory"]["experience"].asInt();
         info["role_coin"] = role["role_coin"].asInt() + battle["victory"]["coins"].asInt();
