@@ -190,7 +190,9 @@ void ZyFightInfoNode::showEquipment(ZyLabel* title, ZyLabel* name, ZyLabel* desc
         return;
     }
     title->setString(textOf(equip->getPetName()));
-    ZySkill* skill = equip->getEquipedLeaderSkill();
+    // A helper's pet brings its equipment's skills along; an own pet's equipment gives its own.
+    ZySkill* skill = pet->getCarriedEquipLeaderSkill(slot);
+    if (!skill) skill = equip->getEquipedLeaderSkill();
     name->setString(skill ? textOf(skill->getSkillName()) : text(kNoSkillText));
     description->setString(skill ? textOf(skill->getShortTags()) : std::string());
 }
