@@ -112,7 +112,8 @@ void ZyAttackForceModel::restoreHP() {
 }
 
 void ZyAttackForceModel::setAttackForceCurrentHP(int hp) {
-    m_currentHP = std::min(m_maxHP, hp);
+    // Between none and the maximum: a resumed record may hold any number.
+    m_currentHP = std::max(0, std::min(m_maxHP, hp));
     ZyDungeonFullDataHelper::sharedInstance()->recordPlayerHP(m_currentHP);
 }
 

@@ -41,7 +41,8 @@ int GetLevelParameter(int level, int maxLevel, int low, int high, int type) {
     float d = static_cast<float>(high) - static_cast<float>(low);
     if ((d > -0.001f && d < 0.001f) || maxLevel == 1) return low;
     float lo = static_cast<float>(low);
-    float f = static_cast<float>(maxLevel - 1);
+    // In float: a level cap read from an answer may be any int, INT_MIN too.
+    float f = static_cast<float>(maxLevel) - 1.0f;
     float g = static_cast<float>(level);
     float value;
     switch (type) {

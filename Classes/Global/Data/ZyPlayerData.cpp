@@ -300,21 +300,28 @@ void ZyPlayerData::loadTeams(const Json::Value& teams) {
 }
 
 void ZyPlayerData::linkEquipment() {
+    // Each equipment id once, the first card in bag order keeping it: one pass over the bag
+    // rather than one per pet and slot.
+    std::unordered_map<std::string, ZyEquipData*> equipmentById;
+    for (engine::Object* object : *m_bag) {
+        auto* equip = dynamic_cast<ZyEquipData*>(object);
+        if (equip && equip->getPetId())
+            equipmentById.emplace(equip->getPetId()->getString(), equip);
+    }
+    if (equipmentById.empty()) return;
     for (engine::Object* object : *m_bag) {
         auto* pet = dynamic_cast<ZyPetData*>(object);
         if (!pet) continue;
         for (int slot = 0; slot < 2; ++slot) {
             engine::String* wanted = pet->getEquipID(slot);
             if (!wanted || wanted->length() == 0) continue;
-            for (engine::Object* other : *m_bag) {
-                auto* equip = dynamic_cast<ZyEquipData*>(other);
-                if (!equip || !equip->getPetId() || !equip->getPetId()->isEqual(wanted)) continue;
-                const int subSlot = pet->getSubPropertySlot();
-                pet->addEquipData(equip, slot, false);
-                pet->setSubPropertySlot(subSlot);
-                equip->setWearer(pet);
-                break;
-            }
+            auto found = equipmentById.find(wanted->getString());
+            if (found == equipmentById.end()) continue;
+            ZyEquipData* equip = found->second;
+            const int subSlot = pet->getSubPropertySlot();
+            pet->addEquipData(equip, slot, false);
+            pet->setSubPropertySlot(subSlot);
+            equip->setWearer(pet);
         }
     }
 }

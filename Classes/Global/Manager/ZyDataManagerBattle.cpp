@@ -114,7 +114,9 @@ void ZyDataManager::answerResumedDungeon(engine::Object* answer) {
     ui()->startBattle();
 }
 
-void ZyDataManager::failAnswer() {
+void ZyDataManager::failAnswer(bool readable) {
+    // An unreadable answer was recorded as it came, with the transport's reason.
+    if (readable) recordFailure(m_answering, "an answer without what it needs", false);
     if (!m_netErrorDialogShown) m_failedRequest = m_answering;
     handleNetWorkError();
 }
@@ -300,7 +302,7 @@ void ZyDataManager::answerHelpers(const Json::Value* answer) {
 
 void ZyDataManager::answerDungeon(const Json::Value* answer) {
     if (!answer) {
-        failAnswer();
+        failAnswer(false);
         // Whatever the dialog's outcome, the fight cannot start from here.
         runAction(engine::Sequence::create(
             {engine::Delay::create(kHomeAfterDungeonFailure),
@@ -321,19 +323,25 @@ void ZyDataManager::answerDungeon(const Json::Value* answer) {
 void ZyDataManager::goHomeAfterFailure() { ui()->goTo(kZyGoHomeMap); }
 
 void ZyDataManager::answerDungeonReward(const Json::Value* answer) {
-    if (!checkResult(*answer)) return clearCallback(kEventDungeon);
+    // A refused resume leaves the login screen for the home screen, as a battle that cannot be
+    // rebuilt does; a refused fight start tells the screen that asked.
+    if (!checkResult(*answer)) return m_resuming ? abandonResume() : refuseCallback(kEventDungeon);
     if (errorCodeOf(*answer) == kBattleGone) {
         ZyDungeonFullDataHelper::sharedInstance()->setInBattle(false);
-        m_resuming = false;
-        clearCallback(kEventDungeon);
-        hideRunningLoading();
-        ui()->goTo(kZyGoHomeMap);
-        updateHeads();
+        abandonResume();
         return;
     }
     ZyDungeonData* dungeon = getDungeonData();
     if (!dungeon || !dungeon->loadReward(*answer)) return failAnswer();
     runCallback(integer(1), kEventDungeon);
+}
+
+void ZyDataManager::abandonResume() {
+    m_resuming = false;
+    clearCallback(kEventDungeon);
+    hideRunningLoading();
+    ui()->goTo(kZyGoHomeMap);
+    updateHeads();
 }
 
 void ZyDataManager::answerBattleSuccess(const Json::Value* answer) {

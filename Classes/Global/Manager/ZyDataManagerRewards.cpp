@@ -223,9 +223,13 @@ void ZyDataManager::answerOnlineRewards(const Json::Value* answer) {
         player->setRoleHelpPoint(
             zyrecord::intOr(*answer, "role_help_point", player->getRoleHelpPoint()));
         const Json::Value& pets = jsonMember(*answer, "RewardPet");
-        if (pets.isArray())
+        if (pets.isArray()) {
+            // Added together: the bag is sorted once, not once a card.
+            engine::Array* cards = engine::Array::create();
             for (const Json::Value& json : pets)
-                if (ZyCardData* card = ZyCardData::createWithJson(json)) player->addNewPet(card);
+                if (ZyCardData* card = ZyCardData::createWithJson(json)) cards->addObject(card);
+            if (cards->count()) player->addNewPets(cards);
+        }
         ui()->updateAllHeadInfo();
     }
     runCallback(nullptr, kEventOnlineReward);

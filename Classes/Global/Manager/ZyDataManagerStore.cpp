@@ -1,8 +1,10 @@
 // The data manager's store and payment actions: the paid offers with their detour when magic
 // stones are lacking, the material and common stores, the big-power boost, the magic-stone
 // products, and the confirmation of a channel payment by bounded polls of the game server.
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
+#include <vector>
 
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
@@ -265,23 +267,25 @@ void ZyDataManager::answerBuyMaterial(const Json::Value* answer) {
         return;
     }
     if (all.isArray() && m_playerData) {
+        // The cards join the bag together, which is sorted once, not once a card.
+        engine::Array* cards = engine::Array::create();
+        std::vector<ZyPetData*> leaders;
         for (const Json::Value& json : all) {
             if (!usable(json)) continue;
             ZyCardData* card = ZyCardData::createWithJson(json);
             if (!card) continue;
+            cards->addObject(card);
             auto* pet = dynamic_cast<ZyPetData*>(card);
-            if (card->getPetConfId() == 1 && pet) {
-                // The tutorial's first pet leads every team. It joins the bag too: a team slot
-                // shows only a pet of the bag.
-                m_playerData->addNewPet(pet);
-                for (int team = ZyPlayerData::kTeams - 1; team >= 0; --team) {
-                    m_playerData->setCurrentTeamIndex(team);
-                    m_playerData->setTeamPetAtIndex(pet, 0);
-                }
-            } else {
-                m_playerData->addNewPet(card);
-            }
+            if (card->getPetConfId() == 1 && pet) leaders.push_back(pet);
         }
+        if (cards->count()) m_playerData->addNewPets(cards);
+        // The tutorial's first pet leads every team; it is in the bag by now, for a team slot
+        // shows only a pet of the bag.
+        for (ZyPetData* pet : leaders)
+            for (int team = ZyPlayerData::kTeams - 1; team >= 0; --team) {
+                m_playerData->setCurrentTeamIndex(team);
+                m_playerData->setTeamPetAtIndex(pet, 0);
+            }
     }
     runCallback(nullptr, kEventBuyMaterial);
 }
@@ -314,20 +318,21 @@ void ZyDataManager::answerStoneListType(const Json::Value* answer) {
         m_stoneProducts->removeAllObjects();
         std::stringstream ss;
         if (platform.isObject()) {
-            for (const std::string& name : platform.getMemberNames()) {
-                Json::Value member = jsonMember(platform, name.c_str());
-                if (!member.isObject()) continue;
-                member["index"] = name;
+            // Ordered by index, equal ones in the order read: a stable sort gives the place each
+            // would take before the first greater one.
+            std::vector<ZyMStoneListData*> products;
+            for (auto it = platform.begin(); it != platform.end(); ++it) {
+                if (!it->isObject()) continue;
+                Json::Value member = *it;
+                member["index"] = it.name();
                 ZyMStoneListData* product = ZyMStoneListData::create();
-                if (!product->loadData(member)) continue;
-                // Before the first product with a greater index, after equal ones.
-                unsigned at = 0;
-                while (at < m_stoneProducts->count() &&
-                       static_cast<ZyMStoneListData*>(m_stoneProducts->objectAtIndex(at))
-                               ->getIndex() <= product->getIndex())
-                    ++at;
-                m_stoneProducts->insertObject(product, at);
+                if (product->loadData(member)) products.push_back(product);
             }
+            std::stable_sort(products.begin(), products.end(),
+                             [](const ZyMStoneListData* a, const ZyMStoneListData* b) {
+                                 return a->getIndex() < b->getIndex();
+                             });
+            for (ZyMStoneListData* product : products) m_stoneProducts->addObject(product);
         }
     }
     runCallback(one(), kEventStoneListType);

@@ -474,6 +474,15 @@ struct TutorialPlay {
         EXPECT_EQ(Road::data()->getPlayerData()->getRoleLevel(), level);
         EXPECT_NE(dynamic_cast<ZyHomeMap*>(road.root()), nullptr);
     }
+    // The last report goes out as the home screen comes and reaches the server a moment later.
+    void expectReports(long count) {
+        auto reports = [&] {
+            const std::vector<std::string> seen = road.server.actionsSeen();
+            return std::count(seen.begin(), seen.end(), "user.reportTutorialStep");
+        };
+        road.rig.stepUntil([&] { return reports() >= count; }, 600, 10.0);
+        EXPECT_EQ(reports(), count);
+    }
 };
 
 // The first tutorial battle, headless from its first step to its closing story, played as a
@@ -555,8 +564,7 @@ TEST(ZyBattleWhole, TheFirstTutorialBattleIsGuidedFromItsFirstStepToItsClosingSt
     EXPECT_EQ(boss->getPetData()->getAtkAtLevelOne(), 14000);
     EXPECT_FALSE(road.team->isAtkForceDied());
     play.expectHomeAt(5);
-    const std::vector<std::string> seen = road.server.actionsSeen();
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "user.reportTutorialStep"), 3);
+    play.expectReports(3);
     ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
 }
 
@@ -601,8 +609,7 @@ TEST(ZyBattleWhole, TheEggBattleIsGuidedFromItsFirstStepToItsClosingStory) {
     play.expectStories({{300, "plot/tutorial01s.xml"}, {512, "plot/tutorial03o1.xml"}});
     EXPECT_FALSE(road.team->isAtkForceDied());
     play.expectHomeAt(5);
-    const std::vector<std::string> seen = road.server.actionsSeen();
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "user.reportTutorialStep"), 1);
+    play.expectReports(1);
     guide->setCurrentStep(kZyTutorialStepOver);
 }
 

@@ -3,7 +3,6 @@
 // the changed team is answered before the dungeon is asked for, and its refusal stops the fight.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,8 +29,20 @@ public:
     int calls = 0;
 };
 
-long countOf(const std::vector<std::string>& seen, const std::string& action) {
-    return std::count(seen.begin(), seen.end(), action);
+// The requests of an action the server was sent, with their fields.
+std::vector<Json::Value> sentAs(const devserver::DevServer& server, const std::string& action) {
+    std::vector<Json::Value> out;
+    for (const devserver::ServedRequest& served : server.served())
+        if (served.action == action) out.push_back(served.request);
+    return out;
+}
+
+// Where the last request of an action stands among those served; -1 for none.
+long lastAt(const devserver::DevServer& server, const std::string& action) {
+    const std::vector<devserver::ServedRequest> served = server.served();
+    for (size_t i = served.size(); i-- > 0;)
+        if (served[i].action == action) return static_cast<long>(i);
+    return -1;
 }
 
 // The first button under the node, depth first.
@@ -127,8 +138,11 @@ TEST(ZyWorldMapRoad, FromTheHomeScreenThroughAHelperAndAnotherTeamIntoTheBattle)
     ASSERT_TRUE(until([&] { return r.port.alerts.size() > alerts; }));
     for (int i = 0; i < 10; ++i) r.rig.stepUntil([] { return false; }, 3, 0.05);
     EXPECT_EQ(r.port.alerts.back(), "refused on purpose");
-    std::vector<std::string> seen = server.actionsSeen();
-    EXPECT_EQ(countOf(seen, "dungeon.createDungeon"), 0);
+    const std::vector<Json::Value> teams = sentAs(server, "pet.chgTeam");
+    ASSERT_EQ(teams.size(), 1u);
+    EXPECT_EQ(teams[0]["current"], 1);
+    EXPECT_EQ(teams[0]["team"][0]["pet_id"], "302") << "team 1's leader";
+    EXPECT_TRUE(sentAs(server, "dungeon.createDungeon").empty());
     EXPECT_EQ(r.topScreen(), confirmation);
     EXPECT_FALSE(r.navigation()->haveLoadingLayer());
     ZyLayer* root = scenes->getCurrentRunningLayer();
@@ -142,21 +156,25 @@ TEST(ZyWorldMapRoad, FromTheHomeScreenThroughAHelperAndAnotherTeamIntoTheBattle)
 
     // A slow team answer: the dungeon waits for it, then the battle comes.
     server.setFault("pet.chgTeam", devserver::Fault::kStall);
+    const int stamina = player->getRolePower();
     r.tapButton(confirmation->getFightButton());
-    r.rig.stepUntil([] { return false; }, 20, 0.5);
+    // Well within the stall: the team has gone out, and nothing after it.
+    r.rig.stepUntil([&] { return sentAs(server, "pet.chgTeam").size() >= 2; }, 120, 0.5);
+    EXPECT_GE(sentAs(server, "pet.chgTeam").size(), 2u);
     EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventDungeon)) << "no dungeon asked for yet";
-    EXPECT_EQ(countOf(server.actionsSeen(), "dungeon.createDungeon"), 0);
+    EXPECT_TRUE(sentAs(server, "dungeon.createDungeon").empty());
     ASSERT_TRUE(until(
         [&] { return dynamic_cast<ZyBattleScene*>(scenes->getCurrentRunningLayer()) != nullptr; }));
-    seen = server.actionsSeen();
-    const auto team = std::find(seen.rbegin(), seen.rend(), "pet.chgTeam");
-    const auto dungeon = std::find(seen.rbegin(), seen.rend(), "dungeon.createDungeon");
-    ASSERT_NE(dungeon, seen.rend());
-    EXPECT_GT(dungeon.base() - seen.begin(), team.base() - seen.begin()) << "the team came first";
-    EXPECT_EQ(countOf(seen, "dungeon.createDungeonReward"), 1);
-    // The server answered its stamina before the cost, the account's 40; the client took the
-    // stage's cost off once.
-    EXPECT_EQ(player->getRolePower(), 40 - 3);
+    const std::vector<Json::Value> dungeons = sentAs(server, "dungeon.createDungeon");
+    ASSERT_EQ(dungeons.size(), 1u);
+    EXPECT_GT(lastAt(server, "dungeon.createDungeon"), lastAt(server, "pet.chgTeam"))
+        << "the team was answered first";
+    EXPECT_EQ(dungeons[0]["map_id"], 1);
+    EXPECT_EQ(dungeons[0]["position_id"], 1);
+    EXPECT_EQ(dungeons[0]["help_id"], "20002");
+    EXPECT_EQ(sentAs(server, "dungeon.createDungeonReward").size(), 1u);
+    // The server answered its stamina before the stage's cost of 3; the client took it off once.
+    EXPECT_EQ(player->getRolePower(), stamina - 3);
     EXPECT_EQ(data->getChosenHelper()->getRoleId()->getString(), "20002");
 
     data->clearRepeatActionAndSchedule();

@@ -99,6 +99,19 @@ TEST_F(ZyAttackForceModelTest, HealOfHeartChainsIsCappedAndRecorded) {
     EXPECT_EQ(ZyDungeonFullDataHelper::sharedInstance()->getPlayerHP(), 1000);
 }
 
+TEST_F(ZyAttackForceModelTest, CurrentHPStaysBetweenNoneAndTheMaximum) {
+    Card leader;
+    leader.hp = 1000;
+    place(0, leader);
+    ZyAttackForceModel* model = team();
+    const int cases[][2] = {{INT_MIN, 0}, {-1, 0}, {0, 0}, {500, 500}, {INT_MAX, 1000}};
+    for (const auto& c : cases) {
+        model->setAttackForceCurrentHP(c[0]);
+        EXPECT_EQ(model->getCurrentHP(), c[1]) << c[0];
+        EXPECT_EQ(ZyDungeonFullDataHelper::sharedInstance()->getPlayerHP(), c[1]) << c[0];
+    }
+}
+
 TEST_F(ZyAttackForceModelTest, ALongChainLetsMatchingUnitsHitAll) {
     place(0, card(kPetPropertyFire));
     place(1, card(kPetPropertyWater, kPetPropertyFire));

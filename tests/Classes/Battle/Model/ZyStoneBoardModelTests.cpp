@@ -255,6 +255,50 @@ TEST_F(ZyStoneBoardModelTest, SwapMovesPlusMarksWithTheTypes) {
     EXPECT_EQ(board->getStone(0, 5), left) << "the cell models stay in place";
 }
 
+TEST_F(ZyStoneBoardModelTest, WritesThroughACellReachTheSearchesAndALetGoCellKeepsItsStone) {
+    engine::RefPtr<ZyStoneBoardModel> board =
+        boardOf(visible({"......", "......", "......", "......", "11.1.."}));
+    engine::RefPtr<ZyStoneModel> cell = board->getStone(2, 9);
+    cell->setStoneType(1);
+    cell->setPlus(true);
+    ZyChainSet set;
+    board->findAllChains(false, set);
+    ASSERT_EQ(set.chainCount, 1);
+    EXPECT_EQ(set.lines[0].length, 4);
+    EXPECT_EQ(board->getPlusCount(set, 0), 1);
+    EXPECT_EQ(board->findStones(1, false).size(), 4u);
+    cell->setStoneType(kStoneTypeEmpty);
+    board->findAllChains(false, set);
+    EXPECT_EQ(set.chainCount, 0);
+    board->caculateDropLength();
+    EXPECT_EQ(board->getStone(0, 8)->getDropLength(), 0);
+    EXPECT_EQ(board->getStone(1, 4)->getDropLength(), 0);
+
+    // A board rebuilt from a record lets its cells go: the one held keeps its stone, and writes
+    // to it no longer reach the board.
+    cell->setStoneType(3);
+    ZyStoneBoardSnapshot record;
+    board->copyStoneBoard(record);
+    board->revertStoneBoard(record);
+    EXPECT_NE(board->getStone(2, 9), cell.get());
+    EXPECT_EQ(board->getStoneType(2, 9), 3);
+    EXPECT_EQ(cell->getStoneType(), 3);
+    EXPECT_TRUE(cell->isPlus());
+    cell->setStoneType(1);
+    board->findAllChains(false, set);
+    EXPECT_EQ(set.chainCount, 0);
+    EXPECT_EQ(board->getStoneType(2, 9), 3);
+    // So does a board that goes while a cell is held.
+    engine::RefPtr<ZyStoneModel> last = board->getStone(0, 9);
+    const long liveBefore = rig.liveObjects();
+    board = nullptr;
+    rig.stepFrames(1);  // the pool lets go of the board too
+    EXPECT_LT(rig.liveObjects(), liveBefore);
+    EXPECT_EQ(last->getStoneType(), 1);
+    last->setStoneType(4);
+    EXPECT_EQ(last->getStoneType(), 4);
+}
+
 TEST_F(ZyStoneBoardModelTest, CellsOutsideTheGridReportAndChangeNothing) {
     ZyStoneBoardModel* board = boardOf(visible({"12....", "......", "......", "......", "......"}));
     EXPECT_EQ(board->getStone(6, 0), nullptr);
