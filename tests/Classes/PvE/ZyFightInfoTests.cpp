@@ -9,6 +9,7 @@
 #include "Battle/ZyBattleScene.h"
 #include "Entry/ZyHomeMap.h"
 #include "Global/Data/ZyFriendData.h"
+#include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyScale9Sprite.h"
@@ -18,6 +19,7 @@
 #include "PvE/ZyLevel.h"
 #include "PvE/ZyMapInfoHelper.h"
 #include "WorldMapRig.h"
+#include "engine/effects/ProgressTimer.h"
 
 namespace {
 using testpets::Bag;
@@ -319,4 +321,54 @@ TEST(ZyFightInfo, TheDungeonsAnswerStartsTheBattleOrLeavesTheScreen) {
             dynamic_cast<ZyHomeMap*>(SceneManager::sharedInstance()->getCurrentRunningLayer()),
             nullptr);
     }
+}
+
+TEST(ZyFightInfo, TheTutorialsSwipeLessonTurnsItsArrowsAndTheFightIsTheTutorials) {
+    WorldMapRig r;
+    r.place({1002, 1}, sixTeams(0));
+    ZyTutorialManager::sharedInstance()->setCurrentStep(807);
+    engine::RefPtr<ZyFirstLevel> map = ZyMapInfoHelper::sharedInstance()->getFirstLevel(1001);
+    ZyNavigationController* controller = r.show(ZyLayer::create());
+    ZyFightInfo* screen = ZyFightInfo::create(map->getSecondLevel(1), helperOf(2), map);
+    controller->pushLayer(screen, kZyAnimationHorizontal);
+    r.settle();
+    engine::Node* mask = controller->getChildByTag(ZyFightInfo::kGuideMaskTag);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->getZOrder(), ZyFightInfo::kGuideMaskZOrder);
+    EXPECT_EQ(r.rig.textOf(mask), "Ds444");
+    auto* left =
+        dynamic_cast<engine::ProgressTimer*>(screen->getChildByTag(ZyFightInfo::kLeftArrowTag));
+    auto* right =
+        dynamic_cast<engine::ProgressTimer*>(screen->getChildByTag(ZyFightInfo::kRightArrowTag));
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(left->isReverseDirection());
+    EXPECT_EQ(left->getType(), engine::ProgressTimerType::Bar);
+    EXPECT_FLOAT_EQ(right->getScaleX(), 11.62f);
+    EXPECT_EQ(g_tutorialInitTeamIndex, 0);
+
+    // Off the first team, the arrows point the other way.
+    r.rig.drag(engine::Point(540, 600), engine::Point(400, 600), 5);
+    r.rig.advance(0.3);
+    ASSERT_EQ(screen->getShownIndex(), 1);
+    EXPECT_FLOAT_EQ(left->getScaleX(), -1);
+    EXPECT_FLOAT_EQ(right->getScaleX(), -11.62f);
+    // Back on it at the next step, the arrows go and a mask points at the fight button.
+    ZyTutorialManager::sharedInstance()->setCurrentStep(808);
+    r.rig.drag(engine::Point(100, 600), engine::Point(240, 600), 5);
+    r.rig.advance(0.3);
+    ASSERT_EQ(screen->getShownIndex(), 0);
+    EXPECT_EQ(screen->getChildByTag(ZyFightInfo::kLeftArrowTag), nullptr);
+    EXPECT_EQ(screen->getChildByTag(ZyFightInfo::kRightArrowTag), nullptr);
+    engine::Node* next = controller->getChildByTag(ZyFightInfo::kGuideMaskTag);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, mask);
+
+    // The fight is the tutorial's own: no request, no team saved.
+    r.tapButton(screen->getFightButton());
+    r.rig.stepFrames(2);
+    EXPECT_EQ(r.sentCount(), 0u);
+    EXPECT_NE(
+        dynamic_cast<ZyBattleScene*>(SceneManager::sharedInstance()->getCurrentRunningLayer()),
+        nullptr);
 }
