@@ -14,6 +14,7 @@
 #include "Global/Data/ZyResultData.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyLayer.h"
 #include "Global/UI/ZyTutorialLayer.h"
 #include "Global/Utils/JsonReaders.h"
@@ -70,6 +71,8 @@ const int kDimTag = 105;
 const int kDimZOrder = -2;
 const uint8_t kDimOpacity = 150;
 const float kDialogHeight = 265;
+// Where the pet screens' guide masks go too.
+const int kLastMapGuideZOrder = 18;
 
 // A card of a handbook entry at level 1 with a fixed attack; null when the handbook lacks it.
 ZyCardData* loanCard(int confId, int attack) {
@@ -316,4 +319,12 @@ void ZyTutorialManager::removeTouchLayer() {
 void ZyTutorialManager::removeTutorialDialog() {
     if (m_dialog) m_dialog->removeFromParent(false);
     if (m_cover) m_cover->removeChildByTag(kDimTag);
+}
+
+void ZyTutorialManager::showLastMapGuide() {
+    ZyLayer* screen = SceneManager::sharedInstance()->getCurrentRunningLayer();
+    if (!screen) return;
+    if (screen->getChildByTag(kLastMapGuideTag)) screen->removeChildByTag(kLastMapGuideTag);
+    if (ZyGuideMaskLayer* mask = ZyGuideMaskLayer::create())
+        screen->addChild(mask, kLastMapGuideZOrder, kLastMapGuideTag);
 }
