@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "Global/Data/CGameData.h"
+#include "Global/UI/ZyAutoCut.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyScrollView.h"
 #include "Global/UI/ZySprite.h"
-#include "Global/Utils/StringUtil.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TouchDispatcher.h"
@@ -62,7 +62,7 @@ bool ZyActivityNotice::initWithText(const std::string& text) {
     }
 
     std::vector<std::string> lines;
-    StringUtil::AutoCut(text, kFont, kTextSize, static_cast<int>(kTextWidth), lines);
+    ZyAutoCut(text, kFont, kTextSize, static_cast<int>(kTextWidth), lines);
     m_lines = static_cast<unsigned>(lines.size());
     const float contentHeight = static_cast<float>(lines.size()) * kLineHeight + 60;
     engine::GradientLayer* content = engine::GradientLayer::create(engine::Color4(44, 40, 15, 180),

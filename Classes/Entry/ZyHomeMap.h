@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "Global/Manager/SceneManager.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyLayer.h"
 
@@ -17,7 +18,7 @@ class ZyGameMenu;
 class ZyLabel;
 class ZySprite;
 
-class ZyHomeMap : public ZyLayer, public ZyTutorialClickFilter {
+class ZyHomeMap : public ZyLayer, public ZyTutorialClickFilter, public ZyFanOutScreen {
 public:
     // Child tags.
     static constexpr int kTutorialOverlayTag = 302;
@@ -97,6 +98,7 @@ public:
 
     // The game menu (z 2); a new one replaces it.
     ZyGameMenu* getGameMenu() const { return m_gameMenu; }
+    ZyGameMenu* fanOutGameMenu() const override { return m_gameMenu; }
     void setGameMenu(ZyGameMenu* menu);
 
     bool isNoticeBoardShown() const { return m_noticeBoardShown; }

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "Connections.h"
+
 namespace devserver {
 
 namespace {
@@ -149,7 +151,9 @@ bool DevServer::start(std::string* error) {
         return false;
     };
     if (!loadWorld(error)) return false;
-    m_http = std::make_unique<httplib::Server>();
+    BoundedServer::Limits limits;
+    limits.requestSeconds = m_options.requestSeconds;
+    m_http = std::make_unique<BoundedServer>(limits);
     m_http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         std::string action, data;
         Json::Value request, reply;
@@ -181,19 +185,20 @@ bool DevServer::start(std::string* error) {
         builder["indentation"] = "";
         res.set_content(Json::writeString(builder, reply), "application/json");
     });
-    const int port =
-        m_options.port == 0
-            ? m_http->bind_to_any_port("127.0.0.1")
-            : (m_http->bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1);
-    if (port <= 0) return fail("cannot listen on 127.0.0.1");
+    std::string why;
+    const int port = m_http->bindLoopback(m_options.port, &why);
+    if (port <= 0) {
+        m_http.reset();
+        return fail(why);
+    }
     m_port = port;
-    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    m_thread = std::thread([this] { m_http->serve(); });
     return true;
 }
 
 void DevServer::stop() {
     m_stopping = true;
-    if (m_http) m_http->stop();
+    if (m_http) m_http->halt();
     if (m_thread.joinable()) m_thread.join();
     m_http.reset();
 }

@@ -14,11 +14,9 @@
 #include <thread>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
-
 namespace devserver {
+
+class BoundedServer;
 
 // How an answer goes wrong on purpose.
 enum class Fault { kNone, kBrokenBody, kCloseEarly, kStall, kRefuse };
@@ -45,6 +43,8 @@ public:
         std::string sign = "5d41402abc4b2a76b9719d911017c592";
         // A stalled answer waits this long.
         double stallSeconds = 40;
+        // Each connection's whole request must come within this.
+        double requestSeconds = 1.0;
     };
 
     explicit DevServer(Options options);
@@ -90,7 +90,7 @@ private:
                       const Json::Value& account, Json::Value& reply);
 
     Options m_options;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<BoundedServer> m_http;
     std::thread m_thread;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};

@@ -16,6 +16,7 @@
 #include "Pets/ZyPetExpHelper.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyMapInfoHelper.h"
+#include "RoadFailure.h"
 
 namespace {
 struct Table {
@@ -89,6 +90,7 @@ void LoginRoad::expect(int caller, const char* action) {
     m_action = action;
     m_waiting = true;
     m_answered = false;
+    m_failuresBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
     ZyDataManager::sharedInstance()->setHttpRequetEventCallBack(
         this, engine::selector<engine::ObjectSelector>(&LoginRoad::onAnswer), caller);
 }
@@ -136,27 +138,33 @@ void LoginRoad::onAnswer(engine::Object* object) {
     if (m_step == 1)
         if (auto* init = dynamic_cast<ZyJsonResponse*>(object))
             m_versions = jsonMember(init->getValue(), "version");
-    if (m_step == kLogin && !object) return finish(false, "refused");
+    if (m_step == kLogin && !object) return finish(false, failureSince(m_failuresBefore, m_action));
     std::printf("login road: %s ok\n", m_action);
     ++m_step;
     next();
 }
 
-void LoginRoad::update(float) {
-    if (m_done || !m_waiting) return;
+void LoginRoad::update(float dt) {
+    if (m_done) return;
+    m_elapsed += dt;
     ZyDataManager* data = ZyDataManager::sharedInstance();
-    if (data->isNetWorkErrorDialogShown()) return finish(false, "network error");
+    const ZyDataManager::RequestFailure& failure = data->getLastFailure();
+    // A network failure anywhere, ours or a poll's, stops the road at its dialog.
+    if (data->isNetWorkErrorDialogShown() || (failure.count > m_failuresBefore && !failure.refused))
+        return finish(false, failureSince(m_failuresBefore, m_action));
     // A refusal drops the registration without calling back.
-    if (!m_answered && !data->hasCallback(m_caller)) finish(false, "refused");
+    if (m_waiting && !m_answered && !data->hasCallback(m_caller))
+        return finish(false, failureSince(m_failuresBefore, m_action));
+    if (m_elapsed > kBoundSeconds) return finish(false, std::string(m_action) + " stalled");
 }
 
-void LoginRoad::finish(bool ok, const char* how) {
+void LoginRoad::finish(bool ok, const std::string& how) {
     if (m_done) return;
     m_done = true;
     m_succeeded = ok;
     unscheduleUpdate();
     if (!ok) {
-        std::printf("login road: %s %s\n", m_action, how);
+        std::printf("login road: %s\n", how.c_str());
         return;
     }
     ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();

@@ -186,6 +186,10 @@ public:
     // and then every team's pets to the front when asked; during the tutorial's second half its
     // three pets lead.
     void sortAllPetsData(bool currentTeamFirst, bool allTeamsFirst);
+    // The card the reinforcement screen has open, held; null otherwise. The material grid reads
+    // it to offer equipment only for an equipment card.
+    ZyCardData* getReinforceTarget() const { return m_reinforceTarget; }
+    void setReinforceTarget(ZyCardData* card);
 
     // Teams 0..5; the queries without a team index read the current team.
     ZyAtkTeam* getAtkTeam(int index) const;
@@ -296,5 +300,6 @@ private:
     engine::RefPtr<engine::Array> m_bag;
     engine::RefPtr<engine::Array> m_teams;
     int m_currentTeam = 0;
+    engine::RefPtr<ZyCardData> m_reinforceTarget;
     bool m_tips[kTips] = {true, true, true, true, true, true};
 };

@@ -8,12 +8,10 @@
 
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyRecordFields.h"
-#include "Global/Manager/SceneManager.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyRequestUrls.h"
 #include "Global/Manager/ZyTutorialManager.h"
-#include "Global/UI/ZyBattleMenuLayer.h"
-#include "Global/UI/ZyLayer.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonFile.h"
@@ -77,9 +75,24 @@ std::string formatUrl(const char* urlFormat, const std::string& address, const s
 
 engine::Integer* integer(int value) { return engine::Integer::create(value); }
 
-ZyLayer* runningScreen() {
-    SceneManager* scenes = engine::Singleton<SceneManager>::peek();
-    return scenes ? scenes->getCurrentRunningLayer() : nullptr;
+ZyUiPort* ui() { return ZyUiPort::current(); }
+
+// The action a URL format names: the text after "do=" up to the next "&".
+std::string actionOf(const char* urlFormat) {
+    const std::string format = urlFormat ? urlFormat : "";
+    const std::size_t at = format.find("do=");
+    if (at == std::string::npos) return format;
+    return format.substr(at + 3, format.find('&', at) - at - 3);
+}
+
+// Why an answer could not be used, as the transport or the body tell it.
+std::string unreadableReason(const engine::HttpResponse* response) {
+    if (!response) return "no answer";
+    if (!response->isSucceed()) return response->getErrorBuffer();
+    if (response->getResponseData().empty())
+        return "an empty answer (HTTP " + std::to_string(response->getResponseCode()) + ")";
+    return "an answer that cannot be read (HTTP " + std::to_string(response->getResponseCode()) +
+           ")";
 }
 
 void closeDialog(engine::Object* dialog) {
@@ -94,7 +107,10 @@ ZyDataManager::ZyDataManager() {
     m_serverAddress = engine::UserDefaults::getInstance()->getStringForKey(kServerAddressKey,
                                                                            kDefaultServerAddress);
     m_userInfo = ZyUserInfoData::create();
+    ZyGameContext::install(this);
 }
+
+ZyDataManager::~ZyDataManager() { ZyGameContext::uninstall(this); }
 
 void ZyDataManager::setHttpRequetEventCallBack(engine::Object* target,
                                                engine::ObjectSelector selector, int caller) {
@@ -204,9 +220,11 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
     Json::Value answer;
     const bool readable = getValueFromResponse(response, answer);
     // A report sent without a handler waits for nothing, so its answer does nothing, whatever it
-    // is; the nickname change, the dungeon and the daily free-power data take their unreadable
-    // answers themselves; every other one opens the dialog.
+    // is.
     if (!sent.handler) return;
+    if (!readable) recordFailure(sent, unreadableReason(response), false);
+    // The nickname change, the dungeon and the daily free-power data take their unreadable answers
+    // themselves; every other one opens the dialog.
     if (!readable && sent.handler != &ZyDataManager::answerModifyNickName &&
         sent.handler != &ZyDataManager::answerDungeon &&
         sent.handler != &ZyDataManager::answerDailyPowerData) {
@@ -219,17 +237,28 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
     (this->*sent.handler)(readable ? &answer : nullptr);
 }
 
+void ZyDataManager::recordFailure(const SentRequest& sent, const std::string& reason,
+                                  bool refused) {
+    m_lastFailure.action = actionOf(sent.urlFormat);
+    m_lastFailure.reason = reason;
+    m_lastFailure.refused = refused;
+    ++m_lastFailure.count;
+}
+
 void ZyDataManager::showAlert(const std::string& text) {
-    m_shownAlerts.push_back(text);
-    ZyBattleMenuLayer::showAlert(text, 30, nullptr, nullptr, nullptr, text.size() > kAlertWrapBytes,
-                                 0, 1, true);
+    ui()->showAlert(text, 30, text.size() > kAlertWrapBytes);
 }
 
 bool ZyDataManager::checkResult(const Json::Value& answer) {
     ZyNetErrorCode* envelope = ZyNetErrorCode::create();
     envelope->loadData(answer);
     if (envelope->getResult()) return true;
-    if (ZyLayer* screen = runningScreen()) screen->hideNetWorkLoading();
+    recordFailure(m_answering,
+                  envelope->getMessage() && !envelope->getMessage()->getString().empty()
+                      ? envelope->getMessage()->getString()
+                      : "refused without a message",
+                  true);
+    ui()->hideWaitOverlay();
     if (envelope->getMessage()) showAlert(envelope->getMessage()->getString());
     return false;
 }
@@ -238,24 +267,13 @@ void ZyDataManager::handleNetWorkError() {
     // At most one dialog: a failure while it is open (a poll, say) waits for the same retry.
     if (m_netErrorDialogShown) return;
     // With no screen to hold it no dialog opens, and the next failure may open one.
-    ZyLayer* screen = runningScreen();
-    if (!screen) return;
-    m_loadingWasShown = screen->haveLoadingLayer();
-    if (m_loadingWasShown) screen->hideNetWorkLoading();
-    ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::createNetWorkErrorMenu();
-    if (!dialog) return;
-    dialog->addBMFntConfirmCancelButtons(
-        this, engine::selector<engine::ObjectSelector>(&ZyDataManager::reRequest), this,
-        engine::selector<engine::ObjectSelector>(&ZyDataManager::cancelNetWorkError), dialog,
-        dialog);
-    int z = ZyBattleMenuLayer::kMinimumZOrder - 1;
-    for (engine::Object* child : *screen->getChildren())
-        z = std::max(z, static_cast<engine::Node*>(child)->getZOrder());
-    // Modal: a tap behind it must not reach the screen's own buttons, the bottom menu's included.
-    dialog->takeScreenPriority();
-    screen->addChild(dialog, z + 1);
-    m_netErrorDialog = dialog;
-    m_netErrorDialogShown = true;
+    if (!ui()->hasRunningScreen()) return;
+    m_loadingWasShown = ui()->isWaitOverlayShown();
+    if (m_loadingWasShown) ui()->hideWaitOverlay();
+    m_netErrorDialog = dynamic_cast<engine::Node*>(ui()->showNetworkErrorDialog(
+        this, engine::selector<engine::ObjectSelector>(&ZyDataManager::reRequest),
+        engine::selector<engine::ObjectSelector>(&ZyDataManager::cancelNetWorkError)));
+    if (m_netErrorDialog) m_netErrorDialogShown = true;
 }
 
 void ZyDataManager::reRequest(engine::Object* dialog) {
@@ -263,8 +281,7 @@ void ZyDataManager::reRequest(engine::Object* dialog) {
     m_netErrorDialog = nullptr;
     if (!m_netErrorDialogShown) return;
     m_netErrorDialogShown = false;
-    if (m_loadingWasShown)
-        if (ZyLayer* screen = runningScreen()) screen->showNetWorkLoading();
+    if (m_loadingWasShown) ui()->showWaitOverlay();
     SentRequest again = m_failedRequest;
     if (!again.urlFormat) return;
     again.request["time"] = localSeconds();
@@ -640,6 +657,7 @@ void ZyDataManager::answerPlayerData(const Json::Value* answer) {
     if (!player || !player->loadData(*answer)) {
         m_playerData = previous;
         // The retry asks for the player again.
+        recordFailure(m_answering, "a player record that cannot be loaded", false);
         if (!m_netErrorDialogShown) m_failedRequest = m_answering;
         handleNetWorkError();
         return;

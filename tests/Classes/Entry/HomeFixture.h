@@ -13,6 +13,7 @@
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
+#include "ZyShell.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/text/Label.h"
@@ -23,6 +24,7 @@ struct Road : actionroad::Road {
     testscreen::HookScreen* screen0 = nullptr;
 
     explicit Road(bool withScreen = true) {
+        ZyShell::install();
         testscreen::useDesignSize();
         engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
         CGameData::sharedInstance()->ParseDisStrFile();

@@ -19,6 +19,7 @@
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyNavigationController.h"
 #include "Global/UI/ZySprite.h"
+#include "Global/UI/ZyTutorialGuide.h"
 #include "HomeFixture.h"
 #include "Pets/ZyEvolvePet.h"
 #include "Pets/ZyPetHandBook.h"
@@ -294,7 +295,7 @@ TEST(ZyHomeMap, TheSignInButtonOpensTheBoardThatLeavingCloses) {
     EXPECT_EQ(r.home->getSignInButton()->getChildByTag(ZyHomeMap::kBadgeTag), nullptr);
 
     // Leaving takes the board, the last-map guide and the board's pictures away.
-    ZyTutorialManager::sharedInstance()->showLastMapGuide();
+    ZyTutorialGuide::sharedInstance()->showLastMapGuide();
     EXPECT_NE(dynamic_cast<ZyGuideMaskLayer*>(r.home->getChildByTag(ZyHomeMap::kLastMapGuideTag)),
               nullptr);
     SceneManager::sharedInstance()->goTreasureBox(nullptr);

@@ -31,7 +31,7 @@ struct StripRig {
     // A strip of the notices now held, on the running screen as the data manager puts it.
     ZyNoticeLayer* strip() {
         ZyNoticeLayer* s = ZyNoticeLayer::create();
-        data->setNoticeLayer(s);
+        SceneManager::sharedInstance()->setNoticeStrip(s);
         SceneManager::sharedInstance()->getCurrentRunningLayer()->addChild(s, 100);
         return s;
     }

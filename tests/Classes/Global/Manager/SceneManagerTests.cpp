@@ -11,6 +11,7 @@
 #include "Battle/ZyBattleScene.h"
 #include "Entry/ZyHomeMap.h"
 #include "Entry/ZyNoticeLayer.h"
+#include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
@@ -24,6 +25,7 @@
 #include "PvE/ZyFirstLevelList.h"
 #include "Store/ZyMStoneStore.h"
 #include "TreasureBox/ZyTreasureBox.h"
+#include "ZyShell.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +43,7 @@ struct StackRig {
     engine::test::Rig rig;
     HookScreen* first;
     StackRig() {
+        ZyShell::install();
         testscreen::useDesignSize();
         first = HookScreen::create();
         scenes()->pushLayer(first);
@@ -95,7 +98,7 @@ TEST(SceneManager, TheCachedHomeScreenSurvivesAndComesBackOntoItself) {
     answer["notices"][0]["notice_detail"] = "Welcome";
     ZyDataManager::sharedInstance()->getNoticeData()->loadData(answer);
     engine::RefPtr<ZyNoticeLayer> strip(ZyNoticeLayer::create());
-    ZyDataManager::sharedInstance()->setNoticeLayer(strip);
+    scenes()->setNoticeStrip(strip);
     scenes()->goHomeMap(nullptr);
     r.rig.stepFrames(1);
     ZyHomeMap* home = ZyHomeMap::create();
@@ -120,7 +123,7 @@ TEST(SceneManager, TheCachedHomeScreenSurvivesAndComesBackOntoItself) {
 TEST(SceneManager, NoticeStripSitsLowerOverTheBattleScreen) {
     StackRig r;
     engine::RefPtr<ZyNoticeLayer> strip(ZyNoticeLayer::create());
-    ZyDataManager::sharedInstance()->setNoticeLayer(strip);
+    scenes()->setNoticeStrip(strip);
     scenes()->replaceLayer(ZyBattleScene::create());
     EXPECT_FLOAT_EQ(strip->getPosition().y, -50);
     scenes()->replaceLayer(HookScreen::create());
@@ -238,8 +241,11 @@ TEST(SceneManager, BadgeAndHeadBarFanOutsReachOnlyTheMatchingScreens) {
     ZyDataManager::sharedInstance()->setPlayerData(player);
     ZyPetList* pets = ZyPetList::create();
     controller->pushLayer(pets, kZyAnimationNone);
+    // A card that joined the bag shows once the fan-out has reloaded the pet grid.
+    player->getPetsBag()->addObject(ZyPetData::create());
+    EXPECT_EQ(pets->getPetGrid()->getTableView()->getCellCount(), 0u);
     scenes()->updateAllHeadInfo();
-    EXPECT_EQ(pets->getPetGrid()->reloadCount(), 1);
+    EXPECT_EQ(pets->getPetGrid()->getTableView()->getCellCount(), 1u);
     EXPECT_EQ(menu->getStaminaLabel()->getString(), "20/50");
     EXPECT_EQ(home->getGameMenu()->getStaminaLabel()->getString(), "20/50");
 }

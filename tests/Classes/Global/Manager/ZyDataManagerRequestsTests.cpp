@@ -5,6 +5,7 @@
 #include <set>
 
 #include "../../JsonFixture.h"
+#include "../../RecordingPort.h"
 #include "../../UiFixture.h"
 #include "ActionRoad.h"
 #include "Global/Manager/SceneManager.h"
@@ -64,6 +65,7 @@ Sent decode(const std::string& url) {
 
 struct Road {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     ZyDataManager* data = ZyDataManager::sharedInstance();
     engine::RefPtr<Screen> screen = new Screen();
     Road() { screen->release(); }
@@ -108,6 +110,7 @@ TEST(ZyDataManagerRoad, RegistryRunsOnceAndForgetsTargets) {
 
 TEST(ZyDataManagerRoad, EnvelopeReadsResultOnlyFromObjects) {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     struct Case {
         const char* answer;
         bool result;
@@ -123,13 +126,57 @@ TEST(ZyDataManagerRoad, EnvelopeReadsResultOnlyFromObjects) {
     };
     ZyDataManager* data = ZyDataManager::sharedInstance();
     for (const Case& c : cases) {
-        const size_t alerts = data->shownAlerts().size();
+        const size_t alerts = port.alerts.size();
         ZyNetErrorCode* envelope = ZyNetErrorCode::create();
         envelope->loadData(testjson::parse(c.answer));
         EXPECT_EQ(envelope->getErrorCode(), c.code) << c.answer;
         EXPECT_EQ(data->checkResult(testjson::parse(c.answer)), c.result) << c.answer;
-        EXPECT_EQ(data->shownAlerts().size(), alerts + (c.alert ? 1 : 0)) << c.answer;
+        EXPECT_EQ(port.alerts.size(), alerts + (c.alert ? 1 : 0)) << c.answer;
     }
+}
+
+TEST(ZyDataManagerRoad, EachFailureIsRecordedWithItsOwnActionAndWhy) {
+    Road road;
+    struct Case {
+        std::function<void(ZyDataManager*)> send;
+        const char* body;  // null: the transfer fails with "timed out after 30000 ms"
+        const char* action;
+        const char* reason;
+        bool refused;
+    };
+    const Case cases[] = {
+        {[](ZyDataManager* d) { d->requestDailyActInfo(); }, nullptr, "daily.verify",
+         "timed out after 30000 ms", false},
+        {[](ZyDataManager* d) { d->requestDailyActInfo(); }, "{\"result\": tr", "daily.verify",
+         "an answer that cannot be read (HTTP 200)", false},
+        {[](ZyDataManager* d) { d->requestGameInitInfo(); }, "", "verify",
+         "an empty answer (HTTP 200)", false},
+        {[](ZyDataManager* d) { d->requestServerIP(); },
+         R"({"result": false, "msg": "server closed"})", "verify.getRequestUrl", "server closed",
+         true},
+        {[](ZyDataManager* d) { d->requestServerIP(); }, R"({"result": false})",
+         "verify.getRequestUrl", "refused without a message", true},
+    };
+    uint64_t count = road.data->getLastFailure().count;
+    for (const Case& c : cases) {
+        c.send(road.data);
+        const std::size_t job = road.rig.http()->jobCount() - 1;
+        if (c.body)
+            road.rig.http()->reply(job, 200, c.body);
+        else
+            road.rig.http()->fail(job, "timed out after 30000 ms");
+        road.rig.stepFrames(2);
+        const ZyDataManager::RequestFailure& failure = road.data->getLastFailure();
+        EXPECT_EQ(failure.count, ++count) << c.action;
+        EXPECT_EQ(failure.action, c.action);
+        EXPECT_EQ(failure.reason, c.reason) << c.action;
+        EXPECT_EQ(failure.refused, c.refused) << c.action;
+        road.data->defaultCancalAction(nullptr);
+    }
+    // An accepted answer is no failure.
+    road.data->requestServerIP();
+    road.reply(R"({"result": true, "request_url": "127.0.0.1:1"})");
+    EXPECT_EQ(road.data->getLastFailure().count, count);
 }
 
 TEST(ZyDataManagerRoad, RequestsSendTheirFields) {
@@ -281,7 +328,7 @@ TEST(ZyDataManagerRoad, TableAnswersSaveTheirCacheAndPassOneOnlyForSome) {
     road.data->getMonsterConfInfoRequest();
     road.reply(R"({"result": false, "msg": "later"})");
     EXPECT_FALSE(road.data->hasCallback(ZyDataManager::kEventMonsterConf));
-    EXPECT_EQ(road.data->shownAlerts().back(), "later");
+    EXPECT_EQ(road.port.alerts.back(), "later");
 }
 
 TEST(ZyDataManagerRoad, LoginThenPlayerData) {
@@ -382,12 +429,12 @@ TEST(ZyDataManagerRoad, RegisterNicknameAndPowerAnswers) {
     EXPECT_EQ(road.screen->got, "-17");
     ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
     road.screen->got = "";
-    const size_t alerts = road.data->shownAlerts().size();
+    const size_t alerts = road.port.alerts.size();
     road.wait(ZyDataManager::kEventNickname);
     road.data->requestModifyNickName("Mia");
     road.reply(R"({"result": false, "error_code": 17, "msg": "taken"})");
     EXPECT_EQ(road.screen->got, "");
-    EXPECT_EQ(road.data->shownAlerts().size(), alerts + 2);
+    EXPECT_EQ(road.port.alerts.size(), alerts + 2);
 
     ZyPlayerData* player = ZyPlayerData::create();
     player->setRolePowerMax(60);
@@ -494,7 +541,7 @@ TEST(ZyDataManagerRoad, ReportAnswersDoNothing) {
     ZyLayer* screen = ZyLayer::create();
     SceneManager::sharedInstance()->pushLayer(screen);
     road.rig.stepFrames(1);
-    const size_t alerts = road.data->shownAlerts().size();
+    const size_t alerts = road.port.alerts.size();
     for (const char* answer : {"", "<html>busy</html>", R"({"result": false, "msg": "no"})"}) {
         road.data->reportTutorialStep(400);
         road.reply(answer);
@@ -503,7 +550,7 @@ TEST(ZyDataManagerRoad, ReportAnswersDoNothing) {
         EXPECT_FALSE(road.data->isNetWorkErrorDialogShown()) << answer;
         EXPECT_TRUE(dialogsOn(screen).empty()) << answer;
     }
-    EXPECT_EQ(road.data->shownAlerts().size(), alerts);
+    EXPECT_EQ(road.port.alerts.size(), alerts);
 }
 
 TEST(ZyDataManagerRoad, AScreenGoneBeforeItsAnswerIsNeverCalled) {

@@ -1,0 +1,19 @@
+// The magic-stone product (stand-in).
+#include "Store/ZyMStoneListData.h"
+
+#include <sstream>
+
+#include "Global/Utils/JsonFields.h"
+#include "Global/Utils/JsonReaders.h"
+#include "engine/base/Values.h"
+
+bool ZyMStoneListData::loadData(const Json::Value& json) {
+    if (json.isNull()) return false;
+    std::stringstream ss;
+    m_index = convertValueToInt(ss, jsonMember(json, "index"));
+    m_price = convertValueToInt(ss, jsonMember(json, "price"));
+    m_num = convertValueToInt(ss, jsonMember(json, "num"));
+    engine::String* desp = convertValueToStr(ss, jsonMember(json, "desp"));
+    m_desp = desp ? desp->getString() : std::string();
+    return true;
+}
