@@ -73,6 +73,13 @@ struct HomeServerRoad {
         return rig.stepUntil([&] { return screen->calls > before; }, 2000, 10.0);
     }
     bool until(const std::function<bool()>& pred) { return rig.stepUntil(pred, 2000, 10.0); }
+    // The fields of the last request of `action` the server served; null when none.
+    Json::Value requestOf(const std::string& action) const {
+        Json::Value found;
+        for (const devserver::ServedRequest& served : server.served())
+            if (served.action == action) found = served.request;
+        return found;
+    }
     size_t seen(const std::string& action) const {
         const std::vector<std::string> all = server.actionsSeen();
         return static_cast<size_t>(std::count(all.begin(), all.end(), action));
@@ -117,6 +124,7 @@ TEST(ZyHomeRoad, OneScreenOneBoardTheFeastAndASignIn) {
     road.rig.tapCenterOf(home->getFeastButton()->getCurrentImage());
     ASSERT_TRUE(road.until([&] { return HomeServerRoad::lastDialogOn(home) != nullptr; }));
     EXPECT_EQ(road.seen("daily.getRevertPowerData"), 1u);
+    EXPECT_EQ(road.requestOf("daily.getRevertPowerData")["get_daily_powerRecovery_number"], "1");
     home->callbackConfirmButton(nullptr);
     road.rig.stepFrames(5);
     EXPECT_EQ(road.seen("daily.revertPower"), 0u);
@@ -135,6 +143,11 @@ TEST(ZyHomeRoad, OneScreenOneBoardTheFeastAndASignIn) {
     ASSERT_TRUE(road.until(
         [&] { return board->getCell(5)->getTag() == ZyActivitySignIn::kCurrentCellTag; }));
     EXPECT_EQ(road.seen("signin.getSignInReward"), 1u);
+    // The basic fields, and nothing else.
+    const Json::Value signIn = road.requestOf("signin.getSignInReward");
+    for (const char* key : {"time", "uid", "platform", "role_id", "token"})
+        EXPECT_TRUE(signIn.isMember(key)) << key;
+    EXPECT_EQ(road.requestOf("signin.getSignInData").size(), signIn.size());
     EXPECT_EQ(board->getSignedDayCount(), 4);
     EXPECT_EQ(player->getPetsBag()->count(), bag + 1);  // the world's reward is a pet card
     EXPECT_TRUE(player->getActivity_SignIn());
