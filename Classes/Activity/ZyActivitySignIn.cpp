@@ -345,9 +345,8 @@ void ZyActivitySignIn::credit(ZyActivitySignInData* reward) {
             player->setRoleGil(add(player->getRoleGil(), reward->getSignInRewardCoinNum()));
         break;
     case kZySignInRewardPetCard:
-        if (engine::Array* pets = reward->getPets())
-            for (engine::Object* o : *pets)
-                if (auto* card = dynamic_cast<ZyCardData*>(o)) player->addNewPet(card);
+        // One sort of the bag for all the cards.
+        if (engine::Array* pets = reward->getPets()) player->addNewPets(pets);
         break;
     default: break;
     }
