@@ -1,6 +1,7 @@
 // The road from the home screen into a battle against the bundled game server on loopback, with
-// real touches: map list, stage list, the helpers, a helper, a swipe to another team and fight;
-// the changed team is answered before the dungeon is asked for, and its refusal stops the fight.
+// real touches: the fight button, map list, stage list, the helpers, a helper, a swipe to another
+// team and fight; the changed team is answered before the dungeon is asked for, and its refusal
+// stops the fight.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "Battle/ZyBattleScene.h"
 #include "DevServer.h"
 #include "Entry/ZyHomeMap.h"
+#include "Entry/ZyLunchInfoBoard.h"
 #include "Global/Data/ZyFriendData.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
@@ -88,12 +90,19 @@ TEST(ZyWorldMapRoad, FromTheHomeScreenThroughAHelperAndAnotherTeamIntoTheBattle)
         ask(ZyDataManager::kEventDungeonMonster, [&] { data->getDungeonMonsterInfoRequest(); }));
     ZyPlayerData* player = data->getPlayerData();
 
-    // Home, then what its fight button does: the map list of the player's chapter.
+    // Home, and its fight button: the map list of the player's chapter.
     SceneManager* scenes = SceneManager::sharedInstance();
     scenes->goHomeMap(nullptr);
     r.rig.stepFrames(2);
-    ASSERT_NE(dynamic_cast<ZyHomeMap*>(scenes->getCurrentRunningLayer()), nullptr);
-    scenes->goWorldMap(nullptr);
+    auto* home = dynamic_cast<ZyHomeMap*>(scenes->getCurrentRunningLayer());
+    ASSERT_NE(home, nullptr);
+    // The launch board stands over the screen until its confirm closes it.
+    for (engine::Object* child : home->getChildren()->snapshot())
+        if (auto* board = dynamic_cast<ZyLunchInfoBoard*>(child))
+            r.tapButton(board->getConfirmButton());
+    for (engine::Object* child : *home->getChildren())
+        ASSERT_EQ(dynamic_cast<ZyLunchInfoBoard*>(child), nullptr);
+    r.tapButton(home->getFightButton());
     r.settle();
     auto* maps = dynamic_cast<ZyFirstLevelList*>(r.topScreen());
     ASSERT_NE(maps, nullptr);
