@@ -170,7 +170,7 @@ void ZyDataManager::answerActivityGift(const Json::Value* answer) {
         }
         ZyLayer* screen = runningScreen();
         if (card && screen) {
-            ZySummonPetEffect* effect = ZySummonPetEffect::create(card->getPetStartLev(), 0);
+            ZySummonPetEffect* effect = ZySummonPetEffect::create(card->getPetStartLev(), false);
             if (effect) {
                 effect->setEndAction(this,
                                      engine::selector<engine::ObjectSelector>(
