@@ -5,6 +5,7 @@
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZySoundManager.h"
+#include "ZyShell.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 
@@ -27,6 +28,7 @@ engine::Size AppDelegate::designSize(const engine::Size& frame) {
 }
 
 bool AppDelegate::didFinishLaunching() {
+    ZyShell::install();
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getView();
     if (!view) return false;

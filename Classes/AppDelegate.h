@@ -10,7 +10,8 @@ public:
     static constexpr float kMinRatio = 1.5f;
     static constexpr float kMaxRatio = 1.775f;
 
-    // Fixes the screen geometry, sets 60 frames a second and pushes the login screen.
+    // Wires the game (ZyShell), fixes the screen geometry, sets 60 frames a second and pushes the
+    // login screen.
     bool didFinishLaunching() override;
     // Stops the frame loop and pauses the music; the return starts both again.
     void didEnterBackground() override;

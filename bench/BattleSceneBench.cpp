@@ -1,6 +1,7 @@
-// One headless frame of the battle screen in the middle of a turn: the board clearing and
-// cascading, a team's attack sprites in flight, five enemies with their HP labels and the top bar.
-// The run ends with the frame's cost as a share of the 16.7 ms frame budget.
+// One headless frame of the battle screen in the middle of a turn, its sheets loaded and its
+// drawing walk included: the board clearing and cascading, a team's attack sprites in flight, five
+// enemies with their HP labels and the top bar. The run ends with the frame's cost as a share of
+// the 16.7 ms frame budget.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "Battle/Board/ZyStoneBoardController.h"
 #include "Battle/Model/ZyPetModel.h"
 #include "Battle/ZyBattleScene.h"
+#include "Global/Manager/ResourceManager.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyLabel.h"
@@ -109,6 +111,9 @@ struct Sides : ZyBattleSidesFactory {
 void BM_BattleSceneFrameMidTurn(benchmark::State& state) {
     engine::test::Rig rig;
     engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_DATA_DIR);
+    // The battle's sheets before the board and enemies are made, so that they draw their
+    // pictures (the screen would load them only after its sides).
+    ResourceManager::sharedInstance()->loadBattleSceneResource();
     ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
     srand48(1);
     Sides sides;
@@ -122,6 +127,7 @@ void BM_BattleSceneFrameMidTurn(benchmark::State& state) {
     damage->setAttackAllMain(true);
     auto start = std::chrono::steady_clock::now();
     long frames = 0;
+    std::size_t drawn = 0;
     for (auto _ : state) {
         ZyStoneBoardController* board = sides.team->board;
         if (!board->isClearing()) board->changeStoneBoard(kStoneTypeAll, kStoneTypeEmpty);
@@ -130,8 +136,11 @@ void BM_BattleSceneFrameMidTurn(benchmark::State& state) {
             scene->AtkForceController_attackEnemy(frames % 6, damage, engine::Point(60, 300),
                                                   nullptr);
         rig.stepFrames(1);
+        drawn = rig.drawItems().size();
+        benchmark::DoNotOptimize(drawn);
         ++frames;
     }
+    state.counters["draw_items"] = static_cast<double>(drawn);
     g_frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
               static_cast<double>(frames);
     ZyBattleSidesFactory::setShared(nullptr);

@@ -1,6 +1,6 @@
 // Loading the handbook cache (2,000 pets and their skills) beside JsonCpp's bare parse of the same
-// two files; the run ends with the ratio of the two, which should stay at 1.2 or below. The
-// catalogue the handbook screens build on first use is measured apart.
+// two files, by turns; the run ends with the ratio of the two, which should stay at 1.2 or below.
+// The catalogue the handbook screens build on first use is measured apart.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Global/Utils/CommonFunctions.h"
+#include "Paired.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
@@ -20,8 +21,6 @@ namespace {
 
 const int kPets = 2000;
 const int kSkills = 1200;
-double g_cacheSeconds = 0;
-double g_parseSeconds = 0;
 
 std::string handBookText() {
     Json::Value root;
@@ -92,54 +91,44 @@ struct Files {
     }
 };
 
-// Gives the iteration's time since `start` to the benchmark and to the caller.
-double record(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    return seconds;
-}
-
-// Each iteration times the load alone; the purge of the loaded cache is outside the time, as
-// the reference's release of its values is.
-void BM_HandBookCacheLoad(benchmark::State& state) {
-    Files files;
-    g_cacheSeconds = 0;
-    for (auto _ : state) {
-        engine::AutoreleasePool pool;
-        auto start = std::chrono::steady_clock::now();
-        ZyPetHandBookHelper* helper = ZyPetHandBookHelper::sharedInstance();
-        helper->readPetHandBook();
-        benchmark::DoNotOptimize(helper->getPetHandBook(1));
-        g_cacheSeconds += record(state, start);
-        ZyPetHandBookHelper::purgeInstance();
-    }
-    g_cacheSeconds /= static_cast<double>(state.iterations());
-    state.counters["KiB"] =
-        static_cast<double>(files.handBook.size() + files.skills.size()) / 1024.0;
-}
-BENCHMARK(BM_HandBookCacheLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// JsonCpp's own parse of a file stream, for each of the two files.
-void BM_JsonCppBareParse(benchmark::State& state) {
+// The cache's load against JsonCpp's own parse of a file stream for each of the two files, by
+// turns. The purge of the loaded cache is outside the time, as the reference's release of its
+// values is.
+void BM_HandBookCacheLoadAgainstBareParse(benchmark::State& state) {
     Files files;
     Json::CharReaderBuilder builder;
     const std::string paths[] = {getDocumentPath() + "petHandBook",
                                  getDocumentPath() + "petSkillConf"};
-    g_parseSeconds = 0;
-    for (auto _ : state) {
-        Json::Value roots[2];
-        std::string errors;
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 2; ++i) {
-            std::ifstream in(paths[i], std::ios::binary);
-            benchmark::DoNotOptimize(Json::parseFromStream(builder, in, &roots[i], &errors));
-        }
-        g_parseSeconds += record(state, start);
-    }
-    g_parseSeconds /= static_cast<double>(state.iterations());
+    Json::Value roots[2];
+    // What a load autoreleases goes in the round after, untimed.
+    std::unique_ptr<engine::AutoreleasePool> pool;
+    bench::runPaired(state, "handbook cache load against a bare parse",
+                     bench::side(
+                         [&](long) {
+                             ZyPetHandBookHelper::purgeInstance();
+                             pool.reset();
+                             pool.reset(new engine::AutoreleasePool());
+                         },
+                         [](long) {
+                             ZyPetHandBookHelper* helper = ZyPetHandBookHelper::sharedInstance();
+                             helper->readPetHandBook();
+                             benchmark::DoNotOptimize(helper->getPetHandBook(1));
+                         }),
+                     bench::side([&](long) { roots[0] = roots[1] = Json::Value(); },
+                                 [&](long) {
+                                     std::string errors;
+                                     for (int i = 0; i < 2; ++i) {
+                                         std::ifstream in(paths[i], std::ios::binary);
+                                         benchmark::DoNotOptimize(Json::parseFromStream(
+                                             builder, in, &roots[i], &errors));
+                                     }
+                                 }));
+    ZyPetHandBookHelper::purgeInstance();
+    pool.reset();
+    state.counters["KiB"] =
+        static_cast<double>(files.handBook.size() + files.skills.size()) / 1024.0;
 }
-BENCHMARK(BM_JsonCppBareParse)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandBookCacheLoadAgainstBareParse)->Unit(benchmark::kMillisecond);
 
 // The handbook screens' first call: every entry's skills joined and a full-grown card made.
 void BM_HandBookCatalogueFirstUse(benchmark::State& state) {
@@ -150,7 +139,8 @@ void BM_HandBookCatalogueFirstUse(benchmark::State& state) {
         helper->readPetHandBook();
         auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(helper->getALLPetDataSource()->count());
-        record(state, start);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         ZyPetHandBookHelper::purgeInstance();
     }
 }
@@ -162,8 +152,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_cacheSeconds > 0 && g_parseSeconds > 0)  // both ran
-        std::printf("handbook cache load %.2f ms, bare parse %.2f ms, ratio %.2f (budget 1.20)\n",
-                    g_cacheSeconds * 1e3, g_parseSeconds * 1e3, g_cacheSeconds / g_parseSeconds);
+    bench::printPairs();  // budget: 1.20x
     return 0;
 }

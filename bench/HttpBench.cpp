@@ -1,7 +1,7 @@
 // Big HTTP answers on loopback: the engine's client beside raw libcurl writing to memory with the
-// same options, in the same run; and the main-thread cost of the frame that delivers an answer,
-// for a small and a big one. The run ends with both ratios (goals: at least 0.9 of raw libcurl;
-// the big answer's frame about as cheap as the small one's).
+// same options, the two by turns; and the main-thread cost of the frame that delivers an answer,
+// for a big one and a small one by turns. The run ends with both ratios (goals: the client's time
+// within 1 / 0.9 of raw libcurl's; the big answer's frame about as cheap as the small one's).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "Paired.h"
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/test/Rig.h"
@@ -56,13 +57,6 @@ LoopbackServer& server() {
     return s;
 }
 
-double g_rawRate = 0, g_engineRate = 0;   // bytes a second
-double g_smallFrame = 0, g_bigFrame = 0;  // seconds
-
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The reference: one easy handle with the transport's options, into a string reserved from the
 // announced length.
 struct RawBody {
@@ -83,38 +77,23 @@ size_t rawWrite(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-void BM_RawCurlBigAnswer(benchmark::State& state) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    const std::string url = server().url(kBigAnswer);
-    double seconds = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        CURL* e = curl_easy_init();
-        RawBody body{e, std::string()};
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 30000L);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &rawWrite);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &body);
-        CURLcode code = curl_easy_perform(e);
-        curl_easy_cleanup(e);
-        if (code != CURLE_OK || body.bytes.size() != kBigAnswer) {
-            state.SkipWithError("raw transfer failed");
-            break;
-        }
-        double s = secondsSince(start);
-        seconds += s;
-        state.SetIterationTime(s);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBigAnswer));
-    if (seconds > 0) g_rawRate = static_cast<double>(state.iterations() * kBigAnswer) / seconds;
+bool rawFetch(const std::string& url) {
+    CURL* e = curl_easy_init();
+    RawBody body{e, std::string()};
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 30000L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &rawWrite);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &body);
+    CURLcode code = curl_easy_perform(e);
+    curl_easy_cleanup(e);
+    return code == CURLE_OK && body.bytes.size() == kBigAnswer;
 }
-BENCHMARK(BM_RawCurlBigAnswer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The engine's client: send, then frames until the callback has the body.
 struct Receiver : engine::Object {
@@ -126,72 +105,65 @@ struct Receiver : engine::Object {
     }
 };
 
-void BM_HttpClientBigAnswer(benchmark::State& state) {
+void sendTo(Receiver* receiver, const std::string& url) {
+    receiver->done = false;
+    engine::HttpRequest* request = engine::HttpRequest::create();
+    request->setUrl(url);
+    request->setResponseCallback(receiver,
+                                 engine::selector<engine::HttpSelector>(&Receiver::onAnswer));
+    engine::HttpClient::getInstance()->send(request);
+}
+
+// The two fetch the same answer by turns; the client takes answers of that size here (its
+// default bound is far below).
+void BM_BigAnswer(benchmark::State& state) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     engine::test::Rig rig;
     rig.useCurlTransport();
+    engine::HttpClient::getInstance()->setMaxAnswerBytes(kBigAnswer);
     const std::string url = server().url(kBigAnswer);
     engine::RefPtr<Receiver> receiver(engine::finishCreate(new Receiver(), true));
-    double seconds = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        receiver->done = false;
-        engine::HttpRequest* request = engine::HttpRequest::create();
-        request->setUrl(url);
-        request->setResponseCallback(receiver,
-                                     engine::selector<engine::HttpSelector>(&Receiver::onAnswer));
-        engine::HttpClient::getInstance()->send(request);
-        rig.stepUntil([&] { return receiver->done; }, 1000000, 60);
-        if (receiver->bytes != kBigAnswer) {
-            state.SkipWithError("engine transfer failed");
-            break;
-        }
-        double s = secondsSince(start);
-        seconds += s;
-        state.SetIterationTime(s);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBigAnswer));
-    if (seconds > 0) g_engineRate = static_cast<double>(state.iterations() * kBigAnswer) / seconds;
+    bench::runPaired(state, "512 MiB answer, client against raw libcurl", bench::side([&](long) {
+                         sendTo(receiver, url);
+                         rig.stepUntil([&] { return receiver->done; }, 1000000, 60);
+                         if (receiver->bytes != kBigAnswer)
+                             state.SkipWithError("engine transfer failed");
+                     }),
+                     bench::side([&](long) {
+                         if (!rawFetch(url)) state.SkipWithError("raw transfer failed");
+                     }));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * kBigAnswer));
 }
-BENCHMARK(BM_HttpClientBigAnswer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_BigAnswer)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-// Times the one frame that runs the callback and lets the response go: the answer is already
-// waiting in the main-thread queue when the frame starts.
+// Times the one frame that runs the callback and lets the response go, for a big answer and a
+// small one by turns: the answer is already waiting in the main-thread queue when the frame
+// starts.
 void BM_FrameDeliveringAnAnswer(benchmark::State& state) {
-    const std::size_t size = static_cast<std::size_t>(state.range(0));
     engine::test::Rig rig;
     rig.useCurlTransport();
+    engine::HttpClient::getInstance()->setMaxAnswerBytes(kBigAnswer);
     engine::Director* director = engine::Director::getInstance();
-    const std::string url = server().url(size);
     engine::RefPtr<Receiver> receiver(engine::finishCreate(new Receiver(), true));
-    double seconds = 0;
-    for (auto _ : state) {
-        receiver->done = false;
-        engine::HttpRequest* request = engine::HttpRequest::create();
-        request->setUrl(url);
-        request->setResponseCallback(receiver,
-                                     engine::selector<engine::HttpSelector>(&Receiver::onAnswer));
-        engine::HttpClient::getInstance()->send(request);
-        for (int i = 0; i < 60000 && director->pendingMainThreadTasks() == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        auto start = std::chrono::steady_clock::now();
-        director->stepFrame();
-        double s = secondsSince(start);
-        if (!receiver->done || receiver->bytes != size) {
-            state.SkipWithError("no answer");
-            break;
-        }
-        seconds += s;
-        state.SetIterationTime(s);
-    }
-    double perFrame = state.iterations() ? seconds / static_cast<double>(state.iterations()) : 0;
-    (size > (std::size_t(1) << 20) ? g_bigFrame : g_smallFrame) = perFrame;
+    auto answerWaiting = [&](std::size_t size) {
+        return [&, size](long) {
+            sendTo(receiver, server().url(size));
+            for (int i = 0; i < 60000 && director->pendingMainThreadTasks() == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+    };
+    auto deliver = [&](std::size_t size) {
+        return [&, size](long) {
+            director->stepFrame();
+            if (!receiver->done || receiver->bytes != size) state.SkipWithError("no answer");
+        };
+    };
+    const std::size_t big = std::size_t(256) << 20, small = std::size_t(1) << 10;
+    bench::runPaired(state, "delivering frame, 256 MiB answer against 1 KiB",
+                     bench::side(answerWaiting(big), deliver(big)),
+                     bench::side(answerWaiting(small), deliver(small)));
 }
-BENCHMARK(BM_FrameDeliveringAnAnswer)
-    ->Arg(1 << 10)
-    ->Arg(256 << 20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(8);
+BENCHMARK(BM_FrameDeliveringAnAnswer)->Unit(benchmark::kMicrosecond)->Iterations(8);
 
 }  // namespace
 
@@ -199,13 +171,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_rawRate > 0 && g_engineRate > 0)
-        std::printf(
-            "512 MiB answer: client %.0f MB/s, raw libcurl %.0f MB/s, ratio %.2f (goal >= 0.90)\n",
-            g_engineRate / 1e6, g_rawRate / 1e6, g_engineRate / g_rawRate);
-    if (g_smallFrame > 0 && g_bigFrame > 0)
-        std::printf(
-            "delivering frame: 1 KiB %.1f us, 256 MiB %.1f us, ratio %.2f (goal: about 1)\n",
-            g_smallFrame * 1e6, g_bigFrame * 1e6, g_bigFrame / g_smallFrame);
+    // Goals: the client's answer within 1 / 0.9 of raw libcurl's time; the big answer's frame
+    // about as cheap as the small one's.
+    bench::printPairs();
     return 0;
 }

@@ -1,4 +1,6 @@
-// The resource downloader against libcurl: one 256 MiB file from a loopback server into a file.
+// The resource downloader against libcurl: one 256 MiB file from a loopback server into a file,
+// the two by turns, curl reading and writing in the downloader's block size as ours does, so
+// that the ratio compares the transfers and not the number of system calls.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Network/ZyHttpSocket.h"
 #include "engine/test/Rig.h"
@@ -75,11 +78,17 @@ std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* f
 bool curlDownload(const std::string& url, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
+    // curl hands its body over 16 KiB at a time: a buffer of the downloader's block size makes
+    // its writes as large as ours.
+    static std::vector<char> buffer(kHttpBodyBlockSize);
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &writeToFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // Received and handed over in the downloader's block size, as it reads.
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(kHttpBodyBlockSize));
     CURLcode rc = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     return std::fclose(file) == 0 && rc == CURLE_OK;

@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "Global/Data/ZyActivityData.h"
+#include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyRewardData.h"
+#include "Global/Manager/ZyDataManager.h"
+#include "Global/Utils/ZyXml.h"
 #include "Story/ZyAdvActionWnd.h"
+#include "Story/ZyStoryScript.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Values.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/test/Rig.h"
+#include "engine/test/ScriptedTransport.h"
 
 namespace {
 
@@ -139,6 +144,155 @@ void TalkTextMarkup(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(TalkTextMarkup)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A card of the bag: a pet (configuration id up to 10000) or an equipment card.
+Json::Value card(const std::string& id, int confId) {
+    Json::Value c;
+    c["pet_id"] = id;
+    c["pet_conf_id"] = confId;
+    c["pet_level"] = 1;
+    return c;
+}
+
+// A player whose bag holds `cards` cards: a third of them pets, each wearing two of the
+// equipment cards that make up the rest.
+void PlayerBagWithEquipment(benchmark::State& state) {
+    engine::test::Rig rig;
+    const int pets = static_cast<int>(state.range(0)) / 3;
+    Json::Value answer;
+    Json::Value& role = answer["user_role_info"];
+    role["role_id"] = "1001";
+    role["role_freshman_step"] = 9999;
+    for (int i = 0; i < pets; ++i) {
+        Json::Value pet = card("p" + std::to_string(i), 1 + i % 500);
+        for (int slot = 0; slot < 2; ++slot) {
+            Json::Value worn;
+            worn["index"] = slot;
+            worn["equip_id"] = "e" + std::to_string(2 * i + slot);
+            pet["equip_info"].append(worn);
+        }
+        role["bag_info"].append(pet);
+    }
+    for (int e = 0; e < 2 * pets; ++e)
+        role["bag_info"].append(card("e" + std::to_string(e), 10001 + e % 100));
+    for (auto _ : state) {
+        ZyPlayerData* player = ZyPlayerData::create();
+        benchmark::DoNotOptimize(player->loadData(answer));
+        rig.stepFrames(1);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(PlayerBagWithEquipment)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The data manager on the scripted transport with a player logged in, answering the last
+// request sent.
+struct LoggedIn {
+    engine::test::Rig rig;
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    LoggedIn() {
+        data->requestPlayerData();
+        reply(R"({"result": true, "user_role_info": {"role_id": "1001",
+                  "role_freshman_step": 9999}})");
+    }
+    void reply(const std::string& body) {
+        rig.http()->reply(rig.http()->jobCount() - 1, 200, body);
+        rig.stepFrames(2);
+    }
+    // The bag emptied, untimed, so that each round adds to the same bag.
+    void emptyBag(benchmark::State& state) {
+        state.PauseTiming();
+        data->getPlayerData()->getPetsBag()->removeAllObjects();
+        state.ResumeTiming();
+    }
+};
+
+std::string cardList(int count) {
+    Json::Value cards(Json::arrayValue);
+    for (int i = 0; i < count; ++i) cards.append(card("r" + std::to_string(i), 2 + i % 700));
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return Json::writeString(writer, cards);
+}
+
+// An online reward of `count` pets, each joining the bag.
+void OnlineRewardOfManyPets(benchmark::State& state) {
+    LoggedIn road;
+    const std::string body =
+        R"({"result": true, "RewardPet": )" + cardList(static_cast<int>(state.range(0))) + "}";
+    for (auto _ : state) {
+        road.emptyBag(state);
+        road.data->requestOnlineRewards(1);
+        road.reply(body);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(OnlineRewardOfManyPets)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A material purchase whose answer gives `count` cards, each joining the bag.
+struct Buyer : engine::Object {
+    void bought(engine::Object*) {}
+};
+
+void MaterialPurchaseOfManyCards(benchmark::State& state) {
+    LoggedIn road;
+    engine::RefPtr<Buyer> buyer(engine::finishCreate(new Buyer(), true));
+    const std::string body =
+        R"({"result": true, "allpets": )" + cardList(static_cast<int>(state.range(0))) + "}";
+    for (auto _ : state) {
+        road.emptyBag(state);
+        road.data->setHttpRequetEventCallBack(
+            buyer, engine::selector<engine::ObjectSelector>(&Buyer::bought),
+            ZyDataManager::kEventBuyMaterial);
+        road.data->requestBuyMaterialStore(1, 1);
+        road.reply(body);
+    }
+    road.data->forgetTarget(buyer);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(MaterialPurchaseOfManyCards)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A magic-stone product list of `count` products, named in an order their indexes do not keep.
+void StoneProductList(benchmark::State& state) {
+    LoggedIn road;
+    Json::Value answer;
+    answer["result"] = true;
+    for (int i = 0; i < state.range(0); ++i)
+        answer["platform"][std::to_string((i * 7919) % 100000)]["price"] = 6 + i % 10;
+    Json::StreamWriterBuilder writer;
+    const std::string body = Json::writeString(writer, answer);
+    for (auto _ : state) {
+        road.data->requestGetStoneListType();
+        road.reply(body);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(StoneProductList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A story script of `count` steps, each naming one of the effect table's `count` effects.
+void StoryScriptNamingManyEffects(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::string table = "<Table>";
+    for (int i = 0; i < count; ++i)
+        table += "<Effect Name=\"e" + std::to_string(i) +
+                 "\"><Move OriPos=\"0,0\" DesPos=\"1,1\" Time=\"5\"/></Effect>";
+    table += "</Table>";
+    xmlDocPtr doc = ZyXml::readDocument(table, "adveffect.xml");
+    std::string script = "<Scene>";
+    for (int i = 0; i < count; ++i) {
+        if (i % 1000 == 0) script += std::string(i ? "</Action>" : "") + "<Action>";
+        script +=
+            "<TalkWnd ImgID=\"1\" Msg=\"hi\" Effect=\"e" + std::to_string((i * 7) % count) + "\"/>";
+    }
+    script += "</Action></Scene>";
+    for (auto _ : state) {
+        ZyStoryScene scene;
+        benchmark::DoNotOptimize(
+            ZyStoryScript::ParseScript(script, ZyXml::rootElement(doc), scene));
+    }
+    xmlFreeDoc(doc);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(StoryScriptNamingManyEffects)->Arg(800)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // Prints, for each benchmark, the cost per unit of size at the larger size over that at the
 // smaller: about 1 for a linear path, about the size ratio (10) for a quadratic one.

@@ -1,15 +1,16 @@
-// MD5 over large buffers and a 256 MiB file beside md5sum on the same file (the downloader
-// hashes whole files), and package member look-up: found and missing names on 10,000 members,
-// and the memory a mount of a 64 MiB hash table takes. The run ends with the figures and goals.
+// MD5 over large buffers and a 256 MiB file beside md5sum on the same file by turns (the
+// downloader hashes whole files), and package member look-up: found and missing names on 10,000
+// members, and the memory a mount of a 64 MiB hash table takes. The run ends with the figures and
+// goals.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "Paired.h"
 #include "Platform/MD5.h"
 #include "Platform/PackageFileSystem.h"
 #include "engine/base/AutoreleasePool.h"
@@ -60,7 +61,6 @@ void BM_MD5OneMebibyte(benchmark::State& state) {
 BENCHMARK(BM_MD5OneMebibyte);
 
 constexpr std::size_t kFileBytes = std::size_t(256) << 20;
-double g_md5FileRate = 0, g_md5sumRate = 0;  // bytes a second
 bool g_madeFile = false;
 
 const std::string& bigFile() {
@@ -78,41 +78,22 @@ const std::string& bigFile() {
     return path;
 }
 
-double timeIt(benchmark::State& state, const std::function<bool()>& work) {
-    auto start = std::chrono::steady_clock::now();
-    bool ok = work();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!ok) state.SkipWithError("failed");
-    state.SetIterationTime(s);
-    return s;
-}
-
-// The reference: md5sum itself on the same (cached) file, started once an iteration.
-void BM_Md5sumFile(benchmark::State& state) {
+// MD5File against the reference, md5sum itself on the same (cached) file, started once a round;
+// the two by turns.
+void BM_MD5FileAgainstMd5sum(benchmark::State& state) {
     const std::string command = "md5sum " + bigFile();
-    double seconds = 0;
-    for (auto _ : state) {
-        seconds += timeIt(state, [&] {
-            FILE* p = ::popen(command.c_str(), "r");
-            if (!p) return false;
-            char out[128] = {0};
-            bool read = std::fgets(out, sizeof out, p) != nullptr;
-            return ::pclose(p) == 0 && read;
-        });
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
-    if (seconds > 0) g_md5sumRate = static_cast<double>(state.iterations() * kFileBytes) / seconds;
+    bench::runPaired(state, "MD5 of 256 MiB, MD5File against md5sum", bench::side([&](long) {
+                         if (MD5File(bigFile().c_str()).size() != 32) state.SkipWithError("failed");
+                     }),
+                     bench::side([&](long) {
+                         FILE* p = ::popen(command.c_str(), "r");
+                         char out[128] = {0};
+                         bool read = p && std::fgets(out, sizeof out, p) != nullptr;
+                         if (!p || ::pclose(p) != 0 || !read) state.SkipWithError("md5sum failed");
+                     }));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * kFileBytes));
 }
-BENCHMARK(BM_Md5sumFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_MD5File(benchmark::State& state) {
-    double seconds = 0;
-    for (auto _ : state)
-        seconds += timeIt(state, [&] { return MD5File(bigFile().c_str()).size() == 32; });
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
-    if (seconds > 0) g_md5FileRate = static_cast<double>(state.iterations() * kFileBytes) / seconds;
-}
-BENCHMARK(BM_MD5File)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MD5FileAgainstMd5sum)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PackageMemberLookup(benchmark::State& state) {
     const int members = static_cast<int>(state.range(0));
@@ -252,10 +233,7 @@ int main(int argc, char** argv) {
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
-    if (g_md5FileRate > 0 && g_md5sumRate > 0)
-        std::printf(
-            "MD5 of 256 MiB: MD5File %.0f MB/s, md5sum %.0f MB/s, ratio %.2f (goal >= 0.95)\n",
-            g_md5FileRate / 1e6, g_md5sumRate / 1e6, g_md5FileRate / g_md5sumRate);
+    bench::printPairs();  // goal: at most 1 / 0.95 = 1.05x
     if (g_found > 0 && g_missing > 0)
         std::printf("look-up on 10,000 members: found %.0f ns, missing %.0f ns (goal < 150 ns)\n",
                     g_found, g_missing);

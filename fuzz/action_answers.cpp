@@ -10,6 +10,7 @@
 #include "FuzzRig.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "ZyShell.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Values.h"
 #include "engine/test/ScriptedTransport.h"
@@ -60,6 +61,7 @@ const size_t kActionCount = sizeof kActions / sizeof kActions[0];
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     engine::test::Rig& rig = fuzzRig();
+    ZyShell::install();  // the game wired as at launch
     engine::AutoreleasePool pool;
     ZyDataManager* manager = ZyDataManager::sharedInstance();
     if (!manager->getPlayerData()) {

@@ -14,6 +14,7 @@
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "ZyShell.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Values.h"
@@ -49,6 +50,7 @@ void markResumable(ZyDungeonFullDataHelper* snapshot) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzRig();
+    ZyShell::install();  // the game wired as at launch
     engine::AutoreleasePool pool;
     Json::Value answer;
     if (!engine::parseJson(std::string(reinterpret_cast<const char*>(data), size), answer))

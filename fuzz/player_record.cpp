@@ -10,11 +10,13 @@
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "ZyShell.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/JsonText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzRig();
+    ZyShell::install();  // the game wired as at launch
     engine::AutoreleasePool pool;
     Json::Value answer;
     if (!engine::parseJson(std::string(reinterpret_cast<const char*>(data), size), answer))

@@ -15,6 +15,7 @@
 #include "Global/Data/ZyResultData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "ZyShell.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Values.h"
 #include "engine/platform/FileUtils.h"
@@ -27,6 +28,7 @@ const std::string kSeparator = "@@\n";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzRig();
+    ZyShell::install();  // the game wired as at launch
     engine::AutoreleasePool pool;
     const std::string input(reinterpret_cast<const char*>(data), size);
     ZyDataManager* manager = ZyDataManager::sharedInstance();
@@ -77,15 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (snapshot->getDeadMonsters() != dead) abort();
     }
 
-    if (snapshot->readBasicData()) {
+    if (manager->resumeBattle()) {
         if (!manager->isResuming() || !manager->getDungeonData()) abort();
-        snapshot->revertDeadMonters();
+        snapshot->revertDeadMonters(manager->getDungeonData(), manager->getBattleReward());
         ZyDungeonModel* dungeon = ZyDungeonModel::create(manager->getDungeonData());
         sum = sum ^ (dungeon != nullptr);
-        ZyStoneBoardModel* stones = ZyStoneBoardModel::create();
+        ZyStoneBoardModel* stones = ZyStoneBoardModel::create(manager->getDungeonData());
         stones->initBoard();
     }
-    manager->forgetTarget(snapshot);
+    manager->clearCallback(ZyDataManager::kEventDungeon);
     manager->setResuming(false);
     manager->setChosenHelper(nullptr);
     manager->getHelperList()->removeAllObjects();

@@ -11,6 +11,7 @@
 #include "FuzzRig.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "ZyShell.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/JsonText.h"
 #include "engine/test/ScriptedTransport.h"
@@ -46,6 +47,7 @@ const Send kSends[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::test::Rig& rig = fuzzRig();
+    ZyShell::install();  // the game wired as at launch
     engine::AutoreleasePool pool;
     const std::string body(reinterpret_cast<const char*>(data), size);
     Json::Value parsed;

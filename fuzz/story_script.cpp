@@ -11,6 +11,7 @@
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
 #include "Story/ZyStoryScript.h"
+#include "ZyShell.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/test/Fixtures.h"
@@ -42,6 +43,7 @@ void bootStory(engine::test::Rig& rig) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::test::Rig& rig = fuzzRig();
+    ZyShell::install();  // the game wired as at launch
     bootStory(rig);
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     ZyStoryScene scene;

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "Global/Data/ZyCardData.h"
-#include "Global/Manager/ZyDataManager.h"
+#include "Global/Data/ZyGameContext.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 #include "Global/Utils/ZyAssert.h"
@@ -123,7 +123,7 @@ int ZyActivitySignInDataList::GetDaysInMonth(int year, int month) {
 
 bool ZyActivitySignInDataList::loadData(const Json::Value& answer) {
     std::stringstream ss;
-    const time_t now = static_cast<time_t>(ZyDataManager::sharedInstance()->getServerTime());
+    const time_t now = static_cast<time_t>(ZyGameContext::current()->getServerTime());
     std::tm date{};
     localtime_r(&now, &date);
     m_month = date.tm_mon + 1;

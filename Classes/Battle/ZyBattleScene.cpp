@@ -26,6 +26,7 @@
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZySoundManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyAutoCut.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyLabel.h"
@@ -33,7 +34,6 @@
 #include "Global/UI/ZyParticleSystem.h"
 #include "Global/UI/ZyShake.h"
 #include "Global/UI/ZySprite.h"
-#include "Global/Utils/StringUtil.h"
 #include "Global/Utils/ZyNumbers.h"
 #include "PvE/ZyLevel.h"
 #include "Store/ZyMStoneStore.h"
@@ -118,7 +118,7 @@ public:
 // Lines of a wrapped text, left-aligned in a block of the given width.
 engine::Node* wrappedBlock(const std::string& text, float fontSize, float width) {
     std::vector<std::string> lines;
-    StringUtil::AutoCut(text, kFont, static_cast<int>(fontSize), static_cast<int>(width), lines);
+    ZyAutoCut(text, kFont, static_cast<int>(fontSize), static_cast<int>(width), lines);
     engine::Node* block = engine::Node::create();
     const float height = kTipLineHeight * static_cast<float>(lines.size());
     block->setContentSize(engine::Size(width, height));

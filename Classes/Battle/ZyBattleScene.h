@@ -9,6 +9,7 @@
 #include "Battle/Dungeon/ZyDungeonController.h"
 #include "Battle/Scene/ZyBattleRules.h"
 #include "Battle/Scene/ZyBattleSides.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/UI/ZyLayer.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Array.h"
@@ -36,7 +37,8 @@ private:
 class ZyBattleScene : public ZyLayer,
                       public engine::Colorable,
                       public ZyAtkForceControllerObserver,
-                      public ZyDungeonControllerObserver {
+                      public ZyDungeonControllerObserver,
+                      public ZyBattleRecorder {
 public:
     static constexpr int kPopupTag = 12;
     static constexpr int kPopupZOrder = 20;
@@ -68,7 +70,8 @@ public:
     virtual void pauseAndShowAdv();
     virtual void resume();
     virtual void resume(engine::Object* sender);
-    void recordCurrentLevelEnemyHP();
+    // The snapshot asks for the enemy HP of the current floor while this is the running screen.
+    void recordCurrentLevelEnemyHP() override;
 
     void setColor(const engine::Color3& color) override;
     const engine::Color3& getColor() const override;

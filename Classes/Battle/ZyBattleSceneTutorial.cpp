@@ -18,6 +18,7 @@
 #include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZySprite.h"
+#include "Global/UI/ZyTutorialGuide.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
 #include "engine/actions/ActionInstant.h"
@@ -33,6 +34,7 @@ const char* const kArrowFile = "guide_arrow.png";
 const int kFriendSlot = 5;
 
 ZyTutorialManager* tutorial() { return ZyTutorialManager::sharedInstance(); }
+ZyTutorialGuide* cover() { return ZyTutorialGuide::sharedInstance(); }
 std::string disStr(int id) { return CGameData::sharedInstance()->GetDisStr(id); }
 
 // Fade out, wait, fade in, wait, forever.
@@ -56,7 +58,7 @@ std::vector<ZySearchLine> path(std::initializer_list<ZySearchUnit> cells) {
 
 void ZyBattleScene::updateTutorialShow() { updateTutorialShow(nullptr); }
 
-void ZyBattleScene::showDialog() { tutorial()->showTutorialDialog(); }
+void ZyBattleScene::showDialog() { cover()->showTutorialDialog(); }
 
 void ZyBattleScene::removeTag(int tag) { removeChildByTag(tag); }
 
@@ -90,7 +92,7 @@ void ZyBattleScene::addArrowAndText(const engine::Point& point, const std::strin
 
 void ZyBattleScene::showGetEggTutorial() {
     tutorial()->completeCurrentStep();
-    tutorial()->showTutorialDialog();
+    cover()->showTutorialDialog();
     removeTag(kEggArrowTag);
     if (engine::Sprite* arrow = engine::Sprite::create(kArrowFile)) {
         arrow->setAnchorPoint(engine::Point(0.5f, 1));
@@ -100,11 +102,9 @@ void ZyBattleScene::showGetEggTutorial() {
     }
 }
 
-void ZyBattleScene::showTutorialMStoneDialog() { tutorial()->showTutorialDialog(); }
+void ZyBattleScene::showTutorialMStoneDialog() { cover()->showTutorialDialog(); }
 
-void ZyBattleScene::showFreeAtkGuide(engine::Object* /*sender*/) {
-    tutorial()->showTutorialDialog();
-}
+void ZyBattleScene::showFreeAtkGuide(engine::Object* /*sender*/) { cover()->showTutorialDialog(); }
 
 void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
     ZyTutorialManager* guide = tutorial();
@@ -117,7 +117,7 @@ void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
             m_team->setTeamBarVisible(false);
             m_team->setStonesVisible(false);
         }
-        guide->showTutorialDialog();
+        cover()->showTutorialDialog();
         break;
     case 101:
     case 203:
@@ -125,16 +125,16 @@ void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
     case 302:
     case 502:
     case 507:
-    case 808: guide->showTutorialDialog(); break;
+    case 808: cover()->showTutorialDialog(); break;
     case 102:
         removeTag(kGuideHolderTag);
         addChild(engine::Node::create(), 10, kGuideHolderTag);
         if (m_dungeon) m_dungeon->showNextLevelTeam();
-        guide->coverTouchLayer();
-        guide->setCoverLayerNext(false);
+        cover()->coverTouchLayer();
+        cover()->setCoverLayerNext(false);
         break;
     case 103:
-        guide->setCoverLayerNext(true);
+        cover()->setCoverLayerNext(true);
         addArrowAndText(ZyGetScreenPoint(-110, 810, kZyAlignmentBottom), disStr(331), holder);
         break;
     case 104:
@@ -146,7 +146,7 @@ void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
             m_team->setStonesVisible(step == 105);
             if (step == 104) m_team->playTutorialPetHeadShow();
         }
-        guide->coverTouchLayer();
+        cover()->coverTouchLayer();
         break;
     case 200:
         removeTag(kGuideHolderTag);
@@ -155,11 +155,11 @@ void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
         AtkForceController_finishAttackAction();
         break;
     case 201:
-        guide->removeTouchLayer();
-        guide->showTutorialDialog();
+        cover()->removeTouchLayer();
+        cover()->showTutorialDialog();
         break;
     case 202: {
-        guide->removeTouchLayer();
+        cover()->removeTouchLayer();
         if (m_team) m_team->lockStoneMove(path({{2, 5}, {0, 5}, {0, 7}}));
         const std::string caption = disStr(519);
         addBoardMask(303, 303, engine::Point(14, 212), 1, caption.c_str(), 0);
@@ -182,36 +182,36 @@ void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
                      engine::selector<engine::ObjectSelector>(&ZyBattleScene::hideRelationChart),
                      nullptr)}));
         }
-        guide->removeTouchLayer();
+        cover()->removeTouchLayer();
         if (m_team) m_team->lockStoneMove(path({{3, 5}, {5, 5}, {5, 7}}));
         addBoardMask(303, 303, engine::Point(323, 212), -1, nullptr, 0);
         break;
     case 206:
-        guide->removeTouchLayer();
+        cover()->removeTouchLayer();
         if (m_team) m_team->lockStoneMove(path({{5, 7}, {3, 7}, {3, 9}}));
         addBoardMask(303, 303, engine::Point(323, 10), -1, nullptr, 0);
         break;
     case 207:
-        guide->removeTouchLayer();
+        cover()->removeTouchLayer();
         if (m_team) m_team->lockStoneMove(ZySearchUnit{2, 5}, ZySearchUnit{4, 5});
         addBoardMask(505, 104, engine::Point(17, 412), -1, nullptr, 0);
         break;
     case 209:
-        guide->removeTouchLayer();
+        cover()->removeTouchLayer();
         if (m_team) m_team->lockStoneMove(ZySearchUnit{5, 5}, ZySearchUnit{3, 5});
         addBoardMask(510, 104, engine::Point(115, 412), -1, nullptr, 0);
         break;
     case 300:
         removeTag(kEggArrowTag);
-        guide->showTutorialDialog();
+        cover()->showTutorialDialog();
         break;
     case 301:
-        guide->removeTouchLayer();
+        cover()->removeTouchLayer();
         if (m_team) m_team->lockStoneMove(ZySearchUnit{2, 6}, ZySearchUnit{2, 5});
         addBoardMask(508, 204, engine::Point(15, 312), -1, nullptr, 0);
         break;
     case 303: {
-        guide->removeTouchLayer();
+        cover()->removeTouchLayer();
         removeTag(kTutorialPetTag);
         engine::Sprite* pet = engine::Sprite::create("pet/pet126.png");
         if (!pet) {
@@ -254,7 +254,7 @@ void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
         break;
     }
     case 306:
-        guide->removeTouchLayer();
+        cover()->removeTouchLayer();
         guide->setCurrentStep(305);
         break;
     case 307:
@@ -266,11 +266,11 @@ void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
     case 400:
     case 600:
     case 900:
-        guide->removeTouchLayer();
+        cover()->removeTouchLayer();
         SceneManager::sharedInstance()->goHomeMap(nullptr);
         break;
     case 503: {
-        guide->removeTouchLayer();
+        cover()->removeTouchLayer();
         removeTag(kSkillArrowTag);
         if (engine::Sprite* arrow = engine::Sprite::create(kArrowFile)) {
             arrow->setAnchorPoint(engine::Point(0.5f, 1));
@@ -300,7 +300,7 @@ void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
         guide->completeCurrentStep();
         break;
     case 508: {
-        guide->removeTouchLayer();
+        cover()->removeTouchLayer();
         engine::Node* node = m_team ? m_team->getNode() : nullptr;
         if (!node) break;
         node->removeChildByTag(kBlinkTextTag);
@@ -318,7 +318,7 @@ void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
     case 510: pauseAndShowAdv(); break;
     case 809:
     case 810: {
-        guide->removeTouchLayer();
+        cover()->removeTouchLayer();
         removeTag(kGuideMaskTag);
         ZyGuideMaskLayer* mask = ZyGuideMaskLayer::create();
         if (!mask) break;
@@ -400,7 +400,7 @@ void ZyBattleScene::tutorialFinishAttack() {
     case 301: guide->completeCurrentStep(); break;
     case 204:
         guide->completeCurrentStep();
-        guide->showTutorialDialog();
+        cover()->showTutorialDialog();
         break;
     case 209:
         runAction(engine::Sequence::create(

@@ -187,7 +187,8 @@ void ZyHttpDownloadLayer::readList() {
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         UpdateLine entry;
-        if (needUpdate(line) && parseUpdateLine(line, &entry)) m_pending.push_back(entry);
+        if (!parseUpdateLine(line, &entry) || !m_handled.insert(entry.name).second) continue;
+        if (needUpdate(line)) m_pending.push_back(entry);
     }
 }
 

@@ -1,6 +1,7 @@
 // The resource auto-update screen: fetches the update list, then each changed file, and reloads.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ private:
     engine::Label* m_percentLabel = nullptr;
     engine::Label* m_noteLabel = nullptr;
     std::vector<UpdateLine> m_pending;
+    // The names this update has acted on: each is deleted or fetched once, by its first line,
+    // however often the list names it and however often it is checked again.
+    std::set<std::string> m_handled;
     std::size_t m_index = 0;
     bool m_finished = false;
     engine::Object* m_finishedTarget = nullptr;

@@ -25,6 +25,7 @@
 #include "Global/UI/ZyOpenTutorialTip.h"
 #include "Global/UI/ZySprite.h"
 #include "Global/UI/ZyStarRarity.h"
+#include "Global/UI/ZyTutorialGuide.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 #include "Global/Utils/SafeFormat.h"
@@ -1101,7 +1102,7 @@ void ZyPetInfoDetail::_equipSelected(ZyAllPetList* chooser, bool replace) {
         tutorial->completeCurrentStep();
         removeGuide();
         if (tutorial->getCurrentStep() == 607) {
-            tutorial->showTutorialDialog();
+            ZyTutorialGuide::sharedInstance()->showTutorialDialog();
             engine::NotificationCenter::getInstance()->addObserver(
                 this,
                 engine::selector<engine::NotificationSelector>(
@@ -1117,14 +1118,14 @@ void ZyPetInfoDetail::updateTutorialShow(engine::Object* /*sender*/) {
     ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
     const int step = tutorial->getCurrentStep();
     if (step == 608) {
-        tutorial->removeTutorialDialog();
+        ZyTutorialGuide::sharedInstance()->removeTutorialDialog();
         // Nothing on this screen moves the step on: a touch in the hole does.
         if (ZyGuideMaskLayer* mask = addGuide(
                 600, 370, ZyGetScreenPoint(-300, 10, kZyAlignmentBottom), kZyArrowTop, 0, true))
             mask->addChild(blinkingLabel(), 1, kBlinkLabelTag);
     } else if (step == 609) {
         removeGuide();
-        tutorial->removeTouchLayer();
+        ZyTutorialGuide::sharedInstance()->removeTouchLayer();
         removeFromParent();
         tutorial->completeCurrentStep();
     }

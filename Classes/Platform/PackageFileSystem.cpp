@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/text/BitmapFont.h"
-
 namespace {
 
 class FileSource : public PackageSource {
@@ -297,9 +295,6 @@ PackageFileSystem* PackageFileSystem::sharedFileSystem() {
         cryptTable();
         g_fileSystem = new PackageFileSystem();
         engine::registerPurge(&PackageFileSystem::purgeSharedFileSystem);
-        // Font files inside a package name their pages as they stand in the package.
-        engine::BitmapFontCache::getInstance()->setPageNamesVerbatim(
-            &PackageFileSystem::hasMountedPackage);
     }
     return g_fileSystem;
 }

@@ -6,9 +6,9 @@
 #include "Battle/ZyBattleScene.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/UI/ZyAutoCut.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyNavigationController.h"
-#include "Global/Utils/StringUtil.h"
 #include "Global/Utils/ZyAssert.h"
 #include "Store/ZyMStoneListData.h"
 #include "Store/ZyMStoneStore.h"
@@ -92,8 +92,8 @@ void ZyMStoneListCell::setDescription(const ZyMStoneListData* product) {
     m_lines[1]->setString("");
     if (!product || !product->hasDesp()) return;
     std::vector<std::string> lines;
-    StringUtil::AutoCut(product->getDesp(), zystore::kFont, kDescriptionFontSize,
-                        static_cast<int>(kDescriptionWidth), lines);
+    ZyAutoCut(product->getDesp(), zystore::kFont, kDescriptionFontSize,
+              static_cast<int>(kDescriptionWidth), lines);
     m_lines[0]->setString(lines.empty() ? "" : lines[0]);
     m_lines[1]->setString(lines.size() < 2 ? "" : lines[1]);
 }

@@ -39,7 +39,39 @@ bool isWindowKind(const xmlNode* node) {
            ZyXml::isElement(node, "TalkWnd");
 }
 
-bool readStep(const xmlNode* node, const xmlNode* effectTable, std::vector<XMLEffect>& steps) {
+// Each "Move" and "Alpha" child of an effect adds the working copy after changing it; false past
+// the step bound.
+bool expandEffect(const xmlNode* effect, const XMLEffect& step, std::vector<XMLEffect>& out) {
+    XMLEffect work = step;
+    for (const xmlNode* c = effect->children; c; c = c->next) {
+        if (ZyXml::isElement(c, "Move")) {
+            work.actionKind = 1;
+            if (work.oriPos.empty()) work.oriPos = ZyXml::attribute(c, "OriPos");
+            if (work.desPos.empty()) work.desPos = ZyXml::attribute(c, "DesPos");
+            work.moveTime = timeAttribute(c, "Time");
+        } else if (ZyXml::isElement(c, "Alpha")) {
+            work.actionKind = 2;
+            work.oriAlpha = alphaAttribute(c, "OriAlpha");
+            work.desAlpha = alphaAttribute(c, "DesAlpha");
+            work.alphaTime = timeAttribute(c, "Time");
+        } else {
+            continue;
+        }
+        if (out.size() >= ZyStoryScript::kMaxSteps) return false;
+        out.push_back(work);
+    }
+    return true;
+}
+
+// The effects a script's steps name, indexed on the first step that names one.
+struct Effects {
+    explicit Effects(const xmlNode* effectTable) : table(effectTable) {}
+    const xmlNode* table;
+    bool indexed = false;
+    ZyStoryScript::EffectIndex index;
+};
+
+bool readStep(const xmlNode* node, Effects& effects, std::vector<XMLEffect>& steps) {
     XMLEffect step;
     step.wndKind = reinterpret_cast<const char*>(node->name);
     step.imgId = ZyXml::attribute(node, "ImgID");
@@ -48,11 +80,18 @@ bool readStep(const xmlNode* node, const xmlNode* effectTable, std::vector<XMLEf
     step.desPos = ZyXml::attribute(node, "DesPos");
     step.delay = timeAttribute(node, "Delay");
     ZyStoryScript::ParseScale(ZyXml::attribute(node, "Scale"), step.scaleX, step.scaleY);
-    std::string effect;
-    if (ZyXml::attribute(node, "Effect", effect))
-        return ZyStoryScript::ExplainEffect(effectTable, effect, step, steps);
-    steps.push_back(step);
-    return true;
+    std::string name;
+    if (!ZyXml::attribute(node, "Effect", name)) {
+        steps.push_back(step);
+        return true;
+    }
+    if (!ZyXml::isElement(effects.table, "Table")) return false;
+    if (!effects.indexed) {
+        effects.index = ZyStoryScript::IndexEffects(effects.table);
+        effects.indexed = true;
+    }
+    auto found = effects.index.find(name);
+    return found == effects.index.end() || expandEffect(found->second, step, steps);
 }
 
 }  // namespace
@@ -74,30 +113,19 @@ void ZyStoryScript::ParseScale(const std::string& text, float& scaleX, float& sc
 bool ZyStoryScript::ExplainEffect(const _xmlNode* effectTable, const std::string& name,
                                   const XMLEffect& step, std::vector<XMLEffect>& out) {
     if (!ZyXml::isElement(effectTable, "Table")) return false;
-    for (const xmlNode* effect = effectTable->children; effect; effect = effect->next) {
-        if (!ZyXml::isElement(effect, "Effect") || ZyXml::attribute(effect, "Name") != name)
-            continue;
-        XMLEffect work = step;
-        for (const xmlNode* c = effect->children; c; c = c->next) {
-            if (ZyXml::isElement(c, "Move")) {
-                work.actionKind = 1;
-                if (work.oriPos.empty()) work.oriPos = ZyXml::attribute(c, "OriPos");
-                if (work.desPos.empty()) work.desPos = ZyXml::attribute(c, "DesPos");
-                work.moveTime = timeAttribute(c, "Time");
-            } else if (ZyXml::isElement(c, "Alpha")) {
-                work.actionKind = 2;
-                work.oriAlpha = alphaAttribute(c, "OriAlpha");
-                work.desAlpha = alphaAttribute(c, "DesAlpha");
-                work.alphaTime = timeAttribute(c, "Time");
-            } else {
-                continue;
-            }
-            if (out.size() >= kMaxSteps) return false;
-            out.push_back(work);
-        }
-        return true;
-    }
+    for (const xmlNode* effect = effectTable->children; effect; effect = effect->next)
+        if (ZyXml::isElement(effect, "Effect") && ZyXml::attribute(effect, "Name") == name)
+            return expandEffect(effect, step, out);
     return true;
+}
+
+ZyStoryScript::EffectIndex ZyStoryScript::IndexEffects(const _xmlNode* effectTable) {
+    EffectIndex index;
+    if (!ZyXml::isElement(effectTable, "Table")) return index;
+    for (const xmlNode* effect = effectTable->children; effect; effect = effect->next)
+        if (ZyXml::isElement(effect, "Effect"))
+            index.emplace(ZyXml::attribute(effect, "Name"), effect);  // the first name stays
+    return index;
 }
 
 bool ZyStoryScript::ParseScript(const std::string& bytes, const _xmlNode* effectTable,
@@ -113,6 +141,7 @@ bool ZyStoryScript::ParseScript(const std::string& bytes, const _xmlNode* effect
                          : start == "B" ? kZyStoryBackdropBlack
                                         : kZyStoryBackdropDim;
         std::size_t steps = 0;
+        Effects effects(effectTable);
         for (const xmlNode* page = root->children; ok && page; page = page->next) {
             if (!ZyXml::isElement(page, "Action")) continue;
             if (scene.pages.size() >= kMaxPages) {
@@ -123,8 +152,7 @@ bool ZyStoryScript::ParseScript(const std::string& bytes, const _xmlNode* effect
             action.autoPageTime = intAttribute(page, "AutoPageTime");
             for (const xmlNode* c = page->children; ok && c; c = c->next) {
                 if (!isWindowKind(c)) continue;
-                ok = readStep(c, effectTable, action.steps) &&
-                     steps + action.steps.size() <= kMaxSteps;
+                ok = readStep(c, effects, action.steps) && steps + action.steps.size() <= kMaxSteps;
             }
             steps += action.steps.size();
             scene.pages.push_back(std::move(action));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct _xmlNode;
@@ -61,6 +62,10 @@ public:
     // true (and nothing added) for a name it lacks.
     static bool ExplainEffect(const _xmlNode* effectTable, const std::string& name,
                               const XMLEffect& step, std::vector<XMLEffect>& out);
+    // The first effect of each name in a table, so that a script's steps each find theirs at
+    // once; empty for an unusable table.
+    typedef std::unordered_map<std::string, const _xmlNode*> EffectIndex;
+    static EffectIndex IndexEffects(const _xmlNode* effectTable);
     // "Scale": x from a leading number, y from the number after the first comma (x again
     // without one); both 0 unless the text starts with a digit.
     static void ParseScale(const std::string& text, float& scaleX, float& scaleY);

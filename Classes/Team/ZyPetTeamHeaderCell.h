@@ -1,6 +1,7 @@
-// The header cell of the team screens (stand-in: a plain layer).
+// The header cell of the team screens and its layout loader (stand-ins: a plain layer).
 #pragma once
 
+#include "engine/layout/NodeLoader.h"
 #include "engine/scene/Layer.h"
 
 // FIXME: replaced by the team header cell of the team-editing screens; until then the layout
@@ -15,4 +16,18 @@ public:
 
 protected:
     ZyPetTeamHeaderCell() = default;
+};
+
+class ZyPetTeamHeaderCellLoader : public engine::LayerLoader {
+public:
+    static ZyPetTeamHeaderCellLoader* create() {
+        return engine::finishCreate(new ZyPetTeamHeaderCellLoader(), true);
+    }
+    engine::Node* createNode(engine::Node* /*parent*/,
+                             engine::LayoutContext* /*context*/) override {
+        return ZyPetTeamHeaderCell::create();
+    }
+
+protected:
+    ZyPetTeamHeaderCellLoader() = default;
 };

@@ -2,6 +2,7 @@
 """scripts/check-layers passes the tree as it stands, and on a copy fails each include planted
 against a rule, naming the file, the line and the rule, and nothing else."""
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -31,11 +32,27 @@ PLANTS = [
      "module widgets, which has no place"),
     ("engine/CMakeLists.txt", ["set(ENGINE_TIERS base scene platform)"],
      "ENGINE_TIERS is not the order here"),
+    # The game's layers.
+    ("Classes/Global/Data/ZyCardData.h", ['#include "Battle/ZyBattleScene.h"'],
+     "of screens, above records"),
+    ("Classes/Battle/Model/ZyPetModel.h", ["#include <engine/scene/Node.h>"],
+     "of the engine's scene, which records may not include"),
+    ("Classes/Global/Manager/ZyDataManager.h", ['#  include  "Global/UI/ZyLayer.h"'],
+     "of kit, above road"),
+    ("Classes/Global/Manager/ZyDataManager.h", ['#include "engine/scene/Layer.h"'],
+     "an engine header road may not include"),
+    ("Classes/Global/UI/ZyLabel.h", ["#include <Pets/ZyPetList.h>"], "of screens, above kit"),
+    ("Classes/Global/UI/ZyLabel.h", ['#include "tools/host/LoginRoad.h"'], "tool or test code"),
+    ("Classes/Global/UI/ZyLabel.h", ['#include "../Data/ZyCardData.h"'], 'with ".."'),
+    ("Classes/Global/Extra/ZyThing.h", ['#include "Global/Data/ZyCardData.h"'],
+     "stands in no layer"),
+    ("scripts/check-layers.game", ["Classes/Global/Data/ZyCardData  nowhere"], "is no layer"),
 ]
+FAULT = re.compile(r"^[^\s:]+:\d+: ")
 
 
-def run(root):
-    done = subprocess.run([sys.executable, str(CHECK), str(root)], capture_output=True, text=True)
+def run(root, check=CHECK):
+    done = subprocess.run([sys.executable, str(check), str(root)], capture_output=True, text=True)
     return done.returncode, done.stdout + done.stderr
 
 
@@ -47,6 +64,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         copy = pathlib.Path(tmp)
         shutil.copytree(ROOT / "engine", copy / "engine")
+        shutil.copytree(ROOT / "scripts", copy / "scripts")
         shutil.copytree(ROOT / "Classes", copy / "Classes",
                         ignore=lambda d, names: [n for n in names if n.endswith(".cpp")])
         for name, lines, says in PLANTS:
@@ -58,8 +76,8 @@ def main():
                 text += "\n"
             line = text.count("\n") + 1
             path.write_text(text + "\n".join(lines) + "\n")
-            code, out = run(copy)
-            faults = [l for l in out.splitlines() if l.startswith("engine/")]
+            code, out = run(copy, copy / "scripts" / "check-layers")
+            faults = [l for l in out.splitlines() if FAULT.match(l)]
             want = "%s:%d: " % (name, line)
             if code != 1 or len(faults) != 1 or not faults[0].startswith(want) or \
                     says not in faults[0]:
@@ -67,6 +85,8 @@ def main():
                                 % (name, lines, want, says, code, out))
             if kept is None:
                 path.unlink()
+                if path.parent != copy and not any(path.parent.iterdir()):
+                    path.parent.rmdir()
             else:
                 path.write_text(kept)
     for failure in failures:

@@ -11,12 +11,10 @@
 #include "Battle/Scene/ZyBattleControllerSides.h"
 #include "Battle/ZyBattleClear.h"
 #include "Battle/ZyBattleScene.h"
-#include "Global/Data/CGameData.h"
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
-#include "Global/Manager/ResourceManager.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
@@ -24,7 +22,7 @@
 #include "Global/UI/ZyNavigationController.h"
 #include "PvE/ZyLevel.h"
 #include "PvE/ZyMapInfoHelper.h"
-#include "Story/ZyStoryManager.h"
+#include "RoadFailure.h"
 #include "engine/base/Values.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
@@ -78,13 +76,6 @@ BattleRoad::~BattleRoad() {
 void BattleRoad::begin() {
     onEnter();  // a node in no scene, entered by hand so that it ticks
     scheduleUpdate();
-    // FIXME: the login screen's loader reads the display strings, the common sheet and the
-    // story tables; its stand-in does not, so the road does it for the battle's dialogs and
-    // stories.
-    CGameData::sharedInstance()->ParseDisStrFile();
-    ResourceManager::sharedInstance()->loadGloableResource();
-    ZyStoryManager::sharedInstance()->init();
-
     // The first stage of the first map of the first chapter, as the map cache lists them.
     const ZyMapInfoHelper::ChapterMap* chapters =
         ZyMapInfoHelper::sharedInstance()->readAllMapInfo();
@@ -96,7 +87,7 @@ void BattleRoad::begin() {
     engine::Array* stages = map ? map->getStages() : nullptr;
     auto* stage = stages && stages->count() ? dynamic_cast<ZySecondLevel*>(stages->objectAtIndex(0))
                                             : nullptr;
-    if (!stage) return finish(false, "no stage in the map cache");
+    if (!stage) return fail(step("no stage in the map cache"));
     m_mapId = map->getLevelId();
     m_positionId = stage->getPositionId();
     std::printf("battle road: stage %s / %s (map %d, position %d)\n", text(map->getLevelName()),
@@ -110,6 +101,7 @@ void BattleRoad::expect(int caller, const char* action, engine::ObjectSelector s
     m_caller = caller;
     m_action = action;
     m_waiting = true;
+    m_failuresBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
     ZyDataManager::sharedInstance()->setHttpRequetEventCallBack(this, selector, caller);
 }
 
@@ -123,7 +115,7 @@ void BattleRoad::enter(Leg leg, float bound) {
 void BattleRoad::onHelpers(engine::Object* answer) {
     m_waiting = false;
     auto* ok = dynamic_cast<engine::Integer*>(answer);
-    if (!ok || ok->getValue() == 0) return finish(false, "refused");
+    if (!ok || ok->getValue() == 0) return fail(failureSince(m_failuresBefore, m_action));
     ZyDataManager* data = ZyDataManager::sharedInstance();
     engine::Array* helpers = data->getHelperList();
     std::printf("battle road: help.getList ok, %u helpers\n", helpers ? helpers->count() : 0u);
@@ -148,14 +140,14 @@ void BattleRoad::onHelpers(engine::Object* answer) {
 void BattleRoad::onDungeon(engine::Object* answer) {
     m_waiting = false;
     auto* ok = dynamic_cast<engine::Integer*>(answer);
-    if (!ok || ok->getValue() == 0) return finish(false, "refused");
+    if (!ok || ok->getValue() == 0) return fail(failureSince(m_failuresBefore, m_action));
     ZyDataManager* data = ZyDataManager::sharedInstance();
     ZyDungeonData* dungeon = data->getDungeonData();
     std::printf("battle road: dungeon.createDungeon ok, %u floors\n",
                 dungeon ? dungeon->getFloorCount() : 0u);
     std::printf("battle road: dungeon.createDungeonReward ok\n");
     m_battle = ZyBattleScene::create();
-    if (!m_battle) return finish(false, "no battle screen");
+    if (!m_battle) return fail(step("no battle screen"));
     SceneManager::sharedInstance()->replaceLayer(m_battle);
     std::printf("battle road: battle screen shown\n");
     if (ZyPlayerData* player = data->getPlayerData()) m_coinsBefore = player->getRoleGil();
@@ -168,10 +160,15 @@ void BattleRoad::update(float dt) {
     m_elapsed += dt;
     m_sinceTap += dt;
     ZyDataManager* data = ZyDataManager::sharedInstance();
-    if (data->isNetWorkErrorDialogShown()) return finish(false, "network error");
+    const ZyDataManager::RequestFailure& failure = data->getLastFailure();
+    // A network failure anywhere, ours or a poll's, stops the road at its dialog; each line
+    // names the action that failed.
+    if (data->isNetWorkErrorDialogShown() || (failure.count > m_failuresBefore && !failure.refused))
+        return fail(failureSince(m_failuresBefore, m_action));
     // A refusal drops the registration without calling back.
-    if (m_waiting && !data->hasCallback(m_caller)) return finish(false, "refused");
-    if (m_elapsed > m_bound) return finish(false, "stalled");
+    if (m_waiting && !data->hasCallback(m_caller))
+        return fail(failureSince(m_failuresBefore, m_action));
+    if (m_elapsed > m_bound) return fail(step("stalled"));
     switch (m_leg) {
     case kFight: fight(); break;
     case kReport: report(); break;
@@ -181,16 +178,17 @@ void BattleRoad::update(float dt) {
 }
 
 void BattleRoad::fight() {
-    if (rootLayer() != m_battle) return finish(false, "left the battle screen");
+    if (rootLayer() != m_battle) return fail(step("left the battle screen"));
     ZyBattleTeamSide* team = m_battle->getTeamSide();
     ZyBattleDungeonSide* dungeon = m_battle->getDungeonSide();
-    if (!team || !dungeon) return finish(false, "no team or dungeon");
-    if (team->isAtkForceDied()) return finish(false, "the team fell");
+    if (!team || !dungeon) return fail(step("no team or dungeon"));
+    if (team->isAtkForceDied()) return fail(step("the team fell"));
     if (ZyButton* confirm = reportButton(m_battle)) {
         auto* side = dynamic_cast<ZyAtkForceControllerSide*>(team);
         std::printf("battle road: victory after %d turns\n", side ? side->getTurnCount() : 0);
         enter(kReport, kAnswerSeconds);
         m_action = "dungeon.dungeonSuccess";
+        m_failuresBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
         tap(confirm);
         m_sinceTap = 0;
         return;
@@ -214,11 +212,11 @@ void BattleRoad::report() {
         enter(kResult, kScreenSeconds);
         return;
     }
-    if (root != m_battle) return finish(false, "left the battle screen");
+    if (root != m_battle) return fail(step("left the battle screen"));
     // A refusal drops the screen's registration without calling back.
     const bool out =
         ZyDataManager::sharedInstance()->hasCallback(ZyDataManager::kEventBattleSuccess);
-    if (m_reportSent && !out) return finish(false, "refused");
+    if (m_reportSent && !out) return fail(failureSince(m_failuresBefore, m_action));
     m_reportSent = out;
     // Tapped again only while the dialog stands and no report is out.
     if (out || m_sinceTap < kTapEvery) return;
@@ -249,6 +247,12 @@ void BattleRoad::leaveResult() {
     tap(clear->getOkButton());
 }
 
+std::string BattleRoad::step(const char* how) const {
+    return *m_action ? std::string(m_action) + " " + how : std::string(how);
+}
+
+void BattleRoad::fail(const std::string& line) { finish(false, line); }
+
 void BattleRoad::finish(bool ok, const std::string& how) {
     if (m_done) return;
     m_done = true;
@@ -256,7 +260,7 @@ void BattleRoad::finish(bool ok, const std::string& how) {
     unscheduleUpdate();
     ZyDataManager::sharedInstance()->forgetTarget(this);
     if (!ok) {
-        std::printf("battle road: %s %s\n", m_action, how.c_str());
+        std::printf("battle road: %s\n", how.c_str());
         return;
     }
     std::printf("battle road: done\n");

@@ -3,6 +3,7 @@
 // victory report and the result screen left by its buttons, printing each action and its result.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -22,6 +23,8 @@ public:
     void begin();
     bool isDone() const { return m_done; }
     bool succeeded() const { return m_succeeded; }
+    // What the road is at, while it is not done.
+    const char* currentAction() const { return m_action; }
 
     void update(float dt) override;
     ~BattleRoad() override;
@@ -36,6 +39,9 @@ private:
     void fight();
     void report();
     void leaveResult();
+    // "ACTION HOW" for the action the road is at ("HOW" alone before any).
+    std::string step(const char* how) const;
+    void fail(const std::string& line);
     void finish(bool ok, const std::string& how);
     // A tap through the view at the middle of the node's box, in design points.
     static void tap(const engine::Node* node);
@@ -46,6 +52,7 @@ private:
     float m_sinceTap = 0;
     int m_caller = -1;
     const char* m_action = "";
+    uint64_t m_failuresBefore = 0;  // the data manager's failure count when the step began
     bool m_waiting = false;
     bool m_autoOn = false;
     bool m_reportSent = false;

@@ -2,6 +2,7 @@
 // fast as they run) and can print the running scene's node tree.
 #include <cxxabi.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -19,8 +20,10 @@
 #include "AppDelegate.h"
 #include "BattleRoad.h"
 #include "LoginRoad.h"
+#include "Platform/RuneDashNatives.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Object.h"
+#include "engine/jni/JniBridge.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
@@ -45,43 +48,52 @@ struct Options {
     bool paced = true;
     bool help = false;
     std::string server;  // "host:port": run the login road against that game server
-    std::string account = "starter";
-    std::string password = "starter-pass";
+    // The channel code the desktop activity answers the login with: the bundled server's
+    // account of that code.
+    std::string account = "desktop-starter";
     bool battle = false;  // after the login road, the battle road
 };
 
-// Road runs without --frames or --seconds end with their roads or after these virtual seconds.
-const uint64_t kLoginRoadFrames = 30 * 60;
+// Road runs without --frames or --seconds end with their roads, which hold bounds of their own;
+// past these virtual seconds the host stops them anyway.
+const uint64_t kLoginRoadFrames = 40 * 60;
 const uint64_t kBattleRoadFrames = 400 * 60;
+// An echoed value is cut to this many bytes.
+const std::size_t kShownValueBytes = 60;
 
 void usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: runedash-host [--frame WxH] [--frames N | --seconds S] [--unpaced]\n"
                  "                     [--dump-tree] [--data-dir DIR] [--server HOST:PORT]\n"
-                 "                     [--account NAME] [--password TEXT] [--battle]\n"
+                 "                     [--account CODE] [--battle]\n"
                  "                     [-h | --help]\n"
                  "  --frame WxH   frame size in pixels (default 640x1136)\n"
-                 "  --frames N    frames to run (default 120)\n"
-                 "  --seconds S   virtual seconds to run, in whole frames\n"
+                 "  --frames N    frames to run, 1 or more (default 120)\n"
+                 "  --seconds S   virtual seconds to run, in whole frames (a decimal number\n"
+                 "                above 0)\n"
                  "  --unpaced     step frames as fast as they run instead of at a real 60 Hz\n"
                  "  --dump-tree   print the running scene's node tree at the end\n"
                  "  --data-dir D  the writable folder (default: runedash under the user's data\n"
                  "                directory)\n"
-                 "  --server H:P  run the login road against that game server, printing each\n"
-                 "                action and its result; without --frames or --seconds the\n"
-                 "                run lasts until the road ends (at most 30 s)\n"
-                 "  --account A, --password P  the account it logs in with (default: the\n"
-                 "                bundled server's starter account)\n"
+                 "  --server H:P  the game server (and its resource update) of the login\n"
+                 "                screen, whose loader and channel login are printed action by\n"
+                 "                action; without --frames or --seconds the run lasts until\n"
+                 "                the screen routes the player (at most 30 s)\n"
+                 "  --account C   the channel code the desktop activity logs in with, which\n"
+                 "                the bundled server maps to one of its accounts (default:\n"
+                 "                desktop-starter, its starter account)\n"
                  "  --battle      after the login road, play the first stage of the world: its\n"
                  "                helpers and dungeon, the battle by auto battle to victory, the\n"
                  "                report and the result screen, printing each action and its\n"
                  "                result (with --server; the run lasts until the road ends,\n"
                  "                at most 400 s more)\n"
                  "  -h, --help    print this and exit\n"
-                 "A road that fails or stalls makes the host exit with 1. Unpaced, frames keep\n"
-                 "the real pace while an answer from the server is awaited. At the end a line\n"
-                 "on standard error gives the frames run, the virtual seconds they cover and\n"
-                 "the wall time.\n");
+                 "A road that fails or stalls, a launch that fails and a data folder that cannot\n"
+                 "be written make the host exit with 1, each with a line saying why; a bad flag\n"
+                 "or value exits with 2. A road that --frames or --seconds cut short is no\n"
+                 "failure: a line says where it stood. Unpaced, frames keep the real pace while\n"
+                 "an answer from the server is awaited. At the end a line on standard error\n"
+                 "gives the frames run, the virtual seconds they cover and the wall time.\n");
 }
 
 // A whole number in [min, max], all of the text; false for anything else, overflow included.
@@ -92,6 +104,40 @@ bool parseLong(const char* text, long min, long max, long& out) {
     if (end == text || *end || errno == ERANGE || v < min || v > max) return false;
     out = v;
     return true;
+}
+
+// Seconds as a plain decimal number ("5", "0.5", "1e3"): no hexadecimal, no infinity.
+bool parseSeconds(const char* text, double& out) {
+    const std::size_t length = std::strlen(text);
+    if (length == 0 || std::strspn(text, "0123456789.eE+-") != length) return false;
+    if (!std::isdigit(static_cast<unsigned char>(text[0])) && text[0] != '.') return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text, &end);
+    // Bounded, so that the frame count it turns into is a whole number that fits.
+    if (*end || errno == ERANGE || !(v > 0 && v <= kMaxSeconds)) return false;
+    out = v;
+    return true;
+}
+
+// "HOST:PORT": a host of name or address characters and a port 1..65535.
+bool parseServer(const char* text) {
+    const char* colon = std::strrchr(text, ':');
+    if (!colon || colon == text) return false;
+    for (const char* p = text; p < colon; ++p)
+        if (!std::isalnum(static_cast<unsigned char>(*p)) && !std::strchr(".-_[]:", *p))
+            return false;
+    long port = 0;
+    for (const char* p = colon + 1; *p; ++p)
+        if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    return parseLong(colon + 1, 1, 65535, port);
+}
+
+// A value as the error repeats it: whole when short, else its start and its length.
+std::string shown(const char* value) {
+    const std::string text(value);
+    if (text.size() <= kShownValueBytes) return text;
+    return text.substr(0, kShownValueBytes) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 bool parseFrame(const char* text, int& width, int& height) {
@@ -112,7 +158,8 @@ bool parseFrame(const char* text, int& width, int& height) {
 bool parse(int argc, char** argv, Options& out) {
     auto refuse = [](const std::string& arg, const char* value, const char* why) {
         if (value)
-            std::fprintf(stderr, "runedash-host: %s \"%s\": %s\n", arg.c_str(), value, why);
+            std::fprintf(stderr, "runedash-host: %s \"%s\": %s\n", arg.c_str(),
+                         shown(value).c_str(), why);
         else
             std::fprintf(stderr, "runedash-host: %s: %s\n", arg.c_str(), why);
         return false;
@@ -121,24 +168,20 @@ bool parse(int argc, char** argv, Options& out) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool takesValue = arg == "--frame" || arg == "--frames" || arg == "--seconds" ||
-                          arg == "--data-dir" || arg == "--server" || arg == "--account" ||
-                          arg == "--password";
+                          arg == "--data-dir" || arg == "--server" || arg == "--account";
         if (takesValue && i + 1 >= argc) return refuse(arg, nullptr, "needs a value");
         const char* value = takesValue ? argv[++i] : nullptr;
         if (arg == "--frame") {
             if (!parseFrame(value, out.frameWidth, out.frameHeight))
                 return refuse(arg, value, "not a size WxH of whole numbers from 1 to 2147483647");
         } else if (arg == "--frames") {
-            if (!parseLong(value, 0, LONG_MAX, out.frames))
+            if (!parseLong(value, 1, LONG_MAX, out.frames))
                 return refuse(arg, value,
-                              "not a whole number of frames from 0 to 9223372036854775807");
+                              "not a whole number of frames from 1 to 9223372036854775807");
             out.framesGiven = true;
         } else if (arg == "--seconds") {
-            char* end = nullptr;
-            out.seconds = std::strtod(value, &end);
-            // Bounded, so that the frame count it turns into is a whole number that fits.
-            if (end == value || *end || !(out.seconds >= 0 && out.seconds <= kMaxSeconds))
-                return refuse(arg, value, "not a number of seconds from 0 to 1e9");
+            if (!parseSeconds(value, out.seconds))
+                return refuse(arg, value, "not a decimal number of seconds above 0 up to 1e9");
             secondsGiven = true;
         } else if (arg == "--dump-tree") {
             out.dumpTree = true;
@@ -146,12 +189,12 @@ bool parse(int argc, char** argv, Options& out) {
             if (!*value) return refuse(arg, value, "not a folder");
             out.dataDir = value;
         } else if (arg == "--server") {
-            if (!*value || !std::strchr(value, ':')) return refuse(arg, value, "not HOST:PORT");
+            if (!parseServer(value))
+                return refuse(arg, value, "not HOST:PORT with a port from 1 to 65535");
             out.server = value;
         } else if (arg == "--account") {
+            if (!*value) return refuse(arg, value, "not a channel code");
             out.account = value;
-        } else if (arg == "--password") {
-            out.password = value;
         } else if (arg == "--battle") {
             out.battle = true;
         } else if (arg == "--unpaced") {
@@ -159,7 +202,7 @@ bool parse(int argc, char** argv, Options& out) {
         } else if (arg == "-h" || arg == "--help") {
             out.help = true;
         } else {
-            return refuse(arg, nullptr, "unknown option");
+            return refuse(shown(arg.c_str()), nullptr, "unknown option");
         }
     }
     if (out.framesGiven && secondsGiven)
@@ -194,6 +237,23 @@ bool ensureDirectory(const std::string& path) {
     return ::mkdir(path.c_str(), 0775) == 0 || errno == EEXIST;
 }
 
+// Why the game could not keep its files in the folder (made when missing), or "" when it can: a
+// file is made and removed there, as the game's saves are.
+std::string unusableFolder(const std::string& path) {
+    ensureDirectory(path);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "not a folder";
+    std::string probe = path + (path.back() == '/' ? "" : "/") + ".runedash-write-check-XXXXXX";
+    const int fd = ::mkstemp(&probe[0]);
+    if (fd < 0) return std::string("cannot write there (") + std::strerror(errno) + ")";
+    const bool written = ::write(fd, "ok\n", 3) == 3;
+    const int writeErrno = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return written ? "" : std::string("cannot write there (") + std::strerror(writeErrno) + ")";
+}
+
 // $XDG_DATA_HOME/runedash, else ~/.local/share/runedash, else runedash-data here.
 std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -203,6 +263,37 @@ std::string defaultDataDir() {
         return std::string(home) + "/.local/share/runedash";
     }
     return "runedash-data";
+}
+
+// The exit status once the frames have run, with a line for each road that did not end with
+// success: a road cut short by --frames or --seconds says where it stood and is no failure; a
+// road that failed has printed its own line.
+int endOfRoads(const Options& options, LoginRoad* road, BattleRoad* battle, uint64_t frames,
+               bool programEnded) {
+    if (!road) {
+        if (!programEnded) return 0;
+        std::fprintf(stderr, "runedash-host: the game ended its frame loop after %llu frames\n",
+                     static_cast<unsigned long long>(frames));
+        return 1;
+    }
+    const bool bounded = options.framesGiven || options.secondsGiven;
+    const char* bound = options.framesGiven ? "--frames" : "--seconds";
+    auto stood = [&](const char* which, const char* action) {
+        if (bounded && !programEnded) {
+            std::printf("%s road: cut short by %s after %llu frames, at %s\n", which, bound,
+                        static_cast<unsigned long long>(frames), *action ? action : "its start");
+            return 0;
+        }
+        std::printf("%s road: %s did not end (%s)\n", which, *action ? action : "its start",
+                    programEnded ? "the game ended its frame loop" : "past the host's bound");
+        return 1;
+    };
+    if (!road->isDone()) return stood("login", road->currentAction());
+    if (!road->succeeded()) return 1;
+    if (!options.battle) return 0;
+    if (!battle) return stood("battle", "");
+    if (!battle->isDone()) return stood("battle", battle->currentAction());
+    return battle->succeeded() ? 0 : 1;
 }
 
 }  // namespace
@@ -219,8 +310,11 @@ int main(int argc, char** argv) {
     }
     engine::Clock::getInstance()->setWallBase(engine::Clock::realEpochSeconds());
     const std::string writable = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-    if (!ensureDirectory(writable)) {
-        std::fprintf(stderr, "runedash-host: cannot use the data folder %s\n", writable.c_str());
+    // Checked before anything starts: the game's saves would fail without a word.
+    const std::string unusable = unusableFolder(writable);
+    if (!unusable.empty()) {
+        std::fprintf(stderr, "runedash-host: cannot use the data folder %s: %s\n",
+                     shown(writable.c_str()).c_str(), unusable.c_str());
         return 1;
     }
     // The files before the director: singletons go newest first at the end, so a screen still
@@ -234,6 +328,19 @@ int main(int argc, char** argv) {
     engine::View* view = engine::View::create(static_cast<float>(options.frameWidth),
                                               static_cast<float>(options.frameHeight));
     director->setView(view);
+
+    // The desktop activity answers the Java calls, the channel login among them.
+    if (!engine::JniBridge::bootDesktopVm({"-Djava.class.path=" RUNEDASH_ACTIVITY_JAR}) ||
+        !bindRuneDashNatives()) {
+        std::fprintf(stderr, "runedash-host: no Java VM with the desktop activity\n");
+    } else {
+        engine::JniMethod setAnswer;
+        if (engine::JniBridge::findStatic(setAnswer,
+                                          "com/orvikgame/wnbr/android/chs/DesktopActivity",
+                                          "setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V"))
+            engine::JniBridge::callVoid(setAnswer, nullptr,
+                                        {std::string("authorizationCode"), options.account});
+    }
 
     int status = 0;
     {
@@ -250,7 +357,7 @@ int main(int argc, char** argv) {
             engine::RefPtr<LoginRoad> road;
             engine::RefPtr<BattleRoad> battle;
             if (!options.server.empty()) {
-                road = LoginRoad::create(options.server, options.account, options.password);
+                road = LoginRoad::create(options.server);
                 road->begin();
             }
             const bool untilDone = road && !options.framesGiven && !options.secondsGiven;
@@ -265,11 +372,14 @@ int main(int argc, char** argv) {
                 const bool done = road && road->isDone() &&
                                   (!options.battle || !road->succeeded() || battle->isDone());
                 if (untilDone && done) break;
-                // While an answer is out, an unpaced frame still waits for it up to a frame's
-                // real time, so that a wait on the server spends virtual time as it spends real
-                // time and the roads' bounds hold.
+                // While an answer is out (from the server, the update's download or the Java
+                // side's channel), an unpaced frame still waits for it up to a frame's real
+                // time, so that a wait spends virtual time as it spends real time and the roads'
+                // bounds hold.
                 const int64_t waitStart = engine::Clock::realMonotonicMillis();
-                if (!options.paced && road && engine::HttpClient::getInstance()->pendingCount()) {
+                if (!options.paced && road &&
+                    (engine::HttpClient::getInstance()->pendingCount() ||
+                     road->awaitsAnotherThread())) {
                     const int64_t until = waitStart + director->frameNanos() / 1000000;
                     while (director->pendingMainThreadTasks() == 0 &&
                            engine::Clock::realMonotonicMillis() < until)
@@ -283,8 +393,7 @@ int main(int argc, char** argv) {
                 report.wallSeconds += waited + part.wallSeconds;
                 if (part.frames < chunk) break;
             }
-            if (road && !road->succeeded()) status = 1;
-            if (options.battle && (!battle || !battle->succeeded())) status = 1;
+            status = endOfRoads(options, road, battle, report.frames, director->hasEnded());
             if (battle) battle->onExit();
             if (road) road->onExit();
             if (options.dumpTree) {

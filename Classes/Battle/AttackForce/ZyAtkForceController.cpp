@@ -25,29 +25,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Director.h"
 
-int convertStoneTypeToPetProp(int type) {
-    switch (type) {
-    case 1: return kPetPropertyFire;
-    case 2: return kPetPropertyWater;
-    case 3: return kPetPropertyWood;
-    case 4: return kPetPropertyLight;
-    case 5: return kPetPropertyDark;
-    default: return -1;
-    }
-}
-
-int convertPetPropToStoneType(int property) {
-    switch (property) {
-    case -1: return 0;
-    case kPetPropertyWater: return 2;
-    case kPetPropertyFire: return 1;
-    case kPetPropertyWood: return 3;
-    case kPetPropertyLight: return 4;
-    case kPetPropertyDark: return 5;
-    default: return -2;
-    }
-}
-
 namespace {
 
 const float kBarY = 521.0f;
@@ -101,8 +78,6 @@ bool ZyAtkForceController::init() {
     m_board->setAttackForce(m_effects, m_team);
     addChild(m_board);
     addChild(m_board->getView());
-    if (ZyStoneMatrix* matrix = m_board->getBoardView()->getMatrix())
-        matrix->setAtkForceController(this);
     setNoTouch(true);
     return true;
 }
@@ -122,7 +97,7 @@ void ZyAtkForceController::addLeaderSkills(ZyPetModel* unit) {
 
 void ZyAtkForceController::initAttackForceModel() {
     m_team = ZyAttackForceModel::create();
-    m_team->initWithData();
+    m_team->initWithData(ZyDataManager::sharedInstance()->getChosenHelper());
     m_effects = ZySkillEffects::create();
     m_effects->setObserver(this);
     ZyPetModel* leader = m_team->getAttackPetModel(0);
@@ -671,17 +646,19 @@ void ZyAtkForceController::reviveCallback() {
     reopenAfterRevive();
 }
 
+void ZyAtkForceController::StoneBoardController_touchBegan() {
+    if (m_bar) m_bar->RestoreFlipY3D();
+}
+
 void ZyAtkForceController::removeSkillEffectNotify(ZySkillEffect* effect) {
     if (!effect) return;
-    if (engine::Node* icon = effect->getIconNode()) {
-        icon->stopAllActions();
-        icon->removeFromParent();
-        effect->setIconNode(nullptr);
+    const ZySkillMarks::Mark mark = m_marks->find(effect);
+    m_marks->forget(effect);
+    if (mark.icon) {
+        mark.icon->stopAllActions();
+        mark.icon->removeFromParent();
     }
-    if (engine::Node* label = effect->getTurnsLabel()) {
-        label->removeFromParent();
-        effect->setTurnsLabel(nullptr);
-    }
+    if (mark.label) mark.label->removeFromParent();
 }
 
 const char* ZyAtkForceController::energyParticleFile(int type) {

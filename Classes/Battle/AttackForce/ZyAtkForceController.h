@@ -9,6 +9,7 @@
 #include "Battle/AttackForce/ZyAttackForceBloodBar.h"
 #include "Battle/Board/ZyStoneBoardController.h"
 #include "Battle/Model/ZyAttackForceModel.h"
+#include "Battle/Scene/ZySkillViews.h"
 #include "Global/UI/ZyLayer.h"
 #include "engine/scene/Colorable.h"
 
@@ -36,11 +37,6 @@ public:
     // A tap on the cell of `slot` showing `face` (1 the unit, 2 its equipment).
     virtual void tapHeadCell(int slot, int face) = 0;
 };
-
-// Stone types 1..5 to elements; anything else -1.
-int convertStoneTypeToPetProp(int type);
-// Elements (and -1 for none) to stone types; anything else -2.
-int convertPetPropToStoneType(int property);
 
 // The design height of the next lasting-effect icon: -80 with each new team controller, 30 lower
 // for each icon shown, 30 higher for each that goes.
@@ -82,6 +78,8 @@ public:
     void setSkillReleaser(ZyHeadCellSkillReleaser* releaser) { m_releaser = releaser; }
     ZyAttackForceModel* getAttackForceModel() const { return m_team; }
     ZySkillEffects* getSkillEffects() const { return m_effects; }
+    // The icons and turns labels of the team's lasting effects.
+    ZySkillMarks* getSkillMarks() const { return m_marks; }
     ZyStoneBoardController* getStoneBoardController() const { return m_board; }
     ZyAttackForceBloodBar* getBloodBar() const { return m_bloodBar; }
     ZyAttackForceBar* getAttackForceBar() const { return m_bar; }
@@ -140,6 +138,9 @@ public:
                                             int type, float duration) override;
     void StoneBoardController_calculateOneCombo(float duration) override;
     void StoneBoardController_finishClear(float duration) override;
+    // A touch turns the flipped head cells back; a move that ends the turn marks it in progress.
+    void StoneBoardController_touchBegan() override;
+    void StoneBoardController_turnBegins() override { setTurnInProgress(true); }
     void removeSkillEffectNotify(ZySkillEffect* effect) override;
     ZyPetHeadCell* AttackForceBar_CellForIndex(int slot) override;
     // Held: the pet-info pop-up (tag 11); released on the face: the pop-up goes and the face's
@@ -179,6 +180,7 @@ private:
     ZyHeadCellSkillReleaser* m_releaser = nullptr;
     engine::RefPtr<ZyAttackForceModel> m_team;
     engine::RefPtr<ZySkillEffects> m_effects;
+    engine::RefPtr<ZySkillMarks> m_marks = ZySkillMarks::create();
     engine::RefPtr<ZyStoneBoardController> m_board;
     ZyAttackForceBloodBar* m_bloodBar = nullptr;
     ZyAttackForceBar* m_bar = nullptr;

@@ -1,6 +1,9 @@
 // The team's HP bar, its hit and heal effects and its low-HP alarm.
 #include "Battle/AttackForce/ZyAttackForceBloodBar.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "Global/Manager/ZyEffectManager.h"
@@ -124,7 +127,9 @@ void ZyAttackForceBloodBar::cutHP(int hp) {
     float before = share(m_shown) * 100;
     float after = share(hp);
     playHitEffect();
-    m_lastLoss = hp < m_shown ? hp - m_shown : 0;
+    // Taken in 64 bits: the loss from one end of the int range to the other fits no int.
+    const int64_t loss = hp < m_shown ? static_cast<int64_t>(hp) - m_shown : 0;
+    m_lastLoss = static_cast<int>(std::max<int64_t>(loss, std::numeric_limits<int>::min()));
     if (m_lastLoss < 0) showLoss(m_lastLoss);
     m_shown = hp;
     m_hpLabel->runAction(ZyNumberBlink::create(kCountTime, hp));

@@ -85,11 +85,13 @@ void ZyNumberBlink::startWithTarget(engine::Node* target) {
     auto* label = dynamic_cast<ZyBlinkNumberLabel*>(target);
     if (!ZY_ASSERT(label)) return;
     m_start = label->getNumber();
-    m_difference = m_target - m_start;
+    m_difference = static_cast<int64_t>(m_target) - m_start;
 }
 
 void ZyNumberBlink::update(float t) {
     auto* label = dynamic_cast<ZyBlinkNumberLabel*>(getTarget());
     if (!label) return;
-    label->setNumber(m_start + static_cast<int>(static_cast<float>(m_difference) * t));
+    // Between the start and the target, both ints, so the sum is one too.
+    const double step = static_cast<double>(m_difference) * static_cast<double>(t);
+    label->setNumber(static_cast<int>(m_start + static_cast<int64_t>(step)));
 }

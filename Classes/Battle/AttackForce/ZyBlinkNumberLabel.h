@@ -1,6 +1,8 @@
 // A bitmap-font number that counts to its target, and the action that counts it.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "engine/actions/ActionInterval.h"
@@ -57,5 +59,5 @@ private:
     ZyNumberBlink() = default;
     int m_target = 0;
     int m_start = 0;
-    int m_difference = 0;
+    int64_t m_difference = 0;  // may span the whole int range
 };

@@ -27,7 +27,7 @@ ZyStoneBoardController::~ZyStoneBoardController() {
 engine::Node* ZyStoneBoardController::getView() {
     if (m_view) return m_view;
     ZyStoneFactory::sharedInstance();
-    m_model = ZyStoneBoardModel::create();
+    m_model = ZyStoneBoardModel::create(ZyDataManager::sharedInstance()->getDungeonData());
     ZyStoneBoardModel::Table table = nullptr;
     if (ZyTutorialManager::sharedInstance()->getCurrentStep() <= kLastFixedBoardStep) {
         ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
@@ -75,7 +75,7 @@ void ZyStoneBoardController::changeStoneBoard(int from, int to) {
     if (!target) return;
     ZyStoneBoardView* view = getBoardView();
     for (const ZySearchUnit& cell : m_model->findStones(from, false)) {
-        int type = to == kStoneTypeEmpty ? ZyStoneBoardModel::drawStone() : to;
+        int type = to == kStoneTypeEmpty ? ZyStoneBoardModel::drawStone(m_model->getDungeon()) : to;
         m_model->changeStone(cell, type);
         view->changeStone(cell, type);
     }

@@ -17,6 +17,9 @@ public:
                                                     int plus, int type, float duration) = 0;
     virtual void StoneBoardController_calculateOneCombo(float duration) = 0;
     virtual void StoneBoardController_finishClear(float duration) = 0;
+    // A touch begins on the board; a move ends the turn and its clear cycle comes.
+    virtual void StoneBoardController_touchBegan() {}
+    virtual void StoneBoardController_turnBegins() {}
 };
 
 class ZyStoneBoardController : public ZyController,
@@ -84,6 +87,12 @@ public:
     void StoneBoardView_finishDropStones() override;
     void StoneBoardView_ClearOneCombol() override;
     void StoneBoardView_finishClearOperation() override;
+    void StoneBoardView_touchBegan() override {
+        if (m_observer) m_observer->StoneBoardController_touchBegan();
+    }
+    void StoneBoardView_turnBegins() override {
+        if (m_observer) m_observer->StoneBoardController_turnBegins();
+    }
 
 private:
     ZyStoneBoardController() = default;

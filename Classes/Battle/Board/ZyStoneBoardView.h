@@ -25,6 +25,9 @@ public:
     virtual void StoneBoardView_finishDropStones() = 0;
     virtual void StoneBoardView_ClearOneCombol() = 0;
     virtual void StoneBoardView_finishClearOperation() = 0;
+    // The matrix's touch and turn notices, passed on.
+    virtual void StoneBoardView_touchBegan() {}
+    virtual void StoneBoardView_turnBegins() {}
 };
 
 class ZyStoneBoardView : public engine::Layer, public engine::Colorable, public ZyMatrixObserver {
@@ -67,6 +70,8 @@ public:
     void StoneMatrix_finishMovement() override;
     void StoneMatrix_finishClearOneChain() override;
     void StoneMatrix_lockMoveError() override;
+    void StoneMatrix_touchBegan() override { m_observer->StoneBoardView_touchBegan(); }
+    void StoneMatrix_turnBegins() override { m_observer->StoneBoardView_turnBegins(); }
 
 private:
     explicit ZyStoneBoardView(ZyStoneBoardViewObserver* observer) : m_observer(observer) {}

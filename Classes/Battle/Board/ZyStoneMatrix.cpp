@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Battle/AttackForce/ZyAtkForceController.h"
-#include "Battle/AttackForce/ZyAttackForceBar.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZySoundManager.h"
@@ -215,8 +213,7 @@ void ZyStoneMatrix::lockStoneMove(const std::vector<ZySearchLine>& lines) {
 }
 
 bool ZyStoneMatrix::touchBegan(engine::Touch* touch) {
-    if (m_atkForce && m_atkForce->getAttackForceBar())
-        m_atkForce->getAttackForceBar()->RestoreFlipY3D();
+    if (m_observer) m_observer->StoneMatrix_touchBegan();
     if (m_prevented || m_dragging) return false;
     engine::Point point = convertToNodeSpace(touch->getLocation());
     ZySearchUnit unit = convertPosToIndex(point);
@@ -385,7 +382,7 @@ void ZyStoneMatrix::endMove(bool report) {
 // The turn is marked only when it really ends: a tap or a move without a swap leaves the board
 // open and the auto switch free.
 void ZyStoneMatrix::finishMovement() {
-    if (m_atkForce) m_atkForce->setTurnInProgress(true);
+    if (m_observer) m_observer->StoneMatrix_turnBegins();
     if (m_observer) m_observer->StoneMatrix_finishMovement();
 }
 

@@ -25,6 +25,9 @@ public:
     virtual void StoneMatrix_finishMovement() = 0;
     virtual void StoneMatrix_finishClearOneChain() = 0;
     virtual void StoneMatrix_lockMoveError() = 0;
+    // A touch begins on the board, taken or not; a move ends the turn (before its finish).
+    virtual void StoneMatrix_touchBegan() {}
+    virtual void StoneMatrix_turnBegins() {}
 };
 
 // The gauge over the dragged stone for the last three seconds of a move.
@@ -49,8 +52,6 @@ private:
     engine::RefPtr<engine::Sprite> m_hand2;
 };
 
-class ZyAtkForceController;
-
 class ZyStoneMatrix : public engine::Layer,
                       public engine::Colorable,
                       public ZyStoneBoardModelObserver {
@@ -61,9 +62,6 @@ public:
     ~ZyStoneMatrix() override;
 
     void setObserver(ZyMatrixObserver* observer) { m_observer = observer; }
-    // The attacking team's controller, held plainly: a touch turns its flipped head cells back,
-    // and a move that ends the turn marks its turn as in progress.
-    void setAtkForceController(ZyAtkForceController* controller) { m_atkForce = controller; }
     int getColumns() const { return m_columns; }
     int getRows() const { return m_rows; }
 
@@ -139,7 +137,6 @@ private:
     int m_visibleRows;
     std::vector<ZyStone*> m_grid;
     ZyMatrixObserver* m_observer = nullptr;
-    ZyAtkForceController* m_atkForce = nullptr;
     engine::Point m_lastPoint;
     ZySearchUnit m_current{-1, -1};
     engine::RefPtr<ZyStone> m_floating;

@@ -64,11 +64,6 @@ bool ZyEnemyNode::initWithPetModel(int index, ZyPetModel* unit) {
 
 ZyEnemyNode::~ZyEnemyNode() {
     if (m_unit && m_unit->getObserver() == this) m_unit->setObserver(nullptr);
-    // The marks go with this node; an effect that outlives it must not keep them.
-    for (const Mark& mark : m_marked) {
-        if (mark.effect->getIconNode() == mark.icon) mark.effect->setIconNode(nullptr);
-        if (mark.effect->getTurnsLabel() == mark.label) mark.effect->setTurnsLabel(nullptr);
-    }
 }
 
 void ZyEnemyNode::showEnemy() {
@@ -447,9 +442,7 @@ void ZyEnemyNode::attackedNotify(ZySkillEffect* effect, const char* name) {
     }
     if (icon) addChild(icon, kMarkZOrder);
     if (!icon && !label) return;
-    effect->setIconNode(icon);
-    effect->setTurnsLabel(label);
-    m_marked.push_back({effect, icon, label});
+    m_marks->set(effect, icon, label);
 }
 
 void ZyEnemyNode::showBubble(const char* name) {
@@ -476,17 +469,12 @@ void ZyEnemyNode::showBubble(const char* name) {
 }
 
 void ZyEnemyNode::removeEffectNotify(ZySkillEffect* effect) {
-    if (!effect || !effect->getIconNode() || !effect->getTurnsLabel()) return;
-    effect->getIconNode()->stopAllActions();
-    effect->getIconNode()->removeFromParent();
-    effect->getTurnsLabel()->removeFromParent();
-    effect->setIconNode(nullptr);
-    effect->setTurnsLabel(nullptr);
-    for (auto it = m_marked.begin(); it != m_marked.end(); ++it) {
-        if (it->effect.get() != effect) continue;
-        m_marked.erase(it);
-        break;
-    }
+    const ZySkillMarks::Mark mark = m_marks->find(effect);
+    if (!mark.icon || !mark.label) return;
+    mark.icon->stopAllActions();
+    mark.icon->removeFromParent();
+    mark.label->removeFromParent();
+    m_marks->forget(effect);
 }
 
 void ZyEnemyNode::setColor(const engine::Color3& color) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Battle/Model/ZyPetModel.h"
+#include "Battle/Scene/ZySkillViews.h"
 #include "engine/scene/Colorable.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Touch.h"
@@ -70,6 +71,8 @@ public:
     ZySprite* getActionIcon() const { return m_actionIcon; }
     engine::BitmapLabel* getActionLabel() const { return m_actionLabel; }
     ZySprite* getAimMark() const { return m_aim; }
+    // The icons and turns labels of the unit's lasting effects shown here.
+    ZySkillMarks* getSkillMarks() const { return m_marks; }
     ZySprite* getEgg() const { return m_egg; }
     int getShownHP() const { return m_hp; }
     int getTotalHP() const { return m_totalHP; }
@@ -135,14 +138,8 @@ private:
     ZySprite* m_eggBadge = nullptr;
     bool m_eggLanded = false;
     bool m_eggCollectPending = false;
-    // The effects given a mark here: they forget it when this node goes, unless a later node
-    // of their unit has marked them since.
-    struct Mark {
-        engine::RefPtr<ZySkillEffect> effect;
-        engine::Node* icon;
-        engine::Node* label;
-    };
-    std::vector<Mark> m_marked;
+    // The effects given a mark here; the marks go with this node.
+    engine::RefPtr<ZySkillMarks> m_marks = ZySkillMarks::create();
     uint8_t m_opacity = 255;
     engine::Color3 m_color{255, 255, 255};
 

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "Global/Data/ZyDungeonFullDataHelper.h"
-#include "Global/Manager/ZyDataManager.h"
+#include "Global/Data/ZyFriendData.h"
+#include "Global/Data/ZyGameContext.h"
+#include "Global/Data/ZyPlayerData.h"
 #include "Global/Utils/ZyAssert.h"
 #include "Global/Utils/ZyNumbers.h"
 
@@ -22,9 +24,9 @@ ZyAttackForceModel* ZyAttackForceModel::create() {
     return engine::finishCreate(new ZyAttackForceModel(), true);
 }
 
-bool ZyAttackForceModel::initWithData() {
-    ZyDataManager* data = ZyDataManager::sharedInstance();
-    ZyPlayerData* player = data->getPlayerData();
+bool ZyAttackForceModel::initWithData(ZyFriendData* helper) {
+    ZyGameContext* game = ZyGameContext::current();
+    ZyPlayerData* player = game->getPlayerData();
     ZyPetData* leader = player ? player->getTeamLeader() : nullptr;
     if (!ZY_ASSERT(leader)) return false;
     m_maxHP = player->getTeamHP();
@@ -41,7 +43,6 @@ bool ZyAttackForceModel::initWithData() {
     place(0, leader);
     for (int slot = 1; slot < ZyPlayerData::kTeamSlots; ++slot)
         if (ZyPetData* pet = player->getTeamPet(slot)) place(slot, pet);
-    ZyFriendData* helper = data->getChosenHelper();
     if (ZyPetData* pet = helper ? helper->getLeaderPet() : nullptr) {
         place(kHelperSlot, pet);
         m_maxHP += pet->getTotalHP();
@@ -49,7 +50,7 @@ bool ZyAttackForceModel::initWithData() {
     }
     m_currentHP = m_maxHP;
     m_heal = m_healStep = 0;
-    if (data->isResuming())
+    if (game->isResuming())
         restoreCoolDowns(ZyDungeonFullDataHelper::sharedInstance()->getAttackSkillCoolDownTime());
     else
         recordCoolDowns();
@@ -111,7 +112,8 @@ void ZyAttackForceModel::restoreHP() {
 }
 
 void ZyAttackForceModel::setAttackForceCurrentHP(int hp) {
-    m_currentHP = std::min(m_maxHP, hp);
+    // Between none and the maximum: a resumed record may hold any number.
+    m_currentHP = std::max(0, std::min(m_maxHP, hp));
     ZyDungeonFullDataHelper::sharedInstance()->recordPlayerHP(m_currentHP);
 }
 

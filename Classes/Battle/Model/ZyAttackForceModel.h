@@ -5,6 +5,8 @@
 #include "Battle/Skill/ZySkillEffect.h"
 #include "engine/base/Object.h"
 
+class ZyFriendData;
+
 class ZyAttackForceModel : public engine::Object {
 public:
     static const int kSlotCount = 6;
@@ -12,8 +14,9 @@ public:
     static const int kHelperSlot = 5;
 
     static ZyAttackForceModel* create();
-    // Set up from the player's current team and the chosen helper; false without a leader.
-    bool initWithData();
+    // Set up from the player's current team and the helper (none: no helper); false without a
+    // leader.
+    bool initWithData(ZyFriendData* helper);
 
     // Null for an empty slot; a slot outside 0..5 reports the internal check.
     ZyPetModel* getAttackPetModel(int slot) const;

@@ -8,8 +8,7 @@
 #include "Battle/Skill/ZySkillEffectFactory.h"
 #include "Battle/Skill/ZySkillEnemyEffects.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
-#include "Global/Manager/ZyDataManager.h"
-#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/Data/ZyGameContext.h"
 #include "Global/Utils/ZyAssert.h"
 
 namespace {
@@ -63,13 +62,14 @@ bool ZyDungeonModel::initWithDungeonData(ZyDungeonData* dungeon) {
         }
     }
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
-    if (!ZyDataManager::sharedInstance()->isResuming()) {
+    ZyGameContext* game = ZyGameContext::current();
+    if (!game->isResuming()) {
         m_current = 0;
         snapshot->recordCurrentLevel(0);
         return true;
     }
     m_current = snapshot->getCurrentLevel();
-    snapshot->revertDeadMonters();
+    snapshot->revertDeadMonters(dungeon, game->getBattleReward());
     // A saved floor the dungeon does not have would read as a cleared dungeon: start at the
     // first floor instead, without the lists that belonged to the missing one.
     if (m_current < 0 || m_current >= static_cast<int>(m_floors->count())) {
@@ -350,9 +350,9 @@ bool ZyDungeonModel::enemyAttackStep(ZyPetModel* unit) {
 
 bool ZyDungeonModel::finishEnemyTurn() {
     if (checkCanGoNextLevel() != kFightGoesOn) return false;
-    ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
-    int step = tutorial->getCurrentStep();
-    if (step == 200 || step == 508 || step == 509) tutorial->completeCurrentStep();
+    ZyGameContext* game = ZyGameContext::current();
+    int step = game->getTutorialStep();
+    if (step == 200 || step == 508 || step == 509) game->completeTutorialStep();
     return true;
 }
 

@@ -1,4 +1,4 @@
-// The element wheel: which element beats which, and the factor of a hit.
+// The element wheel: which element beats which, the factor of a hit, and the stone of each element.
 #include "Battle/Model/ZyElementWheel.h"
 
 namespace {
@@ -36,4 +36,27 @@ float getDamagePlus(int attacker, int defender) {
     if (defender == weaknessProperty(attacker)) return 2.0f;
     if (defender == strengthProperty(attacker)) return 0.5f;
     return 1.0f;
+}
+
+int convertStoneTypeToPetProp(int type) {
+    switch (type) {
+    case 1: return kPetPropertyFire;
+    case 2: return kPetPropertyWater;
+    case 3: return kPetPropertyWood;
+    case 4: return kPetPropertyLight;
+    case 5: return kPetPropertyDark;
+    default: return -1;
+    }
+}
+
+int convertPetPropToStoneType(int property) {
+    switch (property) {
+    case -1: return 0;
+    case kPetPropertyWater: return 2;
+    case kPetPropertyFire: return 1;
+    case kPetPropertyWood: return 3;
+    case kPetPropertyLight: return 4;
+    case kPetPropertyDark: return 5;
+    default: return -2;
+    }
 }

@@ -7,8 +7,8 @@
 
 #include "Battle/Skill/ZySkill.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
-#include "Global/Manager/ZyDataManager.h"
-#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/Data/ZyGameContext.h"
+#include "Global/Data/ZyResultData.h"
 #include "Global/Utils/ZyNumbers.h"
 #include "engine/base/NotificationCenter.h"
 
@@ -79,7 +79,7 @@ bool ZyPetModel::initWithCard(ZyPetData* card) {
 }
 
 void ZyPetModel::drawFirstActionWait() {
-    if (ZyTutorialManager::sharedInstance()->getCurrentStep() > kLastTutorialStep) {
+    if (ZyGameContext::current()->getTutorialStep() > kLastTutorialStep) {
         int cd = m_card->getMonsterDownTime();
         if (cd <= 0)
             m_actionWait = 0;
@@ -343,7 +343,7 @@ void ZyPetModel::die() {
     if (m_deathState != kPetAlive) return;
     m_effects->removeAllEffects();
     m_deathState = kPetDied;
-    ZyBattleReward* reward = ZyDataManager::sharedInstance()->getBattleReward();
+    ZyBattleReward* reward = ZyGameContext::current()->getBattleReward();
     if (m_card && reward) reward->addCoins(m_card->getDropCoinsNum());
     ZyCardData* dropped = m_card ? m_card->getDropPet() : nullptr;
     if (m_card && m_card->getDropCoinsType() != 0) {

@@ -1,13 +1,16 @@
 // The stone board: 10 rows by 6 columns of stones, the chain finder, the fall and the refill.
 #include "Battle/Model/ZyStoneBoardModel.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
-#include "Global/Manager/ZyDataManager.h"
-#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/Data/ZyGameContext.h"
 #include "Global/Utils/ZyAssert.h"
 
 namespace {
@@ -25,14 +28,61 @@ bool isKind(int type) { return type >= 0 && type <= kStoneTypeLastKind; }
 
 bool isDrawnKind(int type) { return type >= kStoneTypeHeart && type <= kStoneTypeDark; }
 
-// Even odds when no dungeon is running, so that a board can always be drawn.
-ZyStoneRates runningRates() {
-    ZyDungeonData* dungeon = ZyDataManager::sharedInstance()->getDungeonData();
+// Even odds without a dungeon, so that a board can always be drawn.
+ZyStoneRates ratesOf(const ZyDungeonData* dungeon) {
     if (dungeon) return dungeon->getStoneRates();
     ZyStoneRates even;
     even.heart = even.water = even.wood = even.fire = even.light = even.dark = 1.0f / 6.0f;
     return even;
 }
+
+// The bands of the rates in force and the tutorial's merge of kinds, read once for a batch of
+// draws rather than from the singletons per stone.
+struct StoneBands {
+    float bounds[6];  // dark, light, fire, wood, water, heart: each band's upper end
+    bool merged;
+
+    static StoneBands of(const ZyDungeonData* dungeon) {
+        const ZyStoneRates rates = ratesOf(dungeon);
+        StoneBands bands;
+        float b1 = rates.bombColor * 1000.0f + rates.bombTen * 1000.0f + rates.bombArea * 1000.0f +
+                   rates.dark * 1000.0f;
+        bands.bounds[0] = b1;
+        bands.bounds[1] = bands.bounds[0] + rates.light * 1000.0f;
+        bands.bounds[2] = bands.bounds[1] + rates.fire * 1000.0f;
+        bands.bounds[3] = bands.bounds[2] + rates.wood * 1000.0f;
+        bands.bounds[4] = bands.bounds[3] + rates.water * 1000.0f;
+        bands.bounds[5] = bands.bounds[4] + rates.heart * 1000.0f;
+        bands.merged = ZyGameContext::current()->getTutorialStep() <= kLastMergedKindsStep;
+        return bands;
+    }
+
+    int kindFor(int r) const {
+        static const int kKinds[6] = {kStoneTypeDark, kStoneTypeLight, kStoneTypeFire,
+                                      kStoneTypeWood, kStoneTypeWater, kStoneTypeHeart};
+        const float draw = static_cast<float>(r);
+        for (int band = 0; band < 6; ++band) {
+            // Written as a test for "below", so that a rate that is no number gives no band.
+            if (!(draw < bounds[band])) continue;
+            int type = kKinds[band];
+            if (merged && type == kStoneTypeDark) type = kStoneTypeFire;
+            if (merged && type == kStoneTypeWood) type = kStoneTypeWater;
+            return type;
+        }
+        return kStoneTypeEmpty;
+    }
+
+    // A stone for a cell: a draw beyond the last band is drawn again, then a heart.
+    int drawStone() const {
+        for (int attempt = 0; attempt < kMaxEmptyRedraws; ++attempt) {
+            int type = kindFor(static_cast<int>(lrand48() % 1000));
+            if (type != kStoneTypeEmpty) return type;
+        }
+        return kStoneTypeHeart;
+    }
+};
+
+int cellOf(int column, int row) { return row * kBoardColumns + column; }
 }  // namespace
 
 const int kTutorailWaterMatrix[kBoardRows][kBoardColumns] = {
@@ -81,28 +131,48 @@ std::vector<ZySearchUnit> ZyStoneChain::getAllStones() const {
     return cells;
 }
 
-ZyStoneBoardModel* ZyStoneBoardModel::create() {
+ZyStoneBoardModel* ZyStoneBoardModel::create(ZyDungeonData* dungeon) {
     ZyStoneBoardModel* board = new ZyStoneBoardModel();
+    board->m_dungeon = dungeon;
     return engine::finishCreate(board, board->init());
 }
 
 bool ZyStoneBoardModel::init() {
-    for (auto& row : m_cells)
-        for (ZyStoneModel*& cell : row) {
-            cell = ZyStoneModel::create(kStoneTypeEmpty);
-            cell->retain();
-        }
+    for (int cell = 0; cell < kCells; ++cell)
+        placeCell(cell, ZyStoneModel::create(kStoneTypeEmpty));
     return true;
 }
 
 ZyStoneBoardModel::~ZyStoneBoardModel() {
-    for (auto& row : m_cells)
-        for (ZyStoneModel* cell : row)
-            if (cell) cell->release();
+    for (int cell = 0; cell < kCells; ++cell) releaseCell(cell);
+}
+
+void ZyStoneBoardModel::placeCell(int cell, ZyStoneModel* model) {
+    releaseCell(cell);
+    model->retain();
+    m_cells[cell] = model;
+    writeType(cell, model->m_type);
+    m_drops[cell] = model->m_dropLength;
+    m_plus[cell] = model->m_plus;
+    model->m_board = this;
+    model->m_cell = cell;
+}
+
+void ZyStoneBoardModel::releaseCell(int cell) {
+    ZyStoneModel* model = m_cells[cell];
+    if (!model) return;
+    // A cell someone still holds goes on with the state it had here.
+    model->m_board = nullptr;
+    model->m_type = m_types[cell];
+    model->m_dropLength = m_drops[cell];
+    model->m_plus = m_plus[cell];
+    m_cells[cell] = nullptr;
+    writeType(cell, kStoneTypeEmpty);
+    model->release();
 }
 
 void ZyStoneBoardModel::initBoard() {
-    bool restored = ZyDataManager::sharedInstance()->isResuming() && revertMatrix();
+    bool restored = ZyGameContext::current()->isResuming() && revertMatrix();
     if (!restored) {
         fullFillMatrix();
         ZyChainSet chains;
@@ -123,45 +193,33 @@ void ZyStoneBoardModel::initWithTable(const int table[kBoardRows][kBoardColumns]
     revertStoneBoard(board);
 }
 
-int ZyStoneBoardModel::stoneTypeForDraw(int r) {
-    const ZyStoneRates rates = runningRates();
-    float draw = static_cast<float>(r);
-    float b1 = rates.bombColor * 1000.0f + rates.bombTen * 1000.0f + rates.bombArea * 1000.0f +
-               rates.dark * 1000.0f;
-    float b2 = b1 + rates.light * 1000.0f;
-    float b3 = b2 + rates.fire * 1000.0f;
-    float b4 = b3 + rates.wood * 1000.0f;
-    float b5 = b4 + rates.water * 1000.0f;
-    float b6 = b5 + rates.heart * 1000.0f;
-    int type;
-    if (draw < b1)
-        type = kStoneTypeDark;
-    else if (draw < b2)
-        type = kStoneTypeLight;
-    else if (draw < b3)
-        type = kStoneTypeFire;
-    else if (draw < b4)
-        type = kStoneTypeWood;
-    else if (draw < b5)
-        type = kStoneTypeWater;
-    else if (draw < b6)
-        type = kStoneTypeHeart;
-    else
-        return kStoneTypeEmpty;
-    if (ZyTutorialManager::sharedInstance()->getCurrentStep() <= kLastMergedKindsStep) {
-        if (type == kStoneTypeDark) type = kStoneTypeFire;
-        if (type == kStoneTypeWood) type = kStoneTypeWater;
+int ZyStoneBoardModel::stoneTypeForDraw(const ZyDungeonData* dungeon, int r) {
+    return StoneBands::of(dungeon).kindFor(r);
+}
+
+int ZyStoneBoardModel::randomStoneWithDungoenData(const ZyDungeonData* dungeon) {
+    return stoneTypeForDraw(dungeon, static_cast<int>(lrand48() % 1000));
+}
+
+int ZyStoneBoardModel::drawStone(const ZyDungeonData* dungeon) {
+    return StoneBands::of(dungeon).drawStone();
+}
+
+const int8_t* ZyStoneBoardModel::drawTable() {
+    const StoneBands bands = StoneBands::of(m_dungeon);
+    if (!m_draws.made || bands.merged != m_draws.merged ||
+        !std::equal(bands.bounds, bands.bounds + 6, m_draws.bounds)) {
+        for (int r = 0; r < 1000; ++r) m_draws.kinds[r] = static_cast<int8_t>(bands.kindFor(r));
+        std::copy(bands.bounds, bands.bounds + 6, m_draws.bounds);
+        m_draws.merged = bands.merged;
+        m_draws.made = true;
     }
-    return type;
+    return m_draws.kinds;
 }
 
-int ZyStoneBoardModel::randomStoneWithDungoenData() {
-    return stoneTypeForDraw(static_cast<int>(lrand48() % 1000));
-}
-
-int ZyStoneBoardModel::drawStone() {
+int ZyStoneBoardModel::drawFrom(const int8_t* table) {
     for (int attempt = 0; attempt < kMaxEmptyRedraws; ++attempt) {
-        int type = randomStoneWithDungoenData();
+        const int type = table[lrand48() % 1000];
         if (type != kStoneTypeEmpty) return type;
     }
     return kStoneTypeHeart;
@@ -188,43 +246,40 @@ ZyStoneBoardModel::Table ZyStoneBoardModel::tutorialTableForElement(int element)
 }
 
 void ZyStoneBoardModel::fullFillMatrix() {
-    for (auto& row : m_cells)
-        for (ZyStoneModel*& cell : row) {
-            cell->release();
-            cell = ZyStoneModel::create(drawStone());
-            cell->retain();
-        }
+    const StoneBands bands = StoneBands::of(m_dungeon);
+    for (int cell = 0; cell < kCells; ++cell)
+        placeCell(cell, ZyStoneModel::create(bands.drawStone()));
 }
 
 ZyStoneModel* ZyStoneBoardModel::getStone(int column, int row) const {
     if (!ZY_ASSERT(inGrid(column, row))) return nullptr;
-    return m_cells[row][column];
+    return m_cells[cellOf(column, row)];
 }
 
 int ZyStoneBoardModel::getStoneType(int column, int row) const {
     if (!ZY_ASSERT(inGrid(column, row))) return kStoneTypeEmpty;
-    return m_cells[row][column]->getStoneType();
+    return m_types[cellOf(column, row)];
 }
 
 bool ZyStoneBoardModel::getStonePlus(int column, int row) const {
     if (!ZY_ASSERT(inGrid(column, row))) return false;
-    return m_cells[row][column]->isPlus();
+    return m_plus[cellOf(column, row)];
 }
 
 void ZyStoneBoardModel::setStone(int column, int row, int type) {
     if (!ZY_ASSERT(inGrid(column, row))) return;
-    m_cells[row][column]->setStoneType(type);
+    writeType(cellOf(column, row), type);
 }
 
 void ZyStoneBoardModel::setStonePlus(int column, int row, bool plus) {
     if (!ZY_ASSERT(inGrid(column, row))) return;
-    m_cells[row][column]->setPlus(plus);
+    m_plus[cellOf(column, row)] = plus;
 }
 
 void ZyStoneBoardModel::changeStone(const ZySearchUnit& cell, int type) {
     if (!ZY_ASSERT(inGrid(cell.column, cell.row))) return;
-    ZyStoneModel* stone = m_cells[cell.row][cell.column];
-    if (stone->getStoneType() != type) stone->setStoneType(type);
+    const int at = cellOf(cell.column, cell.row);
+    if (m_types[at] != type) writeType(at, type);
 }
 
 void ZyStoneBoardModel::markPlus(const ZySearchUnit& cell, bool plus) {
@@ -233,21 +288,18 @@ void ZyStoneBoardModel::markPlus(const ZySearchUnit& cell, bool plus) {
 
 void ZyStoneBoardModel::swapStone(const ZySearchUnit& a, const ZySearchUnit& b) {
     if (!ZY_ASSERT(inGrid(a.column, a.row) && inGrid(b.column, b.row))) return;
-    ZyStoneModel* x = m_cells[a.row][a.column];
-    ZyStoneModel* y = m_cells[b.row][b.column];
-    int type = x->getStoneType();
-    bool plus = x->isPlus();
-    x->setStoneType(y->getStoneType());
-    x->setPlus(y->isPlus());
-    y->setStoneType(type);
-    y->setPlus(plus);
+    const int x = cellOf(a.column, a.row), y = cellOf(b.column, b.row);
+    const int type = m_types[x];
+    writeType(x, m_types[y]);
+    writeType(y, type);
+    std::swap(m_plus[x], m_plus[y]);
 }
 
 std::vector<ZySearchUnit> ZyStoneBoardModel::findStones(int type, bool includeHidden) const {
     std::vector<ZySearchUnit> cells;
     for (int row = includeHidden ? 0 : kBoardFirstVisibleRow; row < kBoardRows; ++row)
         for (int column = 0; column < kBoardColumns; ++column) {
-            int kind = m_cells[row][column]->getStoneType();
+            int kind = m_types[cellOf(column, row)];
             if (type == kStoneTypeAll ? isKind(kind) : kind == type)
                 cells.push_back(ZySearchUnitMake(column, row));
         }
@@ -258,7 +310,7 @@ std::vector<ZySearchUnit> ZyStoneBoardModel::sameStonesOfPos(int column, int row
                                                              bool includeHidden) const {
     std::vector<ZySearchUnit> group;
     if (!ZY_ASSERT(inGrid(column, row))) return group;
-    int kind = m_cells[row][column]->getStoneType();
+    int kind = m_types[cellOf(column, row)];
     if (!isKind(kind)) return group;
     int top = includeHidden ? 0 : kBoardFirstVisibleRow;
     // Breadth first over a fixed queue: each cell enters it at most once per neighbour.
@@ -271,8 +323,7 @@ std::vector<ZySearchUnit> ZyStoneBoardModel::sameStonesOfPos(int column, int row
         ZySearchUnit cell = queue[head++];
         if (visited[cell.row][cell.column]) continue;
         visited[cell.row][cell.column] = true;
-        if (m_cells[cell.row][cell.column]->getStoneType() == kind)
-            group.insert(group.begin(), cell);
+        if (m_types[cellOf(cell.column, cell.row)] == kind) group.insert(group.begin(), cell);
         const ZySearchUnit next[] = {{cell.column - 1, cell.row},
                                      {cell.column + 1, cell.row},
                                      {cell.column, cell.row - 1},
@@ -280,7 +331,7 @@ std::vector<ZySearchUnit> ZyStoneBoardModel::sameStonesOfPos(int column, int row
         for (const ZySearchUnit& n : next) {
             if (n.column < 0 || n.column >= kBoardColumns || n.row < top || n.row >= kBoardRows)
                 continue;
-            if (!visited[n.row][n.column] && m_cells[n.row][n.column]->getStoneType() == kind)
+            if (!visited[n.row][n.column] && m_types[cellOf(n.column, n.row)] == kind)
                 queue[tail++] = n;
         }
     }
@@ -335,6 +386,40 @@ const CellMask kRunStarts = kAllCells & ~columnMask(4) & ~columnMask(5);
 
 int lowestCell(CellMask mask) { return __builtin_ctzll(mask); }
 
+// The cells of the kinds first .. first + count - 1 among 64 bytes of searched kinds, into out.
+inline void kindMasks(const int8_t* search, int first, int count, CellMask* out) {
+#if defined(__SSE2__)
+    // Sixteen cells a step: the search runs after every swap of a drag and every pass of a turn.
+    __m128i bytes[4];
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(search + 16 * i));
+    // Kinds past the six drawn ones are rare: their masks are made only when one is there.
+    const __m128i lastDrawn = _mm_set1_epi8(static_cast<char>(kStoneTypeDark));
+    int beyond = 0;
+    for (int i = 0; i < 4; ++i) beyond |= _mm_movemask_epi8(_mm_cmpgt_epi8(bytes[i], lastDrawn));
+    for (int k = 0; k < count; ++k) {
+        if (!beyond && first + k > kStoneTypeDark) {
+            out[k] = 0;
+            continue;
+        }
+        const __m128i wanted = _mm_set1_epi8(static_cast<char>(first + k));
+        CellMask cells = 0;
+        for (int i = 0; i < 4; ++i)
+            cells |= static_cast<CellMask>(
+                         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[i], wanted))))
+                     << (16 * i);
+        out[k] = cells & kAllCells;
+    }
+#else
+    for (int k = 0; k < count; ++k) {
+        CellMask cells = 0;
+        for (int i = 0; i < kCells; ++i)
+            cells |= static_cast<CellMask>(search[i] == first + k) << i;
+        out[k] = cells;
+    }
+#endif
+}
+
 // The 4-connected part of `within` that holds `seed`.
 CellMask flood(CellMask seed, CellMask within) {
     CellMask group = seed;
@@ -348,15 +433,23 @@ CellMask flood(CellMask seed, CellMask within) {
 }
 }  // namespace
 
+CellMask ZyStoneBoardModel::cellsOfKind(int kind) const {
+    CellMask cells[1];
+    kindMasks(m_search, kind, 1, cells);
+    return cells[0];
+}
+
+void ZyStoneBoardModel::refreshKinds() const {
+    if (!m_kindsStale) return;
+    kindMasks(m_search, 0, kStoneTypeLastKind + 1, m_kinds);
+    m_kindsStale = false;
+}
+
 void ZyStoneBoardModel::findAllChains(bool includeHidden, ZyChainSet& out) const {
     const int top = includeHidden ? 0 : kBoardFirstVisibleRow;
     out.chainCount = 0;
-    CellMask kinds[kStoneTypeLastKind + 1] = {};
-    for (int i = top * kBoardColumns; i < kCells; ++i) {
-        unsigned kind =
-            static_cast<unsigned>(m_cells[i / kBoardColumns][i % kBoardColumns]->getStoneType());
-        if (kind <= static_cast<unsigned>(kStoneTypeLastKind)) kinds[kind] |= CellMask(1) << i;
-    }
+    refreshKinds();
+    const CellMask rows = kAllCells & ~((CellMask(1) << (top * kBoardColumns)) - 1);
 
     // The groups holding a run of three, with their kind and run cells.
     struct Group {
@@ -368,7 +461,7 @@ void ZyStoneBoardModel::findAllChains(bool includeHidden, ZyChainSet& out) const
     Group groups[ZyChainSet::kMaxLines];
     int groupCount = 0;
     for (int kind = 0; kind <= kStoneTypeLastKind; ++kind) {
-        const CellMask m = kinds[kind];
+        const CellMask m = m_kinds[kind] & rows;
         if (!m) continue;
         const CellMask down = m & (m >> kBoardColumns) & (m >> (2 * kBoardColumns));
         const CellMask across = m & (m >> 1) & (m >> 2) & kRunStarts;
@@ -477,7 +570,7 @@ void ZyStoneBoardModel::clearChain(const ZyChainSet& chains, int index) {
         for (int i = 0; i < run.length; ++i) {
             int column = run.vertical ? run.column : run.column + i;
             int row = run.vertical ? run.row + i : run.row;
-            m_cells[row][column]->setStoneType(kStoneTypeEmpty);
+            writeType(cellOf(column, row), kStoneTypeEmpty);
         }
     }
 }
@@ -486,15 +579,15 @@ int ZyStoneBoardModel::getPlusCount(const ZyChainSet& chains, int index) const {
     if (index < 0 || index >= chains.chainCount) return 0;
     const ZyChainSet::Chain& chain = chains.chains[index];
     // A cell where two runs cross counts once.
-    bool counted[kBoardRows][kBoardColumns] = {};
+    CellMask counted = 0;
     int count = 0;
     for (int l = chain.firstLine; l < chain.firstLine + chain.lineCount; ++l) {
         const ZyChainSet::Run& run = chains.lines[l];
-        for (int i = 0; i < run.length; ++i) {
-            int column = run.vertical ? run.column : run.column + i;
-            int row = run.vertical ? run.row + i : run.row;
-            if (counted[row][column] || !m_cells[row][column]->isPlus()) continue;
-            counted[row][column] = true;
+        const int step = run.vertical ? kBoardColumns : 1;
+        for (int i = 0, cell = cellOf(run.column, run.row); i < run.length; ++i, cell += step) {
+            const CellMask bit = CellMask(1) << cell;
+            if (!m_plus[cell] || (counted & bit)) continue;
+            counted |= bit;
             ++count;
         }
     }
@@ -512,6 +605,7 @@ void ZyStoneBoardModel::reFillStoneInChain(engine::Array* chains) {
 }
 
 void ZyStoneBoardModel::redrawChains(const ZyChainSet& chains) {
+    const StoneBands bands = StoneBands::of(m_dungeon);
     int lineCount = 0;
     for (int c = 0; c < chains.chainCount; ++c) lineCount += chains.chains[c].lineCount;
     for (int l = 0; l < lineCount; ++l) {
@@ -519,21 +613,23 @@ void ZyStoneBoardModel::redrawChains(const ZyChainSet& chains) {
         for (int i = 0; i < run.length; ++i) {
             int column = run.vertical ? run.column : run.column + i;
             int row = run.vertical ? run.row + i : run.row;
-            m_cells[row][column]->setStoneType(drawStone());
+            writeType(cellOf(column, row), bands.drawStone());
         }
     }
 }
 
 void ZyStoneBoardModel::caculateDropLength() {
+    // Only a column holding a cell of no kind can hold an empty one.
+    const CellMask others = cellsOfKind(-1);
     for (int column = 0; column < kBoardColumns; ++column) {
+        const bool mayHoldEmpty = others & (kColumn0 << column);
         int empty = 0;
-        for (int row = kBoardRows - 1; row >= 0; --row) {
-            ZyStoneModel* cell = m_cells[row][column];
-            if (cell->getStoneType() == kStoneTypeEmpty) {
+        for (int cell = cellOf(column, kBoardRows - 1); cell >= 0; cell -= kBoardColumns) {
+            if (mayHoldEmpty && m_types[cell] == kStoneTypeEmpty) {
                 ++empty;
-                cell->setDropLength(0);
+                m_drops[cell] = 0;
             } else {
-                cell->setDropLength(empty);
+                m_drops[cell] = empty;
             }
         }
     }
@@ -541,28 +637,41 @@ void ZyStoneBoardModel::caculateDropLength() {
 
 void ZyStoneBoardModel::dropStones() {
     for (int column = 0; column < kBoardColumns; ++column) {
+        int any = 0;
+        for (int cell = column; cell < kCells; cell += kBoardColumns) any |= m_drops[cell];
+        if (!any) continue;
         for (int row = kBoardRows - 1; row >= 0; --row) {
-            ZyStoneModel* cell = m_cells[row][column];
-            int drop = cell->getDropLength();
-            if (cell->getStoneType() == kStoneTypeEmpty || drop <= 0) continue;
-            cell->setDropLength(0);
-            if (row + drop < kBoardRows)
-                swapStone(ZySearchUnitMake(column, row), ZySearchUnitMake(column, row + drop));
+            const int cell = cellOf(column, row);
+            const int drop = m_drops[cell];
+            if (drop == 0 || m_types[cell] == kStoneTypeEmpty) continue;
+            if (drop < 0) continue;
+            m_drops[cell] = 0;
+            if (row + drop >= kBoardRows) continue;
+            // The cell `drop` rows below is empty: the walk goes upward.
+            const int below = cell + drop * kBoardColumns;
+            const int type = m_types[cell];
+            writeType(cell, m_types[below]);
+            writeType(below, type);
+            std::swap(m_plus[cell], m_plus[below]);
         }
     }
 }
 
 void ZyStoneBoardModel::generateNewStoneForCleared() {
+    const CellMask others = cellsOfKind(-1);
+    if (!others) return;
+    const int8_t* table = drawTable();
     for (int column = 0; column < kBoardColumns; ++column) {
+        if (!(others & (kColumn0 << column))) continue;
         for (int row = kBoardRows - 1; row >= 0; --row) {
-            ZyStoneModel* cell = m_cells[row][column];
-            if (cell->getStoneType() != kStoneTypeEmpty) continue;
-            cell->setStoneType(drawStone());
+            const int cell = cellOf(column, row);
+            if (m_types[cell] != kStoneTypeEmpty) continue;
+            const int type = drawFrom(table);
+            writeType(cell, type);
             // A new stone: the mark of the stone cleared here has been used up, and its sprite
             // comes without one.
-            cell->setPlus(false);
-            if (m_observer)
-                m_observer->StoneBoardModel_generateNewStone(column, row, cell->getStoneType());
+            m_plus[cell] = false;
+            if (m_observer) m_observer->StoneBoardModel_generateNewStone(column, row, type);
         }
     }
 }
@@ -570,7 +679,7 @@ void ZyStoneBoardModel::generateNewStoneForCleared() {
 void ZyStoneBoardModel::copyStoneBoard(ZyStoneBoardSnapshot board) const {
     for (int row = 0; row < kBoardRows; ++row)
         for (int column = 0; column < kBoardColumns; ++column)
-            board[row][column] = static_cast<char>(m_cells[row][column]->getStoneType());
+            board[row][column] = static_cast<char>(m_types[cellOf(column, row)]);
 }
 
 void ZyStoneBoardModel::recordMatrix() const {
@@ -581,12 +690,9 @@ void ZyStoneBoardModel::recordMatrix() const {
 
 void ZyStoneBoardModel::revertStoneBoard(const ZyStoneBoardSnapshot board) {
     for (int row = 0; row < kBoardRows; ++row)
-        for (int column = 0; column < kBoardColumns; ++column) {
-            ZyStoneModel*& cell = m_cells[row][column];
-            cell->release();
-            cell = ZyStoneModel::create(static_cast<unsigned char>(board[row][column]));
-            cell->retain();
-        }
+        for (int column = 0; column < kBoardColumns; ++column)
+            placeCell(cellOf(column, row),
+                      ZyStoneModel::create(static_cast<unsigned char>(board[row][column])));
 }
 
 bool ZyStoneBoardModel::revertMatrix() {

@@ -7,6 +7,8 @@
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
 
+class ZyDungeonData;
+
 // -1 empty, 0 heart, 1 fire, 2 water, 3 wood, 4 light, 5 dark; 6..8 chain but are never drawn.
 enum StoneType : int {
     kStoneTypeEmpty = -1,
@@ -51,22 +53,30 @@ inline bool sortPointInY(const ZySearchUnit& a, const ZySearchUnit& b) {
 // The board as the resume snapshot keeps it: one stone type per byte, [row][column].
 typedef char ZyStoneBoardSnapshot[kBoardRows][kBoardColumns];
 
-// One cell's stone.
+class ZyStoneBoardModel;
+
+// One cell's stone. While it stands on a board its state lives in the board's plain arrays, so
+// that the board's searches and moves read kinds without a pointer per cell and every write,
+// through the cell or the board, keeps the board's kind masks; a cell made on its own, or let go
+// by its board, keeps its own.
 class ZyStoneModel : public engine::Object {
 public:
     static ZyStoneModel* create(int type);
 
-    int getStoneType() const { return m_type; }
-    void setStoneType(int type) { m_type = type; }
+    inline int getStoneType() const;
+    inline void setStoneType(int type);
     // The empty cells below this stone in its column, set before a drop.
-    int getDropLength() const { return m_dropLength; }
-    void setDropLength(int length) { m_dropLength = length; }
-    bool isPlus() const { return m_plus; }
-    void setPlus(bool plus) { m_plus = plus; }
+    inline int getDropLength() const;
+    inline void setDropLength(int length);
+    inline bool isPlus() const;
+    inline void setPlus(bool plus);
 
 private:
+    friend class ZyStoneBoardModel;
     explicit ZyStoneModel(int type) : m_type(type) {}
 
+    ZyStoneBoardModel* m_board = nullptr;  // not retained: the board holds the cell
+    int m_cell = 0;                        // row * columns + column on the board
     int m_dropLength = 0;
     int m_type;
     bool m_plus = false;
@@ -137,8 +147,10 @@ public:
     // rates allow a single kind has no board without chains.
     static const int kMaxRedrawRounds = 100;
 
-    // A board with every cell empty; `initBoard` or `initWithTable` fills it.
-    static ZyStoneBoardModel* create();
+    // A board with every cell empty, drawing with the dungeon's rates (even rates without a
+    // dungeon); `initBoard` or `initWithTable` fills it.
+    static ZyStoneBoardModel* create(ZyDungeonData* dungeon);
+    ZyDungeonData* getDungeon() const { return m_dungeon; }
     // A new board: restored on resume, else drawn with its chains redrawn; then recorded.
     void initBoard();
     // A fixed board ([row][column]); no chain test, no record.
@@ -147,12 +159,12 @@ public:
     void setObserver(ZyStoneBoardModelObserver* observer) { m_observer = observer; }
     ZyStoneBoardModelObserver* getObserver() const { return m_observer; }
 
-    // One stone from the running dungeon's rates; -1 beyond the last band.
-    static int randomStoneWithDungoenData();
+    // One stone from the dungeon's rates (even rates without one); -1 beyond the last band.
+    static int randomStoneWithDungoenData(const ZyDungeonData* dungeon);
     // A stone for a cell: a draw beyond the last band is drawn again, so no cell stays empty.
-    static int drawStone();
-    // The kind that the draw r (0..999) gives under the running dungeon's rates.
-    static int stoneTypeForDraw(int r);
+    static int drawStone(const ZyDungeonData* dungeon);
+    // The kind that the draw r (0..999) gives under the dungeon's rates.
+    static int stoneTypeForDraw(const ZyDungeonData* dungeon, int r);
     // The combo count of one auto-battle turn, 3..10.
     static int randomAutoBattleCombos();
     static int autoBattleCombosForDraw(int r);
@@ -205,13 +217,86 @@ public:
     ~ZyStoneBoardModel() override;
 
 private:
+    friend class ZyStoneModel;
+    static const int kCells = kBoardRows * kBoardColumns;
+
     ZyStoneBoardModel() = default;
     bool init();
     void redrawChains(const ZyChainSet& chains);
+    // Puts a fresh cell in place (the board holds it) with its state in the arrays.
+    void placeCell(int cell, ZyStoneModel* model);
+    // Hands a cell its state back and lets it go.
+    void releaseCell(int cell);
+    // Every change of a type goes through here, which keeps the kinds the search reads.
+    void writeType(int cell, int type) {
+        m_types[cell] = type;
+        m_search[cell] = static_cast<unsigned>(type) <= static_cast<unsigned>(kStoneTypeLastKind)
+                             ? static_cast<int8_t>(type)
+                             : int8_t(-1);
+        m_kindsStale = true;
+    }
+    // The kind each draw 0..999 gives under the rates in force, made again when they change, so
+    // that a refill draws from a table rather than from the bands.
+    const int8_t* drawTable();
+    // A stone from the table: a draw beyond the last band is drawn again, then a heart.
+    static int drawFrom(const int8_t* table);
+    // The cells whose searched kind is `kind` (-1: of no kind), bit = cell.
+    uint64_t cellsOfKind(int kind) const;
+    // The mask of each kind, made again after a write.
+    void refreshKinds() const;
+
+    // A stone for a cell of this board.
+    int drawStone() const { return drawStone(m_dungeon); }
 
     ZyStoneBoardModelObserver* m_observer = nullptr;
-    ZyStoneModel* m_cells[kBoardRows][kBoardColumns] = {};
+    ZyStoneModel* m_cells[kCells] = {};
+    // The cells' state, cell = row * columns + column.
+    int m_types[kCells] = {};
+    int m_drops[kCells] = {};
+    bool m_plus[kCells] = {};
+    // Each cell's type as the chain search takes it (-1 for no kind), four more never a kind so
+    // that the row of bytes is read 16 at a time; and from them, the cells of each kind.
+    int8_t m_search[64] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    mutable uint64_t m_kinds[kStoneTypeLastKind + 1] = {};
+    mutable bool m_kindsStale = true;
+    struct DrawTable {
+        bool made = false;
+        float bounds[6] = {};  // of the bands it was made for
+        bool merged = false;
+        int8_t kinds[1000] = {};
+    };
+    DrawTable m_draws;
+    engine::RefPtr<ZyDungeonData> m_dungeon;
 };
+
+inline int ZyStoneModel::getStoneType() const {
+    return m_board ? m_board->m_types[m_cell] : m_type;
+}
+inline void ZyStoneModel::setStoneType(int type) {
+    if (m_board)
+        m_board->writeType(m_cell, type);
+    else
+        m_type = type;
+}
+inline int ZyStoneModel::getDropLength() const {
+    return m_board ? m_board->m_drops[m_cell] : m_dropLength;
+}
+inline void ZyStoneModel::setDropLength(int length) {
+    if (m_board)
+        m_board->m_drops[m_cell] = length;
+    else
+        m_dropLength = length;
+}
+inline bool ZyStoneModel::isPlus() const { return m_board ? m_board->m_plus[m_cell] : m_plus; }
+inline void ZyStoneModel::setPlus(bool plus) {
+    if (m_board)
+        m_board->m_plus[m_cell] = plus;
+    else
+        m_plus = plus;
+}
 
 extern const int kTutorailWaterMatrix[kBoardRows][kBoardColumns];
 extern const int kTutorailFireMatrix[kBoardRows][kBoardColumns];

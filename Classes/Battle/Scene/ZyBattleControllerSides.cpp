@@ -164,25 +164,26 @@ void ZyAtkForceControllerSide::skilllastEffectCalculate() {
         }
         // The controller's expiry notice leaves the pictures alone: an effect in its last turn
         // takes its icon and label away here.
+        ZySkillMarks* marks = m_controller->getSkillMarks();
         for (unsigned i = 0; i < effects->count(); ++i) {
             ZySkillEffect* effect = effects->effectAtIndex(i);
             if (!effect || effect->getEffectTime() != 1) continue;
-            if (effect->getIconNode() && effect->getTurnsLabel()) skilliconHeight += kSkillIconStep;
-            if (engine::Node* icon = effect->getIconNode()) icon->removeFromParent();
-            if (engine::Node* label = effect->getTurnsLabel()) label->removeFromParent();
-            effect->setIconNode(nullptr);
-            effect->setTurnsLabel(nullptr);
+            const ZySkillMarks::Mark mark = marks->find(effect);
+            if (mark.icon && mark.label) skilliconHeight += kSkillIconStep;
+            if (mark.icon) mark.icon->removeFromParent();
+            if (mark.label) mark.label->removeFromParent();
+            marks->forget(effect);
         }
         effects->reduceSkillEffectTime();
         ZyDungeonFullDataHelper::sharedInstance()->recordPlayerBuffEffectTime(effects);
         for (unsigned i = 0; i < effects->count(); ++i) {
             ZySkillEffect* effect = effects->effectAtIndex(i);
-            if (auto* label = effect ? dynamic_cast<ZyLabel*>(effect->getTurnsLabel()) : nullptr)
+            if (auto* label = effect ? dynamic_cast<ZyLabel*>(marks->labelOf(effect)) : nullptr)
                 label->setString(std::to_string(effect->getEffectTime()));
         }
     }
     ++m_turns;
-    if (effects) ZySkillViews::layoutIcons(effects->getEffects());
+    if (effects) ZySkillViews::layoutIcons(effects->getEffects(), m_controller->getSkillMarks());
 }
 
 bool ZyAtkForceControllerSide::checkShouldCastSkill(ZySkillEffect* effect) {
@@ -291,7 +292,8 @@ void ZyAtkForceControllerSide::polymerizeEffectDone(engine::Node* sprite) {
 void ZyAtkForceControllerSide::makeRandomAutoAttack() {
     ZyAttackForceModel* team = m_controller->getAttackForceModel();
     ZyStoneBoardController* board = m_controller->getStoneBoardController();
-    const std::vector<int> chains = ZySkillViews::drawAutoChains();
+    const std::vector<int> chains =
+        ZySkillViews::drawAutoChains(ZyDataManager::sharedInstance()->getDungeonData());
     if (board) board->setComboCount(static_cast<int>(chains.size()));
     if (!team) return;
     // The drawn chains are cleared chains: the turn's end ticks the cool-downs as after a move.
@@ -612,9 +614,8 @@ void ZyAtkForceControllerSide::showLastSkillEffect(ZySkillEffect* effect) {
         m_controller->addChild(icon, 8);
         m_controller->addChild(label, 8);
         skilliconHeight -= kSkillIconStep;
-        effect->setIconNode(icon);
-        effect->setTurnsLabel(label);
-        ZySkillViews::layoutIcons(effects->getEffects());
+        m_controller->getSkillMarks()->set(effect, icon, label);
+        ZySkillViews::layoutIcons(effects->getEffects(), m_controller->getSkillMarks());
     }
 }
 

@@ -5,13 +5,15 @@
 #include "Battle/Scene/ZyBattleRules.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Global/Manager/ZyLayout.h"
+#include "Global/Manager/ZyUiKitPort.h"
+#include "Global/UI/ZyAutoCut.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyLayer.h"
 #include "Global/UI/ZySprite.h"
 #include "Global/Utils/SafeFormat.h"
-#include "Global/Utils/StringUtil.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/NotificationCenter.h"
 
 namespace {
 
@@ -24,6 +26,44 @@ ZySprite* frameOrFile(const std::string& name) {
 const float kArrowZ = 11;
 
 }  // namespace
+
+ZySkillMarks* ZySkillMarks::create() { return engine::finishCreate(new ZySkillMarks(), true); }
+
+ZySkillMarks::ZySkillMarks() {
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, engine::selector<engine::NotificationSelector>(&ZySkillMarks::effectTimeChanged),
+        kZySkillEffectTimeNotification);
+}
+
+ZySkillMarks::~ZySkillMarks() {
+    engine::NotificationCenter::getInstance()->removeObserver(this, kZySkillEffectTimeNotification);
+}
+
+void ZySkillMarks::set(ZySkillEffect* effect, engine::Node* icon, engine::Node* label) {
+    if (!effect) return;
+    forget(effect);
+    m_marks.push_back({effect, Mark{icon, label}});
+}
+
+ZySkillMarks::Mark ZySkillMarks::find(const ZySkillEffect* effect) const {
+    for (const auto& entry : m_marks)
+        if (entry.first.get() == effect) return entry.second;
+    return Mark();
+}
+
+void ZySkillMarks::forget(const ZySkillEffect* effect) {
+    for (auto it = m_marks.begin(); it != m_marks.end(); ++it) {
+        if (it->first.get() != effect) continue;
+        m_marks.erase(it);
+        return;
+    }
+}
+
+void ZySkillMarks::effectTimeChanged(engine::Object* object) {
+    auto* effect = dynamic_cast<ZySkillEffect*>(object);
+    if (auto* label = effect ? dynamic_cast<ZyLabel*>(labelOf(effect)) : nullptr)
+        label->setString(std::to_string(effect->getEffectTime()));
+}
 
 bool ZySkillViews::hasIcon(int type) {
     return type == 17 || type == 18 || type == 19 || type == 26 || type == 27;
@@ -83,13 +123,13 @@ engine::Node* ZySkillViews::createIconNode(ZySkillEffect* effect) {
     return icon;
 }
 
-int ZySkillViews::layoutIcons(engine::Array* effects) {
+int ZySkillViews::layoutIcons(engine::Array* effects, const ZySkillMarks* marks) {
     int placed = 0;
-    for (unsigned i = 0; effects && i < effects->count(); ++i) {
+    for (unsigned i = 0; marks && effects && i < effects->count(); ++i) {
         auto* effect = effects->objectAtIndexAs<ZySkillEffect>(i);
         if (!effect || !hasIcon(effect->getSkillEffectType())) continue;
-        engine::Node* icon = effect->getIconNode();
-        engine::Node* label = effect->getTurnsLabel();
+        engine::Node* icon = marks->iconOf(effect);
+        engine::Node* label = marks->labelOf(effect);
         if (!icon || !label) continue;
         const float y = static_cast<float>(ZyBattleRules::iconSlotY(placed));
         icon->setPosition(ZyGetScreenPoint(kIconX, y, kZyAlignmentTopLeft));
@@ -135,7 +175,7 @@ engine::Node* ZySkillViews::createTimeStopDial(float seconds, float designHeight
 
 engine::Node* ZySkillViews::createDescriptionBlock(const std::string& text) {
     std::vector<std::string> lines;
-    StringUtil::AutoCut(text, "JLinXin.ttf", 30, kDescriptionWidth, lines);
+    ZyAutoCut(text, "JLinXin.ttf", 30, kDescriptionWidth, lines);
     if (lines.empty()) return nullptr;
     // The dialog places its rows by their lower-left corner; the lines stand about the block's
     // middle, so they sit in a holder there.
@@ -159,10 +199,10 @@ engine::Node* ZySkillViews::createDescriptionBlock(const std::string& text) {
     return block;
 }
 
-std::vector<int> ZySkillViews::drawAutoChains() {
+std::vector<int> ZySkillViews::drawAutoChains(const ZyDungeonData* dungeon) {
     const int count = ZyStoneBoardModel::randomAutoBattleCombos();
     std::vector<int> chains;
     for (int i = 0; i < count; ++i)
-        chains.push_back(ZyStoneBoardModel::randomStoneWithDungoenData());
+        chains.push_back(ZyStoneBoardModel::randomStoneWithDungoenData(dungeon));
     return chains;
 }

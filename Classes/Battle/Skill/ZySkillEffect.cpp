@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "Global/UI/ZyLabel.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 #include "Global/Utils/ZyNumbers.h"
@@ -43,7 +43,7 @@ bool ZySkillEffect::initWithData(const Json::Value& json) {
 
 void ZySkillEffect::setEffectTime(int turns) {
     m_remainTime = turns;
-    if (auto* label = dynamic_cast<ZyLabel*>(m_turnsLabel)) label->setString(std::to_string(turns));
+    ZyUiPort::current()->skillEffectTimeChanged(this);
 }
 
 ZySkillEffect* ZySkillEffect::copy() const {

@@ -8,9 +8,6 @@
 #include "Global/Data/ZyPetProperty.h"
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
-namespace engine {
-class Node;
-}
 
 class ZyPetModel;
 
@@ -73,7 +70,7 @@ public:
 
     // Copies the configuration, reads the base keys, then the kind's own keys.
     bool initWithData(const Json::Value& json);
-    // Sets the remaining turns and shows them on the turns label when it is a label.
+    // Sets the remaining turns; the views that show the effect hear of it through the UI port.
     void setEffectTime(int turns);
     int getEffectTime() const { return m_remainTime; }
     // A new effect of the same kind and parameters; its raw affected pet type is -1.
@@ -130,10 +127,6 @@ public:
     bool isAllTargets() const { return m_allTargets; }
     bool isIgnoreDefence() const { return m_ignoreDefence; }
     bool isIgnoreElement() const { return m_ignoreElement; }
-    engine::Node* getIconNode() const { return m_iconNode; }
-    void setIconNode(engine::Node* node) { m_iconNode = node; }
-    engine::Node* getTurnsLabel() const { return m_turnsLabel; }
-    void setTurnsLabel(engine::Node* node) { m_turnsLabel = node; }
     const Json::Value& getConfig() const { return m_config; }
 
 protected:
@@ -167,9 +160,6 @@ private:
     int m_factoryTypeId = -1;
     bool m_ignoreDefence = false;
     bool m_ignoreElement = false;
-    // Display nodes of a lasting team effect, not owned.
-    engine::Node* m_iconNode = nullptr;
-    engine::Node* m_turnsLabel = nullptr;
     Json::Value m_config;
 };
 

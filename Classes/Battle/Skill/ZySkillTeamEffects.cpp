@@ -1,7 +1,6 @@
 // The effect kinds of the active skills that act on the attacking team or on the stone board.
 #include "Battle/Skill/ZySkillTeamEffects.h"
 
-#include "Battle/AttackForce/ZyAtkForceController.h"
 #include "Battle/Model/ZyElementWheel.h"
 #include "Global/Utils/ZyNumbers.h"
 

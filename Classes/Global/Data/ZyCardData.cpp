@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "Global/Data/ZyGameContext.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyRecordFields.h"
-#include "Global/Manager/ZyDataManager.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 
@@ -41,7 +41,8 @@ int GetLevelParameter(int level, int maxLevel, int low, int high, int type) {
     float d = static_cast<float>(high) - static_cast<float>(low);
     if ((d > -0.001f && d < 0.001f) || maxLevel == 1) return low;
     float lo = static_cast<float>(low);
-    float f = static_cast<float>(maxLevel - 1);
+    // In float: a level cap read from an answer may be any int, INT_MIN too.
+    float f = static_cast<float>(maxLevel) - 1.0f;
     float g = static_cast<float>(level);
     float value;
     switch (type) {
@@ -287,7 +288,7 @@ bool ZyPetData::loadData(const Json::Value& json) {
     }
 
     // A helper's pet brings its equipment skills along: elements 1 and 2 after its own.
-    ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
+    ZyPlayerData* player = ZyGameContext::current()->getPlayerData();
     engine::String* host = convertValueToStr(ss, jsonMember(json, "pet_host"));
     bool othersPet = player && !(host && host->isEqual(player->getRoleId()));
     if (othersPet) {

@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Data/ZyGameContext.h"
+#include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyRecordFields.h"
-#include "Global/Manager/ZyDataManager.h"
-#include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 namespace {
 const char* const kInvalidConfiguration = "Invalid dungmonster configuration!";
@@ -22,7 +22,6 @@ const int kMaxFloorMonsters = 16;
 // Far beyond any dungeon: a floor count from a damaged snapshot or a bad answer cannot make the
 // client draw floors for ever.
 const int kMaxFloors = 100;
-const float kDesignWidth = 640.0f;
 
 struct TutorialEnemy {
     int confId;
@@ -67,12 +66,7 @@ const std::vector<TutorialFloor>& tutorialFloors() {
     return floors;
 }
 
-void showAlert(const char* text) { ZyBattleMenuLayer::showAlert(text, 30); }
-
-float windowWidth() {
-    engine::Director* director = engine::Director::peekInstance();
-    return director ? director->getWinSize().width : kDesignWidth;
-}
+void showAlert(const char* text) { ZyUiPort::current()->showAlert(text, 30, false); }
 
 int readInt(std::stringstream& ss, const Json::Value& json, const char* key) {
     return convertValueToInt(ss, jsonMember(json, key));
@@ -81,7 +75,24 @@ int readInt(std::stringstream& ss, const Json::Value& json, const char* key) {
 bool inRange(int index, const Json::Value& array) {
     return array.isArray() && index >= 0 && static_cast<unsigned>(index) < array.size();
 }
+
+// Outside input named as a file: at most this much of it goes into a log line.
+const std::size_t kLoggedNameBytes = 64;
 }  // namespace
+
+bool ZyDungeonData::isStoryScriptName(const std::string& name) {
+    const std::string folder = "plot/";
+    if (name.size() <= folder.size() || name.compare(0, folder.size(), folder) != 0) return false;
+    if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) return false;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = name.find('/', start);
+        if (name.compare(start, slash == std::string::npos ? std::string::npos : slash - start,
+                         "..") == 0)
+            return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
 
 ZyDungeonData::ZyAdvActionConf ZyDungeonData::ZyAdvActionConf::fromText(const std::string& text) {
     ZyAdvActionConf conf;
@@ -148,7 +159,10 @@ std::vector<DEF_LAYER_INFO> ZyDungeonData::buildDefiniteLayers(const Json::Value
         else
             layers.push_back({layer - 1, 2, index});
     }
-    layers.push_back({readInt(ss, info, "layer_num") - 1, 3, -1});
+    // The boss's floor is the last. Bounded where it is read: past the floors ever drawn it
+    // names none, as a count of none or less does.
+    const int floors = std::min(std::max(readInt(ss, info, "layer_num"), 0), kMaxFloors + 1);
+    layers.push_back({floors - 1, 3, -1});
     return layers;
 }
 
@@ -235,12 +249,15 @@ void ZyDungeonData::addRandomFloor(const Json::Value& info, const Json::Value& b
     std::vector<int> record;
     if (choices) {
         if (nextChoice < choices->size()) record = (*choices)[nextChoice++];
+        // A stored floor holds no more enemies than a drawn one.
+        if (record.size() > static_cast<std::size_t>(kMaxFloorMonsters))
+            record.resize(kMaxFloorMonsters);
     } else {
         std::vector<int> picks;
         const long count = smalls.isArray() ? static_cast<long>(smalls.size()) : 0;
         // Without small monsters nothing is drawn: the draw is taken modulo their count.
         if (count > 0) {
-            const float limit = windowWidth();
+            const float limit = ZyGameContext::current()->getWindowWidth();
             auto widthOf = [&](long index) {
                 return static_cast<float>(
                     readInt(ss, smalls[static_cast<unsigned>(index)], "monster_width"));
@@ -303,7 +320,9 @@ bool ZyDungeonData::loadData(const Json::Value& answer,
             showAlert(kInvalidConfiguration);
         } else {
             int layerCount = std::min(readInt(ss, info, "layer_num"), kMaxFloors);
-            int minCount = std::min(readInt(ss, info, "min_monsters"), kMaxFloorMonsters);
+            // Bounded both ways: a floor with a rare monster draws one fewer of each.
+            int minCount =
+                std::min(std::max(readInt(ss, info, "min_monsters"), 0), kMaxFloorMonsters);
             int maxCount =
                 std::min(std::max(readInt(ss, info, "max_monsters"), minCount), kMaxFloorMonsters);
             std::vector<DEF_LAYER_INFO> layers =
@@ -330,7 +349,7 @@ bool ZyDungeonData::loadData(const Json::Value& answer,
     }
 
     readConfiguration(jsonMember(info, "dung_conf_info"));
-    ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
+    ZyPlayerData* player = ZyGameContext::current()->getPlayerData();
     // An answer without the stamina keeps the player's.
     if (player) player->setRolePower(zyrecord::intOr(info, "role_power", player->getRolePower()));
     return true;
@@ -368,7 +387,14 @@ void ZyDungeonData::parseDungeonAdvs(const Json::Value& conf) {
         std::string key = "dung_adv_" + std::to_string(i);
         const Json::Value& value = jsonMember(conf, key.c_str());
         if (!value.isString() || value.asString().empty()) continue;
-        m_advs.push_back(ZyAdvActionConf::fromText(value.asString()));
+        ZyAdvActionConf adv = ZyAdvActionConf::fromText(value.asString());
+        // A script is one of the story folder's: any other name plays nothing.
+        if (!isStoryScriptName(adv.name)) {
+            engine::log("ZyDungeonData: %s names no story script: %s", key.c_str(),
+                        adv.name.substr(0, kLoggedNameBytes).c_str());
+            continue;
+        }
+        m_advs.push_back(adv);
     }
 }
 

@@ -64,6 +64,8 @@ public:
     void loadTutorial(int n);
     void addToEnemyTeam(engine::Array* floor, const Json::Value& monster);
     void parseDungeonAdvs(const Json::Value& conf);
+    // A story script the dungeon may name: a relative name under "plot/" with no ".." part.
+    static bool isStoryScriptName(const std::string& name);
 
     const ZyStoneRates& getStoneRates() const { return m_rates; }
     void setStoneRates(const ZyStoneRates& rates) { m_rates = rates; }

@@ -7,13 +7,12 @@
 
 #include "Battle/Model/ZyPetModel.h"
 #include "Battle/Skill/ZySkillEffect.h"
-#include "Battle/ZyBattleScene.h"
 #include "Global/Data/ZyCacheFile.h"
 #include "Global/Data/ZyFriendData.h"
+#include "Global/Data/ZyGameContext.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyResultData.h"
-#include "Global/Manager/SceneManager.h"
-#include "Global/Manager/ZyDataManager.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonFile.h"
@@ -62,7 +61,7 @@ int intAt(const std::string& bytes, std::size_t offset) {
 }
 
 std::string playerRoleId() {
-    ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
+    ZyPlayerData* player = ZyGameContext::current()->getPlayerData();
     engine::String* roleId = player ? player->getRoleId() : nullptr;
     return roleId ? roleId->getString() : std::string();
 }
@@ -169,7 +168,7 @@ void ZyDungeonFullDataHelper::setInBattle(bool inBattle) {
     if (!roleId.empty()) m_roleSuffix = roleId;
     defaults->setStringForKey(kInBattleKey, roleId.empty() ? kInBattleWithoutRole : roleId);
     defaults->flush();
-    if (ZyDataManager::sharedInstance()->isResuming()) return;
+    if (ZyGameContext::current()->isResuming()) return;
     for (int n : {kRecordDeadMonsters, kRecordEnemyHP, kRecordEnemyActionWait, kRecordEnemyBuff,
                   kRecordPlayerBuff})
         writeRecord(n, std::string());
@@ -264,10 +263,7 @@ std::vector<int> ZyDungeonFullDataHelper::getDeadMonsters() {
     return readInts(kRecordDeadMonsters);
 }
 
-void ZyDungeonFullDataHelper::revertDeadMonters() {
-    ZyDataManager* data = ZyDataManager::sharedInstance();
-    ZyDungeonData* dungeon = data->getDungeonData();
-    ZyBattleReward* reward = data->getBattleReward();
+void ZyDungeonFullDataHelper::revertDeadMonters(ZyDungeonData* dungeon, ZyBattleReward* reward) {
     if (!dungeon || !reward) return;
     unsigned floorIndex = 0;
     unsigned count = 0;
@@ -318,8 +314,7 @@ void ZyDungeonFullDataHelper::recordAttackSkillCoolDownTime(const std::vector<in
 
 void ZyDungeonFullDataHelper::recordCurrentLevelEnemyHP() {
     ++m_enemyHPRequests;
-    if (auto* battle =
-            dynamic_cast<ZyBattleScene*>(SceneManager::sharedInstance()->getCurrentRunningLayer()))
+    if (ZyBattleRecorder* battle = ZyUiPort::current()->runningBattle())
         battle->recordCurrentLevelEnemyHP();
 }
 
@@ -419,15 +414,12 @@ void ZyDungeonFullDataHelper::getPlayerBuffEffectTime(Json::Value& records, Json
         configs = Json::Value(Json::objectValue);
 }
 
-bool ZyDungeonFullDataHelper::readBasicData() {
+bool ZyDungeonFullDataHelper::readBasicData(ZyDungeonData* dungeon,
+                                            engine::RefPtr<ZyFriendData>& helper) {
     Json::Value snapshot;
-    if (!readJsonRecord(kRecordBasicData, snapshot) || !snapshot.isObject()) return false;
+    if (!dungeon || !readJsonRecord(kRecordBasicData, snapshot) || !snapshot.isObject())
+        return false;
     m_snapshot = snapshot;
-
-    ZyDataManager* data = ZyDataManager::sharedInstance();
-    engine::RefPtr<ZyDungeonData> dungeon = ZyDungeonData::create();
-    data->setDungeonData(dungeon);
-    data->setBattleReward(ZyBattleReward::create());
 
     std::vector<DEF_LAYER_INFO> layers;
     const Json::Value& definite = jsonMember(m_snapshot, "definite_layer");
@@ -450,26 +442,11 @@ bool ZyDungeonFullDataHelper::readBasicData() {
 
     // A battle fought without a helper saved none.
     const Json::Value& saved = jsonMember(m_snapshot, "helper");
-    ZyFriendData* helper = nullptr;
+    helper = nullptr;
     if (saved.isObject()) {
         helper = ZyFriendData::create();
         helper->loadData(saved);
         helper->setListKind(0);
-        data->getHelperList()->addObject(helper);
     }
-    data->setChosenHelper(helper);
-
-    data->setHttpRequetEventCallBack(this,
-                                     engine::selector<engine::ObjectSelector>(
-                                         &ZyDungeonFullDataHelper::requestDungeonDataCallback),
-                                     ZyDataManager::kEventDungeon);
-    data->requestDungeonRewardData(true);
-    data->setResuming(true);
     return true;
-}
-
-void ZyDungeonFullDataHelper::requestDungeonDataCallback(engine::Object* answer) {
-    auto* value = dynamic_cast<engine::Integer*>(answer);
-    if (!value || value->getValue() == 0) return;
-    SceneManager::sharedInstance()->replaceLayer(ZyBattleScene::create());
 }

@@ -11,10 +11,12 @@
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
 
+class ZyBattleReward;
+class ZyFriendData;
 class ZySkillEffects;
 
 // The battle models write their pieces of a running battle here as it goes; at login the entry
-// road asks whether a battle was interrupted and lets the snapshot rebuild its dungeon. Files are
+// road asks whether a battle was interrupted and the data manager resumes it from here. Files are
 // named after the role id, which must be a plain decimal number: any other id makes no path, so
 // nothing is written or read for it. Every file is replaced whole through a temporary renamed
 // into place, so a kill in mid-write leaves the old record.
@@ -89,14 +91,14 @@ public:
     // Appends one kill: the enemy's index within its floor.
     void addDeadMonter(int index);
     std::vector<int> getDeadMonsters();
-    // Re-credits the drops of the listed kills to the data manager's battle reward, floor by
-    // floor of its dungeon.
-    void revertDeadMonters();
+    // Re-credits the drops of the listed kills to the battle reward, floor by floor of the
+    // dungeon; nothing without either.
+    void revertDeadMonters(ZyDungeonData* dungeon, ZyBattleReward* reward);
 
     // One value per enemy model of the array; null records nothing.
     void recordCurrentLevelEnemyHP(engine::Array* enemies);
-    // Asks the running screen, when it is the battle screen, to record its floor; each call is
-    // counted.
+    // Asks the running screen, when it is the battle screen, to record its floor (through the UI
+    // port); each call is counted.
     void recordCurrentLevelEnemyHP();
     int getEnemyHPRequestCount() const { return m_enemyHPRequests; }
     // With `afterAttack` each wait is stored one lower.
@@ -116,13 +118,10 @@ public:
     void recordPlayerBuffEffectTime(ZySkillEffects* effects);
     void getPlayerBuffEffectTime(Json::Value& records, Json::Value& configs);
 
-    // Rebuilds the data manager's dungeon, battle reward and chosen helper from the snapshot,
-    // asks the server for the rewards again (resume true) and sets the resuming flag; false, with
-    // nothing changed and nothing sent, when the snapshot object cannot be read.
-    bool readBasicData();
-    // The rewards' answer while resuming: a non-zero integer replaces the root screen with a new
-    // battle screen, which restores itself from the records.
-    void requestDungeonDataCallback(engine::Object* answer);
+    // Reads the snapshot object back and rebuilds its dungeon into `dungeon` and its helper
+    // (null when the battle was fought without one); false, with nothing changed, when the
+    // object cannot be read.
+    bool readBasicData(ZyDungeonData* dungeon, engine::RefPtr<ZyFriendData>& helper);
 
 private:
     friend class engine::Singleton<ZyDungeonFullDataHelper>;

@@ -7,10 +7,11 @@
 
 #include "Global/Data/ZyActivityData.h"
 #include "Global/Data/ZyCardData.h"
+#include "Global/Data/ZyGameContext.h"
+#include "Global/Data/ZyPetSort.h"
 #include "Global/Data/ZyRecordFields.h"
 #include "Global/Data/ZyRewardData.h"
-#include "Global/Manager/ZyDataManager.h"
-#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/Data/ZyStonePrices.h"
 #include "Global/Utils/ZyAssert.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/platform/Clock.h"
@@ -39,7 +40,7 @@ bool ZyAtkTeam::setPetDataAtIndex(int slot, ZyPetData* pet) {
 ZyPetData* ZyAtkTeam::getPetDataAtIndex(int slot) const {
     if (slot < 0 || slot >= kSlots) return nullptr;
     ZyPetData* pet = m_slots[slot];
-    ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
+    ZyPlayerData* player = ZyGameContext::current()->getPlayerData();
     if (!pet || !player) return pet;
     return player->getPetsBag()->containsObject(pet) ? pet : nullptr;
 }
@@ -144,7 +145,7 @@ bool ZyPlayerData::loadData(const Json::Value& answer) {
 
     std::stringstream ss;
     const int step = convertValueToInt(ss, jsonMember(role, "role_freshman_step"));
-    ZyTutorialManager::sharedInstance()->setCurrentStep(step);
+    ZyGameContext::current()->setTutorialStep(step);
 
     loadMapBoxes(jsonMember(role, "role_map_box"));
     zyrecord::readInt(ss, role, "role_bag_max", m_bagMax);
@@ -190,7 +191,7 @@ void ZyPlayerData::loadRole(const Json::Value& role, const Json::Value& purchase
         readInt(ss, bigPower, "deadline", m_bigPowerDeadline);
         m_bigPowerOn = m_bigPowerBuffer == 1;
         m_bigPowerSecondsLeft = ZyClampToInt(static_cast<int64_t>(m_bigPowerDeadline) -
-                                             ZyDataManager::sharedInstance()->getServerTime());
+                                             ZyGameContext::current()->getServerTime());
     }
     readInt(ss, role, "role_activity_Mstone", m_activityMstone);
     readInt(ss, role, "role_activity_HelpPoint", m_activityHelpPoint);
@@ -299,21 +300,28 @@ void ZyPlayerData::loadTeams(const Json::Value& teams) {
 }
 
 void ZyPlayerData::linkEquipment() {
+    // Each equipment id once, the first card in bag order keeping it: one pass over the bag
+    // rather than one per pet and slot.
+    std::unordered_map<std::string, ZyEquipData*> equipmentById;
+    for (engine::Object* object : *m_bag) {
+        auto* equip = dynamic_cast<ZyEquipData*>(object);
+        if (equip && equip->getPetId())
+            equipmentById.emplace(equip->getPetId()->getString(), equip);
+    }
+    if (equipmentById.empty()) return;
     for (engine::Object* object : *m_bag) {
         auto* pet = dynamic_cast<ZyPetData*>(object);
         if (!pet) continue;
         for (int slot = 0; slot < 2; ++slot) {
             engine::String* wanted = pet->getEquipID(slot);
             if (!wanted || wanted->length() == 0) continue;
-            for (engine::Object* other : *m_bag) {
-                auto* equip = dynamic_cast<ZyEquipData*>(other);
-                if (!equip || !equip->getPetId() || !equip->getPetId()->isEqual(wanted)) continue;
-                const int subSlot = pet->getSubPropertySlot();
-                pet->addEquipData(equip, slot, false);
-                pet->setSubPropertySlot(subSlot);
-                equip->setWearer(pet);
-                break;
-            }
+            auto found = equipmentById.find(wanted->getString());
+            if (found == equipmentById.end()) continue;
+            ZyEquipData* equip = found->second;
+            const int subSlot = pet->getSubPropertySlot();
+            pet->addEquipData(equip, slot, false);
+            pet->setSubPropertySlot(subSlot);
+            equip->setWearer(pet);
         }
     }
 }
@@ -341,9 +349,7 @@ void ZyPlayerData::applyTutorialStep(int step) {
     }
     // The loan pets of the tutorial's battles join the data manager's record, which this is
     // while the player answer loads.
-    ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
-    tutorial->loadTemporaryCards();
-    tutorial->addTemporaryCards();
+    ZyGameContext::current()->lendTutorialPets();
 }
 
 void ZyPlayerData::setActivityProgress(engine::Array* progress) {
@@ -439,11 +445,10 @@ void ZyPlayerData::moveToFront(bool (ZyPlayerData::*inTeam)(const ZyCardData*) c
 }
 
 void ZyPlayerData::sortAllPetsData(bool currentTeamFirst, bool allTeamsFirst) {
-    ZyDataManager* manager = ZyDataManager::sharedInstance();
-    manager->heapSortData(m_bag, manager->getPlayerAllPetsDataSortType());
+    ZyPetSort::heapSortData(m_bag, ZyGameContext::current()->getPetSortType());
     if (currentTeamFirst) moveToFront(&ZyPlayerData::isPetInAttackTeam);
     if (allTeamsFirst) moveToFront(&ZyPlayerData::isPetInAllAttackTeam);
-    const int step = ZyTutorialManager::sharedInstance()->getCurrentStep();
+    const int step = ZyGameContext::current()->getTutorialStep();
     if (step < 600 || step > kZyTutorialStepLast) return;
     for (int confId : kTutorialFrontPets) {
         ZyCardData* card = getPetData(confId);
@@ -505,11 +510,11 @@ ZyPetData* ZyPlayerData::getTeamPetByTeamNo(int index, int slot) const {
 }
 
 bool ZyPlayerData::hasMonthCard() const {
-    return ZyDataManager::sharedInstance()->getServerTime() < m_monthCardDeadline;
+    return ZyGameContext::current()->getServerTime() < m_monthCardDeadline;
 }
 
 void ZyPlayerData::clearTip(int tip, bool value) {
     if (!m_tips[tip] || value) return;
     m_tips[tip] = false;
-    ZyDataManager::sharedInstance()->reportOpenTutorialTip(tip + 1);
+    ZyGameContext::current()->reportOpenTutorialTip(tip + 1);
 }

@@ -2,7 +2,7 @@
 #include "Global/Data/ZyUserSettingData.h"
 
 #include "Global/Data/ZyDictionaryHelper.h"
-#include "Global/UI/ZyLabel.h"
+#include "Global/Data/ZyUiPort.h"
 
 ZyUserSettingData* ZyUserSettingData::create() {
     auto* data = new ZyUserSettingData();
@@ -18,7 +18,7 @@ bool ZyUserSettingData::init() {
     // Written back so that the file holds the shadow switch after the first start.
     bool shadow = file->getBoolProperty(kUserSettingLabelShadowKey, true);
     file->setBoolProperty(kUserSettingLabelShadowKey, shadow);
-    ZyLabel::setShadowEnable(shadow);
+    ZyUiPort::current()->setLabelShadowEnabled(shadow);
     return true;
 }
 

@@ -3,26 +3,15 @@
 
 #include <algorithm>
 
-#include "Activity/ZyActivity.h"
-#include "Activity/ZyActivitySpecial.h"
-#include "Battle/ZyBattleScene.h"
-#include "Entry/ZyHomeMap.h"
-#include "Entry/ZyNoticeLayer.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/Manager/ZyScreenFactory.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyGameMenu.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyLayer.h"
 #include "Global/UI/ZyNavigationController.h"
-#include "Mail/ZyMail.h"
-#include "Pets/ZyPetList.h"
-#include "Pets/ZySellPets.h"
-#include "PvE/ZyFirstLevelList.h"
-#include "Store/ZyMStoneStore.h"
-#include "Team/ZyTeamLayer.h"
-#include "TreasureBox/ZyTreasureBox.h"
 #include "engine/actions/Animation.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -52,6 +41,11 @@ void lowestPriority(const engine::Node* node, int& lowest) {
         lowestPriority(static_cast<const engine::Node*>(child), lowest);
     }
 }
+
+// The notice strip sits lower over the battle screen.
+bool isBattleScreen(const ZyLayer* screen) {
+    return dynamic_cast<const ZyBattleRecorder*>(screen) != nullptr;
+}
 }  // namespace
 
 SceneManager::SceneManager()
@@ -60,9 +54,11 @@ SceneManager::SceneManager()
     m_roots->retain();
     std::fill(m_worldMap, m_worldMap + kAllSenceCount, true);
     director()->getKeyDispatcher()->addDelegate(this);
+    ZyUiPort::install(&m_port);
 }
 
 SceneManager::~SceneManager() {
+    ZyUiPort::uninstall(&m_port);
     if (engine::Director* d = engine::Director::peekInstance())
         d->getKeyDispatcher()->removeDelegate(this);
     m_named->release();
@@ -97,7 +93,7 @@ void SceneManager::replaceLayer(ZyLayer* layer) {
     engine::RefPtr<ZyLayer> keep(layer);
     // The strip leaves first: the cleanup of a screen replaced onto itself would stop its
     // scrolling.
-    engine::RefPtr<ZyNoticeLayer> strip(ZyDataManager::sharedInstance()->getNoticeLayer());
+    engine::RefPtr<engine::Layer> strip(m_noticeStrip);
     if (strip) strip->removeFromParent(false);
     if (layer->getParent()) layer->removeFromParent(true);
     switchRoot(layer, layer);
@@ -114,13 +110,32 @@ void SceneManager::addNavigationLayer(ZyLayer* layer, bool bottomBar, int animat
 }
 
 void SceneManager::moveNoticeStrip(ZyLayer* into, ZyLayer* screen) {
-    engine::RefPtr<ZyNoticeLayer> strip(ZyDataManager::sharedInstance()->getNoticeLayer());
+    engine::RefPtr<engine::Layer> strip(m_noticeStrip);
     if (!strip) return;
     // Detached without cleanup: its scrolling goes on in the new root.
     strip->removeFromParent(false);
     into->addChild(strip, kNoticeStripZOrder);
-    const bool battle = dynamic_cast<ZyBattleScene*>(screen) != nullptr;
+    const bool battle = isBattleScreen(screen);
     strip->setPosition(engine::Point(strip->getPosition().x, battle ? kNoticeStripBattleY : 0));
+}
+
+void SceneManager::removeNoticeStrip() {
+    if (m_noticeStrip) m_noticeStrip->removeFromParent();
+    m_noticeStrip = nullptr;
+}
+
+void SceneManager::showNoticeStrip() {
+    removeNoticeStrip();
+    ZyLayer* screen = getCurrentRunningLayer();
+    if (!screen) return;
+    engine::Layer* strip = ZyScreenFactory::current()->createNoticeStrip();
+    if (!strip) return;
+    ZyNavigationController* controller = dynamic_cast<ZyNavigationController*>(screen);
+    ZyLayer* shown = controller && controller->getTopLayer() ? controller->getTopLayer() : screen;
+    ZyLayer* holder = controller ? controller : screen->getNavigationController();
+    (holder ? holder : screen)->addChild(strip, kNoticeStripZOrder);
+    strip->setPositionY(isBattleScreen(shown) ? kNoticeStripBattleY : 0.0f);
+    m_noticeStrip = strip;
 }
 
 void SceneManager::popLayer() {
@@ -160,39 +175,31 @@ ZyNavigationController* SceneManager::currentNavigationController() const {
     return root->getNavigationController();
 }
 
-ZyLayer* SceneManager::homeScreen() const {
-    if (auto* home = dynamic_cast<ZyHomeMap*>(getCurrentRunningLayer())) return home;
-    return dynamic_cast<ZyHomeMap*>(layerForKey(kZyMainPageSceneKey));
+// The home screen is the one kept under "ZyMainPageScene", running or not.
+ZyFanOutScreen* SceneManager::homeScreen() const {
+    return dynamic_cast<ZyFanOutScreen*>(layerForKey(kZyMainPageSceneKey));
 }
 
 void SceneManager::updateNotifications(int type) {
     if (type < 0 || type > 4) return;
     if (ZyNavigationController* controller = currentNavigationController()) {
         if (ZyGameMenu* menu = controller->getGameMenu()) menu->updateNotifications(type);
-        ZyLayer* top = controller->getTopLayer();
-        if (type == 0) {
-            if (auto* mail = dynamic_cast<ZyMail*>(top)) mail->updateNotification();
-        } else if (type == 1) {
-            if (auto* box = dynamic_cast<ZyTreasureBox*>(top)) box->updateNotification();
-        } else if (type == 2) {
-            if (auto* welfare = dynamic_cast<ZyActivitySpecial*>(top))
-                welfare->updateNotification();
-        }
+        if (auto* top = dynamic_cast<ZyFanOutScreen*>(controller->getTopLayer()))
+            top->fanOutNotification(type);
     }
-    if (auto* home = dynamic_cast<ZyHomeMap*>(homeScreen())) {
-        if (ZyGameMenu* menu = home->getGameMenu()) menu->updateNotifications(type);
+    if (ZyFanOutScreen* home = homeScreen()) {
+        if (ZyGameMenu* menu = home->fanOutGameMenu()) menu->updateNotifications(type);
     }
 }
 
 void SceneManager::updateAllHeadInfo() {
     if (ZyNavigationController* controller = currentNavigationController()) {
-        if (auto* pets = dynamic_cast<ZyPetList*>(controller->getTopLayer())) {
-            if (ZyAllPetList* grid = pets->getPetGrid()) grid->reloadPetsList();
-        }
+        if (auto* top = dynamic_cast<ZyFanOutScreen*>(controller->getTopLayer()))
+            top->fanOutHeadInfo();
         if (ZyGameMenu* menu = controller->getGameMenu()) menu->updateHeadInfo();
     }
-    if (auto* home = dynamic_cast<ZyHomeMap*>(homeScreen())) {
-        if (ZyGameMenu* menu = home->getGameMenu()) menu->updateHeadInfo();
+    if (ZyFanOutScreen* home = homeScreen()) {
+        if (ZyGameMenu* menu = home->fanOutGameMenu()) menu->updateHeadInfo();
     }
 }
 
@@ -243,50 +250,52 @@ void SceneManager::cancelExit(engine::Object* sender) {
     m_exitDialog = nullptr;
 }
 
+void SceneManager::openInNavigation(ZyScreenKind kind, int animationType) {
+    addNavigationLayer(ZyScreenFactory::current()->createScreen(kind), true, animationType);
+}
+
 void SceneManager::goHomeMap(engine::Object* sender) {
     closeDialogSender(sender);
-    replaceLayer(ZyHomeMap::create());
+    replaceLayer(ZyScreenFactory::current()->createScreen(kZyScreenHomeMap));
 }
 
 void SceneManager::goWorldMap(engine::Object* sender) {
     closeDialogSender(sender);
-    if (ZyFirstLevelList* maps = ZyFirstLevelList::create())
+    ZyScreenFactory* screens = ZyScreenFactory::current();
+    if (ZyLayer* maps = screens->createScreen(kZyScreenWorldMap))
         addNavigationLayer(maps, true, kZyAnimationVertical);
     else
-        replaceLayer(ZyHomeMap::create());
+        replaceLayer(screens->createScreen(kZyScreenHomeMap));
 }
 
 void SceneManager::goStoreScene(engine::Object* sender) {
     closeDialogSender(sender);
-    ZyMStoneStore* store = ZyMStoneStore::create();
-    if (!store) return;
-    store->setInNavigation(true);
-    addNavigationLayer(store, true, kZyAnimationNone);
+    openInNavigation(kZyScreenMStoneStore, kZyAnimationNone);
 }
 
 void SceneManager::goTreasureBox(engine::Object* sender) {
     closeDialogSender(sender);
-    addNavigationLayer(ZyTreasureBox::create(), true, kZyAnimationVertical);
+    openInNavigation(kZyScreenTreasureBox, kZyAnimationVertical);
 }
 
 void SceneManager::goPetTeam(engine::Object* sender) {
     closeDialogSender(sender);
-    addNavigationLayer(ZyTeamLayer::create(), true, kZyAnimationVertical);
+    openInNavigation(kZyScreenPetTeam, kZyAnimationVertical);
 }
 
 void SceneManager::goActivityScene(engine::Object* sender) {
     closeDialogSender(sender);
-    addNavigationLayer(ZyActivity::create(), true, kZyAnimationVertical);
+    openInNavigation(kZyScreenActivity, kZyAnimationVertical);
 }
 
 void SceneManager::goPetReinforceScene(engine::Object* sender) {
     closeDialogSender(sender);
-    addNavigationLayer(ZyPetList::create(), true, kZyAnimationVertical);
+    openInNavigation(kZyScreenPetList, kZyAnimationVertical);
 }
 
 void SceneManager::goPetSellScene(engine::Object* sender) {
     closeDialogSender(sender);
-    addNavigationLayer(ZySellPets::create(), true, kZyAnimationVertical);
+    openInNavigation(kZyScreenPetSell, kZyAnimationVertical);
 }
 
 void SceneManager::goExtendPetBarracks(engine::Object* sender) {

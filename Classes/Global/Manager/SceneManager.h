@@ -1,20 +1,23 @@
 // The screen stack: one root screen per engine scene, the named-layer cache, the exit dialog of
-// the back key, the notice strip's moves, the badge and head-bar fan-outs and the go-to
-// operations that dialog buttons call.
+// the back key, the notice strip and its moves, the badge and head-bar fan-outs and the go-to
+// operations that dialog buttons call. The screens it opens come from the screen factory.
 #pragma once
 
 #include <string>
 
+#include "Global/Manager/ZyUiKitPort.h"
 #include "Global/Utils/ZySingleton.h"
 #include "engine/base/Object.h"
 #include "engine/scene/KeyDispatcher.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 class Array;
 class Dictionary;
-class Layer;
 }  // namespace engine
+enum ZyScreenKind : int;
 class ZyBattleMenuLayer;
+class ZyGameMenu;
 class ZyLayer;
 class ZyNavigationController;
 
@@ -35,6 +38,22 @@ enum AllSenceType : int {
 class ZyTopPriorityExempt {
 protected:
     virtual ~ZyTopPriorityExempt() = default;
+};
+
+// A screen the head-bar and badge fan-outs reach beside the game menus of the roots: the home
+// screen through its own game menu, the top screen of the running navigation root through its
+// own badges and lists.
+class ZyFanOutScreen {
+public:
+    // The game menu the screen holds itself; null for none.
+    virtual ZyGameMenu* fanOutGameMenu() const { return nullptr; }
+    // Its own badges of a notification type (0..4).
+    virtual void fanOutNotification(int /*type*/) {}
+    // Its own lists after the player's figures changed.
+    virtual void fanOutHeadInfo() {}
+
+protected:
+    virtual ~ZyFanOutScreen() = default;
 };
 
 extern const char* const kZyMainPageSceneKey;  // "ZyMainPageScene"
@@ -63,6 +82,14 @@ public:
     // Named layers, retained; "ZyMainPageScene" holds the home screen.
     void setLayer(ZyLayer* layer, const std::string& key);
     ZyLayer* layerForKey(const std::string& key) const;
+
+    // The scrolling notice strip while one is shown: a new one replaces it on the running root
+    // (a navigation root holds it itself; the screen shown in it decides the height), and every
+    // switch of the root moves it into the new one.
+    void showNoticeStrip();
+    void removeNoticeStrip();
+    engine::Layer* getNoticeStrip() const { return m_noticeStrip; }
+    void setNoticeStrip(engine::Layer* strip) { m_noticeStrip = strip; }
 
     // Badges of a game-menu notification type 0..4; others are ignored.
     void updateNotifications(int type);
@@ -100,11 +127,16 @@ private:
     void switchRoot(ZyLayer* root, ZyLayer* noticeScreen);
     void moveNoticeStrip(ZyLayer* into, ZyLayer* screen);
     ZyNavigationController* currentNavigationController() const;
-    ZyLayer* homeScreen() const;
+    ZyFanOutScreen* homeScreen() const;
+    // A new screen of the kind in a new navigation root with the bottom bar.
+    void openInNavigation(ZyScreenKind kind, int animationType);
     static void closeDialogSender(engine::Object* sender);
 
     engine::Dictionary* m_named;
     engine::Array* m_roots;
     engine::RefPtr<ZyBattleMenuLayer> m_exitDialog;
+    engine::RefPtr<engine::Layer> m_noticeStrip;
     bool m_worldMap[kAllSenceCount];
+    // The UI port while the screen stack lives.
+    ZyUiKitPort m_port;
 };

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "Entry/ZyNoticeData.h"
-#include "Entry/ZyNoticeLayer.h"
 #include "Global/Data/ZyFriendData.h"
+#include "Global/Data/ZyGameContext.h"
+#include "Global/Data/ZyPetSort.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyResultData.h"
 #include "Global/Data/ZyRewardData.h"
+#include "Global/Data/ZyStonePrices.h"
 #include "Global/Data/ZyUserInfoData.h"
 #include "Global/Data/ZyUserSettingData.h"
 #include "Global/Manager/ZyNetErrorCode.h"
@@ -37,29 +39,6 @@ namespace engine {
 class Array;
 }
 
-// The orders of the pet grids.
-enum DataSortType : int {
-    kDataSortCost = 0,
-    kDataSortLevel = 1,
-    kDataSortNewest = 2,
-    kDataSortProperty = 3,
-    kDataSortPetType = 4,
-    kDataSortAttack = 5,
-    kDataSortHP = 6,
-    kDataSortRecovery = 7,
-    kDataSortNone = 8,
-    kDataSortConfId = 9,
-    kDataSortCardId = 10,
-};
-
-// Magic-stone prices the server sets at start (the game-start answer): a summon, a revive, a
-// stamina refill, a bag extension and a friend-list extension; 30, then 6 each, until then.
-extern int g_zyStoneNumToOpenBox;
-extern int g_zyStoneNumToRevive;
-extern int g_zyStoneNumToRecoveryPower;
-extern int g_zyStoneNumToExtendPackage;
-extern int g_zyStoneNumToExtendFriend;
-
 class ZyDungeonData;
 
 // The channels whose payment notice names no order: the data manager keeps each one's pending
@@ -72,11 +51,12 @@ enum ZyPayChannel : int {
     kZyPayChannelCount = 4,
 };
 
-// The game's one data manager: requests, answer handlers, timers and the login identity. The
+// The game's one data manager: requests, answer handlers, timers and the login identity; it is the
+// game context of the records while it lives. What it shows goes through the UI port. The
 // channel logins, tutorial reports, the order poll and the charge-status request also keep a short
 // log of their calls with their arguments, so the Java side's tests can check what each native
 // passes on; the log is never written out or logged.
-class ZyDataManager : public engine::Node, public ZySingleton<ZyDataManager> {
+class ZyDataManager : public engine::Node, public ZySingleton<ZyDataManager>, public ZyGameContext {
 public:
     // The answers a screen can wait for, one registration each.
     enum EventCaller : int {
@@ -161,6 +141,15 @@ public:
         engine::ObjectSelector selector = nullptr;
         bool isSet() const { return target && selector; }
     };
+    // When a refusal call runs: at once, after the server's message is shown; or when the one
+    // button of a message showing the server's text is pressed, so that nothing is sent again
+    // before the player asks (without a text, display string kRefusedWithoutMessageString).
+    enum RefusalTiming : int { kRefusalAtOnce = 0, kRefusalOnAlertButton = 1 };
+    static constexpr int kRefusedWithoutMessageString = 9002;
+    struct RefusalAction {
+        TargetAction action;
+        RefusalTiming timing = kRefusalAtOnce;
+    };
 
     // An answer handler: the parsed answer, or null when the answer could not be read.
     typedef void (ZyDataManager::*AnswerHandler)(const Json::Value* answer);
@@ -174,8 +163,10 @@ public:
     void runCallback(engine::Object* object, int caller);
     // A one-shot call for when the server refuses the request of `caller` (after its message is
     // shown), for a screen that must not be left waiting; an answer of either kind drops it.
-    // Only the requests that say so in their answer handler use it.
-    void setRefusalCallBack(engine::Object* target, engine::ObjectSelector selector, int caller);
+    // Only the requests that say so in their answer handler use it: the start-up and login
+    // actions, the player's data, the fight start's rewards and the revive.
+    void setRefusalCallBack(engine::Object* target, engine::ObjectSelector selector, int caller,
+                            RefusalTiming timing = kRefusalAtOnce);
     bool hasRefusalCallback(int caller) const;
     // Drops the callback of `caller` and runs its refusal call.
     void refuseCallback(int caller);
@@ -189,8 +180,10 @@ public:
     void sendHTTPRequest(const Json::Value& request, const char* urlFormat, AnswerHandler handler);
     // Parses the body (comments allowed, never throwing); false for an empty or broken body.
     static bool getValueFromResponse(const engine::HttpResponse* response, Json::Value& value);
-    // The envelope's result; a refusal shows the server's message.
+    // The envelope's result; a refusal shows the server's message. With the caller whose answer
+    // it is, a refusal call that waits for its alert's button shows the message itself.
     bool checkResult(const Json::Value& answer);
+    bool checkResult(const Json::Value& answer, int caller);
     // The network-error dialog for the request that failed; at most one is open.
     void handleNetWorkError();
     // The dialog's retry: sends the failed request again with a fresh "time".
@@ -201,16 +194,28 @@ public:
     TargetAction netErrorCancelAction;
     // The "host:port" every URL starts with.
     void setServerIP(const std::string& address) { m_serverAddress = address; }
+    // A game-server address the server may name: a host name or an IPv4 address, with an
+    // optional port from 1 to 65535. Nothing else may become the address of every request.
+    static bool isServerAddress(const std::string& address);
     const std::string& getServerIP() const { return m_serverAddress; }
     const std::string& getLoginToken() const { return m_loginToken; }
     ZyUserInfoData* getUserInfoData() const { return m_userInfo; }
     // The request log line of a request: its URL with every secret masked.
     std::string maskedRequestUrl(const Json::Value& request, const char* urlFormat) const;
 
-    // The texts of the refusals shown, oldest first, and whether a network failure waits for
-    // its retry (with its dialog on the running screen when there is one).
-    const std::vector<std::string>& shownAlerts() const { return m_shownAlerts; }
+    // Whether a network failure waits for its retry (with its dialog on the running screen when
+    // there is one).
     bool isNetWorkErrorDialogShown() const { return m_netErrorDialogShown; }
+    // The last request that failed: its action and why, in words a log line can take (the
+    // server's message for a refusal, the transport's error for a failed transfer). The count
+    // grows with each failure, so that a caller can tell a new one.
+    struct RequestFailure {
+        std::string action;
+        std::string reason;
+        bool refused = false;
+        uint64_t count = 0;
+    };
+    const RequestFailure& getLastFailure() const { return m_lastFailure; }
 
     // Start-up and login actions.
     void requestServerIP();
@@ -276,23 +281,21 @@ public:
     int getBigPowerIncrease() const { return m_bigPower[2]; }
 
     // Null until the player's data has arrived.
-    ZyPlayerData* getPlayerData() const { return m_playerData; }
+    ZyPlayerData* getPlayerData() const override { return m_playerData; }
     void setPlayerData(ZyPlayerData* player) { m_playerData = player; }
 
     // Local time plus the server's offset, in seconds.
-    int64_t getServerTime() const;
+    int64_t getServerTime() const override;
     // The game-start answer sets the offset from its "server_time"; set here it is replaced then.
     void setServerTimeOffset(int64_t seconds) { m_serverTimeOffset = seconds; }
 
     // The bag order the grids show; setting it re-sorts the player's bag. Always true.
     bool setPlayerAllPetsDataSortType(int sortType, bool currentTeamFirst, bool allTeamsFirst);
     int getPlayerAllPetsDataSortType() const { return m_sortType; }
-    // The sort key of an entry of a card array, or of a friend's leader pet in a list of
-    // friends; -1 for a missing entry or card and for an unknown sort type.
+    int getPetSortType() const override { return m_sortType; }
+    // The orders of ZyPetSort.
     int64_t getValueOfIndex(const engine::Array* array, int index, int sortType) const;
-    // The rank of a pet type in the pet-type order (8 first, 0 last); -1 outside 0..9.
     static int resortType(int petType);
-    // Orders the array ascending by (key, configuration id, card id number).
     void heapSortData(engine::Array* array, int sortType) const;
     void percolateDown(engine::Array* array, int index, int size, int sortType) const;
 
@@ -310,7 +313,7 @@ public:
     // The tutorial's milestone steps and closed tips ("open_tip").
     // Sent without an answer handler; the calls are also kept in the call record.
     void reportTutorialStep(int step);
-    void reportOpenTutorialTip(int tipId);
+    void reportOpenTutorialTip(int tipId) override;
 
     // The order a payment result text names: with a ":" in it, the part before its last "-";
     // otherwise the whole text.
@@ -340,7 +343,7 @@ public:
     ZyDungeonData* getDungeonData() const;
     void setDungeonData(ZyDungeonData* dungeon);
     // The coins and cards dropped in the running battle; null before a battle.
-    ZyBattleReward* getBattleReward() const { return m_battleReward; }
+    ZyBattleReward* getBattleReward() const override { return m_battleReward; }
     void setBattleReward(ZyBattleReward* reward) { m_battleReward = reward; }
     // The helpers offered for the next battle (ZyFriendData).
     engine::Array* getHelperList() const { return m_helperList; }
@@ -348,7 +351,7 @@ public:
     ZyFriendData* getChosenHelper() const { return m_chosenHelper; }
     void setChosenHelper(ZyFriendData* helper) { m_chosenHelper = helper; }
     // Set while an interrupted battle is restored from the resume snapshot.
-    bool isResuming() const { return m_resuming; }
+    bool isResuming() const override { return m_resuming; }
     void setResuming(bool resuming) { m_resuming = resuming; }
 
     // The user's switches, read from "UserSetting" on first use.
@@ -357,9 +360,16 @@ public:
         return m_userSetting;
     }
 
-    // The scrolling notice strip while one is shown; none otherwise.
-    ZyNoticeLayer* getNoticeLayer() const { return m_noticeLayer; }
-    void setNoticeLayer(ZyNoticeLayer* strip) { m_noticeLayer = strip; }
+    // The rest of the game context: the tutorial manager's step and loan pets, and the window.
+    ZyTutorialStep getTutorialStep() const override;
+    void setTutorialStep(ZyTutorialStep step) override;
+    void completeTutorialStep() override;
+    void lendTutorialPets() override;
+    float getWindowWidth() const override;
+
+    // Starts the resumed battle of the snapshot: the dungeon, rewards and helper it saved, the
+    // rewards asked for again, then the battle screen. False when the snapshot has no dungeon.
+    bool resumeBattle();
     // The pet lists' cell registry.
     ZyPenetrateCellMgr& getPenetrateCellMgr() { return m_penetrateCells; }
 
@@ -460,7 +470,7 @@ public:
     static constexpr int kMaxOrderPollSeconds = 120;
     static constexpr int kMaxChargePolls = 30;
     static constexpr int kPaymentUnconfirmedString = 9001;
-    static constexpr int kBagAtMaximumString = 9002;
+    static constexpr int kBagAtMaximumString = 9380;
 
     // Social, mail and notices. Each friend answer refills the social list (ZyFriendData of list
     // kind 1 search or recommendation, 2 friend, 3 applicant).
@@ -494,6 +504,7 @@ public:
 private:
     friend class engine::Singleton<ZyDataManager>;
     ZyDataManager();
+    ~ZyDataManager() override;
 
     // One request on its way: what to send again and who handles its answer.
     struct SentRequest {
@@ -505,6 +516,7 @@ private:
     void send(const SentRequest& sent);
     void onHttpAnswer(engine::HttpClient* client, engine::HttpResponse* response);
     void showAlert(const std::string& text);
+    void recordFailure(const SentRequest& sent, const std::string& reason, bool refused);
     // The dialog's cancel: the screen's netErrorCancelAction when set, else the default.
     void cancelNetWorkError(engine::Object* dialog);
     void startPlayerTimers() { startTimersAfterPlayerData(); }
@@ -551,14 +563,26 @@ private:
     void answerBoxData(const Json::Value* answer);
     void answerTutorialPet(const Json::Value* answer);
     // An answer that cannot be used: the network-error dialog, whose retry sends it again.
-    void failAnswer();
+    void failAnswer(bool readable = true);
     void goHomeAfterFailure();
+    void answerResumedDungeon(engine::Object* answer);
     // A table answer: save it through its cache, then run its callback.
     void answerTable(const Json::Value* answer, bool (*save)(const Json::Value&), int caller,
                      bool withOne);
 
     std::map<int, TargetAction> m_callbacks;
-    std::map<int, TargetAction> m_refusals;
+    std::map<int, RefusalAction> m_refusals;
+    // The server's message of the refusal being handled, when its refusal call shows it.
+    std::string m_refusalMessage;
+    // The refusal calls waiting for the button of their message.
+    struct AlertRefusal {
+        engine::Object* dialog;
+        TargetAction action;
+    };
+    std::vector<AlertRefusal> m_alertRefusals;
+    void runAlertRefusal(engine::Object* dialog);
+    // Gives up a resume the server refused or the player cancelled: the home screen.
+    void abandonResume();
     std::map<uint64_t, SentRequest> m_inFlight;
     SentRequest m_failedRequest;
     // The request whose answer is being handled.
@@ -566,7 +590,7 @@ private:
     bool m_netErrorDialogShown = false;
     bool m_loadingWasShown = false;
     engine::RefPtr<engine::Node> m_netErrorDialog;
-    std::vector<std::string> m_shownAlerts;
+    RequestFailure m_lastFailure;
     std::string m_serverAddress;
     std::string m_loginToken;
     std::string m_channelId;
@@ -581,9 +605,6 @@ private:
     int m_bigPower[3] = {};
     void record(const char* name, const std::vector<std::string>& args);
 
-    // True when entry a sorts before entry b.
-    bool sortsBefore(const engine::Array* array, int a, int b, int sortType) const;
-
     engine::RefPtr<ZyPlayerData> m_playerData;
     int64_t m_serverTimeOffset = 0;
     int m_sortType = kDataSortCost;
@@ -597,7 +618,6 @@ private:
     engine::RefPtr<ZySecondLevel> m_currentLevel;
     bool m_resuming = false;
     std::string m_summonTexts[3];
-    engine::RefPtr<ZyNoticeLayer> m_noticeLayer;
     ZyPenetrateCellMgr m_penetrateCells;
     int m_friendApplyCount = 0;
     engine::RefPtr<ZyUserSettingData> m_userSetting;
@@ -677,9 +697,6 @@ private:
     engine::RefPtr<engine::Array> m_socialList = engine::Array::create();
     // Nothing sets it: the id search screen searches anew every time.
     std::string m_lastSearchedId;
-    // Replaces the notice strip by a new one on the running screen.
-    void showNoticeStrip();
-    void removeNoticeStrip();
     int m_lastOnlineDuration = 0;
     int m_onlineBeginTime = 0;
     engine::RefPtr<engine::Array> m_onlineRewards;

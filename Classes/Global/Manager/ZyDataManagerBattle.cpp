@@ -1,4 +1,5 @@
-// The data manager's battle, pet, team and summoning actions.
+// The data manager's battle, pet, team and summoning actions, the resume of an interrupted
+// battle, and the game context it gives the records.
 #include <sstream>
 
 #include "Global/Data/ZyCardData.h"
@@ -6,20 +7,18 @@
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Data/ZyRecordFields.h"
 #include "Global/Data/ZyRewardData.h"
-#include "Global/Manager/SceneManager.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyNetErrorCode.h"
 #include "Global/Manager/ZyRequestUrls.h"
 #include "Global/Manager/ZyTutorialManager.h"
-#include "Global/UI/ZyBattleMenuLayer.h"
-#include "Global/UI/ZyLayer.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 #include "Global/Utils/ZyAssert.h"
 #include "Pets/ZyPetHandBookHelper.h"
-#include "Store/ZyStore.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/scene/Director.h"
 
 namespace {
 const int kBattleGone = 4019;
@@ -32,12 +31,13 @@ const char kUnsupportedOperation[] = "The server does not support this operation
 
 engine::Integer* integer(int value) { return engine::Integer::create(value); }
 
-void hideRunningLoading() {
-    if (SceneManager* scenes = engine::Singleton<SceneManager>::peek())
-        if (ZyLayer* screen = scenes->getCurrentRunningLayer()) screen->hideNetWorkLoading();
-}
+const float kDesignWidth = 640;
 
-void updateHeads() { SceneManager::sharedInstance()->updateAllHeadInfo(); }
+ZyUiPort* ui() { return ZyUiPort::current(); }
+
+void hideRunningLoading() { ui()->hideWaitOverlay(); }
+
+void updateHeads() { ui()->updateAllHeadInfo(); }
 
 int errorCodeOf(const Json::Value& answer) {
     ZyNetErrorCode* envelope = ZyNetErrorCode::create();
@@ -63,7 +63,60 @@ void addTutorialStep(Json::Value& request) {
 }
 }  // namespace
 
-void ZyDataManager::failAnswer() {
+// The game context.
+
+ZyTutorialStep ZyDataManager::getTutorialStep() const {
+    return ZyTutorialManager::sharedInstance()->getCurrentStep();
+}
+
+void ZyDataManager::setTutorialStep(ZyTutorialStep step) {
+    ZyTutorialManager::sharedInstance()->setCurrentStep(step);
+}
+
+void ZyDataManager::completeTutorialStep() {
+    ZyTutorialManager::sharedInstance()->completeCurrentStep();
+}
+
+void ZyDataManager::lendTutorialPets() {
+    ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
+    tutorial->loadTemporaryCards();
+    tutorial->addTemporaryCards();
+}
+
+float ZyDataManager::getWindowWidth() const {
+    engine::Director* director = engine::Director::peekInstance();
+    return director ? director->getWinSize().width : kDesignWidth;
+}
+
+// The resume of an interrupted battle.
+
+bool ZyDataManager::resumeBattle() {
+    engine::RefPtr<ZyDungeonData> dungeon = ZyDungeonData::create();
+    engine::RefPtr<ZyFriendData> helper;
+    if (!ZyDungeonFullDataHelper::sharedInstance()->readBasicData(dungeon, helper)) return false;
+    setDungeonData(dungeon);
+    setBattleReward(ZyBattleReward::create());
+    if (helper) m_helperList->addObject(helper);
+    setChosenHelper(helper);
+    setHttpRequetEventCallBack(
+        this, engine::selector<engine::ObjectSelector>(&ZyDataManager::answerResumedDungeon),
+        kEventDungeon);
+    requestDungeonRewardData(true);
+    m_resuming = true;
+    return true;
+}
+
+// The rewards' answer while resuming: a non-zero integer puts a new battle screen in as the root,
+// which restores itself from the records.
+void ZyDataManager::answerResumedDungeon(engine::Object* answer) {
+    auto* value = dynamic_cast<engine::Integer*>(answer);
+    if (!value || value->getValue() == 0) return;
+    ui()->startBattle();
+}
+
+void ZyDataManager::failAnswer(bool readable) {
+    // An unreadable answer was recorded as it came, with the transport's reason.
+    if (readable) recordFailure(m_answering, "an answer without what it needs", false);
     if (!m_netErrorDialogShown) m_failedRequest = m_answering;
     handleNetWorkError();
 }
@@ -230,7 +283,7 @@ void ZyDataManager::createTutorialHelpers() {
 
 void ZyDataManager::answerHelpers(const Json::Value* answer) {
     if (!checkResult(*answer)) {
-        if (jsonHasMember(*answer, "cost_power")) ZyStore::showRecoverPowerPopMenu();
+        if (jsonHasMember(*answer, "cost_power")) ui()->showStorePopup(kZyStoreRecoverPower);
         runCallback(integer(0), kEventHelpers);
         return;
     }
@@ -248,7 +301,7 @@ void ZyDataManager::answerHelpers(const Json::Value* answer) {
 
 void ZyDataManager::answerDungeon(const Json::Value* answer) {
     if (!answer) {
-        failAnswer();
+        failAnswer(false);
         // Whatever the dialog's outcome, the fight cannot start from here.
         runAction(engine::Sequence::create(
             {engine::Delay::create(kHomeAfterDungeonFailure),
@@ -257,7 +310,7 @@ void ZyDataManager::answerDungeon(const Json::Value* answer) {
         return;
     }
     if (!checkResult(*answer)) {
-        if (jsonHasMember(*answer, "cost_power")) ZyStore::showRecoverPowerPopMenu();
+        if (jsonHasMember(*answer, "cost_power")) ui()->showStorePopup(kZyStoreRecoverPower);
         runCallback(integer(0), kEventDungeon);
         return;
     }
@@ -266,22 +319,28 @@ void ZyDataManager::answerDungeon(const Json::Value* answer) {
     requestDungeonRewardData(false);
 }
 
-void ZyDataManager::goHomeAfterFailure() { SceneManager::sharedInstance()->goHomeMap(nullptr); }
+void ZyDataManager::goHomeAfterFailure() { ui()->goTo(kZyGoHomeMap); }
 
 void ZyDataManager::answerDungeonReward(const Json::Value* answer) {
-    if (!checkResult(*answer)) return clearCallback(kEventDungeon);
+    // A refused resume leaves the login screen for the home screen, as a battle that cannot be
+    // rebuilt does; a refused fight start tells the screen that asked.
+    if (!checkResult(*answer)) return m_resuming ? abandonResume() : refuseCallback(kEventDungeon);
     if (errorCodeOf(*answer) == kBattleGone) {
         ZyDungeonFullDataHelper::sharedInstance()->setInBattle(false);
-        m_resuming = false;
-        clearCallback(kEventDungeon);
-        hideRunningLoading();
-        SceneManager::sharedInstance()->goHomeMap(nullptr);
-        updateHeads();
+        abandonResume();
         return;
     }
     ZyDungeonData* dungeon = getDungeonData();
     if (!dungeon || !dungeon->loadReward(*answer)) return failAnswer();
     runCallback(integer(1), kEventDungeon);
+}
+
+void ZyDataManager::abandonResume() {
+    m_resuming = false;
+    clearCallback(kEventDungeon);
+    hideRunningLoading();
+    ui()->goTo(kZyGoHomeMap);
+    updateHeads();
 }
 
 void ZyDataManager::answerBattleSuccess(const Json::Value* answer) {
@@ -292,11 +351,7 @@ void ZyDataManager::answerBattleSuccess(const Json::Value* answer) {
         std::stringstream ss;
         engine::String* message = convertValueToStr(ss, jsonMember(*answer, "msg"));
         const std::string text = message ? message->getString() : std::string();
-        m_shownAlerts.push_back(text);
-        ZyBattleMenuLayer::showAlert(
-            text, 30, SceneManager::sharedInstance(),
-            engine::selector<engine::ObjectSelector>(&SceneManager::goWorldMap), nullptr, true, 180,
-            1, true);
+        ui()->showAlert(text, 30, true, kZyGoWorldMap, 180);
         return;
     }
     std::stringstream ss;
@@ -364,8 +419,7 @@ void ZyDataManager::answerOpenBox(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventOpenBox);
     const Json::Value& pets = jsonMember(*answer, "pet_info");
     if (!pets.isArray()) {
-        m_shownAlerts.push_back(kUnsupportedOperation);
-        ZyBattleMenuLayer::showAlert(kUnsupportedOperation, 30);
+        ui()->showAlert(kUnsupportedOperation, 30, false);
         hideRunningLoading();
         clearCallback(kEventOpenBox);
         return;

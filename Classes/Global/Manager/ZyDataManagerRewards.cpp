@@ -9,20 +9,16 @@
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyRecordFields.h"
 #include "Global/Data/ZyRewardData.h"
-#include "Global/Manager/SceneManager.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyRequestUrls.h"
-#include "Global/UI/ZyBattleMenuLayer.h"
-#include "Global/UI/ZyLayer.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 #include "Global/Utils/ZyNumbers.h"
-#include "Pets/ZyPetInfoDetail.h"
-#include "Pets/ZySummonPetEffect.h"
 #include "Platform/RuneDashActivity.h"
 
 namespace {
-ZyLayer* runningScreen() { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
+ZyUiPort* ui() { return ZyUiPort::current(); }
 engine::Integer* one() { return engine::Integer::create(1); }
 int intOf(const Json::Value& answer, const char* key) {
     std::stringstream ss;
@@ -80,7 +76,7 @@ void ZyDataManager::requestDailyRevertPower() {
 
 void ZyDataManager::requestGiftWithOverlay(int activityId) {
     requestGetActivityGiftData(activityId);
-    if (ZyLayer* screen = runningScreen()) screen->showNetWorkLoading();
+    ui()->showWaitOverlay();
 }
 void ZyDataManager::getActivityMonth(engine::Object*) {
     requestGiftWithOverlay(kActivityMonthCard);
@@ -92,13 +88,8 @@ void ZyDataManager::getActivityHelpPoint(engine::Object*) {
 }
 
 void ZyDataManager::getActivityEquipFinish(engine::Object* card) {
-    auto* gift = dynamic_cast<ZyCardData*>(card);
-    ZyLayer* screen = runningScreen();
-    if (!gift || !screen) return;
-    ZyPetInfoDetail* detail = ZyPetInfoDetail::create(gift, false);
-    if (!detail) return;
-    detail->showRareRarity(gift->getPetStartLev());
-    screen->addChild(detail, 99);
+    if (auto* gift = dynamic_cast<ZyCardData*>(card))
+        ui()->showCardDetail(gift, gift->getPetStartLev());
 }
 
 // Answers.
@@ -137,7 +128,6 @@ void ZyDataManager::answerActivityData(const Json::Value* answer) {
 void ZyDataManager::answerActivityGift(const Json::Value* answer) {
     const bool hasId = jsonHasMember(*answer, "activity_id");
     const int id = intOf(*answer, "activity_id");
-    SceneManager* scenes = SceneManager::sharedInstance();
     if (!checkResult(*answer)) {
         clearCallback(kEventActivityGift);
         // Refusals that still carry the player's new figures; one left out keeps the player's own.
@@ -156,11 +146,11 @@ void ZyDataManager::answerActivityGift(const Json::Value* answer) {
         } else {
             return;
         }
-        scenes->updateAllHeadInfo();
-        scenes->updateNotifications(2);
+        ui()->updateAllHeadInfo();
+        ui()->updateNotifications(2);
         return;
     }
-    if (ZyLayer* screen = runningScreen()) screen->hideNetWorkLoading();
+    ui()->hideWaitOverlay();
     if (hasId && id == kActivityEquip) {
         const Json::Value& equip = jsonMember(*answer, "activity_equip");
         ZyCardData* card = ZyCardData::createWithJson(equip);
@@ -168,27 +158,18 @@ void ZyDataManager::answerActivityGift(const Json::Value* answer) {
             m_playerData->addNewPet(card);
             m_playerData->setActivity_Equip(countedOnce(m_playerData->getActivity_Equip()));
         }
-        ZyLayer* screen = runningScreen();
-        if (card && screen) {
-            ZySummonPetEffect* effect = ZySummonPetEffect::create(card->getPetStartLev(), false);
-            if (effect) {
-                effect->setEndAction(this,
-                                     engine::selector<engine::ObjectSelector>(
-                                         &ZyDataManager::getActivityEquipFinish),
-                                     card);
-                screen->addChild(effect, 100);
-            }
-        }
-        scenes->updateNotifications(2);
+        if (card)
+            ui()->showSummonEffect(
+                card->getPetStartLev(), this,
+                engine::selector<engine::ObjectSelector>(&ZyDataManager::getActivityEquipFinish),
+                card);
+        ui()->updateNotifications(2);
         runCallback(nullptr, kEventActivityGift);
         return;
     }
     if (hasId && id == kActivityMonthCard) {
         if (intOf(*answer, "error_code") == kActivityMonthCard)
-            ZyBattleMenuLayer::showConfirm(
-                CGameData::sharedInstance()->GetDisStr(616), 32, scenes,
-                engine::selector<engine::ObjectSelector>(&SceneManager::goStoreScene), nullptr,
-                nullptr, nullptr, nullptr, false, 0, 1);
+            ui()->showConfirm(CGameData::sharedInstance()->GetDisStr(616), 32, kZyGoStore);
         runCallback(nullptr, kEventActivityGift);
         return;
     }
@@ -204,7 +185,7 @@ void ZyDataManager::answerActivityGift(const Json::Value* answer) {
         if (ZyCardData* card = ZyCardData::createWithJson(pet)) cards->addObject(card);
         bundle->setPets(cards);
     }
-    scenes->updateNotifications(2);
+    ui()->updateNotifications(2);
     runCallback(bundle, kEventActivityGift);
 }
 
@@ -242,10 +223,14 @@ void ZyDataManager::answerOnlineRewards(const Json::Value* answer) {
         player->setRoleHelpPoint(
             zyrecord::intOr(*answer, "role_help_point", player->getRoleHelpPoint()));
         const Json::Value& pets = jsonMember(*answer, "RewardPet");
-        if (pets.isArray())
+        if (pets.isArray()) {
+            // Added together: the bag is sorted once, not once a card.
+            engine::Array* cards = engine::Array::create();
             for (const Json::Value& json : pets)
-                if (ZyCardData* card = ZyCardData::createWithJson(json)) player->addNewPet(card);
-        SceneManager::sharedInstance()->updateAllHeadInfo();
+                if (ZyCardData* card = ZyCardData::createWithJson(json)) cards->addObject(card);
+            if (cards->count()) player->addNewPets(cards);
+        }
+        ui()->updateAllHeadInfo();
     }
     runCallback(nullptr, kEventOnlineReward);
 }
@@ -263,7 +248,7 @@ void ZyDataManager::answerDailyRevertPower(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventDailyPower);
     if (m_playerData && jsonHasMember(*answer, "role_power")) {
         m_playerData->setRolePower(intOf(*answer, "role_power"));
-        SceneManager::sharedInstance()->updateAllHeadInfo();
+        ui()->updateAllHeadInfo();
     }
     runCallback(one(), kEventDailyPower);
 }

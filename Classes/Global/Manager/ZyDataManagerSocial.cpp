@@ -3,14 +3,11 @@
 #include <cstdint>
 #include <sstream>
 
-#include "Battle/ZyBattleScene.h"
 #include "Global/Data/ZyFriendData.h"
-#include "Global/Manager/SceneManager.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyRequestUrls.h"
 #include "Global/Manager/ZyTutorialManager.h"
-#include "Global/UI/ZyLayer.h"
-#include "Global/UI/ZyNavigationController.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 #include "Global/Utils/ZyNumbers.h"
@@ -149,7 +146,7 @@ void ZyDataManager::answerProcessFriendRequest(const Json::Value* answer) {
         m_playerData->setHasFriendsNum(ZyClampToInt(int64_t(m_playerData->getHasFriendsNum()) + 1));
     // Both counts come from the server: counted in 64 bits.
     m_friendApplyCount = ZyClampToInt(int64_t(m_friendApplyCount) - 1);
-    SceneManager::sharedInstance()->updateNotifications(0);
+    ZyUiPort::current()->updateNotifications(0);
     runCallback(one(), kEventProcessFriendRequest);
 }
 
@@ -163,7 +160,7 @@ void ZyDataManager::answerNotification(const Json::Value* answer) {
     if (!checkResult(*answer)) return;
     std::stringstream ss;
     m_friendApplyCount = convertValueToInt(ss, jsonMember(*answer, "apply_count"));
-    SceneManager::sharedInstance()->updateNotifications(0);
+    ZyUiPort::current()->updateNotifications(0);
 }
 
 void ZyDataManager::requestGetNotice() {
@@ -178,41 +175,20 @@ void ZyDataManager::answerGetNotice(const Json::Value* answer) {
     m_noticeData->loadData(*answer);
     if (m_noticeData->getNotices().empty()) return;
     m_noticeData->setClientMessage(std::string());
-    showNoticeStrip();
-}
-
-void ZyDataManager::removeNoticeStrip() {
-    if (m_noticeLayer) m_noticeLayer->removeFromParent();
-    m_noticeLayer = nullptr;
-}
-
-void ZyDataManager::showNoticeStrip() {
-    removeNoticeStrip();
-    ZyLayer* screen = SceneManager::sharedInstance()->getCurrentRunningLayer();
-    if (!screen) return;
-    ZyNoticeLayer* strip = ZyNoticeLayer::create();
-    if (!strip) return;
-    // A navigation root holds the strip itself; the screen shown in it decides the height.
-    ZyNavigationController* controller = dynamic_cast<ZyNavigationController*>(screen);
-    ZyLayer* shown = controller && controller->getTopLayer() ? controller->getTopLayer() : screen;
-    ZyLayer* holder = controller ? controller : screen->getNavigationController();
-    (holder ? holder : screen)->addChild(strip, SceneManager::kNoticeStripZOrder);
-    strip->setPositionY(dynamic_cast<ZyBattleScene*>(shown) ? SceneManager::kNoticeStripBattleY
-                                                            : 0.0f);
-    m_noticeLayer = strip;
+    ZyUiPort::current()->showNoticeStrip();
 }
 
 void ZyDataManager::setClientNoticeData(const std::string& text) {
     const bool serverNotices = !m_noticeData->getNotices().empty();
     if (text.empty()) {
         m_noticeData->setClientMessage(std::string());
-        if (!serverNotices) removeNoticeStrip();
+        if (!serverNotices) ZyUiPort::current()->removeNoticeStrip();
         return;
     }
     // Server notices go first.
     if (serverNotices) return;
     m_noticeData->setClientMessage(text);
-    showNoticeStrip();
+    ZyUiPort::current()->showNoticeStrip();
 }
 
 // Mail.

@@ -4,25 +4,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
+#include <vector>
 
-#include "Battle/ZyBattleScene.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyRecordFields.h"
 #include "Global/Data/ZyRewardData.h"
-#include "Global/Manager/SceneManager.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyRequestUrls.h"
-#include "Global/UI/ZyBattleMenuLayer.h"
-#include "Global/UI/ZyButton.h"
-#include "Global/UI/ZyLabel.h"
-#include "Global/UI/ZyLayer.h"
-#include "Global/UI/ZySprite.h"
 #include "Global/Utils/JsonFields.h"
 #include "Global/Utils/JsonReaders.h"
 #include "Global/Utils/ZyNumbers.h"
 #include "Store/ZyMStoneListData.h"
-#include "Store/ZyStore.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/Clock.h"
@@ -35,13 +29,9 @@ const int kFriendMaxCap = 300;
 const int kPollActionTag = 0x5a01;
 const int kChargeActionTag = 0x5a02;
 
-ZyLayer* runningScreen() { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
-void showLoading() {
-    if (ZyLayer* screen = runningScreen()) screen->showNetWorkLoading();
-}
-void hideLoading() {
-    if (ZyLayer* screen = runningScreen()) screen->hideNetWorkLoading();
-}
+ZyUiPort* ui() { return ZyUiPort::current(); }
+void showLoading() { ui()->showWaitOverlay(); }
+void hideLoading() { ui()->hideWaitOverlay(); }
 engine::Integer* one() { return engine::Integer::create(1); }
 int intOf(const Json::Value& answer, const char* key) {
     std::stringstream ss;
@@ -74,8 +64,7 @@ int ZyDataManager::productIndexOfOrder(const std::string& order) {
 }
 
 void ZyDataManager::alertText(const std::string& text, float fontSize, bool wrap) {
-    m_shownAlerts.push_back(text);
-    ZyBattleMenuLayer::showAlert(text, fontSize, nullptr, nullptr, nullptr, wrap, 0, 1, true);
+    ui()->showAlert(text, fontSize, wrap);
 }
 
 // Paid offers.
@@ -90,7 +79,7 @@ void ZyDataManager::setPreOrderAction(engine::Object* target, engine::ObjectSele
 
 bool ZyDataManager::offerNeedsStones(int price, engine::ObjectSelector offer) {
     if (!m_playerData || m_playerData->getRoleMStone() >= price) return false;
-    ZyStore::showMstoneLack();
+    ui()->showStorePopup(kZyStoreMStoneLack);
     setPreOrderAction(this, offer, nullptr);
     return true;
 }
@@ -154,7 +143,7 @@ void ZyDataManager::recoveryPowerSuccessCallback(engine::Object* result) {
     alertText(CGameData::sharedInstance()->GetDisStr(276), 30, false);
     if (g_zyStoneNumToRecoveryPower) payStones(m_playerData, g_zyStoneNumToRecoveryPower);
     m_playerData->setRolePower(m_playerData->getRolePowerMax());
-    SceneManager::sharedInstance()->updateAllHeadInfo();
+    ui()->updateAllHeadInfo();
 }
 
 void ZyDataManager::extendPackageSuccessCallback(engine::Object* result) {
@@ -166,7 +155,7 @@ void ZyDataManager::extendPackageSuccessCallback(engine::Object* result) {
     const int64_t most =
         std::max(ZyPlayerData::sm_role_bag_max_conf, m_playerData->getRoleBagMax());
     m_playerData->setRoleBagMax(ZyClampToInt(std::min(more, most)));
-    SceneManager::sharedInstance()->updateAllHeadInfo();
+    ui()->updateAllHeadInfo();
 }
 
 void ZyDataManager::extendFriendSuccessCallback(engine::Object* result) {
@@ -176,7 +165,7 @@ void ZyDataManager::extendFriendSuccessCallback(engine::Object* result) {
     payStones(m_playerData, g_zyStoneNumToExtendFriend);
     const int64_t more = int64_t(m_playerData->getMaxFriendsNum()) + 5;
     m_playerData->setMaxFriendsNum(more > kFriendMaxCap ? kFriendMaxCap : ZyClampToInt(more));
-    SceneManager::sharedInstance()->updateAllHeadInfo();
+    ui()->updateAllHeadInfo();
 }
 
 bool ZyDataManager::bagAtItsMaximum() const {
@@ -281,23 +270,25 @@ void ZyDataManager::answerBuyMaterial(const Json::Value* answer) {
         return;
     }
     if (all.isArray() && m_playerData) {
+        // The cards join the bag together, which is sorted once, not once a card.
+        engine::Array* cards = engine::Array::create();
+        std::vector<ZyPetData*> leaders;
         for (const Json::Value& json : all) {
             if (!usable(json)) continue;
             ZyCardData* card = ZyCardData::createWithJson(json);
             if (!card) continue;
+            cards->addObject(card);
             auto* pet = dynamic_cast<ZyPetData*>(card);
-            if (card->getPetConfId() == 1 && pet) {
-                // The tutorial's first pet leads every team. It joins the bag too: a team slot
-                // shows only a pet of the bag.
-                m_playerData->addNewPet(pet);
-                for (int team = ZyPlayerData::kTeams - 1; team >= 0; --team) {
-                    m_playerData->setCurrentTeamIndex(team);
-                    m_playerData->setTeamPetAtIndex(pet, 0);
-                }
-            } else {
-                m_playerData->addNewPet(card);
-            }
+            if (card->getPetConfId() == 1 && pet) leaders.push_back(pet);
         }
+        if (cards->count()) m_playerData->addNewPets(cards);
+        // The tutorial's first pet leads every team; it is in the bag by now, for a team slot
+        // shows only a pet of the bag.
+        for (ZyPetData* pet : leaders)
+            for (int team = ZyPlayerData::kTeams - 1; team >= 0; --team) {
+                m_playerData->setCurrentTeamIndex(team);
+                m_playerData->setTeamPetAtIndex(pet, 0);
+            }
     }
     runCallback(nullptr, kEventBuyMaterial);
 }
@@ -318,7 +309,7 @@ void ZyDataManager::answerBuyBigPower(const Json::Value* answer) {
         if (player->hasMonthCard() &&
             player->getMonthCardBigPowerFree() < getMonthCardFreeBigPowerTimes())
             player->setMonthCardBigPowerFree(player->getMonthCardBigPowerFree() + 1);
-        SceneManager::sharedInstance()->updateAllHeadInfo();
+        ui()->updateAllHeadInfo();
     }
     runCallback(one(), kEventBuyBigPower);
 }
@@ -330,20 +321,21 @@ void ZyDataManager::answerStoneListType(const Json::Value* answer) {
         m_stoneProducts->removeAllObjects();
         std::stringstream ss;
         if (platform.isObject()) {
-            for (const std::string& name : platform.getMemberNames()) {
-                Json::Value member = jsonMember(platform, name.c_str());
-                if (!member.isObject()) continue;
-                member["index"] = name;
+            // Ordered by index, equal ones in the order read: a stable sort gives the place each
+            // would take before the first greater one.
+            std::vector<ZyMStoneListData*> products;
+            for (auto it = platform.begin(); it != platform.end(); ++it) {
+                if (!it->isObject()) continue;
+                Json::Value member = *it;
+                member["index"] = it.name();
                 ZyMStoneListData* product = ZyMStoneListData::create();
-                if (!product->loadData(member)) continue;
-                // Before the first product with a greater index, after equal ones.
-                unsigned at = 0;
-                while (at < m_stoneProducts->count() &&
-                       static_cast<ZyMStoneListData*>(m_stoneProducts->objectAtIndex(at))
-                               ->getIndex() <= product->getIndex())
-                    ++at;
-                m_stoneProducts->insertObject(product, at);
+                if (product->loadData(member)) products.push_back(product);
             }
+            std::stable_sort(products.begin(), products.end(),
+                             [](const ZyMStoneListData* a, const ZyMStoneListData* b) {
+                                 return a->getIndex() < b->getIndex();
+                             });
+            for (ZyMStoneListData* product : products) m_stoneProducts->addObject(product);
         }
     }
     runCallback(one(), kEventStoneListType);
@@ -425,11 +417,11 @@ void ZyDataManager::creditPurchase(const Json::Value& answer, int product, bool 
             m_pendingBundle = bundle;
         }
         if (withPopup)
-            ZyStore::showTreasureDataAttach(bundle,
-                                            CGameData::sharedInstance()->GetDisStr(
-                                                player->getIsFirstBuyMstone() == 1 ? 502 : 17));
+            ui()->showStorePopup(kZyStoreTreasureAttach, bundle,
+                                 CGameData::sharedInstance()->GetDisStr(
+                                     player->getIsFirstBuyMstone() == 1 ? 502 : 17));
     }
-    SceneManager::sharedInstance()->updateAllHeadInfo();
+    ui()->updateAllHeadInfo();
 }
 
 void ZyDataManager::answerOrderResult(const Json::Value* answer) {
@@ -452,8 +444,7 @@ void ZyDataManager::answerOrderResult(const Json::Value* answer) {
 
 void ZyDataManager::requestChargeStatus() {
     record("requestChargeStatus", {});
-    ZyLayer* screen = runningScreen();
-    if (screen && !screen->haveInformationBlock()) screen->showNetWorkLoading();
+    if (!ui()->hasInformationBlock()) ui()->showWaitOverlay();
     Json::Value fields(Json::objectValue);
     if (m_pendingOrderId) fields["order_id"] = m_pendingOrderId->getString();
     sendBasic(kGetChargeStatusRequest, &ZyDataManager::answerChargeStatus, fields);
@@ -464,10 +455,9 @@ void ZyDataManager::pollChargeStatus() { requestChargeStatus(); }
 void ZyDataManager::answerChargeStatus(const Json::Value* answer) {
     ZyNetErrorCode* envelope = ZyNetErrorCode::create();
     envelope->loadData(*answer);
-    ZyLayer* screen = runningScreen();
     if (envelope->getResult()) {
         m_chargePollCount = 0;
-        if (screen) screen->removeInformationBlock();
+        ui()->removeInformationBlock();
         const int product = intOf(*answer, "orderIndx");
         creditPurchase(*answer, product, false);
         if (product != kMonthCardProduct)
@@ -475,18 +465,12 @@ void ZyDataManager::answerChargeStatus(const Json::Value* answer) {
                         kEventChargeStatus);
         return;
     }
-    if (screen) screen->hideNetWorkLoading();
+    ui()->hideWaitOverlay();
     if (envelope->getErrorCode() == kNotPaidYet && m_chargePollCount < kMaxChargePolls) {
         ++m_chargePollCount;
-        if (screen && !screen->haveInformationBlock()) {
-            ZyBattleMenuLayer* block = ZyBattleMenuLayer::create(true, 0, true, false);
-            if (block) {
-                for (int id : {272, 273})
-                    block->addChild(ZyLabel::create(CGameData::sharedInstance()->GetDisStr(id),
-                                                    "JLinXin.ttf", 32));
-                screen->addInformationBlock(block);
-            }
-        }
+        if (!ui()->hasInformationBlock())
+            ui()->showInformationBlock({CGameData::sharedInstance()->GetDisStr(272),
+                                        CGameData::sharedInstance()->GetDisStr(273)});
         stopActionByTag(kChargeActionTag);
         engine::Action* poll = engine::Sequence::create(
             {engine::Delay::create(10.0f),
@@ -498,7 +482,7 @@ void ZyDataManager::answerChargeStatus(const Json::Value* answer) {
     }
     // Refused, or still unpaid after the last poll.
     m_chargePollCount = 0;
-    if (screen) screen->removeInformationBlock();
+    ui()->removeInformationBlock();
     if (envelope->getErrorCode() == kNotPaidYet)
         alertText(CGameData::sharedInstance()->GetDisStr(kPaymentUnconfirmedString), 30, true);
     else if (envelope->getMessage())
@@ -510,39 +494,23 @@ void ZyDataManager::answerChargeStatus(const Json::Value* answer) {
 
 void ZyDataManager::callback_repeatPreOrderEvent(engine::Object* popup) {
     removePopup(popup);
-    if (m_pendingBundle && m_pendingBundle->getPromotionSum() > 0) {
-        ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::create(true, 0, true, false);
-        if (dialog) {
-            ZyLabel* label = ZyLabel::create(
-                ZyFormatDisStr(550, m_pendingBundle->getPromotionSum(),
-                               static_cast<int>(m_pendingBundle->getPets()->count())),
-                "JLinXin.ttf", 32, engine::Size(520, 120), engine::TextAlignment::Center);
-            dialog->addChild(label);
-            ZyButton* button = ZyButton::create(
-                ZySprite::createWithSpriteFrameName("zysortbutton_normal-179x46.png"),
-                ZySprite::createWithSpriteFrameName("zysortbutton_selected-179x46.png"), this,
-                engine::selector<engine::ObjectSelector>(&ZyDataManager::confirmReceivecallback));
-            if (button) {
-                button->setButtonBMLabelString(CGameData::sharedInstance()->GetDisStr(59),
-                                               engine::Point());
-                button->setCallbackParamater(dialog);
-                dialog->addChild(button);
-            }
-            const int top = SceneManager::sharedInstance()->getCurLayerTopPriority();
-            if (top < dialog->getTouchPriority()) dialog->setTouchPriority(top - 2);
-            if (ZyLayer* screen = runningScreen()) screen->addChild(dialog, 20);
-        }
-    }
+    if (m_pendingBundle && m_pendingBundle->getPromotionSum() > 0)
+        ui()->showMessage(
+            ZyFormatDisStr(550, m_pendingBundle->getPromotionSum(),
+                           static_cast<int>(m_pendingBundle->getPets()->count())),
+            CGameData::sharedInstance()->GetDisStr(59), this,
+            engine::selector<engine::ObjectSelector>(&ZyDataManager::confirmReceivecallback));
     if (!m_preOrder.target || !m_preOrder.selector) return;
     const PreOrder action = m_preOrder;
     m_preOrder = PreOrder();
     // A battle screen's action (its revive) runs only while that screen is the one shown.
-    if (dynamic_cast<ZyBattleScene*>(action.target) && action.target != runningScreen()) return;
+    auto* battle = dynamic_cast<ZyBattleRecorder*>(action.target);
+    if (battle && battle != ui()->runningBattle()) return;
     (action.target->*action.selector)(action.parameter);
 }
 
 void ZyDataManager::confirmReceivecallback(engine::Object* dialog) {
     removePopup(dialog);
-    ZyStore::showBuyMstoneRewardMenu(m_pendingBundle);
+    ui()->showStorePopup(kZyStoreBuyMStoneReward, m_pendingBundle);
     if (m_pendingBundle) m_pendingBundle->setPromotionSum(0);
 }

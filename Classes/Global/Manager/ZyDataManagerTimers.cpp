@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "Activity/ZyActivitySignInData.h"
-#include "Global/Manager/SceneManager.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/Utils/CommonFunctions.h"
@@ -82,7 +82,7 @@ void ZyDataManager::updatePlayerData(float) {
     const int64_t power = player->getRolePower() + periods;
     player->setRolePower(power > player->getRolePowerMax() ? player->getRolePowerMax()
                                                            : static_cast<int>(power));
-    SceneManager::sharedInstance()->updateAllHeadInfo();
+    ZyUiPort::current()->updateAllHeadInfo();
     player->updatePowerTime(static_cast<int>(now - elapsed % kStaminaPeriod));
     requestRecoveryPower(true);
 }
@@ -94,7 +94,7 @@ void ZyDataManager::updateBigPowerRecoverTime(float) {
     player->setBigPowerState(false);
     player->setMaxDeclineNum(
         ZyClampToInt(int64_t(player->getMaxDeclineNum()) - getBigPowerIncrease()));
-    SceneManager::sharedInstance()->updateAllHeadInfo();
+    ZyUiPort::current()->updateAllHeadInfo();
 }
 
 int ZyDataManager::getOnlineDuration() const {

@@ -1,6 +1,7 @@
 // Layout maths and the swallowing-layer stack.
 #include "Global/Manager/ZyLayout.h"
 
+#include "Global/Manager/ZyScreenFactory.h"
 #include "Global/UI/ZyLayer.h"
 #include "Global/UI/ZyNodeLoaders.h"
 #include "engine/base/Array.h"
@@ -30,6 +31,7 @@ engine::NodeLoaderLibrary* ZyLayout::getLoaderLibrary() {
         m_loaderLibrary = engine::NodeLoaderLibrary::createDefault();
         m_loaderLibrary->retain();
         ZyRegisterNodeLoaders(m_loaderLibrary);
+        ZyScreenFactory::current()->addNodeLoaders(m_loaderLibrary);
     }
     return m_loaderLibrary;
 }

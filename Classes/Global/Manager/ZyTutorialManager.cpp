@@ -4,7 +4,6 @@
 #include <climits>
 #include <sstream>
 
-#include "Battle/ZyBattleScene.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyDictionaryHelper.h"
@@ -12,16 +11,12 @@
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyResultData.h"
-#include "Global/Manager/SceneManager.h"
+#include "Global/Data/ZyUiPort.h"
 #include "Global/Manager/ZyDataManager.h"
-#include "Global/UI/ZyLayer.h"
-#include "Global/UI/ZyTutorialLayer.h"
 #include "Global/Utils/JsonReaders.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyMapInfoHelper.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/scene/ColorLayer.h"
-#include "engine/scene/Director.h"
 
 const char* const kTutorialNextStepNotification = "TutorialNextStepNotification";
 
@@ -65,11 +60,6 @@ const int kHelperConfId = 349;
 const int kHelperAttack = 50000;
 const int kLoanCreateTimeOffset = 100000;
 const int kTutorialMapId = 1000;
-const int kCoverZOrder = 180;
-const int kDimTag = 105;
-const int kDimZOrder = -2;
-const uint8_t kDimOpacity = 150;
-const float kDialogHeight = 265;
 
 // A card of a handbook entry at level 1 with a fixed attack; null when the handbook lacks it.
 ZyCardData* loanCard(int confId, int attack) {
@@ -119,7 +109,7 @@ void ZyTutorialManager::completeCurrentStep() {
             setRole(player, RoleAt{5, 94, 9, 175});
         }
         if (before == 307 || before == 514 || before == 510 || before == 512 || before == 813)
-            SceneManager::sharedInstance()->updateAllHeadInfo();
+            ZyUiPort::current()->updateAllHeadInfo();
     }
     ZyUserInfoHelper::sharedInstance()->setProperty(kUserInfoTutorialStepKey,
                                                     std::to_string(m_step));
@@ -274,46 +264,5 @@ void ZyTutorialManager::loadTutorialDungeon() {
     ZyPlayerData* player = data->getPlayerData();
     if (player && dungeon->getPowerDecline() != 0)
         player->setRolePower(player->getRolePower() - dungeon->getPowerDecline());
-    if (ZyBattleScene* battle = ZyBattleScene::create())
-        SceneManager::sharedInstance()->replaceLayer(battle);
-}
-
-void ZyTutorialManager::showTutorialDialog() {
-    const std::string speech = getTutorialText(m_step);
-    if (speech.empty()) return;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    if (!m_dialog) {
-        m_dialog = ZyTutorialDialog::create();
-        if (!m_dialog) return;
-        m_dialog->setPosition(engine::Point(0, (win.height - kDialogHeight) * 0.5f));
-    }
-    m_dialog->removeFromParent(false);
-    m_dialog->setContentText(speech);
-    coverTouchLayer();
-    if (engine::ColorLayer* dim =
-            engine::ColorLayer::create(engine::Color4(0, 0, 0, kDimOpacity), win.width, win.height))
-        m_cover->addChild(dim, kDimZOrder, kDimTag);
-    m_cover->addChild(m_dialog);
-}
-
-void ZyTutorialManager::coverTouchLayer() {
-    if (m_cover && m_cover->getParent()) m_cover->removeFromParent();
-    m_cover = ZyTutorialLayer::create();
-    if (ZyLayer* screen = SceneManager::sharedInstance()->getCurrentRunningLayer())
-        screen->addChild(m_cover, kCoverZOrder);
-}
-
-void ZyTutorialManager::setCoverLayerNext(bool on) {
-    if (m_cover) m_cover->setTouchCompletesStep(on);
-}
-
-void ZyTutorialManager::removeTouchLayer() {
-    if (!m_cover || !m_cover->getParent()) return;
-    m_cover->removeFromParent();
-    m_cover = nullptr;
-}
-
-void ZyTutorialManager::removeTutorialDialog() {
-    if (m_dialog) m_dialog->removeFromParent(false);
-    if (m_cover) m_cover->removeChildByTag(kDimTag);
+    ZyUiPort::current()->startBattle();
 }

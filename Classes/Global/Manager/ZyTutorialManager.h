@@ -1,22 +1,14 @@
 // The tutorial: one global step, its transitions, reports and player adjustments, and the
-// speech texts of the steps.
+// speech texts of the steps. Its cover and dialog on the screens are the UI kit's
+// (ZyTutorialGuide).
 #pragma once
 
 #include <string>
 
+#include "Global/Data/ZyGameContext.h"
 #include "Global/Utils/ZySingleton.h"
 #include "engine/base/Array.h"
 #include "engine/base/Object.h"
-
-// -1 before anything is known; up to 9998 the tutorial runs (9998: its last step is done and the
-// final report is still to come), 9999 it is over.
-typedef int ZyTutorialStep;
-const ZyTutorialStep kZyTutorialStepUnknown = -1;
-const ZyTutorialStep kZyTutorialStepLast = 9998;
-const ZyTutorialStep kZyTutorialStepOver = 9999;
-
-class ZyTutorialDialog;
-class ZyTutorialLayer;
 
 extern const char* const kTutorialNextStepNotification;  // "TutorialNextStepNotification"
 
@@ -36,23 +28,10 @@ public:
     // The speech of a step, empty for a step without one.
     std::string getTutorialText(ZyTutorialStep step) const;
 
-    // The speech of the current step in the dialog over a new, dimmed cover; nothing for a step
-    // without speech.
-    virtual void showTutorialDialog();
-    // A new touch cover on the running screen at z 180, in place of the last one.
-    virtual void coverTouchLayer();
-    // Whether a touch on the cover completes the step.
-    virtual void setCoverLayerNext(bool on);
-    virtual void removeTouchLayer();
-    // Takes the dialog and the cover's dimming away; the cover stays.
-    virtual void removeTutorialDialog();
-    ZyTutorialLayer* getCoverLayer() const { return m_cover; }
-    ZyTutorialDialog* getTutorialDialog() const { return m_dialog; }
-
     // Readies a tutorial battle: its number by the step (1 up to 307, 3 past 514, else 2), the
     // stage of map 1000 by the leader's element (fire 3, wood 2, else 1), a new tutorial dungeon
     // and battle reward, the dungeon's stamina cost taken from the player, and a new battle
-    // screen as the root.
+    // screen as the root (through the UI port).
     virtual void loadTutorialDungeon();
     int getTutorialBattleNumber() const;
 
@@ -72,9 +51,6 @@ private:
     ZyTutorialManager();
 
     ZyTutorialStep m_step = kZyTutorialStepUnknown;
-    // Held, so that a cover whose screen went away is never reached through a stale pointer.
-    engine::RefPtr<ZyTutorialLayer> m_cover;
-    engine::RefPtr<ZyTutorialDialog> m_dialog;
     engine::RefPtr<engine::Array> m_loanList;
     // What add put into the bag: what del may take out again.
     engine::RefPtr<engine::Array> m_loaned = engine::Array::create();

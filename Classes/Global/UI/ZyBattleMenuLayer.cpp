@@ -1,5 +1,6 @@
 // The modal dialog of the whole program.
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Global/UI/ZyAutoCut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@
 #include "Global/UI/ZyHttpLoadingLayer.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZySprite.h"
-#include "Global/Utils/StringUtil.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -308,7 +308,7 @@ engine::Node* ZyBattleMenuLayer::textBlock(const std::string& text, float fontSi
                                            int alignment, float width) {
     const int wrapped = wrapWidth(fontSize, width);
     std::vector<std::string> lines;
-    StringUtil::AutoCut(text, kFont, static_cast<int>(fontSize), wrapped, lines);
+    ZyAutoCut(text, kFont, static_cast<int>(fontSize), wrapped, lines);
     if (!wrap || lines.size() < 2) return ZyLabel::create(text, kFont, fontSize);
     const float height = 1.17f * fontSize * static_cast<float>(lines.size());
     ZyLayer* block = rowLayer(static_cast<float>(wrapped), height);

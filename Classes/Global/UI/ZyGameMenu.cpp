@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Entry/ZyHomeMap.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ResourceManager.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyEffectManager.h"
 #include "Global/Manager/ZyLayout.h"
+#include "Global/Manager/ZyScreenFactory.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBoard.h"
 #include "Global/UI/ZyButton.h"
@@ -19,12 +19,7 @@
 #include "Global/UI/ZySprite.h"
 #include "Global/Utils/SafeFormat.h"
 #include "Global/Utils/ZySingleton.h"
-#include "Mail/ZyMail.h"
 #include "Mail/ZyMailHelper.h"
-#include "Pets/ZyPetList.h"
-#include "Store/ZyCommonStore.h"
-#include "Team/ZyTeamLayer.h"
-#include "TreasureBox/ZyTreasureBox.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Values.h"
 #include "engine/effects/ProgressTimer.h"
@@ -300,18 +295,28 @@ void ZyGameMenu::gameMenuButtonCallBack(engine::Object* sender) {
     const int s = tutorial->getCurrentStep();
     if (!allowed(type, s)) return;
     SceneManager* scenes = SceneManager::sharedInstance();
+    ZyScreenFactory* screens = ZyScreenFactory::current();
     switch (type) {
     case kGameMenuHome: {
-        ZyHomeMap* home = ZyHomeMap::create();
+        ZyLayer* home = screens->createScreen(kZyScreenHomeMap);
         if (!home) return;
-        if (ZyGameMenu* menu = home->getGameMenu()) menu->updateHeadInfo();
+        auto* held = dynamic_cast<ZyFanOutScreen*>(home);
+        if (ZyGameMenu* menu = held ? held->fanOutGameMenu() : nullptr) menu->updateHeadInfo();
         scenes->replaceLayer(home);
         break;
     }
-    case kGameMenuTeam: scenes->addNavigationLayer(ZyTeamLayer::create(), true, 2); break;
-    case kGameMenuPackage: scenes->addNavigationLayer(ZyPetList::create(), true, 2); break;
-    case kGameMenuStore: scenes->addNavigationLayer(ZyCommonStore::create(), true, 2); break;
-    case kGameMenuFriend: scenes->addNavigationLayer(ZyMail::create(), true, 2); break;
+    case kGameMenuTeam:
+        scenes->addNavigationLayer(screens->createScreen(kZyScreenPetTeam), true, 2);
+        break;
+    case kGameMenuPackage:
+        scenes->addNavigationLayer(screens->createScreen(kZyScreenPetList), true, 2);
+        break;
+    case kGameMenuStore:
+        scenes->addNavigationLayer(screens->createScreen(kZyScreenCommonStore), true, 2);
+        break;
+    case kGameMenuFriend:
+        scenes->addNavigationLayer(screens->createScreen(kZyScreenSocial), true, 2);
+        break;
     case kGameMenuTreasureBox: {
         if (s == 901 || s == 902) tutorial->completeCurrentStep();
         showNetWorkLoading();
@@ -330,7 +335,8 @@ void ZyGameMenu::showTreasureBoxWnd(engine::Object* answer) {
     hideNetWorkLoading();
     auto* value = dynamic_cast<engine::Integer*>(answer);
     if (value && value->getValue() != 0)
-        SceneManager::sharedInstance()->addNavigationLayer(ZyTreasureBox::create(), true, 2);
+        SceneManager::sharedInstance()->addNavigationLayer(
+            ZyScreenFactory::current()->createScreen(kZyScreenTreasureBox), true, 2);
 }
 
 void ZyGameMenu::updateHeadInfo() {

@@ -6,7 +6,6 @@
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyScale9Sprite.h"
 #include "Global/UI/ZySprite.h"
-#include "Team/ZyPetTeamHeaderCell.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"
 
@@ -42,7 +41,6 @@ void ZyRegisterNodeLoaders(engine::NodeLoaderLibrary* library) {
     library->registerLoader("ZyButton", ZyButtonLoader::create());
     library->registerLoader("ZyLabel", ZyLabelLoader::create());
     library->registerLoader("ZyMenu", ZyMenuLoader::create());
-    library->registerLoader("ZyPetTeamHeaderCell", ZyPetTeamHeaderCellLoader::create());
 }
 
 // ZySpriteLoader
@@ -139,15 +137,4 @@ void ZyMenuLoader::onPosition(engine::Node* node, const engine::LayoutProperty& 
     }
     const engine::Point at = ZyDesignerPosition(p, position, type);
     node->setPosition(ZyGetScreenPoint(at.x, at.y, kZyAlignmentBottomLeft));
-}
-
-// ZyPetTeamHeaderCellLoader
-
-ZyPetTeamHeaderCellLoader* ZyPetTeamHeaderCellLoader::create() {
-    return engine::finishCreate(new ZyPetTeamHeaderCellLoader(), true);
-}
-
-engine::Node* ZyPetTeamHeaderCellLoader::createNode(engine::Node* /*parent*/,
-                                                    engine::LayoutContext* /*context*/) {
-    return ZyPetTeamHeaderCell::create();
 }

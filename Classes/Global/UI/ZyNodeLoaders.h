@@ -1,5 +1,5 @@
-// The layout loaders of the game's own node classes, registered by class name in the game's
-// loader library.
+// The layout loaders of the UI kit's node classes, registered by class name in the game's loader
+// library; the feature screens' own loaders come from the screen factory.
 #pragma once
 
 #include "engine/layout/NodeLoader.h"
@@ -8,8 +8,7 @@ namespace engine {
 class NodeLoaderLibrary;
 }
 
-// Registers the six loaders: "ZySprite", "ZyScale9Sprite", "ZyButton", "ZyLabel", "ZyMenu",
-// "ZyPetTeamHeaderCell".
+// Registers the five loaders: "ZySprite", "ZyScale9Sprite", "ZyButton", "ZyLabel", "ZyMenu".
 void ZyRegisterNodeLoaders(engine::NodeLoaderLibrary* library);
 
 // The designer's position of a node: converted twice with the reader's rule for its type, in a
@@ -76,13 +75,4 @@ public:
 
 protected:
     ZyMenuLoader() = default;
-};
-
-class ZyPetTeamHeaderCellLoader : public engine::LayerLoader {
-public:
-    static ZyPetTeamHeaderCellLoader* create();
-    engine::Node* createNode(engine::Node* parent, engine::LayoutContext* context) override;
-
-protected:
-    ZyPetTeamHeaderCellLoader() = default;
 };

@@ -1,5 +1,5 @@
 // String utilities shared across the program: trimming, UTF-8 stepping, display width, search at
-// character starts, the line cutter, and the hexadecimal reader.
+// character starts, and the hexadecimal reader (the labels' line cutter is the UI kit's ZyAutoCut).
 #pragma once
 
 #include <string>
@@ -17,10 +17,6 @@ public:
     // Byte position of the first match of `pattern` at or after `start`, trying character starts
     // only; -1 when start is outside the string or nothing matches.
     static int FindChar(const std::string& s, const char* pattern, int start);
-    // Appends the lines a label of that font and size needs to stay within `width` points: lines
-    // also end at a line feed or at the two characters backslash and n.
-    static void AutoCut(const std::string& text, const char* fontName, int fontSize, int width,
-                        std::vector<std::string>& lines);
     // The C library's atoi reading (blanks, a sign, digits), saturated at the int range instead of
     // overflowing; 0 for null.
     static int toInt(const char* text);

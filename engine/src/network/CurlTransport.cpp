@@ -4,6 +4,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -27,6 +29,7 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
+    bool tooLong = false;  // the body passed the job's bound
     char error[CURL_ERROR_SIZE] = {0};
 
     ~Transfer() {
@@ -35,19 +38,57 @@ struct Transfer {
     }
 };
 
-// A body is reserved whole from its announced length, up to this (a lying server gets no more).
+// A body is reserved whole from its announced length, up to this and the job's bound (a lying
+// server gets no more).
 constexpr curl_off_t kMaxReserve = curl_off_t(1) << 30;
+
+// "64 MiB" for a whole number of mebibytes, else the bytes.
+std::string sizeText(std::size_t bytes) {
+    const std::size_t mib = std::size_t(1) << 20;
+    return bytes % mib == 0 ? std::to_string(bytes / mib) + " MiB"
+                            : std::to_string(bytes) + " bytes";
+}
 
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    const std::size_t bound = t->job.maxBodyBytes;
+    if (bound && n > bound - std::min(bound, t->body.size())) {
+        // Short of the whole piece, curl stops the transfer with a write error.
+        t->tooLong = true;
+        return 0;
+    }
     if (t->body.empty()) {
         curl_off_t length = -1;
         if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
-            length > 0)
-            t->body.reserve(static_cast<std::size_t>(std::min(length, kMaxReserve)));
+            length > 0) {
+            curl_off_t cap = kMaxReserve;
+            if (bound) cap = std::min(cap, static_cast<curl_off_t>(bound));
+            t->body.reserve(static_cast<std::size_t>(std::min(length, cap)));
+        }
     }
-    t->body.append(data, size * count);
-    return size * count;
+    t->body.append(data, n);
+    return n;
+}
+
+// Why a transfer failed, in words a log line or a player can take: the common failures in our
+// own words, the rest in curl's.
+std::string failureText(const Transfer& t, CURLcode code) {
+    const std::size_t bound = t.job.maxBodyBytes;
+    if (t.tooLong) return "the answer passed the limit of " + sizeText(bound);
+    if (code == CURLE_FILESIZE_EXCEEDED)
+        return "the answer announces a length past the limit of " + sizeText(bound);
+    if (code == CURLE_COULDNT_CONNECT) {
+        long osErrno = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_OS_ERRNO, &osErrno);
+        if (osErrno == ECONNREFUSED) return "connection refused";
+    }
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        curl_off_t micros = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_TOTAL_TIME_T, &micros);
+        return "timed out after " + std::to_string(static_cast<long long>(micros / 1000)) + " ms";
+    }
+    return t.error[0] ? t.error : curl_easy_strerror(code);
 }
 
 // curl's messages name hosts and ports but, to be sure no token reaches the log, any piece of
@@ -77,6 +118,10 @@ bool configure(Transfer& t) {
     set(curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""));  // every encoding curl can decode
     set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.job.connectTimeoutMs));
     set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.job.totalTimeoutMs));
+    // An announced length past the bound fails before any of the body comes.
+    if (t.job.maxBodyBytes)
+        set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                             static_cast<curl_off_t>(t.job.maxBodyBytes)));
     set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error));
     set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &appendBody));
     set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
@@ -149,7 +194,7 @@ void CurlTransport::run() {
             r.body.swap(t.body);
         } else {
             r.failed = true;
-            r.error = withoutUrl(t.error[0] ? t.error : curl_easy_strerror(code), t.job.url);
+            r.error = withoutUrl(failureText(t, code), t.job.url);
             log("CurlTransport: request %llu failed: %s", static_cast<unsigned long long>(r.number),
                 r.error.c_str());
         }

@@ -105,6 +105,7 @@ void HttpClient::send(HttpRequest* request) {
                                                                      : m_connectTimeout);
     job.totalTimeoutMs =
         toMillis(request->getTotalTimeout() > 0 ? request->getTotalTimeout() : m_totalTimeout);
+    job.maxBodyBytes = m_maxAnswerBytes;
     for (const std::string& h : job.headers) {
         if (hasLineBreak(h)) {
             // A line break would let the value write further header lines of its own.

@@ -2,10 +2,13 @@
 #include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +27,28 @@ std::string withSlash(const std::string& p) {
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A suffix no other writer picks: random bytes, else the process and a count of our own.
+std::string randomSuffix() {
+    static std::atomic<uint64_t> counter{0};
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
+        bits = (static_cast<uint64_t>(::getpid()) << 32) ^ ++counter;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+    return text;
+}
+
+// A fresh temporary beside `path`, made by this call alone: never one that exists, never through
+// a link. -1 with errno set when none can be made.
+int createTemporary(const std::string& path, unsigned mode, std::string& tmp) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        tmp = path + ".tmp-" + randomSuffix();
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 }  // namespace
 
@@ -123,15 +148,15 @@ std::string FileUtils::pathBeside(const std::string& file, const std::string& na
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::string& bytes,
                                     unsigned mode) {
-    std::string tmp = path + ".tmp";
-    // Made afresh: a link or a file left at the temporary's name is removed, never written
-    // through.
-    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+    // Each writer has a temporary of its own: writers sharing the folder never undo each other,
+    // and the rename puts one whole version in place.
+    std::string tmp;
+    int fd = createTemporary(path, mode, tmp);
+    if (fd < 0) {
         log("FileUtils: cannot write \"%s\": %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    bool ok = fd >= 0 && ::fchmod(fd, mode) == 0;
+    bool ok = ::fchmod(fd, mode) == 0;
     std::size_t done = 0;
     while (ok && done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -143,7 +168,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
     }
     if (ok) ok = ::fsync(fd) == 0;
     int err = errno;
-    if (fd >= 0 && ::close(fd) != 0 && ok) {
+    if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
     }

@@ -8,6 +8,7 @@
 
 #include "../Global/Manager/ActionRoad.h"
 #include "../JsonFixture.h"
+#include "../RecordingPort.h"
 #include "Activity/ZyActivity.h"
 #include "Battle/UI/ZyTiledView.h"
 #include "Battle/ZyBattleClear.h"
@@ -31,6 +32,7 @@
 #include "PvE/ZyLevel.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
+#include "ZyShell.h"
 #include "engine/effects/ProgressTimer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -86,9 +88,11 @@ ZyBattleSuccessData* makeAnswer(const Answer& a) {
 
 struct BattleClearTest : ::testing::Test {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     ZyPlayerData* player = nullptr;
 
     void SetUp() override {
+        ZyShell::install();
         engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
         CGameData::sharedInstance()->ParseDisStrFile();
         ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
@@ -457,8 +461,7 @@ TEST_F(BattleClearTest, TheFriendRequestToTheHelperLeavesWhenItEnds) {
         EXPECT_EQ(root() != screen, c.leaves);
         if (!c.leaves) {
             // The refusal is shown; once it is closed, OK opens the dialog again.
-            EXPECT_EQ(ZyDataManager::sharedInstance()->shownAlerts(),
-                      std::vector<std::string>{"Already asked"});
+            EXPECT_EQ(port.alerts, std::vector<std::string>{"Already asked"});
             ZyBattleMenuLayer* alert = nullptr;
             for (engine::Object* o : *screen->getChildren())
                 if (auto* d = dynamic_cast<ZyBattleMenuLayer*>(o)) alert = d;

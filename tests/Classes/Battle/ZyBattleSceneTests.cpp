@@ -31,6 +31,7 @@
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyNavigationController.h"
+#include "Global/UI/ZyTutorialGuide.h"
 #include "Global/UI/ZyTutorialLayer.h"
 #include "Model/BattleFixtures.h"
 #include "PvE/ZyLevel.h"
@@ -38,6 +39,7 @@
 #include "Store/ZyMStoneStore.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
+#include "ZyShell.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefaults.h"
 #include "engine/scene/ColorLayer.h"
@@ -165,6 +167,7 @@ struct BattleSceneTest : ::testing::Test {
     ZyPlayerData* player = nullptr;
 
     void SetUp() override {
+        ZyShell::install();
         engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
         CGameData::sharedInstance()->ParseDisStrFile();
         ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
@@ -236,7 +239,7 @@ struct BattleSceneTest : ::testing::Test {
         helper->setLeaderPet(pets[5]);
         ZyDataManager::sharedInstance()->setChosenHelper(helper);
         sides.team->force = ZyAttackForceModel::create();
-        ASSERT_TRUE(sides.team->force->initWithData());
+        ASSERT_TRUE(sides.team->force->initWithData(helper));
         ZyDataManager::sharedInstance()->setChosenHelper(nullptr);
         sides.team->bar = engine::Node::create();
         sides.team->bar->setPosition(engine::Point(0, 160));
@@ -880,10 +883,10 @@ TEST_F(BattleSceneTest, TutorialSkillStepsPointAtTheirSkillAndHoldTheBoard) {
     EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr);
 
     // 508: the blinking text above the team bar, gone when the move's clear begins.
-    guide->coverTouchLayer();
+    ZyTutorialGuide::sharedInstance()->coverTouchLayer();
     guide->setCurrentStep(508);
     scene->updateTutorialShow();
-    EXPECT_EQ(guide->getCoverLayer(), nullptr);
+    EXPECT_EQ(ZyTutorialGuide::sharedInstance()->getCoverLayer(), nullptr);
     engine::Node* text = sides.team->node->getChildByTag(7046);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getZOrder(), 100);
@@ -1046,8 +1049,8 @@ TEST_F(BattleSceneTest, TutorialEggStepAndTheStepsThatLeadOff) {
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->getPosition(), ZyGetScreenPoint(-110, -70, kZyAlignmentTop));
     EXPECT_FLOAT_EQ(arrow->getScaleX(), 1.5f);
-    ASSERT_NE(guide->getTutorialDialog(), nullptr);
-    EXPECT_NE(guide->getTutorialDialog()->getParent(), nullptr);
+    ASSERT_NE(ZyTutorialGuide::sharedInstance()->getTutorialDialog(), nullptr);
+    EXPECT_NE(ZyTutorialGuide::sharedInstance()->getTutorialDialog()->getParent(), nullptr);
     guide->setCurrentStep(300);
     scene->updateTutorialShow();
     EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kEggArrowTag), nullptr);
@@ -1056,12 +1059,12 @@ TEST_F(BattleSceneTest, TutorialEggStepAndTheStepsThatLeadOff) {
     scene->updateTutorialShow();
     EXPECT_EQ(guide->getCurrentStep(), 305);
 
-    guide->removeTutorialDialog();
+    ZyTutorialGuide::sharedInstance()->removeTutorialDialog();
     guide->setCurrentStep(307);
     scene->updateTutorialShow();
-    EXPECT_EQ(guide->getTutorialDialog()->getParent(), nullptr);
+    EXPECT_EQ(ZyTutorialGuide::sharedInstance()->getTutorialDialog()->getParent(), nullptr);
     rig.stepFrames(2);
-    EXPECT_NE(guide->getTutorialDialog()->getParent(), nullptr);
+    EXPECT_NE(ZyTutorialGuide::sharedInstance()->getTutorialDialog()->getParent(), nullptr);
 
     guide->setCurrentStep(400);
     scene->updateTutorialShow();

@@ -39,10 +39,12 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
+#include "Global/UI/ZyTutorialGuide.h"
 #include "Global/UI/ZyTutorialLayer.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
+#include "ZyShell.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
@@ -88,6 +90,7 @@ struct Road {
     explicit Road(long seed, int tutorialStep = 0, const std::function<void()>& stage = nullptr) {
         const bool tutorialBattle = tutorialStep > 0;
         screen->release();
+        ZyShell::install();
         std::string error;
         EXPECT_TRUE(server.start(&error)) << error;
         engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
@@ -445,7 +448,7 @@ struct TutorialPlay {
             storyShown = !playing.empty();
             if (road.root() != scene.get()) return;  // the battle is left
             if (frame % 30 != 0) continue;
-            ZyTutorialLayer* cover = guide->getCoverLayer();
+            ZyTutorialLayer* cover = ZyTutorialGuide::sharedInstance()->getCoverLayer();
             if (storyShown || (cover && cover->getParent() && cover->isTouchCompletesStep())) {
                 tap(tapPoint);
                 continue;
@@ -470,6 +473,15 @@ struct TutorialPlay {
         EXPECT_EQ(ZyTutorialManager::sharedInstance()->getCurrentStep(), 900);
         EXPECT_EQ(Road::data()->getPlayerData()->getRoleLevel(), level);
         EXPECT_NE(dynamic_cast<ZyHomeMap*>(road.root()), nullptr);
+    }
+    // The last report goes out as the home screen comes and reaches the server a moment later.
+    void expectReports(long count) {
+        auto reports = [&] {
+            const std::vector<std::string> seen = road.server.actionsSeen();
+            return std::count(seen.begin(), seen.end(), "user.reportTutorialStep");
+        };
+        road.rig.stepUntil([&] { return reports() >= count; }, 600, 10.0);
+        EXPECT_EQ(reports(), count);
     }
 };
 
@@ -552,8 +564,7 @@ TEST(ZyBattleWhole, TheFirstTutorialBattleIsGuidedFromItsFirstStepToItsClosingSt
     EXPECT_EQ(boss->getPetData()->getAtkAtLevelOne(), 14000);
     EXPECT_FALSE(road.team->isAtkForceDied());
     play.expectHomeAt(5);
-    const std::vector<std::string> seen = road.server.actionsSeen();
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "user.reportTutorialStep"), 3);
+    play.expectReports(3);
     ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
 }
 
@@ -578,10 +589,10 @@ TEST(ZyBattleWhole, TheEggBattleIsGuidedFromItsFirstStepToItsClosingStory) {
             auto* teacher = dynamic_cast<ZyButton*>(scene->getChildByTag(104));
             ASSERT_NE(teacher, nullptr);
             EXPECT_EQ(teacher->getPosition(), ZyGetScreenPoint(220, 140, kZyAlignmentCenter));
-            EXPECT_EQ(guide->getCoverLayer(), nullptr);
+            EXPECT_EQ(ZyTutorialGuide::sharedInstance()->getCoverLayer(), nullptr);
             play.acted.push_back(step);
             play.tap(engine::test::Rig::centerOf(teacher->getCurrentImage()));
-            ZyTutorialLayer* cover = guide->getCoverLayer();
+            ZyTutorialLayer* cover = ZyTutorialGuide::sharedInstance()->getCoverLayer();
             ASSERT_TRUE(cover && cover->getParent() && cover->isTouchCompletesStep());
         } else if (step == 305) {
             play.freeDrag(step);
@@ -598,8 +609,7 @@ TEST(ZyBattleWhole, TheEggBattleIsGuidedFromItsFirstStepToItsClosingStory) {
     play.expectStories({{300, "plot/tutorial01s.xml"}, {512, "plot/tutorial03o1.xml"}});
     EXPECT_FALSE(road.team->isAtkForceDied());
     play.expectHomeAt(5);
-    const std::vector<std::string> seen = road.server.actionsSeen();
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), "user.reportTutorialStep"), 1);
+    play.expectReports(1);
     guide->setCurrentStep(kZyTutorialStepOver);
 }
 

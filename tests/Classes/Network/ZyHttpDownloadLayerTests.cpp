@@ -211,7 +211,7 @@ TEST_F(ZyHttpDownloadLayerUpdate, OnlyAbsentAndChangedFilesAreFetchedThenTheList
     EXPECT_EQ(testnet::readFile(writable + "changed.txt"), "new text");
     EXPECT_EQ(testnet::readFile(writable + "ui/absent.bin"), testnet::patterned(5000, 2));
     EXPECT_FALSE(exists(rig.writablePath() + "escape.bin"));
-    EXPECT_EQ(ZyHttpDownloadLayer::getFailureCount(), 2);  // the refused name, once per pass
+    EXPECT_EQ(ZyHttpDownloadLayer::getFailureCount(), 1);  // the refused name, by its one line
     EXPECT_EQ(finish->calls, 1);
     EXPECT_TRUE(layer->getPendingFiles().empty());
     EXPECT_TRUE(rig.logContains("CPP start download file: index 1 filename ui/absent.bin"));
@@ -221,6 +221,24 @@ TEST_F(ZyHttpDownloadLayerUpdate, OnlyAbsentAndChangedFilesAreFetchedThenTheList
     EXPECT_EQ(finish->calls, 2);
     rig.stepFrames(30);
     EXPECT_EQ(finish->calls, 2);
+}
+
+TEST_F(ZyHttpDownloadLayerUpdate, ANameListedTwiceIsActedOnOnceByItsFirstLine) {
+    // Deleted, then listed for a fetch: deleted once, fetched once, and then left alone.
+    std::string fetched = serve("x.png", "new picture");
+    testnet::writeFile(writable + "x.png", "old picture");
+    // Fetched, then listed for deletion: the later line changes nothing.
+    std::string kept = serve("y.png", "y picture");
+    list({"FileName:x.png, *delete*", fetched, kept, "FileName:y.png, *delete*"});
+    ZyHttpDownloadLayer* layer = run();
+    EXPECT_TRUE(layer->isFinished());
+    EXPECT_FALSE(layer->isAlertShown());
+    EXPECT_EQ(server->requestsFor("x.png"), 0);
+    EXPECT_EQ(server->requestsFor("y.png"), 1);
+    EXPECT_FALSE(exists(writable + "x.png"));
+    EXPECT_EQ(testnet::readFile(writable + "y.png"), "y picture");
+    EXPECT_EQ(ZyHttpDownloadLayer::getFailureCount(), 0);
+    EXPECT_EQ(finish->calls, 1);
 }
 
 TEST_F(ZyHttpDownloadLayerUpdate, AFileThatFailsTwiceIsFetchedThreeTimes) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "../RecordingPort.h"
 #include "../ScreenFixture.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Manager/SceneManager.h"
@@ -40,6 +41,8 @@ inline void loadNamingDisplayStrings() {
 
 struct PetScreenRig {
     engine::test::Rig rig;
+    // What the screens' actions show.
+    testport::RecordingPort port;
 
     explicit PetScreenRig(const engine::test::RigOptions& options = engine::test::RigOptions())
         : rig(options) {

@@ -75,7 +75,7 @@ TEST(ZyPetEquipRoad, TakingAPieceOffReachesTheServerOnce) {
     ASSERT_TRUE(r.rig.stepUntil([&] { return seen("pet.equip") == 1; }, 2000, 10.0));
     for (int i = 0; i < 10; ++i) r.rig.stepUntil([] { return false; }, 3, 0.05);
     EXPECT_EQ(seen("pet.equip"), 1);
-    EXPECT_TRUE(data->shownAlerts().empty());
+    EXPECT_TRUE(r.port.alerts.empty());
 
     data->clearRepeatActionAndSchedule();
     engine::HttpClient::purge();

@@ -266,6 +266,7 @@ TEST(PackageFileSystem, MountedPackageKeepsFontPageNamesAsWritten) {
     rig.addFile("fonts/other.fnt", "common lineHeight=20\npage id=0 file=\"score.png\"\n");
     PackageFileSystem* fs = PackageFileSystem::sharedFileSystem();
     auto* fonts = engine::BitmapFontCache::getInstance();
+    fonts->setPageNamesVerbatim(&PackageFileSystem::hasMountedPackage);  // as the shell does
     EXPECT_EQ(fonts->fontForFile("fonts/score.fnt")->getPageFile(0), "fonts/score.png");
     PackageWriter w;
     w.add("x", "y");

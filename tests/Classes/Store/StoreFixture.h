@@ -90,7 +90,7 @@ inline void loadNamingDisplayStrings() {
         {807, ""},
         {809, ""},
         {9001, ""},
-        {9002, ""},
+        {9380, ""},
     };
     std::string xml = "<DisStr>";
     for (const Entry& e : entries)

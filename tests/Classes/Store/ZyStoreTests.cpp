@@ -126,7 +126,7 @@ TEST(ZyStore, OffersThatHaveNothingToSellOnlySaySo) {
     road.player()->setRoleBagMax(ZyPlayerData::sm_role_bag_max_conf);
     ZyStore::showExpandPackagePopMenu();
     EXPECT_EQ(dialogShowing("Ds42"), nullptr);
-    EXPECT_NE(dialogShowing("Ds9002"), nullptr);
+    EXPECT_NE(dialogShowing("Ds9380"), nullptr);
     EXPECT_EQ(road.actions(), std::vector<std::string>{});
 }
 

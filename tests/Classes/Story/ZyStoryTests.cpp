@@ -10,6 +10,7 @@
 #include "Story/ZyAdvActionWnd.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
+#include "Story/ZyStoryScript.h"
 #include "engine/base/Values.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/ColorLayer.h"
@@ -76,6 +77,26 @@ struct StoryTest : ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(StoryTest, AStepTakesTheFirstEffectOfItsNameAndEachStepItsOwn) {
+    rig.addFile("twice.xml",
+                "<Table><Effect Name=\"In\"><Move OriPos=\"1,1\" DesPos=\"2,2\" Time=\"3\"/>"
+                "</Effect><Effect Name=\"Out\"><Alpha OriAlpha=\"255\" DesAlpha=\"0\" "
+                "Time=\"4\"/></Effect><Effect Name=\"In\"><Alpha OriAlpha=\"0\" "
+                "DesAlpha=\"9\" Time=\"9\"/></Effect></Table>");
+    ZyStoryManager::sharedInstance()->LoadAdvEffectFile("twice.xml");
+    ZyStoryScene s;
+    ASSERT_TRUE(ZyStoryScript::ParseScript(
+        scene("<Action><TalkWnd Effect=\"In\"/><TalkWnd Effect=\"Out\"/>"
+              "<TalkWnd Effect=\"In\"/><TalkWnd Effect=\"None\"/></Action>"),
+        ZyStoryManager::sharedInstance()->GetEffectXml(), s));
+    ASSERT_EQ(s.pages.size(), 1u);
+    std::vector<int> kinds;
+    for (const XMLEffect& step : s.pages[0].steps) kinds.push_back(step.actionKind);
+    EXPECT_EQ(kinds, (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(s.pages[0].steps[0].moveTime, 3);
+    EXPECT_EQ(s.pages[0].steps[1].alphaTime, 4);
+}
 
 TEST_F(StoryTest, ScriptsOpenOnlyWithASceneRootAndAPage) {
     const _xmlNode* effects = ZyStoryManager::sharedInstance()->GetEffectXml();

@@ -324,6 +324,19 @@ struct Loopback : ::testing::Test {
                                          return false;  // hang up with 90 bytes owed
                                      });
         });
+        // A server that keeps sending, and one that announces more than the client takes.
+        server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(
+                "application/octet-stream", [](size_t, httplib::DataSink& sink) {
+                    static const std::string block(std::size_t(64) << 10, 'e');
+                    return sink.write(block.data(), block.size());
+                });
+        });
+        server.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(
+                std::size_t(1) << 30, "application/octet-stream",
+                [](size_t, size_t, httplib::DataSink& sink) { return sink.write("a", 1); });
+        });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock<std::mutex> lock(mutex);
             released.wait_for(lock, std::chrono::seconds(20), [this] { return release; });
@@ -393,9 +406,9 @@ TEST_F(Loopback, AnswersCarryStatusBodyOrTheFailure) {
         {"missing", url("/missing"), 0, true, 404, "not here", ""},
         {"no redirect", url("/redirect"), 0, true, 302, "", ""},
         {"closes early", url("/closes"), 0, false, 0, "", "closed"},
-        {"slower than the time-out", url("/slow"), 0.3, false, 0, "", "timed out"},
+        {"slower than the time-out", url("/slow"), 0.3, false, 0, "", "timed out after"},
         {"refused", "http://127.0.0.1:" + std::to_string(refusedPort()) + "/", 0, false, 0, "",
-         "onnect"},
+         "connection refused"},
         {"not http", "file:///etc/passwd", 0, false, 0, "", ""},
     };
     for (const Case& c : cases) {
@@ -432,6 +445,34 @@ TEST_F(Loopback, BigAnswersArriveWholeAndAKeptResponseKeepsItsBody) {
     for (const Answer& a : rec->answers) EXPECT_TRUE(a.body == bigBody()) << a.tag;
     ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->getResponseData() == bigBody());
+}
+
+TEST_F(Loopback, AnAnswerPastTheLimitFailsNamingItAndALongerAnnouncedOneAtOnce) {
+    HttpClient::getInstance()->setMaxAnswerBytes(std::size_t(1) << 20);
+    struct Case {
+        const char* path;
+        bool ok;
+        const char* errorHas;
+    };
+    const Case cases[] = {
+        {"/ok", true, ""},
+        {"/endless", false, "the answer passed the limit of 1 MiB"},
+        {"/announced", false, "the answer announces a length past the limit of 1 MiB"},
+    };
+    for (const Case& c : cases) {
+        rec->answers.clear();
+        HttpRequest* r = makeRequest(rec, url(c.path));
+        r->setTotalTimeout(20);
+        send(r);
+        // Both failures come long before the time-out: one after a mebibyte, one at the headers.
+        ASSERT_TRUE(waitFor(1, 10)) << c.path;
+        const Answer& a = rec->answers[0];
+        EXPECT_EQ(a.ok, c.ok) << c.path;
+        EXPECT_NE(a.error.find(c.errorHas), std::string::npos) << c.path << ": " << a.error;
+        if (!c.ok) {
+            EXPECT_TRUE(a.body.empty()) << c.path;
+        }
+    }
 }
 
 TEST_F(Loopback, HeadersGoOutAndEveryEncodingIsAccepted) {

@@ -102,10 +102,18 @@ public:
     void setTotalTimeout(double seconds) { m_totalTimeout = seconds; }
     double getTotalTimeout() const { return m_totalTimeout; }
 
+    // The largest answer body taken, in bytes: a longer one fails as a transfer that names the
+    // limit, and a longer announced length fails at once. 0 sets no bound.
+    void setMaxAnswerBytes(std::size_t bytes) { m_maxAnswerBytes = bytes; }
+    std::size_t getMaxAnswerBytes() const { return m_maxAnswerBytes; }
+
     std::size_t pendingCount() const { return m_pending.size(); }
 
     static constexpr double kDefaultConnectTimeout = 10;
     static constexpr double kDefaultTotalTimeout = 30;
+    // Game answers are tables of a few megabytes at most; a server sending without end must not
+    // take the memory with it.
+    static constexpr std::size_t kDefaultMaxAnswerBytes = std::size_t(64) << 20;
 
 private:
     friend class Singleton<HttpClient>;
@@ -127,6 +135,7 @@ private:
     uint64_t m_generation = 0;
     double m_connectTimeout = kDefaultConnectTimeout;
     double m_totalTimeout = kDefaultTotalTimeout;
+    std::size_t m_maxAnswerBytes = kDefaultMaxAnswerBytes;
 };
 
 }  // namespace engine

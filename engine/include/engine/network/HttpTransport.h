@@ -1,6 +1,7 @@
 // What the HTTP client hands a transport, and what a transport hands back: plain data only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +17,8 @@ struct HttpJob {
     std::vector<std::string> headers;  // "Name: value"
     long connectTimeoutMs = 0;
     long totalTimeoutMs = 0;
+    // An answer whose body passes this many bytes fails; 0 sets no bound.
+    std::size_t maxBodyBytes = 0;
 };
 
 struct HttpResult {

@@ -38,8 +38,10 @@ public:
     // `name` as a file next to `file` (a sheet beside its frame list, say): in the same
     // directory, unless `name` is absolute.
     static std::string pathBeside(const std::string& file, const std::string& name);
-    // Writes a whole file through a temporary beside it renamed into place, so a failed write
-    // leaves the old file whole; the file gets `mode`. False, with a log line, on failure.
+    // Writes a whole file through a temporary of its own beside it (a fresh random name, never
+    // followed through a link) renamed into place, so a failed write leaves the old file whole
+    // and several processes writing one file leave one whole version; the file gets `mode`.
+    // False, with a log line, on failure, and the temporary removed.
     static bool writeFileAtomically(const std::string& path, const std::string& bytes,
                                     unsigned mode = 0644);
 

@@ -3,6 +3,8 @@
 // the HP bar's bars, effects and low-HP alarm, the energy flyers and the battle-start show.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <json/json.h>
 
 #include <string>
@@ -361,8 +363,7 @@ TEST_F(ZyAtkForceControllerTest, EnemyHits) {
     engine::RefPtr<engine::Node> turns = engine::Node::create();
     scene->addChild(mark);
     scene->addChild(turns);
-    charge->setIconNode(mark);
-    charge->setTurnsLabel(turns);
+    controller->getSkillMarks()->set(charge, mark, turns);
     EXPECT_EQ(hit(charger), 500);
     EXPECT_TRUE(chargerView.ended.empty());
     EXPECT_NE(mark->getParent(), nullptr);
@@ -574,6 +575,11 @@ TEST_F(ZyAtkForceControllerTest, TheLowHPAlarmStartsBelowThirtyPercentAndStopsWh
     empty->cutHP(-5);  // a maximum of 0 divides nothing: it counts as empty
     EXPECT_TRUE(empty->isLowHP());
     empty->onExit();
+    // A loss from one end of the int range to the other is shown as the largest it can be.
+    ZyAttackForceBloodBar* full = ZyAttackForceBloodBar::create(INT_MAX);
+    full->cutHP(INT_MIN);
+    EXPECT_EQ(full->getLastLoss(), INT_MIN);
+    full->onExit();
 }
 
 namespace {

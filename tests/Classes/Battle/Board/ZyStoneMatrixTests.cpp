@@ -20,7 +20,7 @@
 namespace {
 
 struct RecordingMatrixObserver : ZyMatrixObserver {
-    engine::RefPtr<ZyStoneBoardModel> model = ZyStoneBoardModel::create();
+    engine::RefPtr<ZyStoneBoardModel> model = ZyStoneBoardModel::create(nullptr);
     std::vector<std::string> events;
     int StoneMatrix_getStoneType(const ZySearchUnit& c) override {
         return model->getStoneType(c.column, c.row);

@@ -13,6 +13,7 @@
 #include "Battle/Dungeon/ZyDungeonController.h"
 #include "Battle/Dungeon/ZyEnemyBloodBar.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/Manager/ZyTutorialManager.h"
@@ -65,6 +66,7 @@ protected:
         dungeon = ZyDungeonData::create();
         ZyDataManager::sharedInstance()->setDungeonData(dungeon);
         snapshottest::givePlayerRole();
+        SceneManager::sharedInstance();  // the UI port: the views write their effects' turns
         scene = rig.runScene();
         seen.rig = &rig;
     }
@@ -538,8 +540,8 @@ TEST_F(ZyDungeonControllerTest, SkillMarksShowTheirTurnsAndGoWithTheirEffect) {
         engine::RefPtr<FakeEffect> effect = FakeEffect::create(c.type);
         effect->setEffectTime(3);
         node->attackedNotify(effect, "Charge");
-        engine::RefPtr<engine::Node> icon = effect->getIconNode();
-        auto* label = dynamic_cast<ZyLabel*>(effect->getTurnsLabel());
+        engine::RefPtr<engine::Node> icon = node->getSkillMarks()->iconOf(effect);
+        auto* label = dynamic_cast<ZyLabel*>(node->getSkillMarks()->labelOf(effect));
         ASSERT_NE(icon, nullptr) << c.type;
         ASSERT_NE(label, nullptr) << c.type;
         EXPECT_EQ(icon->getParent(), node);
@@ -560,8 +562,8 @@ TEST_F(ZyDungeonControllerTest, SkillMarksShowTheirTurnsAndGoWithTheirEffect) {
         }
         node->removeEffectNotify(effect);
         EXPECT_EQ(icon->getParent(), nullptr);
-        EXPECT_EQ(effect->getIconNode(), nullptr);
-        EXPECT_EQ(effect->getTurnsLabel(), nullptr);
+        EXPECT_EQ(node->getSkillMarks()->iconOf(effect), nullptr);
+        EXPECT_EQ(node->getSkillMarks()->labelOf(effect), nullptr);
     }
 
     // A daze shows only the name bubble, which fades in, stays and goes; a hit kind shows nothing.
@@ -572,7 +574,7 @@ TEST_F(ZyDungeonControllerTest, SkillMarksShowTheirTurnsAndGoWithTheirEffect) {
     engine::RefPtr<FakeEffect> daze = FakeEffect::create(kSkillEffectTypeStagnate);
     node->attackedNotify(daze, "Daze");
     ASSERT_EQ(node->getChildrenCount(), before + 1);
-    EXPECT_EQ(daze->getIconNode(), nullptr);
+    EXPECT_EQ(node->getSkillMarks()->iconOf(daze), nullptr);
     engine::RefPtr<ZySprite> bubble =
         dynamic_cast<ZySprite*>(node->getChildren()->lastObject());  // the highest, last added
     ASSERT_NE(bubble, nullptr);
@@ -584,17 +586,19 @@ TEST_F(ZyDungeonControllerTest, SkillMarksShowTheirTurnsAndGoWithTheirEffect) {
     rig.advance(0.52);
     EXPECT_EQ(bubble->getParent(), nullptr);
 
-    // A node that goes first takes its marks from the effect, which outlives it.
+    // A node that goes first takes its marks along; the effect outlives it.
     engine::RefPtr<FakeEffect> lasting = FakeEffect::create(kSkillEffectTypeRuinDefend);
+    engine::RefPtr<engine::Node> goneLabel;
     {
         engine::RefPtr<ZyEnemyNode> gone = ZyEnemyNode::create(0, unit(0));
         gone->showEnemy();
         gone->attackedNotify(lasting, "");
-        ASSERT_NE(lasting->getTurnsLabel(), nullptr);
+        goneLabel = gone->getSkillMarks()->labelOf(lasting);
+        ASSERT_NE(goneLabel, nullptr);
     }
     rig.stepFrames(1);
-    EXPECT_EQ(lasting->getTurnsLabel(), nullptr);
     lasting->setEffectTime(1);
+    EXPECT_EQ(rig.textOf(goneLabel), "0") << "no mark of the gone node is written";
 
     // A floor shown with a lasting effect already on a unit (a resumed battle) marks the node
     // once it is sized; the node it replaces going later leaves the new mark alone.
@@ -605,10 +609,10 @@ TEST_F(ZyDungeonControllerTest, SkillMarksShowTheirTurnsAndGoWithTheirEffect) {
     rig.stepFrames(1);
     ZyEnemyNode* again = view->getBattleEnemyNode(0);
     EXPECT_EQ(again->getContentSize().height, 311) << "413 less half the window's spare height";
-    ASSERT_NE(poison->getIconNode(), nullptr);
-    EXPECT_EQ(poison->getIconNode()->getParent(), again);
-    EXPECT_EQ(poison->getIconNode()->getPosition(),
-              engine::Point(again->getContentSize().width / 2 - 40, 80));
+    engine::Node* poisonIcon = again->getSkillMarks()->iconOf(poison);
+    ASSERT_NE(poisonIcon, nullptr);
+    EXPECT_EQ(poisonIcon->getParent(), again);
+    EXPECT_EQ(poisonIcon->getPosition(), engine::Point(again->getContentSize().width / 2 - 40, 80));
 }
 
 TEST_F(ZyDungeonControllerTest, ACoinBoxDropsAndOpensAndAnEggFliesToTheBag) {

@@ -9,13 +9,58 @@
 #include <string>
 #include <vector>
 
+#include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyPetModel.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyDungeonData.h"
-#include "Global/Manager/ZyTutorialManager.h"
+#include "Global/Data/ZyGameContext.h"
+#include "Global/Data/ZyPlayerData.h"
+#include "Global/Data/ZyResultData.h"
+#include "engine/platform/Clock.h"
 
 namespace battletest {
+
+// The game context of the model tests, in place of the data manager's for its scope: the
+// tutorial is over, a battle runs with its reward, the player has the snapshot's role id and
+// nothing is resumed; a test sets what it is about. Made after the rig.
+class Context : public ZyGameContext {
+public:
+    Context() : m_previous(ZyGameContext::takeOver(this)) { usePlayer(ZyPlayerData::create()); }
+    ~Context() override { ZyGameContext::giveBack(this, m_previous); }
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    // The player's record, given the snapshot's role id.
+    void usePlayer(ZyPlayerData* p) {
+        player = p;
+        player->setRoleId(engine::String::create(snapshottest::kRoleId));
+    }
+
+    ZyTutorialStep step = kZyTutorialStepOver;
+    int completedSteps = 0;
+    engine::RefPtr<ZyBattleReward> reward = ZyBattleReward::create();
+    engine::RefPtr<ZyPlayerData> player;
+    bool resuming = false;
+
+    ZyPlayerData* getPlayerData() const override { return player; }
+    int64_t getServerTime() const override { return engine::Clock::getInstance()->wallSeconds(); }
+    ZyTutorialStep getTutorialStep() const override { return step; }
+    void setTutorialStep(ZyTutorialStep s) override { step = s; }
+    void completeTutorialStep() override {
+        ++completedSteps;
+        ++step;
+    }
+    void lendTutorialPets() override {}
+    void reportOpenTutorialTip(int) override {}
+    ZyBattleReward* getBattleReward() const override { return reward; }
+    bool isResuming() const override { return resuming; }
+    int getPetSortType() const override { return 0; }
+    float getWindowWidth() const override { return 640; }
+
+private:
+    ZyGameContext* m_previous;
+};
 
 struct Card {
     int confId = 1;

@@ -3,11 +3,9 @@
 
 #include <climits>
 
-#include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "BattleFixtures.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
-#include "Global/Manager/ZyDataManager.h"
 #include "engine/test/Rig.h"
 
 using namespace battletest;
@@ -17,10 +15,9 @@ namespace {
 class ZyAttackForceModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
+        context.step = 9999;
         player = ZyPlayerData::create();
-        ZyDataManager::sharedInstance()->setPlayerData(player);
-        snapshottest::givePlayerRole();
+        context.usePlayer(player);
     }
     // Slot `slot` of the current team.
     ZyPetData* place(int slot, const Card& c) {
@@ -31,7 +28,7 @@ protected:
     }
     ZyAttackForceModel* team() {
         ZyAttackForceModel* model = ZyAttackForceModel::create();
-        EXPECT_TRUE(model->initWithData());
+        EXPECT_TRUE(model->initWithData(helper));
         return model;
     }
     static Card card(int element, int sub = kPetPropertyNone, int attack = 100) {
@@ -43,14 +40,16 @@ protected:
     }
 
     engine::test::Rig rig;
+    Context context;
     ZyPlayerData* player = nullptr;
+    ZyFriendData* helper = nullptr;
 };
 
 }  // namespace
 
 TEST_F(ZyAttackForceModelTest, SetUpAddsTheHelperAndNeedsALeader) {
     ZyAttackForceModel* empty = ZyAttackForceModel::create();
-    EXPECT_FALSE(empty->initWithData());
+    EXPECT_FALSE(empty->initWithData(nullptr));
     ASSERT_EQ(rig.messageBoxes().size(), 1u);
     EXPECT_EQ(rig.messageBoxes()[0].title, "Assert error");
 
@@ -59,14 +58,13 @@ TEST_F(ZyAttackForceModelTest, SetUpAddsTheHelperAndNeedsALeader) {
     a.recovery = 40;
     place(0, a);
     place(2, a);
-    ZyFriendData* helper = ZyFriendData::create();
+    helper = ZyFriendData::create();
     Card lent;
     lent.hp = 300;
     lent.recovery = 20;
     Json::Value info;
     info["pet_leader_info"][0]["pet_basic_info"] = cardJson(lent);
     helper->loadData(info);
-    ZyDataManager::sharedInstance()->setChosenHelper(helper);
     ZyAttackForceModel* model = team();
     ASSERT_NE(model->getAttackPetModel(5), nullptr);
     int helperHP = model->getAttackPetModel(5)->getPetData()->getTotalHP();
@@ -99,6 +97,19 @@ TEST_F(ZyAttackForceModelTest, HealOfHeartChainsIsCappedAndRecorded) {
     EXPECT_EQ(model->getCurrentHP(), 1000);
     EXPECT_EQ(model->getHeal(), 0);
     EXPECT_EQ(ZyDungeonFullDataHelper::sharedInstance()->getPlayerHP(), 1000);
+}
+
+TEST_F(ZyAttackForceModelTest, CurrentHPStaysBetweenNoneAndTheMaximum) {
+    Card leader;
+    leader.hp = 1000;
+    place(0, leader);
+    ZyAttackForceModel* model = team();
+    const int cases[][2] = {{INT_MIN, 0}, {-1, 0}, {0, 0}, {500, 500}, {INT_MAX, 1000}};
+    for (const auto& c : cases) {
+        model->setAttackForceCurrentHP(c[0]);
+        EXPECT_EQ(model->getCurrentHP(), c[1]) << c[0];
+        EXPECT_EQ(ZyDungeonFullDataHelper::sharedInstance()->getPlayerHP(), c[1]) << c[0];
+    }
 }
 
 TEST_F(ZyAttackForceModelTest, ALongChainLetsMatchingUnitsHitAll) {
@@ -246,8 +257,8 @@ TEST_F(ZyAttackForceModelTest, CoolDownsAreRecordedAndHandedBackOnResume) {
     EXPECT_EQ(snapshot->getAttackSkillCoolDownTime(), (std::vector<int>{3, 5}));
 
     snapshot->recordAttackSkillCoolDownTime({1});
-    ZyDataManager::sharedInstance()->setResuming(true);
+    context.resuming = true;
     ZyAttackForceModel* resumed = team();
     EXPECT_EQ(resumed->getAttackSkillCoolDownTimes(), (std::vector<int>{1, 6}));
-    ZyDataManager::sharedInstance()->setResuming(false);
+    context.resuming = false;
 }

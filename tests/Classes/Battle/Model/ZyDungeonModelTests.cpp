@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyDungeonModel.h"
 #include "BattleFixtures.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
-#include "Global/Manager/ZyDataManager.h"
 #include "engine/test/Rig.h"
 
 using namespace battletest;
@@ -34,11 +32,9 @@ long seedForPercent(long r) {
 class ZyDungeonModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
-        ZyDataManager::sharedInstance()->setBattleReward(ZyBattleReward::create());
+        context.step = 9999;
+        context.reward = ZyBattleReward::create();
         dungeon = ZyDungeonData::create();
-        ZyDataManager::sharedInstance()->setDungeonData(dungeon);
-        snapshottest::givePlayerRole();
     }
     void addFloor(const std::vector<Json::Value>& cards) { battletest::addFloor(dungeon, cards); }
     void addFloor(const std::vector<Card>& cards) { battletest::addFloor(dungeon, cards); }
@@ -64,6 +60,7 @@ protected:
     }
 
     engine::test::Rig rig;
+    Context context;
     ZyDungeonData* dungeon = nullptr;
 };
 
@@ -275,17 +272,15 @@ TEST_F(ZyDungeonModelTest, DazeAndChargeUseUpTheAttack) {
 TEST_F(ZyDungeonModelTest, EndOfTheEnemyTurnCompletesTheTutorialSteps) {
     addFloor({enemy(kPetPropertyFire, 100)});
     ZyDungeonModel* m = model();
-    ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
     for (int step : {199, 200, 508, 509, 510}) {
-        tutorial->setCurrentStep(step);
+        context.step = step;
         EXPECT_TRUE(m->finishEnemyTurn());
-        EXPECT_EQ(tutorial->getCurrentStep() != step, step == 200 || step == 508 || step == 509)
-            << step;
+        EXPECT_EQ(context.step != step, step == 200 || step == 508 || step == 509) << step;
     }
     unitAt(m, 0)->beAttacked(0, kPetPropertyNone, 5000, false, false, true);
-    tutorial->setCurrentStep(200);
+    context.step = 200;
     EXPECT_FALSE(m->finishEnemyTurn());
-    EXPECT_EQ(tutorial->getCurrentStep(), 200);
+    EXPECT_EQ(context.step, 200);
 }
 
 TEST_F(ZyDungeonModelTest, ResumeRestoresTheCurrentFloor) {
@@ -310,11 +305,11 @@ TEST_F(ZyDungeonModelTest, ResumeRestoresTheCurrentFloor) {
         snapshottest::ints({1, 104, 2, 30, 1, 106, 1, 0, 2, 104, 3, 10, 1, 104, 4, 5}));
     snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordEnemyBuffConfig,
                               configs.toStyledString());
-    ZyDataManager::sharedInstance()->setResuming(true);
+    context.resuming = true;
     ZyDungeonModel* m = model();
-    ZyDataManager::sharedInstance()->setResuming(false);
+    context.resuming = false;
     EXPECT_EQ(m->getCurrentLevelIndex(), 1);
-    EXPECT_EQ(ZyDataManager::sharedInstance()->getBattleReward()->getCoins(), 4)
+    EXPECT_EQ(context.reward->getCoins(), 4)
         << "the first floor's kill, then this floor's second enemy";
     EXPECT_EQ(unitAt(m, 1)->getCurrentHP(), 40);
     EXPECT_EQ(unitAt(m, 1)->getPredictedHP(), 40);
@@ -342,9 +337,9 @@ TEST_F(ZyDungeonModelTest, ResumeKeepsASavedDamageAtTheTopOfTheIntRange) {
                               snapshottest::ints({0, 104, 2, 2147483647}));
     snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordEnemyBuffConfig,
                               configs.toStyledString());
-    ZyDataManager::sharedInstance()->setResuming(true);
+    context.resuming = true;
     ZyDungeonModel* m = model();
-    ZyDataManager::sharedInstance()->setResuming(false);
+    context.resuming = false;
     ZySkillEffects* effects = unitAt(m, 0)->getSkillEffects();
     ASSERT_EQ(effects->count(), 1u);
     EXPECT_EQ(effects->effectAtIndex(0)->getSkillDamage(), 2147483647);
@@ -366,9 +361,9 @@ TEST_F(ZyDungeonModelTest, ResumeFromAFloorTheDungeonLacksStartsAtTheFirstFloor)
     addFloor({enemy(kPetPropertyFire, 100)});
     for (int saved : {7, -1}) {
         ZyDungeonFullDataHelper::sharedInstance()->recordCurrentLevel(saved);
-        ZyDataManager::sharedInstance()->setResuming(true);
+        context.resuming = true;
         ZyDungeonModel* m = model();
-        ZyDataManager::sharedInstance()->setResuming(false);
+        context.resuming = false;
         EXPECT_EQ(m->getCurrentLevelIndex(), 0) << saved;
         EXPECT_EQ(m->checkCanGoNextLevel(), int{ZyDungeonModel::kFightGoesOn}) << saved;
         EXPECT_EQ(ZyDungeonFullDataHelper::sharedInstance()->getCurrentLevel(), 0) << saved;

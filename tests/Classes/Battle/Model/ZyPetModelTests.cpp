@@ -3,11 +3,9 @@
 
 #include <climits>
 
-#include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyPetModel.h"
 #include "BattleFixtures.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
-#include "Global/Manager/ZyDataManager.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/test/Rig.h"
 
@@ -18,14 +16,14 @@ namespace {
 class ZyPetModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
-        ZyDataManager::sharedInstance()->setBattleReward(ZyBattleReward::create());
-        snapshottest::givePlayerRole();
+        context.step = 9999;
+        context.reward = ZyBattleReward::create();
     }
     ZyPetModel* unit(const Card& c, int index = 0) {
         return ZyPetModel::createWithCard(index, makePet(c));
     }
     engine::test::Rig rig;
+    Context context;
 };
 
 }  // namespace
@@ -229,7 +227,7 @@ TEST_F(ZyPetModelTest, DeathRunsOnceWithItsDropAndRecords) {
     };
     for (const Case& c : cases) {
         ZyBattleReward* reward = ZyBattleReward::create();
-        ZyDataManager::sharedInstance()->setBattleReward(reward);
+        context.reward = reward;
         Card card;
         Json::Value json = cardJson(card);
         json["monster_drop_coins_num"] = 7;
@@ -309,7 +307,7 @@ TEST_F(ZyPetModelTest, FirstActionWaitFromTheCountdown) {
         EXPECT_GE(u->getActionWait(), c.low);
         EXPECT_LE(u->getActionWait(), c.high);
     }
-    ZyTutorialManager::sharedInstance()->setCurrentStep(500);
+    context.step = 500;
     const int tutorial[][2] = {{90001, 1}, {55, 0}, {26, 10}};
     for (const auto& t : tutorial) {
         Card card;

@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyStoneBoardModel.h"
 #include "BattleFixtures.h"
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
-#include "Global/Manager/ZyDataManager.h"
 #include "engine/test/Rig.h"
 
 using namespace battletest;
@@ -18,8 +16,8 @@ using namespace battletest;
 namespace {
 
 // Rows of six characters: '0'..'8' kinds, '.' empty, 'x' the kind no draw makes (-3).
-ZyStoneBoardModel* boardOf(const std::vector<std::string>& rows) {
-    ZyStoneBoardModel* board = ZyStoneBoardModel::create();
+ZyStoneBoardModel* boardOn(ZyDungeonData* dungeon, const std::vector<std::string>& rows) {
+    ZyStoneBoardModel* board = ZyStoneBoardModel::create(dungeon);
     for (int row = 0; row < kBoardRows; ++row)
         for (int column = 0; column < kBoardColumns; ++column) {
             char c = rows[row][column];
@@ -87,7 +85,7 @@ struct RecordingBoardObserver : ZyStoneBoardModelObserver {
 class ZyStoneBoardModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
+        context.step = 9999;
         dungeon = ZyDungeonData::create();
         ZyStoneRates rates;
         rates.heart = 0.1f;
@@ -96,11 +94,13 @@ protected:
         rates.bombArea = rates.bombTen = 0.02f;
         rates.bombColor = 0.01f;
         dungeon->setStoneRates(rates);
-        ZyDataManager::sharedInstance()->setDungeonData(dungeon);
-        snapshottest::givePlayerRole();
     }
     engine::test::Rig rig;
+    Context context;
     ZyDungeonData* dungeon = nullptr;
+    ZyStoneBoardModel* boardOf(const std::vector<std::string>& rows) {
+        return boardOn(dungeon, rows);
+    }
 };
 
 }  // namespace
@@ -199,7 +199,7 @@ TEST_F(ZyStoneBoardModelTest, ChainFinderFixtures) {
 TEST_F(ZyStoneBoardModelTest, FastFinderAgreesWithTheLiteralSearchOnRandomBoards) {
     srand48(11);
     for (int n = 0; n < 300; ++n) {
-        ZyStoneBoardModel* board = ZyStoneBoardModel::create();
+        ZyStoneBoardModel* board = ZyStoneBoardModel::create(dungeon);
         // Three kinds make large groups and many runs.
         for (int row = 0; row < kBoardRows; ++row)
             for (int column = 0; column < kBoardColumns; ++column)
@@ -253,6 +253,50 @@ TEST_F(ZyStoneBoardModelTest, SwapMovesPlusMarksWithTheTypes) {
     EXPECT_FALSE(board->getStonePlus(0, 5));
     EXPECT_TRUE(board->getStonePlus(1, 5));
     EXPECT_EQ(board->getStone(0, 5), left) << "the cell models stay in place";
+}
+
+TEST_F(ZyStoneBoardModelTest, WritesThroughACellReachTheSearchesAndALetGoCellKeepsItsStone) {
+    engine::RefPtr<ZyStoneBoardModel> board =
+        boardOf(visible({"......", "......", "......", "......", "11.1.."}));
+    engine::RefPtr<ZyStoneModel> cell = board->getStone(2, 9);
+    cell->setStoneType(1);
+    cell->setPlus(true);
+    ZyChainSet set;
+    board->findAllChains(false, set);
+    ASSERT_EQ(set.chainCount, 1);
+    EXPECT_EQ(set.lines[0].length, 4);
+    EXPECT_EQ(board->getPlusCount(set, 0), 1);
+    EXPECT_EQ(board->findStones(1, false).size(), 4u);
+    cell->setStoneType(kStoneTypeEmpty);
+    board->findAllChains(false, set);
+    EXPECT_EQ(set.chainCount, 0);
+    board->caculateDropLength();
+    EXPECT_EQ(board->getStone(0, 8)->getDropLength(), 0);
+    EXPECT_EQ(board->getStone(1, 4)->getDropLength(), 0);
+
+    // A board rebuilt from a record lets its cells go: the one held keeps its stone, and writes
+    // to it no longer reach the board.
+    cell->setStoneType(3);
+    ZyStoneBoardSnapshot record;
+    board->copyStoneBoard(record);
+    board->revertStoneBoard(record);
+    EXPECT_NE(board->getStone(2, 9), cell.get());
+    EXPECT_EQ(board->getStoneType(2, 9), 3);
+    EXPECT_EQ(cell->getStoneType(), 3);
+    EXPECT_TRUE(cell->isPlus());
+    cell->setStoneType(1);
+    board->findAllChains(false, set);
+    EXPECT_EQ(set.chainCount, 0);
+    EXPECT_EQ(board->getStoneType(2, 9), 3);
+    // So does a board that goes while a cell is held.
+    engine::RefPtr<ZyStoneModel> last = board->getStone(0, 9);
+    const long liveBefore = rig.liveObjects();
+    board = nullptr;
+    rig.stepFrames(1);  // the pool lets go of the board too
+    EXPECT_LT(rig.liveObjects(), liveBefore);
+    EXPECT_EQ(last->getStoneType(), 1);
+    last->setStoneType(4);
+    EXPECT_EQ(last->getStoneType(), 4);
 }
 
 TEST_F(ZyStoneBoardModelTest, CellsOutsideTheGridReportAndChangeNothing) {
@@ -320,34 +364,35 @@ TEST_F(ZyStoneBoardModelTest, DrawBandsAtEveryEdge) {
     // Bands: dark and bombs below 100, light 300, fire 500, wood 700, water 900, heart 1000.
     const Case cases[] = {{0, 5},   {99, 5},  {100, 4}, {299, 4}, {300, 1}, {499, 1},
                           {500, 3}, {699, 3}, {700, 2}, {899, 2}, {900, 0}, {999, 0}};
-    for (const Case& c : cases) EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(c.r), c.type) << c.r;
+    for (const Case& c : cases)
+        EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(dungeon, c.r), c.type) << c.r;
 
-    ZyTutorialManager::sharedInstance()->setCurrentStep(515);
-    EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(99), kStoneTypeFire);
-    EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(500), kStoneTypeWater);
-    ZyTutorialManager::sharedInstance()->setCurrentStep(516);
-    EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(99), kStoneTypeDark);
-    EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(500), kStoneTypeWood);
+    context.step = 515;
+    EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(dungeon, 99), kStoneTypeFire);
+    EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(dungeon, 500), kStoneTypeWater);
+    context.step = 516;
+    EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(dungeon, 99), kStoneTypeDark);
+    EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(dungeon, 500), kStoneTypeWood);
 
     ZyStoneRates rates = dungeon->getStoneRates();
     rates.heart = 0.05f;
     dungeon->setStoneRates(rates);
-    EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(949), kStoneTypeHeart);
-    EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(950), kStoneTypeEmpty);
+    EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(dungeon, 949), kStoneTypeHeart);
+    EXPECT_EQ(ZyStoneBoardModel::stoneTypeForDraw(dungeon, 950), kStoneTypeEmpty);
 
     for (long seed : {1L, 2L, 3L}) {
-        int expected =
-            ZyStoneBoardModel::stoneTypeForDraw(static_cast<int>(drawsAfter(seed, 1, 1000)));
+        int expected = ZyStoneBoardModel::stoneTypeForDraw(
+            dungeon, static_cast<int>(drawsAfter(seed, 1, 1000)));
         srand48(seed);
-        EXPECT_EQ(ZyStoneBoardModel::randomStoneWithDungoenData(), expected);
+        EXPECT_EQ(ZyStoneBoardModel::randomStoneWithDungoenData(dungeon), expected);
     }
 }
 
 TEST_F(ZyStoneBoardModelTest, EarlyTutorialDrawsNeverGiveDarkOrWood) {
-    ZyTutorialManager::sharedInstance()->setCurrentStep(515);
+    context.step = 515;
     srand48(3);
     for (int i = 0; i < 2000; ++i) {
-        int type = ZyStoneBoardModel::randomStoneWithDungoenData();
+        int type = ZyStoneBoardModel::randomStoneWithDungoenData(dungeon);
         ASSERT_NE(type, kStoneTypeDark);
         ASSERT_NE(type, kStoneTypeWood);
     }
@@ -369,7 +414,7 @@ TEST_F(ZyStoneBoardModelTest, NewBoardsHoldNoRunOfThreeAndAreRecorded) {
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
     for (long seed = 1; seed <= 40; ++seed) {
         srand48(seed);
-        ZyStoneBoardModel* board = ZyStoneBoardModel::create();
+        ZyStoneBoardModel* board = ZyStoneBoardModel::create(dungeon);
         board->initBoard();
         for (int row = 0; row < kBoardRows; ++row)
             for (int column = 0; column < kBoardColumns; ++column) {
@@ -405,9 +450,9 @@ TEST_F(ZyStoneBoardModelTest, ABoardThatCannotLoseItsChainsIsStillMade) {
     ZyStoneRates nothing;
     const Case cases[] = {{9999, heartsOnly}, {515, fireAndDark}, {9999, nothing}};
     for (const Case& c : cases) {
-        ZyTutorialManager::sharedInstance()->setCurrentStep(c.step);
+        context.step = c.step;
         dungeon->setStoneRates(c.rates);
-        ZyStoneBoardModel* board = ZyStoneBoardModel::create();
+        ZyStoneBoardModel* board = ZyStoneBoardModel::create(dungeon);
         board->initBoard();  // ends
         for (const ZySearchUnit& cell : board->findStones(kStoneTypeAll, true))
             EXPECT_NE(board->getStoneType(cell.column, cell.row), kStoneTypeEmpty);
@@ -420,7 +465,7 @@ TEST_F(ZyStoneBoardModelTest, RefillNeverLeavesACellEmptyWhenTheRatesFallShort) 
     half.heart = 0.25f;
     half.fire = 0.25f;
     dungeon->setStoneRates(half);
-    ZyStoneBoardModel* board = ZyStoneBoardModel::create();
+    ZyStoneBoardModel* board = ZyStoneBoardModel::create(dungeon);
     RecordingBoardObserver seen;
     board->setObserver(&seen);
     srand48(4);
@@ -436,7 +481,7 @@ TEST_F(ZyStoneBoardModelTest, BoardRecordRoundTripAndResume) {
     ZyStoneBoardSnapshot bytes;
     board->copyStoneBoard(bytes);
     bytes[0][0] = static_cast<char>(200);
-    ZyStoneBoardModel* copy = ZyStoneBoardModel::create();
+    ZyStoneBoardModel* copy = ZyStoneBoardModel::create(dungeon);
     copy->revertStoneBoard(bytes);
     EXPECT_EQ(copy->getStoneType(0, 0), 200) << "read back unsigned";
     EXPECT_EQ(copy->getStoneType(5, 9), 2);
@@ -445,9 +490,9 @@ TEST_F(ZyStoneBoardModelTest, BoardRecordRoundTripAndResume) {
     EXPECT_EQ(std::string(&back[0][0], 60), std::string(&bytes[0][0], 60));
 
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
-    ZyDataManager::sharedInstance()->setResuming(true);
+    context.resuming = true;
     board->recordMatrix();
-    ZyStoneBoardModel* resumed = ZyStoneBoardModel::create();
+    ZyStoneBoardModel* resumed = ZyStoneBoardModel::create(dungeon);
     resumed->initBoard();
     EXPECT_EQ(resumed->getStoneType(0, 9), 3);
     EXPECT_EQ(resumed->getStoneType(0, 0), 0) << "the record is taken as it is";
@@ -460,7 +505,7 @@ TEST_F(ZyStoneBoardModelTest, BoardRecordRoundTripAndResume) {
     for (const std::string& record : damaged) {
         snapshottest::writeRecord(ZyDungeonFullDataHelper::kRecordStoneMatrix, record);
         srand48(8);
-        ZyStoneBoardModel* fresh = ZyStoneBoardModel::create();
+        ZyStoneBoardModel* fresh = ZyStoneBoardModel::create(dungeon);
         fresh->initBoard();
         for (int row = 0; row < kBoardRows; ++row)
             for (int column = 0; column < kBoardColumns; ++column) {
@@ -471,7 +516,7 @@ TEST_F(ZyStoneBoardModelTest, BoardRecordRoundTripAndResume) {
         ZyStoneBoardSnapshot rerecorded;
         EXPECT_TRUE(snapshot->getStoneMatrix(rerecorded)) << "and recorded whole";
     }
-    ZyDataManager::sharedInstance()->setResuming(false);
+    context.resuming = false;
 }
 
 namespace {
@@ -513,8 +558,8 @@ std::vector<std::string> clearCycle(ZyStoneBoardModel* board) {
 }  // namespace
 
 TEST_F(ZyStoneBoardModelTest, GuidedMovesOfTheFirstTutorialBattleMakeTheirChains) {
-    ZyTutorialManager::sharedInstance()->setCurrentStep(202);
-    ZyStoneBoardModel* board = ZyStoneBoardModel::create();
+    context.step = 202;
+    ZyStoneBoardModel* board = ZyStoneBoardModel::create(dungeon);
     board->initWithTable(ZyStoneBoardModel::tutorialTableForElement(kPetPropertyFire));
     EXPECT_EQ(board->findAllChains(false)->count(), 0u);
     srand48(1);
@@ -531,7 +576,7 @@ TEST_F(ZyStoneBoardModelTest, GuidedMovesOfTheFirstTutorialBattleMakeTheirChains
     EXPECT_EQ(ZyStoneBoardModel::tutorialTableForElement(kPetPropertyWood), kTutorailWoodMatrix);
     EXPECT_EQ(ZyStoneBoardModel::tutorialTableForElement(kPetPropertyLight), nullptr);
     for (auto table : {kTutorailWaterMatrix, kTutorailWoodMatrix}) {
-        ZyStoneBoardModel* other = ZyStoneBoardModel::create();
+        ZyStoneBoardModel* other = ZyStoneBoardModel::create(dungeon);
         other->initWithTable(table);
         EXPECT_EQ(other->findAllChains(false)->count(), 0u);
     }

@@ -291,7 +291,8 @@ TEST_F(ControllerSidesTest, AnAutoTurnOpensWithItsAnimationAndAttacksWhenItsEner
     start();
     ZyAtkForceController* controller = side->getController();
     srand48(21);
-    const std::vector<int> chains = ZySkillViews::drawAutoChains();
+    const std::vector<int> chains =
+        ZySkillViews::drawAutoChains(ZyDataManager::sharedInstance()->getDungeonData());
     srand48(21);
     ASSERT_GE(chains.size(), 3u);
     side->startRandomAutoAttack(true);
@@ -539,8 +540,9 @@ TEST_F(ControllerSidesTest, AResumedLastingEffectKeepsItsIconAndItsHoldOnTheReco
     EXPECT_EQ(restoredCount, 1);
     EXPECT_EQ(restored->getEffectTime(), 2);
     EXPECT_EQ(team->getRecovery(), 200);
-    ASSERT_NE(restored->getIconNode(), nullptr);
-    EXPECT_EQ(restored->getIconNode()->getParent(), controller);
+    engine::Node* restoredIcon = controller->getSkillMarks()->iconOf(restored);
+    ASSERT_NE(restoredIcon, nullptr);
+    EXPECT_EQ(restoredIcon->getParent(), controller);
     EXPECT_EQ(skilliconHeight, kSkillIconTop - kSkillIconStep);
 
     // The first turn start after the resume counts nothing; the effect ends two turns later and

@@ -1,5 +1,5 @@
-// The team's skill pictures: icons by type, their column, the time-stop dial's life and the auto
-// battle's draws.
+// The team's skill pictures: icons by type, their column, the marks' turns labels, the time-stop
+// dial's life and the auto battle's draws.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include "Battle/Scene/ZyBattleRules.h"
 #include "Battle/Scene/ZySkillViews.h"
 #include "Battle/Skill/ZySkillEffect.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyLayout.h"
 #include "Global/UI/ZyLabel.h"
 #include "engine/scene/Scene.h"
@@ -53,21 +54,44 @@ TEST(ZySkillViews, IconsByTypeAndTheirColumn) {
 
     // The column skips kinds without icons and effects missing a node.
     engine::Array* effects = engine::Array::create();
+    ZySkillMarks* marks = ZySkillMarks::create();
     for (int type : {17, 14, 19, 26}) {
         PetTypeEffect* effect = PetTypeEffect::create(type, 0);
-        if (type != 26) {
-            effect->setIconNode(ZySkillViews::createIconNode(effect));
-            effect->setTurnsLabel(ZyLabel::create("2", "JLinXin.ttf", 22));
-        }
+        if (type != 26)
+            marks->set(effect, ZySkillViews::createIconNode(effect),
+                       ZyLabel::create("2", "JLinXin.ttf", 22));
         effects->addObject(effect);
     }
-    EXPECT_EQ(ZySkillViews::layoutIcons(effects), 2);
+    EXPECT_EQ(ZySkillViews::layoutIcons(effects, marks), 2);
     auto* second = effects->objectAtIndexAs<ZySkillEffect>(2);
     EXPECT_EQ(
-        second->getIconNode()->getPosition(),
+        marks->iconOf(second)->getPosition(),
         ZyGetScreenPoint(ZySkillViews::kIconX, ZyBattleRules::iconSlotY(1), kZyAlignmentTopLeft));
-    EXPECT_EQ(second->getTurnsLabel()->getPosition().x,
+    EXPECT_EQ(marks->labelOf(second)->getPosition().x,
               ZyGetScreenPoint(ZySkillViews::kLabelX, 0, kZyAlignmentTopLeft).x);
+}
+
+TEST(ZySkillMarks, AnEffectsTurnsGoIntoTheLabelOfEachMarkOfIt) {
+    engine::test::Rig rig;
+    SceneManager::sharedInstance();  // the UI port
+    PetTypeEffect* effect = PetTypeEffect::create(18, 0);
+    ZySkillMarks* marks = ZySkillMarks::create();
+    ZySkillMarks* other = ZySkillMarks::create();
+    ZyLabel* label = ZyLabel::create("4", "JLinXin.ttf", 22);
+    ZyLabel* otherLabel = ZyLabel::create("4", "JLinXin.ttf", 22);
+    marks->set(effect, nullptr, label);
+    effect->setEffectTime(3);
+    EXPECT_EQ(label->getString(), "3");
+    EXPECT_EQ(otherLabel->getString(), "4") << "a label no mark holds is left alone";
+    other->set(effect, nullptr, otherLabel);
+    engine::Node* notALabel = engine::Node::create();
+    marks->set(effect, nullptr, notALabel);
+    effect->setEffectTime(2);  // a node that is not a label is left alone
+    EXPECT_EQ(label->getString(), "3");
+    EXPECT_EQ(otherLabel->getString(), "2");
+    other->forget(effect);
+    effect->setEffectTime(1);
+    EXPECT_EQ(otherLabel->getString(), "2");
 }
 
 TEST(ZySkillViews, TimeStopDialLeavesAfterItsHands) {
@@ -89,7 +113,7 @@ TEST(ZySkillViews, AutoChainsDrawTheCountFirstAndAtLeastThree) {
         const int count =
             ZyStoneBoardModel::autoBattleCombosForDraw(static_cast<int>(lrand48() % 1000));
         srand48(seed);
-        const std::vector<int> chains = ZySkillViews::drawAutoChains();
+        const std::vector<int> chains = ZySkillViews::drawAutoChains(nullptr);
         EXPECT_EQ(static_cast<int>(chains.size()), count) << seed;
         EXPECT_GE(chains.size(), 3u);
         for (int type : chains) {

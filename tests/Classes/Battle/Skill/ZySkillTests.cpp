@@ -14,7 +14,6 @@
 #include "Battle/Skill/ZySkillEffectFactory.h"
 #include "Battle/Skill/ZySkillEnemyEffects.h"
 #include "Battle/Skill/ZySkillTeamEffects.h"
-#include "Global/UI/ZyLabel.h"
 #include "engine/base/Log.h"
 #include "engine/test/Rig.h"
 
@@ -212,20 +211,13 @@ TEST(ZySkillEffect, PackedAndPlainFilters) {
     }
 }
 
-TEST(ZySkillEffect, TimeShowsOnTheTurnsLabelAndCopiesKeepTheKind) {
+TEST(ZySkillEffect, CopiesKeepTheKind) {
     engine::test::Rig rig;
     ZySkillEffect* e = ZySkillPoisionEffect::create();
     e->setFactoryTypeId(104);
     e->initWithData(
         parse(R"({"skill_affect_type": 23, "skill_affect_time": 4, "skill_value": 12})"));
-    ZyLabel* label = ZyLabel::create();
-    e->setTurnsLabel(label);
-    e->setEffectTime(3);
-    EXPECT_EQ(label->getString(), "3");
-    engine::Node* notALabel = engine::Node::create();
-    e->setTurnsLabel(notALabel);
-    e->setEffectTime(2);  // a node that is not a label is left alone
-    EXPECT_EQ(label->getString(), "3");
+    e->setEffectTime(2);
 
     ZySkillEffect* copy = e->copy();
     EXPECT_NE(copy, e);
@@ -236,7 +228,6 @@ TEST(ZySkillEffect, TimeShowsOnTheTurnsLabelAndCopiesKeepTheKind) {
     EXPECT_EQ(copy->getAffectPetType2(), 3);
     EXPECT_EQ(copy->getSkillAttackpetType(), -1);
     EXPECT_EQ(e->getSkillAttackpetType(), 23);
-    EXPECT_EQ(copy->getTurnsLabel(), notALabel);
     EXPECT_EQ(copy->getConfig(), e->getConfig());
 }
 

@@ -75,6 +75,10 @@ TEST(GetLevelParameter, CurveTable) {
         {INT_MAX, 2, 0, INT_MAX, 2, INT_MAX},
         {INT_MIN, 2, 0, INT_MAX, 2, INT_MIN},
         {5, 0, 100, 1000, 2, -3500},
+        // A level cap at the bottom of the int range: what the curves give, with no fault.
+        {5, INT_MIN, 100, 1000, 1, 550},
+        {5, INT_MIN, 100, 1000, 2, 100},
+        {5, INT_MIN, 100, 1000, 3, -800},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetLevelParameter(c.level, c.maxLevel, c.low, c.high, c.type), c.expected)

@@ -9,6 +9,7 @@
 
 #include "Global/Data/ZyDictionaryHelper.h"
 #include "Global/Data/ZyUserSettingData.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/UI/ZyLabel.h"
 #include "engine/test/Rig.h"
 
@@ -250,6 +251,7 @@ TEST(ZyDictionaryHelper, NothingIsCachedBetweenObjects) {
 
 TEST(ZyUserSettingData, FirstStartUsesDefaultsAndStoresTheShadowSwitch) {
     engine::test::Rig rig;
+    SceneManager::sharedInstance();  // the UI port the record sets the shadow switch through
     ZyLabel::setShadowEnable(false);
     ZyUserSettingData* settings = ZyUserSettingData::create();
     ASSERT_NE(settings, nullptr);
@@ -265,6 +267,7 @@ TEST(ZyUserSettingData, FirstStartUsesDefaultsAndStoresTheShadowSwitch) {
 
 TEST(ZyUserSettingData, StoredSwitchesWinAndSettersStoreThem) {
     engine::test::Rig rig;
+    SceneManager::sharedInstance();  // the UI port the record sets the shadow switch through
     ZyUserSettingHelper* file = ZyUserSettingHelper::sharedInstance();
     file->setBoolProperty("UserSetting_BgMusicEnable", false);
     file->setBoolProperty("UserSetting_StoryEnable", true);

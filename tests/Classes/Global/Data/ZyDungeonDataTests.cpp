@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,8 @@ Json::Value answer(int layers, int randomLayer, int smallBossLayer, int minCount
     conf["dung_bomb_area"] = 5;
     conf["dung_power_deciline"] = 6;
     conf["dung_exper_num"] = 40;
-    conf["dung_adv_1"] = "2 50 plot_boss";
-    conf["dung_adv_3"] = "1  plot_start";
+    conf["dung_adv_1"] = "2 50 plot/boss.xml";
+    conf["dung_adv_3"] = "1  plot/start.xml";
     Json::Value a;
     a["dungeon_info"] = info;
     return a;
@@ -297,9 +298,9 @@ TEST_F(ZyDungeonDataTest, ConfigurationStoryAndStamina) {
     EXPECT_EQ(dungeon->getPowerDecline(), 6);
     EXPECT_FLOAT_EQ(dungeon->getStoneRates().fire, 0.3f);
     EXPECT_FLOAT_EQ(dungeon->getStoneRates().bombArea, 0.05f);
-    EXPECT_STREQ(dungeon->getDungeonAdvScript(2), "plot_boss");
+    EXPECT_STREQ(dungeon->getDungeonAdvScript(2), "plot/boss.xml");
     EXPECT_EQ(dungeon->getDungeonAdvTrigger(2), 50);
-    EXPECT_STREQ(dungeon->getDungeonAdvScript(1), "plot_start");
+    EXPECT_STREQ(dungeon->getDungeonAdvScript(1), "plot/start.xml");
     EXPECT_EQ(dungeon->getDungeonAdvTrigger(1), 255);
     EXPECT_EQ(dungeon->getDungeonAdvScript(3), nullptr);
     EXPECT_EQ(dungeon->getDungeonAdvTrigger(3), 255);
@@ -311,6 +312,53 @@ TEST_F(ZyDungeonDataTest, ConfigurationStoryAndStamina) {
     Json::Value ids = dungeon->getSelectedMonsterIds();
     ids[0] = 0;  // the drawn small monster
     EXPECT_EQ(ids, testjson::parse("[0, -1, 90, 91, -1]")) << "the ids with -1 after each floor";
+}
+
+TEST_F(ZyDungeonDataTest, AStoryNameOutsideTheStoryFolderPlaysNothingAndIsLoggedOnce) {
+    struct Case {
+        const char* name;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"plot/boss.xml", true},
+        {"plot/chapter2/boss.xml", true},
+        {"/etc/passwd", false},
+        {"../plot/boss.xml", false},
+        {"plot/../../boss.xml", false},
+        {"plot/..", false},
+        {"plot/", false},
+        {"boss.xml", false},
+        {"plot\\..\\boss.xml", false},
+        {"plots/boss.xml", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZyDungeonData::isStoryScriptName(c.name), c.kept) << c.name;
+        Json::Value a = answer(2, -1, 0, 1, 1);
+        a["dungeon_info"]["dung_conf_info"]["dung_adv_1"] = std::string("1 ") + c.name;
+        a["dungeon_info"]["dung_conf_info"].removeMember("dung_adv_3");
+        const std::size_t logged = rig.logLines().size();
+        const char* script = load(a)->getDungeonAdvScript(1);
+        EXPECT_EQ(script != nullptr, c.kept) << c.name;
+        EXPECT_EQ(rig.logLines().size() - logged, c.kept ? 0u : 1u) << c.name;
+    }
+}
+
+TEST_F(ZyDungeonDataTest, CountsAtTheEndsOfTheirRangeAndHugeStoredFloorsStayBounded) {
+    const int kLowest = std::numeric_limits<int>::min();
+    EXPECT_TRUE(floorIds(load(answer(kLowest, -1, 0, 1, 1))).empty());
+    // No monster count below none, with a rare monster taking one of them.
+    Json::Value rare = answer(2, -1, 0, kLowest, kLowest);
+    rare["dungeon_info"]["rare_info"] = testjson::parse(R"([{"layer": 0, "index": 0}])");
+    EXPECT_EQ(floorIds(load(rare)), (std::vector<std::vector<int>>{{50}, {90, 91}}));
+
+    // A stored floor of ten thousand enemies comes back with as many as a drawn one may hold.
+    snapshottest::makeResumable();
+    std::vector<std::vector<int>> choices{std::vector<int>(10000, 0)};
+    std::vector<DEF_LAYER_INFO> layers{{1, 3, -1}};
+    ZyDungeonData* resumed = ZyDungeonData::create();
+    resumed->loadData(answer(2, -1, 0, 1, 3), &layers, &choices);
+    ASSERT_EQ(resumed->getFloorCount(), 2u);
+    EXPECT_EQ(floorIds(resumed)[0], std::vector<int>(16, 1));
 }
 
 TEST_F(ZyDungeonDataTest, MalformedMonsterTablesShowTheAlertAndKeepTheConfiguration) {

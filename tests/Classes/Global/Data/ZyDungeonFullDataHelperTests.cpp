@@ -308,14 +308,14 @@ TEST_F(ZyDungeonFullDataHelperTest, KillsReCreditTheirDropsFloorByFloor) {
     snapshot()->setInBattle(true);
     for (int index : {0, 2, 1, 0, 0, 1}) snapshot()->addDeadMonter(index);
 
-    snapshot()->revertDeadMonters();
+    snapshot()->revertDeadMonters(dungeon, reward);
     EXPECT_EQ(reward->getCoins(), 1 + 1000 + 10 + 100 + 10000 + 100000)
         << "all four kills; the two entries past the last floor are ignored";
     ASSERT_EQ(reward->getCards()->count(), 1u) << "a coin box is the drop: no card beside it";
     EXPECT_EQ(reward->getCards()->objectAtIndexAs<ZyCardData>(0)->getPetConfId(), 9);
 
     data->setBattleReward(nullptr);
-    snapshot()->revertDeadMonters();  // nothing to credit, no crash
+    snapshot()->revertDeadMonters(dungeon, nullptr);  // nothing to credit, no crash
 }
 
 namespace {
@@ -376,7 +376,7 @@ TEST_F(ZyDungeonFullDataHelperTest, TheResumeRebuildsTheSameFloorsAndHelper) {
     data->setDungeonData(fresh);
     data->setBattleReward(reward);
     writeRecord(Snapshot::kRecordBasicData, saved.substr(0, saved.size() / 2));
-    EXPECT_FALSE(snapshot()->readBasicData());
+    EXPECT_FALSE(data->resumeBattle());
     EXPECT_EQ(data->getDungeonData(), fresh);
     EXPECT_EQ(data->getBattleReward(), reward);
     EXPECT_EQ(data->getChosenHelper(), nullptr);
@@ -387,7 +387,7 @@ TEST_F(ZyDungeonFullDataHelperTest, TheResumeRebuildsTheSameFloorsAndHelper) {
     Snapshot::purgeInstance();  // as after a relaunch: only the files know the battle
     ASSERT_TRUE(snapshot()->wasInBattle());
     srand48(99);
-    ASSERT_TRUE(snapshot()->readBasicData());
+    ASSERT_TRUE(data->resumeBattle());
     ZyDungeonData* rebuilt = data->getDungeonData();
     ASSERT_NE(rebuilt, fresh);
     EXPECT_EQ(floorIds(rebuilt), floorIds(fresh));

@@ -129,6 +129,7 @@ TEST(ZyPlayerData, SettersNotifyOnlyOnChange) {
 
 TEST(ZyPlayerData, LoadsTheRoleAndTheTutorialOverride) {
     engine::test::Rig rig;
+    ZyDataManager::sharedInstance();  // the game context the record sets the step through
     Json::Value answer = testjson::parse(R"({
         "user_role_info": {"role_id": 77, "role_nickname": "Mia", "role_level": 20,
             "role_mstone": 45, "role_power": 30, "max_power_num": 60, "role_coin": "900",
@@ -173,6 +174,24 @@ TEST(ZyPlayerData, LoadsTheRoleAndTheTutorialOverride) {
 
     EXPECT_FALSE(ZyPlayerData::create()->loadData(testjson::parse(R"({"user_role_info": [1]})")));
     ZyPlayerData::sm_role_bag_max_conf = 1000;
+}
+
+TEST(ZyPlayerData, AnEquipmentIdHeldTwiceLinksTheFirstEquipmentCardInBagOrder) {
+    engine::test::Rig rig;
+    Json::Value bag(Json::arrayValue);
+    Json::Value wearer = pet("p1", 1);
+    wearer["equip_info"].append(testjson::parse(R"({"index": 0, "equip_id": "e1"})"));
+    wearer["equip_info"].append(testjson::parse(R"({"index": 1, "equip_id": "p2"})"));
+    bag.append(wearer);
+    bag.append(pet("p2", 2));  // a pet of that id is no equipment
+    bag.append(pet("e1", 10030));
+    bag.append(pet("e1", 10031));
+    ZyPlayerData* player = loadedPlayer(answerWith(bag, Json::Value(Json::arrayValue)));
+    auto* linked = static_cast<ZyPetData*>(player->getPetData(1));
+    ASSERT_NE(linked->getEquipData(0), nullptr);
+    EXPECT_EQ(linked->getEquipData(0)->getPetConfId(), 10030);
+    EXPECT_EQ(linked->getEquipData(1), nullptr);
+    EXPECT_EQ(static_cast<ZyEquipData*>(player->getPetData(10031))->getWearer(), nullptr);
 }
 
 TEST(ZyPlayerData, TeamsTakeOnlyBagPetsAtValidSlotsAndLinkEquipment) {

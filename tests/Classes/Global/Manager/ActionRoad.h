@@ -1,5 +1,6 @@
 // A data manager on the scripted transport for the action tests: the sent actions decoded, answers
-// given by action, a logged-in player and a screen that records its callbacks.
+// given by action, a logged-in player, a screen that records its callbacks and a port that
+// records what is shown.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "../../JsonFixture.h"
+#include "../../RecordingPort.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "ZyShell.h"
 #include "engine/platform/Clock.h"
 #include "engine/test/Rig.h"
 #include "engine/test/ScriptedTransport.h"
@@ -64,10 +67,15 @@ inline Sent decode(const std::string& url) {
 
 struct Road {
     engine::test::Rig rig;
+    // What the actions show.
+    testport::RecordingPort port;
     ZyDataManager* data = ZyDataManager::sharedInstance();
     engine::RefPtr<Screen> screen = new Screen();
 
-    Road() { screen->release(); }
+    Road() {
+        screen->release();
+        ZyShell::install();
+    }
     ~Road() { data->forgetTarget(screen); }
 
     int64_t now() const { return engine::Clock::getInstance()->wallSeconds(); }

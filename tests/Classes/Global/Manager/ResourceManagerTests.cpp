@@ -4,6 +4,7 @@
 #include "../../UiFixture.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Manager/ResourceManager.h"
+#include "ZyShell.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
@@ -52,6 +53,7 @@ TEST(ResourceManager, TypeAndElementNames) {
 
 TEST(ResourceManager, TeamPanelsAreReadSixTimesOnceAndHandedOutInTurn) {
     engine::test::Rig rig;
+    ZyShell::install();  // the loader of the team header cell
     engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/Global/Manager");
     EXPECT_EQ(resources()->getTeamPanel(0), nullptr);
     resources()->loadTeamCCBI();

@@ -25,6 +25,7 @@
 #include "PvE/ZyFirstLevelList.h"
 #include "Store/ZyMStoneStore.h"
 #include "TreasureBox/ZyTreasureBox.h"
+#include "ZyShell.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -43,6 +44,7 @@ struct StackRig {
     engine::test::Rig rig;
     HookScreen* first;
     StackRig() {
+        ZyShell::install();
         testscreen::useDesignSize();
         first = HookScreen::create();
         scenes()->pushLayer(first);
@@ -93,7 +95,7 @@ TEST(SceneManager, ReplacingAndWrappingKeepOneRootAndFreeTheOld) {
 TEST(SceneManager, TheCachedHomeScreenSurvivesAndComesBackOntoItself) {
     StackRig r;
     engine::RefPtr<ZyNoticeLayer> strip(ZyNoticeLayer::create());
-    ZyDataManager::sharedInstance()->setNoticeLayer(strip);
+    scenes()->setNoticeStrip(strip);
     scenes()->goHomeMap(nullptr);
     r.rig.stepFrames(1);
     ZyHomeMap* home = ZyHomeMap::create();
@@ -118,7 +120,7 @@ TEST(SceneManager, TheCachedHomeScreenSurvivesAndComesBackOntoItself) {
 TEST(SceneManager, NoticeStripSitsLowerOverTheBattleScreen) {
     StackRig r;
     engine::RefPtr<ZyNoticeLayer> strip(ZyNoticeLayer::create());
-    ZyDataManager::sharedInstance()->setNoticeLayer(strip);
+    scenes()->setNoticeStrip(strip);
     scenes()->replaceLayer(ZyBattleScene::create());
     EXPECT_FLOAT_EQ(strip->getPosition().y, -50);
     scenes()->replaceLayer(HookScreen::create());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "../../RecordingPort.h"
 #include "ActionRoad.h"
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "Battle/Model/ZyDungeonModel.h"
@@ -21,6 +22,7 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/Utils/CommonFunctions.h"
+#include "ZyShell.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/UserDefaults.h"
 #include "engine/test/Rig.h"
@@ -41,6 +43,7 @@ std::vector<std::vector<int>> floorIds(ZyDungeonData* dungeon) {
 
 struct BattleRoad {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
     engine::RefPtr<Screen> screen = new Screen();
 
@@ -58,6 +61,7 @@ struct BattleRoad {
     static ZyDataManager* data() { return ZyDataManager::sharedInstance(); }
     // After a boot: the real transport to the server, the game start and the account's login.
     void connect() {
+        ZyShell::install();
         rig.useCurlTransport();
         data()->setServerIP("127.0.0.1:" + std::to_string(server.port()));
         ASSERT_TRUE(ask(ZyDataManager::kEventGameInit, [] { data()->requestGameInitInfo(); }));
@@ -84,8 +88,8 @@ struct BattleRoad {
     // The battle screen's part of a start: the mark, the board, the team and the floors.
     void startBattle() {
         ZyDungeonFullDataHelper::sharedInstance()->setInBattle(true);
-        ZyStoneBoardModel::create()->initBoard();
-        ZyAttackForceModel::create()->initWithData();
+        ZyStoneBoardModel::create(data()->getDungeonData())->initBoard();
+        ZyAttackForceModel::create()->initWithData(data()->getChosenHelper());
         ZyDungeonModel::create(data()->getDungeonData());
     }
     ZyLayer* root() const { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
@@ -109,10 +113,9 @@ TEST(ZyBattleRoad, TheBundledServerAnswersEveryBattlePetAndTeamAction) {
         road.ask(ZyDataManager::kEventBattleSuccess, [&] { data->requestBattleSuccess(); }));
     EXPECT_NE(dynamic_cast<ZyBattleSuccessData*>(road.screen->last.get()), nullptr);
     // The same fight again is over.
-    const size_t alerts = data->shownAlerts().size();
+    const size_t alerts = road.port.alerts.size();
     data->requestBattleSuccess();
-    ASSERT_TRUE(
-        road.rig.stepUntil([&] { return data->shownAlerts().size() > alerts; }, 2000, 10.0));
+    ASSERT_TRUE(road.rig.stepUntil([&] { return road.port.alerts.size() > alerts; }, 2000, 10.0));
 
     const int stones = player->getRoleMStone();
     ASSERT_TRUE(road.ask(ZyDataManager::kEventRevive, [&] { data->requestReviveInBattle(); }));
@@ -201,7 +204,7 @@ TEST(ZyBattleRoad, AKilledBattleResumesAtTheNextLogin) {
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
     ASSERT_TRUE(snapshot->wasInBattle());
     srand48(99);  // a redraw would differ
-    ASSERT_TRUE(snapshot->readBasicData());
+    ASSERT_TRUE(data->resumeBattle());
     ASSERT_TRUE(road.rig.stepUntil(
         [&] { return dynamic_cast<ZyBattleScene*>(road.root()) != nullptr; }, 2000, 10.0));
     EXPECT_EQ(floorIds(data->getDungeonData()), floors);
@@ -239,7 +242,7 @@ TEST(ZyBattleRoad, AKilledBattleResumesAtTheNextLogin) {
     data = road.data();
     snapshot = ZyDungeonFullDataHelper::sharedInstance();
     ASSERT_TRUE(snapshot->wasInBattle());
-    ASSERT_TRUE(snapshot->readBasicData());
+    ASSERT_TRUE(data->resumeBattle());
     ASSERT_TRUE(road.rig.stepUntil([&] { return !data->isResuming(); }, 2000, 10.0));
     EXPECT_EQ(
         engine::UserDefaults::getInstance()->getStringForKey(ZyDungeonFullDataHelper::kInBattleKey),

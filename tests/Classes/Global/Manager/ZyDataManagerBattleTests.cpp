@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../JsonFixture.h"
+#include "../../RecordingPort.h"
 #include "../../ScreenFixture.h"
 #include "../../SnapshotFixture.h"
 #include "../../Store/StoreFixture.h"
@@ -17,6 +18,7 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyLayer.h"
 #include "Pets/ZyPetHandBookHelper.h"
+#include "ZyShell.h"
 #include "engine/platform/UserDefaults.h"
 #include "engine/test/Rig.h"
 #include "engine/test/ScriptedTransport.h"
@@ -38,6 +40,7 @@ ZyPetData* pet(const char* id, int confId = 1) {
 class ZyDataManagerBattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ZyShell::install();
         screen = new Screen();
         screen->release();
         ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
@@ -56,6 +59,7 @@ protected:
     }
 
     engine::test::Rig rig;
+    testport::RecordingPort port;
     ZyDataManager* data = ZyDataManager::sharedInstance();
     ZyPlayerData* player = nullptr;
     engine::RefPtr<Screen> screen;
@@ -159,7 +163,7 @@ TEST_F(ZyDataManagerBattleTest, BattleSuccessReviveAndTheOutdatedBattle) {
     rig.stepFrames(1);
     reply(R"({"result": true, "error_code": 7046, "msg": "Too late"})");
     EXPECT_EQ(screen->calls, 1) << "no callback";
-    EXPECT_EQ(data->shownAlerts().back(), "Too late");
+    EXPECT_EQ(port.alerts.back(), "Too late");
     EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventBattleSuccess));
     ZyBattleMenuLayer* alert = nullptr;
     for (engine::Object* child : *battle->getChildren())
@@ -301,7 +305,7 @@ TEST_F(ZyDataManagerBattleTest, SummoningAndTheTutorialPet) {
     EXPECT_EQ(last().request["times"], 10);
     reply(R"({"result": true, "card_drop_index": 1, "times": 10, "pet_info": {"pet_id": "1"}})");
     EXPECT_EQ(screen->calls, 0);
-    EXPECT_EQ(data->shownAlerts().back(), "The server does not support this operation.");
+    EXPECT_EQ(port.alerts.back(), "The server does not support this operation.");
     wait(ZyDataManager::kEventOpenBox);
     data->requestOpenTreasureBox(2, 2);
     reply(R"({"result": true, "card_drop_index": 1, "times": 2,

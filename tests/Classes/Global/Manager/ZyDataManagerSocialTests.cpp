@@ -7,13 +7,13 @@
 #include "../../ScreenFixture.h"
 #include "ActionRoad.h"
 #include "Battle/ZyBattleScene.h"
-#include "Entry/ZyNoticeLayer.h"
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyNavigationController.h"
 #include "Mail/ZyMailDataIndex.h"
 #include "Mail/ZyMailHelper.h"
+#include "ZyShell.h"
 
 using actionroad::Road;
 
@@ -238,6 +238,7 @@ TEST(ZyDataManagerSocial, MailAnswersRaiseTheCountsAndReturnTheMail) {
 
 TEST(ZyDataManagerSocial, NoticeStripTakesServerNoticesFirst) {
     Road road;
+    ZyShell::install();
     testscreen::useDesignSize();
     SceneManager* scenes = SceneManager::sharedInstance();
     scenes->pushLayer(testscreen::HookScreen::create());
@@ -246,7 +247,7 @@ TEST(ZyDataManagerSocial, NoticeStripTakesServerNoticesFirst) {
     ZyLayer* screen = scenes->getCurrentRunningLayer();
 
     road.data->setClientNoticeData("hello");
-    engine::RefPtr<ZyNoticeLayer> strip = road.data->getNoticeLayer();
+    engine::RefPtr<engine::Layer> strip = scenes->getNoticeStrip();
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->getParent(), screen);
     EXPECT_EQ(strip->getZOrder(), SceneManager::kNoticeStripZOrder);
@@ -254,7 +255,7 @@ TEST(ZyDataManagerSocial, NoticeStripTakesServerNoticesFirst) {
 
     road.data->requestGetNotice();
     road.reply("activity.getNotice", R"({"result": true, "notices": [{"notice_detail": "up"}]})");
-    engine::RefPtr<ZyNoticeLayer> serverStrip = road.data->getNoticeLayer();
+    engine::RefPtr<engine::Layer> serverStrip = scenes->getNoticeStrip();
     EXPECT_NE(serverStrip.get(), strip.get());
     EXPECT_EQ(strip->getParent(), nullptr);
     EXPECT_EQ(road.data->getNoticeData()->getClientMessage(), "");
@@ -262,25 +263,25 @@ TEST(ZyDataManagerSocial, NoticeStripTakesServerNoticesFirst) {
     // While server notices wait, a client message is dropped and an empty one removes nothing.
     road.data->setClientNoticeData("later");
     road.data->setClientNoticeData("");
-    EXPECT_EQ(road.data->getNoticeLayer(), serverStrip.get());
+    EXPECT_EQ(scenes->getNoticeStrip(), serverStrip.get());
     EXPECT_EQ(serverStrip->getParent(), screen);
     EXPECT_EQ(road.data->getNoticeData()->getClientMessage(), "");
     road.data->getNoticeData()->clearNotices();
     road.data->setClientNoticeData("");
-    EXPECT_EQ(road.data->getNoticeLayer(), nullptr);
+    EXPECT_EQ(scenes->getNoticeStrip(), nullptr);
     EXPECT_EQ(serverStrip->getParent(), nullptr);
 
     // Over the battle screen, in its navigation controller, 50 points lower.
     scenes->addNavigationLayer(ZyBattleScene::create(), false, kZyAnimationNone);
     road.rig.stepFrames(1);
     road.data->setClientNoticeData("battle");
-    strip = road.data->getNoticeLayer();
+    strip = scenes->getNoticeStrip();
     EXPECT_NE(dynamic_cast<ZyNavigationController*>(strip->getParent()), nullptr);
     EXPECT_FLOAT_EQ(strip->getPosition().y, SceneManager::kNoticeStripBattleY);
     // An answer without notices changes nothing.
     road.data->requestGetNotice();
     road.reply("activity.getNotice", R"({"result": true, "notices": []})");
-    EXPECT_EQ(road.data->getNoticeLayer(), strip.get());
+    EXPECT_EQ(scenes->getNoticeStrip(), strip.get());
     EXPECT_EQ(road.data->getNoticeData()->getClientMessage(), "battle");
 }
 

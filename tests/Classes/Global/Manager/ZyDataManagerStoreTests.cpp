@@ -100,8 +100,8 @@ TEST(ZyDataManagerStore, PaidOffersWaitForStonesOrBuy) {
         EXPECT_FALSE(road.view->haveLoadingLayer());
         EXPECT_EQ(c.value(road.player()), c.after) << c.action;
         EXPECT_EQ(road.player()->getRoleMStone(), 10) << c.action;
-        ASSERT_FALSE(road.data->shownAlerts().empty());
-        EXPECT_EQ(road.data->shownAlerts().back(), disStr(c.alert));
+        ASSERT_FALSE(road.port.alerts.empty());
+        EXPECT_EQ(road.port.alerts.back(), disStr(c.alert));
     }
 }
 
@@ -189,7 +189,7 @@ TEST(ZyDataManagerStore, OrderPollsStopAtTheirBound) {
     EXPECT_EQ(polls, ZyDataManager::kMaxOrderPolls + 1);
     road.rig.advance(10);
     EXPECT_EQ(road.pending("booking.getOrderResult"), -1);
-    EXPECT_EQ(road.data->shownAlerts().back(), disStr(ZyDataManager::kPaymentUnconfirmedString));
+    EXPECT_EQ(road.port.alerts.back(), disStr(ZyDataManager::kPaymentUnconfirmedString));
     EXPECT_EQ(road.player()->getRoleMStone(), 7);
 }
 
@@ -200,7 +200,7 @@ TEST(ZyDataManagerStore, MonthCardAndPromotionCards) {
         "role_mstone": 5, "order_mstone": 300, "monthcard_deadline": 1800000000})");
     EXPECT_EQ(road.player()->getMonthCardRemainTime(), 1800000000);
     EXPECT_EQ(road.player()->getRoleMStone(), 305);
-    EXPECT_EQ(road.data->shownAlerts().back(),
+    EXPECT_EQ(road.port.alerts.back(),
               ZyFormatDisStr(611, 300, road.data->getMonthCardFreeBigPowerTimes()));
     EXPECT_EQ(teststore::dialogShowing("Ds17"), nullptr);
     EXPECT_EQ(teststore::dialogShowing("Ds502"), nullptr);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "../../RecordingPort.h"
 #include "ActionRoad.h"
 #include "DevServer.h"
 #include "Global/Data/ZyCardData.h"
@@ -27,6 +28,7 @@ using LoginScreen = actionroad::Screen;
 
 struct LoginRoad {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
     ZyDataManager* data = ZyDataManager::sharedInstance();
     engine::RefPtr<LoginScreen> screen = new LoginScreen();
@@ -192,7 +194,7 @@ TEST(ZyLoginRoad, ServerFaultsReachTheErrorDialogOrTheRefusal) {
         data->setHttpRequetEventCallBack(
             road.screen, engine::selector<engine::ObjectSelector>(&LoginScreen::onAnswer),
             ZyDataManager::kEventGameInit);
-        const size_t alerts = data->shownAlerts().size();
+        const size_t alerts = road.port.alerts.size();
         data->requestGameInitInfo();
         if (c.dialog) {
             ASSERT_TRUE(road.waitForDialog());
@@ -203,8 +205,8 @@ TEST(ZyLoginRoad, ServerFaultsReachTheErrorDialogOrTheRefusal) {
             ASSERT_TRUE(
                 road.rig.stepUntil([&] { return road.screen->calls > before; }, 2000, 10.0));
         } else {
-            ASSERT_TRUE(road.rig.stepUntil([&] { return data->shownAlerts().size() > alerts; },
-                                           2000, 10.0));
+            ASSERT_TRUE(
+                road.rig.stepUntil([&] { return road.port.alerts.size() > alerts; }, 2000, 10.0));
             EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventGameInit));
         }
     }
@@ -212,21 +214,19 @@ TEST(ZyLoginRoad, ServerFaultsReachTheErrorDialogOrTheRefusal) {
 
     // A wrong access code is refused, and a token not bound by a login gets no player.
     engine::UserDefaults::getInstance()->setProtectedString("GameServerSign", "0123");
-    size_t alerts = data->shownAlerts().size();
+    size_t alerts = road.port.alerts.size();
     data->requestGameInitInfo();
-    ASSERT_TRUE(
-        road.rig.stepUntil([&] { return data->shownAlerts().size() > alerts; }, 2000, 10.0));
-    EXPECT_EQ(data->shownAlerts().back(), "bad sign");
+    ASSERT_TRUE(road.rig.stepUntil([&] { return road.port.alerts.size() > alerts; }, 2000, 10.0));
+    EXPECT_EQ(road.port.alerts.back(), "bad sign");
     engine::UserDefaults::getInstance()->removeProtectedKey("GameServerSign");
     ASSERT_TRUE(road.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
-    alerts = data->shownAlerts().size();
+    alerts = road.port.alerts.size();
     data->setHttpRequetEventCallBack(
         road.screen, engine::selector<engine::ObjectSelector>(&LoginScreen::onAnswer),
         ZyDataManager::kEventPlayerData);
     data->requestPlayerData();
-    ASSERT_TRUE(
-        road.rig.stepUntil([&] { return data->shownAlerts().size() > alerts; }, 2000, 10.0));
-    EXPECT_EQ(data->shownAlerts().back(), "not logged in");
+    ASSERT_TRUE(road.rig.stepUntil([&] { return road.port.alerts.size() > alerts; }, 2000, 10.0));
+    EXPECT_EQ(road.port.alerts.back(), "not logged in");
 }
 
 TEST(ZyLoginRoad, AStalledAnswerTimesOutIntoTheDialog) {
@@ -273,8 +273,10 @@ TEST(ZyLoginRoad, ChannelLoginAndTheActionsAfterIt) {
         std::function<void()> send;
         const char* got;  // the integer the callback gets, "none" for no object
     };
+    engine::RefPtr<engine::String> digest = encodePwd("newcomer-pass", "newcomer");
     const Step steps[] = {
-        {ZyDataManager::kEventRegister, [&] { data->requestRegister("newcomer", "d"); }, "50"},
+        {ZyDataManager::kEventRegister,
+         [&] { data->requestRegister("newcomer", digest->getString()); }, "50"},
         {ZyDataManager::kEventRegister, [&] { data->requestRegister("starter", "d"); }, "-19"},
         {ZyDataManager::kEventCoreGamerVerify,
          [&] { data->requestCoreGamerVerify("139", "wx", "77"); }, "20"},

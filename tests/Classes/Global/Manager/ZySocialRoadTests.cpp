@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "../../RecordingPort.h"
 #include "ActionRoad.h"
 #include "DevServer.h"
 #include "Global/Data/ZyFriendData.h"
@@ -21,6 +22,7 @@ using actionroad::Screen;
 
 struct SocialRoad {
     engine::test::Rig rig;
+    testport::RecordingPort port;
     devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
     engine::RefPtr<Screen> screen = new Screen();
 
@@ -106,7 +108,7 @@ TEST(ZySocialRoad, FriendsMailAndTheNoticePoll) {
     ASSERT_TRUE(
         road.ask(ZyDataManager::kEventDeleteMail, [&] { data->getMailDeleteRequest(1, 0); }));
     ASSERT_TRUE(road.ask(ZyDataManager::kEventMailBox, [&] { data->requestMailBox(); }));
-    EXPECT_EQ(data->shownAlerts(), std::vector<std::string>{});
+    EXPECT_EQ(road.port.alerts, std::vector<std::string>{});
     EXPECT_FALSE(data->isNetWorkErrorDialogShown());
 }
 

@@ -20,6 +20,7 @@
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyMapInfoHelper.h"
+#include "ZyShell.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/Selector.h"
 #include "engine/test/Rig.h"
@@ -48,6 +49,7 @@ struct TutorialTest : ::testing::Test {
     ZyDataManager* data = nullptr;
 
     void SetUp() override {
+        ZyShell::install();
         g_zyStoneNumToOpenBox = 30;
         player = ZyPlayerData::create();
         data = ZyDataManager::sharedInstance();

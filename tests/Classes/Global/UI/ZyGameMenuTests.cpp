@@ -19,6 +19,7 @@
 #include "Pets/ZyPetList.h"
 #include "Team/ZyTeamLayer.h"
 #include "TreasureBox/ZyTreasureBox.h"
+#include "ZyShell.h"
 #include "engine/base/Values.h"
 #include "engine/effects/ProgressTimer.h"
 #include "engine/platform/Clock.h"
@@ -33,6 +34,7 @@ struct MenuRig {
     testscreen::HookScreen* root;
     ZyGameMenu* menu;
     MenuRig() {
+        ZyShell::install();
         testscreen::useDesignSize();
         engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/Global/UI");
         rig.addFile("com_redcircle.png", engine::test::pngHeader(60, 40));

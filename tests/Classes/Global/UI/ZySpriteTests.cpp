@@ -9,6 +9,7 @@
 #include "Global/UI/ZyScale9Sprite.h"
 #include "Global/UI/ZySprite.h"
 #include "Team/ZyPetTeamHeaderCell.h"
+#include "ZyShell.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -116,6 +117,7 @@ TEST(ZyNodes, AlignedPositionsScaleLikeDesignOffsets) {
 
 TEST(ZyLayoutLoaders, BuildTheGameNodesAndPlaceThem) {
     engine::test::Rig rig;
+    ZyShell::install();  // the loaders of the feature screens' nodes
     useUiData(rig);
     ZyLayout::sharedInstance()->setDesignSize(engine::Size(640, 960));
     engine::LayoutReader* reader =
@@ -155,6 +157,7 @@ TEST(ZyLayoutLoaders, BuildTheGameNodesAndPlaceThem) {
 
 TEST(ZyLayoutLoaders, PositionsAreDesignOffsetsConvertedTwice) {
     engine::test::Rig rig;
+    ZyShell::install();
     useUiData(rig);
     ZyLayout::sharedInstance()->setDesignSize(engine::Size(320, 480));  // window twice the design
     engine::Node* root = ZyEffectManager::GET_CCBI_Node("widgets.ccbi");

@@ -11,6 +11,7 @@
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyLabel.h"
+#include "Global/UI/ZyTutorialGuide.h"
 #include "Global/UI/ZyTutorialLayer.h"
 #include "engine/effects/RenderTexture.h"
 #include "engine/scene/ColorLayer.h"
@@ -240,13 +241,13 @@ TEST_F(TutorialWidgets, TheDialogComesWithADimmedCoverOnTheRunningScreen) {
     rig.stepFrames(1);
 
     tutorial->setCurrentStep(102);  // no speech: nothing at all
-    tutorial->showTutorialDialog();
-    EXPECT_EQ(tutorial->getCoverLayer(), nullptr);
+    ZyTutorialGuide::sharedInstance()->showTutorialDialog();
+    EXPECT_EQ(ZyTutorialGuide::sharedInstance()->getCoverLayer(), nullptr);
     EXPECT_EQ(coversOn(screen), 0u);
 
     tutorial->setCurrentStep(101);
-    tutorial->showTutorialDialog();
-    ZyTutorialLayer* cover = tutorial->getCoverLayer();
+    ZyTutorialGuide::sharedInstance()->showTutorialDialog();
+    ZyTutorialLayer* cover = ZyTutorialGuide::sharedInstance()->getCoverLayer();
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->getParent(), screen);
     EXPECT_EQ(cover->getZOrder(), 180);
@@ -255,37 +256,37 @@ TEST_F(TutorialWidgets, TheDialogComesWithADimmedCoverOnTheRunningScreen) {
     EXPECT_EQ(dim->getOpacity(), 150);
     EXPECT_EQ(dim->getZOrder(), -2);
     EXPECT_EQ(dim->getContentSize(), engine::Size(640, 960));
-    ZyTutorialDialog* dialog = tutorial->getTutorialDialog();
+    ZyTutorialDialog* dialog = ZyTutorialGuide::sharedInstance()->getTutorialDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getParent(), cover);
     EXPECT_EQ(dialog->getPosition(), engine::Point(0, 347.5f));
     EXPECT_EQ(dialog->getContentLabel()->getString(), "Drag a stone.");
 
     // Again: a new cover in place of the old one, the same dialog moved onto it.
-    tutorial->showTutorialDialog();
+    ZyTutorialGuide::sharedInstance()->showTutorialDialog();
     EXPECT_EQ(coversOn(screen), 1u);
-    EXPECT_NE(tutorial->getCoverLayer(), cover);
-    EXPECT_EQ(tutorial->getTutorialDialog(), dialog);
-    EXPECT_EQ(dialog->getParent(), tutorial->getCoverLayer());
+    EXPECT_NE(ZyTutorialGuide::sharedInstance()->getCoverLayer(), cover);
+    EXPECT_EQ(ZyTutorialGuide::sharedInstance()->getTutorialDialog(), dialog);
+    EXPECT_EQ(dialog->getParent(), ZyTutorialGuide::sharedInstance()->getCoverLayer());
 
-    tutorial->removeTutorialDialog();
+    ZyTutorialGuide::sharedInstance()->removeTutorialDialog();
     EXPECT_EQ(dialog->getParent(), nullptr);
-    EXPECT_EQ(tutorial->getCoverLayer()->getChildByTag(105), nullptr);
+    EXPECT_EQ(ZyTutorialGuide::sharedInstance()->getCoverLayer()->getChildByTag(105), nullptr);
     EXPECT_EQ(coversOn(screen), 1u);
 
-    tutorial->setCoverLayerNext(false);
-    EXPECT_FALSE(tutorial->getCoverLayer()->isTouchCompletesStep());
-    tutorial->removeTouchLayer();
+    ZyTutorialGuide::sharedInstance()->setCoverLayerNext(false);
+    EXPECT_FALSE(ZyTutorialGuide::sharedInstance()->getCoverLayer()->isTouchCompletesStep());
+    ZyTutorialGuide::sharedInstance()->removeTouchLayer();
     EXPECT_EQ(coversOn(screen), 0u);
-    EXPECT_EQ(tutorial->getCoverLayer(), nullptr);
-    tutorial->removeTouchLayer();  // nothing left to remove
-    tutorial->setCoverLayerNext(true);
+    EXPECT_EQ(ZyTutorialGuide::sharedInstance()->getCoverLayer(), nullptr);
+    ZyTutorialGuide::sharedInstance()->removeTouchLayer();  // nothing left to remove
+    ZyTutorialGuide::sharedInstance()->setCoverLayerNext(true);
 
     // A cover whose screen went away is forgotten safely by the next one.
-    tutorial->coverTouchLayer();
+    ZyTutorialGuide::sharedInstance()->coverTouchLayer();
     SceneManager::sharedInstance()->replaceLayer(ZyLayer::create());
     rig.stepFrames(2);
-    tutorial->coverTouchLayer();
-    EXPECT_EQ(tutorial->getCoverLayer()->getParent(),
+    ZyTutorialGuide::sharedInstance()->coverTouchLayer();
+    EXPECT_EQ(ZyTutorialGuide::sharedInstance()->getCoverLayer()->getParent(),
               SceneManager::sharedInstance()->getCurrentRunningLayer());
 }
