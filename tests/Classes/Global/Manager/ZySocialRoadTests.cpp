@@ -132,7 +132,7 @@ TEST(ZySocialRoad, StoresAndAPaymentConfirmedAfterTwoRefusals) {
     EXPECT_TRUE(player->getBigPowerState());
     ASSERT_TRUE(
         road.ask(ZyDataManager::kEventStoneListType, [&] { data->requestGetStoneListType(); }));
-    ASSERT_EQ(data->getStoneList()->count(), 3u);
+    ASSERT_EQ(data->getStoneList()->count(), 4u);
 
     // The server refuses the order twice before it confirms it; the stones come once.
     const int before = player->getRoleMStone();
