@@ -307,3 +307,34 @@ TEST(ZyStore, APopupOverAnotherTakesTheTaps) {
     EXPECT_EQ(dialogShowing("Ds17"), nullptr);
     EXPECT_NE(dialogShowing("Ds53"), nullptr);
 }
+
+// The reward cards of a purchase: not on its list; its button opens the second dialog, whose
+// button puts them into the bag and summons them all.
+TEST(ZyStore, PromotionCardsComeThroughTheSecondDialogAndTheirSummon) {
+    PopupRoad road;
+    const unsigned bag = road.player()->getPetsBag()->count();
+    road.data->requestOrderResult("1767603600-1001-2");
+    road.reply("booking.getOrderResult", R"({"result": true, "order": "1767603600-1001-2",
+        "role_mstone": 5, "order_mstone": 330, "firstbuy": 1, "spanBuyMstone_sum": 2,
+        "RewardEquip_pets": [{"pet_id": "9101", "pet_conf_id": 158, "pet_name": "Ember",
+                              "pet_start_lev": 2},
+                             {"pet_id": "9102", "pet_conf_id": 159, "pet_name": "Great Sprout",
+                              "pet_start_lev": 3}]})");
+    ZyBattleMenuLayer* list = dialogShowing("Ds502");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(shows(list, "Ember"));
+    road.press(list, "Ds59");
+    ZyBattleMenuLayer* second = dialogShowing("Ds550 2 2");
+    ASSERT_NE(second, nullptr) << testing::PrintToString(teststore::dialogTexts());
+    EXPECT_EQ(road.player()->getPetsBag()->count(), bag);
+    road.press(second, "Ds59");
+    EXPECT_EQ(dialogShowing("Ds550 2 2"), nullptr);
+    EXPECT_EQ(road.player()->getPetsBag()->count(), bag + 2);
+    EXPECT_EQ(road.data->getPendingRewardBundle()->getPromotionSum(), 0);
+    ZySummonPetEffect* summon = nullptr;
+    for (engine::Object* o : *PopupRoad::screen()->getChildren())
+        if (auto* s = dynamic_cast<ZySummonPetEffect*>(o)) summon = s;
+    ASSERT_NE(summon, nullptr);
+    EXPECT_TRUE(summon->isManyCards());
+    EXPECT_EQ(summon->getStar(), 3);
+}
