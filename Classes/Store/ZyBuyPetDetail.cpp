@@ -92,10 +92,13 @@ void ZyBuyPetDetail::onEnter() {
 void ZyBuyPetDetail::showPetDetail(engine::Object* /*sender*/) {
     ZyCardData* card = m_product->getCard();
     if (!card) return;
-    engine::Node* grandparent = getParent() ? getParent()->getParent() : nullptr;
-    if (!ZY_ASSERT(grandparent)) return;
+    // Over the navigation controller, where detail layers go; this screen is its own child, so
+    // the controller stands where a container's parent would.
+    engine::Node* holder = getNavigationController();
+    if (!holder && getParent()) holder = getParent()->getParent();
+    if (!ZY_ASSERT(holder)) return;
     if (ZyPetInfoDetail* detail = ZyPetInfoDetail::create(card, false))
-        grandparent->addChild(detail, kDetailZOrder);
+        holder->addChild(detail, kDetailZOrder);
 }
 
 void ZyBuyPetDetail::buyCallback(engine::Object* /*sender*/) {

@@ -26,7 +26,7 @@ public:
     int getStoreId() const { return m_storeId; }
     ZyMaterialData* getProduct() const { return m_product; }
 
-    // The card's full detail over the detail's grandparent.
+    // The card's full detail over the navigation controller (else the grandparent).
     void showPetDetail(engine::Object* sender);
     // A full bag, too few stones, or the purchase.
     void buyCallback(engine::Object* sender);

@@ -670,6 +670,15 @@ TEST_F(BattleSceneTest, TheShopsBackButtonReturnsToTheDefeatDialog) {
         "num": 60}}})");
     ASSERT_NE(shop->getList(), nullptr);
     EXPECT_TRUE(shop->getList()->isOverBattle());
+    // Every touch stops at the shop: it and its list claim them at -50, its buttons above that.
+    for (const engine::TouchDelegate* layer :
+         {static_cast<engine::TouchDelegate*>(shop),
+          static_cast<engine::TouchDelegate*>(shop->getList())}) {
+        const engine::TouchDispatcher::TargetedEntry entry = engine::test::Rig::touchEntryOf(layer);
+        EXPECT_TRUE(entry.registered);
+        EXPECT_EQ(entry.priority, -50);
+        EXPECT_TRUE(entry.swallows);
+    }
     auto* back =
         dynamic_cast<ZyButton*>(shop->getList()->getChildByTag(ZyMStoneList::kBackButtonTag));
     ASSERT_NE(back, nullptr);

@@ -201,6 +201,14 @@ TEST(ZyMStoneStore, TheProductCells) {
     EXPECT_EQ(second->getDescriptionLine(1)->getString(), "or the brave of he");
 }
 
+TEST(ZyMStoneList, WithoutAProviderThereIsNoList) {
+    ShopRoad road;
+    EXPECT_EQ(ZyMStoneList::create(nullptr), nullptr);
+    ASSERT_EQ(road.rig.messageBoxes().size(), 1u);
+    EXPECT_EQ(road.rig.messageBoxes()[0].title, "Assert error");
+    EXPECT_NE(ZyMStoneList::create(Zy_iOS_AppStore_ListDataProvider::create()), nullptr);
+}
+
 // A refused list ends the wait and leaves the shop as it was, without a list.
 TEST(ZyMStoneStore, ARefusedListEndsTheWait) {
     ShopRoad road;

@@ -262,10 +262,13 @@ TEST(ZyBuyPetDetail, ShowsTheCardAndItsDetail) {
     ASSERT_NE(detail->getPicture(), nullptr);
     EXPECT_EQ(road.data->getNoticeData()->getClientMessage(), "Ds809");
     road.tap(detail->getDetailButton());
-    bool open = false;
-    for (engine::Object* o : *detail->getParent()->getParent()->getChildren())
-        open = open || dynamic_cast<ZyPetInfoDetail*>(o);
-    EXPECT_TRUE(open);
+    ZyPetInfoDetail* card = nullptr;
+    for (engine::Object* o : *StoreRoad::controller()->getChildren())
+        if (auto* d = dynamic_cast<ZyPetInfoDetail*>(o)) card = d;
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->getZOrder(), ZyBuyPetDetail::kDetailZOrder);
+    EXPECT_EQ(card->getCard(), detail->getProduct()->getCard());
+    EXPECT_FALSE(card->isEditable());
 }
 
 // A bag holding its capacity may buy, one card more opens the full-bag pop-up; too few stones
