@@ -164,8 +164,8 @@ std::string ZyPetHandBookHelper::compactText(const Json::Value& entry) {
     return Json::writeString(builder, entry);
 }
 
-template <class Edit>
-bool ZyPetHandBookHelper::editEntries(Edit edit) {
+template <class Wants, class Edit>
+bool ZyPetHandBookHelper::editEntries(Wants wants, Edit edit) {
     Json::Value root;
     if (zycache::read(kHandBookFile, root) != zycache::ReadResult::kRead ||
         !jsonHasMember(root, "pet_conf"))
@@ -178,8 +178,10 @@ bool ZyPetHandBookHelper::editEntries(Edit edit) {
     for (Json::Value& entry : table) {
         if (!entry.isObject()) continue;
         const int confId = convertValueToInt(ss, jsonMember(entry, "pet_conf_id"));
+        // Only the entries asked for are written out as text.
+        if (!wants(confId)) continue;
         std::string text = compactText(entry);
-        if (!edit(confId, text)) continue;
+        if (!edit(text)) continue;
         // An edit that leaves no entry behind is not kept.
         Json::Value changed;
         if (!parseJsonText(text, changed) || !changed.isObject()) continue;
@@ -209,15 +211,13 @@ void ZyPetHandBookHelper::updatePetIsGeted(engine::Array* pets) {
     for (engine::Object* object : *pets)
         if (auto* card = dynamic_cast<ZyCardData*>(object)) owned.insert(card->getPetConfId());
     if (owned.empty()) return;
-    editEntries([&owned](int confId, std::string& text) {
-        return owned.count(confId) && replaceFirst(text, kNotOwnText, kOwnText);
-    });
+    editEntries([&owned](int confId) { return owned.count(confId) != 0; },
+                [](std::string& text) { return replaceFirst(text, kNotOwnText, kOwnText); });
 }
 
 bool ZyPetHandBookHelper::updatePetHandBookData(int confId, const std::string& oldText,
                                                 const std::string& newText) {
     if (oldText.empty()) return false;
-    return editEntries([&](int id, std::string& text) {
-        return id == confId && replaceFirst(text, oldText, newText);
-    });
+    return editEntries([confId](int id) { return id == confId; },
+                       [&](std::string& text) { return replaceFirst(text, oldText, newText); });
 }

@@ -59,10 +59,10 @@ private:
     void loadEntries(Json::Value& root);
     void joinSkills(Entry& entry) const;
     void buildDataSource() const;
-    // Runs `edit` over each entry's compact text (with its configuration id); true when some edit
-    // was kept and written.
-    template <class Edit>
-    bool editEntries(Edit edit);
+    // Runs `edit` over the compact text of each entry whose configuration id `wants`; true when
+    // some edit was kept and written.
+    template <class Wants, class Edit>
+    bool editEntries(Wants wants, Edit edit);
 
     mutable std::map<int, Entry> m_entries;
     std::unordered_map<int, Json::Value> m_skills;

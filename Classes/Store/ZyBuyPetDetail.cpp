@@ -20,8 +20,6 @@ using zystore::disStr;
 
 namespace {
 const char* const kFallbackPicture = "pet000.png";
-const char* const kNotOwn = "\"is_own\":\"0\"";
-const char* const kOwn = "\"is_own\":\"1\"";
 
 ZyDataManager* data() { return ZyDataManager::sharedInstance(); }
 
@@ -138,13 +136,9 @@ void ZyBuyPetDetail::purchased(engine::Object* object) {
     ZyDataManager* d = data();
     ZyPlayerData* player = d->getPlayerData();
     if (!player) return;
-    ZyPetHandBookHelper* handBook = ZyPetHandBookHelper::sharedInstance();
-    for (engine::Object* o : *cards) {
-        auto* card = dynamic_cast<ZyCardData*>(o);
-        if (!card) continue;
-        player->addNewPet(card);
-        handBook->updatePetHandBookData(card->getPetConfId(), kNotOwn, kOwn);
-    }
+    player->addNewPets(cards);
+    // The handbook marks them all owned ("is_own" "1") in one rewrite of its file.
+    ZyPetHandBookHelper::sharedInstance()->updatePetIsGeted(cards);
     const int price = m_product->getProductMStone();
     if (price != 0) player->setRoleMStone(ZyClampToInt(int64_t(player->getRoleMStone()) - price));
     SceneManager::sharedInstance()->updateAllHeadInfo();
