@@ -183,10 +183,9 @@ void DevServer::serveHttp(const httplib::Request& req, httplib::Response& res) {
         Fault fault;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            // Recorded as it arrives, a request stalled or spoilt on purpose too.
+            m_served.record(action, request);
             fault = faultFor(action);
-            // A transfer spoilt on purpose is served too; answer() records the others.
-            if (fault == Fault::kBrokenBody || fault == Fault::kCloseEarly)
-                m_served.record(action, request);
         }
         if (fault == Fault::kStall) {
             // Past the client's time-out, but never past the server's own stop.
@@ -204,7 +203,8 @@ void DevServer::serveHttp(const httplib::Request& req, httplib::Response& res) {
                                      [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
         }
-        reply = answer(action, request);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        reply = dispatch(action, request);
     }
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "";
@@ -335,6 +335,10 @@ bool DevServer::admit(const Route& route, Call& call, Json::Value& refusal) {
 Json::Value DevServer::answer(const std::string& action, const Json::Value& request) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_served.record(action, request);
+    return dispatch(action, request);
+}
+
+Json::Value DevServer::dispatch(const std::string& action, const Json::Value& request) {
     if (faultFor(action) == Fault::kRefuse) return refuse("refused on purpose");
     const auto route = m_routes.find(action);
     if (route == m_routes.end()) return refuse("unknown action " + action, 404);

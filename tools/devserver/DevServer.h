@@ -145,6 +145,9 @@ private:
     static std::vector<Route> storeRoutes();
     static std::vector<Route> rewardRoutes();
 
+    // The answer of a recorded request: a refusal fault, or what its route asks and its handler
+    // answers; the caller holds the lock.
+    Json::Value dispatch(const std::string& action, const Json::Value& request);
     // The request passes what its route asks; a refusal otherwise.
     bool admit(const Route& route, Call& call, Json::Value& refusal);
     Json::Value refuse(const std::string& message, int code = 1) const;

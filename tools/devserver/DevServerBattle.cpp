@@ -25,6 +25,16 @@ int chapterOf(const Json::Value& mapList, int map) {
     return 0;
 }
 
+// The stage of the world's map list at that map and position; null when there is none.
+const Json::Value* stageOf(const Json::Value& mapList, int map, int position) {
+    for (const Json::Value& entry : mapList["map_info"]) {
+        if (!entry.isObject() || fieldInt(entry, "map_id") != map) continue;
+        for (const Json::Value& stage : entry["dungeon"])
+            if (stage.isObject() && fieldInt(stage, "dung_position_id") == position) return &stage;
+    }
+    return nullptr;
+}
+
 unsigned fightIdOf(const Json::Value& request) {
     return static_cast<unsigned>(std::strtoul(fieldText(request, "fight_id").c_str(), nullptr, 10));
 }
@@ -69,14 +79,32 @@ Json::Value DevServer::helpers(const Call&) {
     return ok(body);
 }
 
+// A fight of a stage the map list holds, paid with the stage's stamina.
 Json::Value DevServer::createDungeon(const Call& call) {
+    const int map = fieldInt(call.request, "map_id");
+    const int position = fieldInt(call.request, "position_id");
+    const Json::Value* stage = stageOf(world()["tables"]["map.getList"], map, position);
+    if (!stage) return refuse("no such stage", 8);
+    const int cost = fieldInt(*stage, "dung_power_deciline");
+    Json::Value& role = call.role();
+    const int power = role["role_power"].asInt();
+    if (power < cost) {
+        Json::Value reply = refuse("not enough stamina", 9);
+        reply["cost_power"] = cost;
+        return reply;
+    }
     const unsigned fight = m_nextFight++;
-    m_fights[fight] =
-        Fight{call.uid, fieldInt(call.request, "map_id"), fieldInt(call.request, "position_id")};
+    m_fights[fight] = Fight{call.uid, map, position};
     Json::Value body;
     body["dungeon_info"] = world()["battle"]["dungeon"];
     body["dungeon_info"]["fight_id"] = fight;
-    body["dungeon_info"]["role_power"] = call.role()["role_power"];
+    Json::Value& conf = body["dungeon_info"]["dung_conf_info"];
+    conf["dung_map"] = map;
+    conf["dung_position_id"] = position;
+    conf["dung_power_deciline"] = cost;
+    // The stamina before the cost: the client takes the cost off itself.
+    body["dungeon_info"]["role_power"] = power;
+    role["role_power"] = power - cost;
     return ok(body);
 }
 

@@ -18,14 +18,11 @@ const int kRoomStep = 5;
 const int kMostFriends = 300;
 const int kMonthCardDays = 30;
 
-// The product an order text names: the number after its second "-", or its first.
+// The product an order text names: the number after its last "-".
 int productOfOrder(const std::string& order) {
-    size_t dash = order.find('-');
+    const size_t dash = order.rfind('-');
     if (dash == std::string::npos) return 0;
-    std::string rest = order.substr(dash + 1);
-    dash = rest.find('-');
-    if (dash != std::string::npos) rest = rest.substr(dash + 1);
-    return static_cast<int>(std::strtol(rest.c_str(), nullptr, 10));
+    return static_cast<int>(std::strtol(order.c_str() + dash + 1, nullptr, 10));
 }
 }  // namespace
 
@@ -125,17 +122,26 @@ Json::Value DevServer::orderResult(const Call& call) {
     for (const std::string& name : social["stone_list"].getMemberNames())
         if (std::strtol(name.c_str(), nullptr, 10) == product) item = &social["stone_list"][name];
     const int stones = item ? (*item)["num"].asInt() : 0;
+    const bool first = state.credited.insert(order).second;
     Json::Value body;
-    body["order_mstone"] = state.credited.insert(order).second ? stones : 0;
+    body["order_mstone"] = first ? stones : 0;
     call.setStones(call.stones() + body["order_mstone"].asInt());
     body["role_mstone"] = call.stones() - body["order_mstone"].asInt();
     body["order"] = order;
+    Json::Value& purchase = (*call.player)["role_purchase_act"];
     if (product == kMonthCardProduct) {
-        body["monthcard_deadline"] = static_cast<Json::Int64>(now() + kMonthCardDays * 86400);
+        const Json::Int64 deadline = now() + kMonthCardDays * 86400;
+        body["monthcard_deadline"] = deadline;
+        purchase["monthCard_deadline"] = deadline;
     } else {
         body["firstbuy"] = state.bought ? 0 : 1;
-        body["RewardEquip_pets"] = Json::Value(Json::arrayValue);
-        body["spanBuyMstone_sum"] = 0;
+        purchase["isFirstBuyMstone"] = 1;
+        // The promotion cards the world gives a product, with the first credit only.
+        const Json::Value& promotion = social["order_rewards"][std::to_string(product)];
+        const bool promoted = first && promotion.isObject();
+        body["RewardEquip_pets"] =
+            promoted ? promotion["RewardEquip_pets"] : Json::Value(Json::arrayValue);
+        body["spanBuyMstone_sum"] = promoted ? promotion["spanBuyMstone_sum"] : Json::Value(0);
     }
     state.bought = true;
     return ok(body);

@@ -164,7 +164,7 @@ public:
     // A one-shot call for when the server refuses the request of `caller` (after its message is
     // shown), for a screen that must not be left waiting; an answer of either kind drops it.
     // Only the requests that say so in their answer handler use it: the start-up and login
-    // actions, the player's data, the fight start's rewards and the revive.
+    // actions, the player's data, the fight start's team change and rewards, and the revive.
     void setRefusalCallBack(engine::Object* target, engine::ObjectSelector selector, int caller,
                             RefusalTiming timing = kRefusalAtOnce);
     bool hasRefusalCallback(int caller) const;
@@ -249,8 +249,9 @@ public:
     void requestDungeonRewardData(bool resume);
     void requestBattleSuccess();
     void requestReviveInBattle();
-    // Sends nothing before tutorial step 1000.
-    void requestChangePetTeam();
+    // Sends nothing before tutorial step 1000 (or without a player): false then. A refusal runs
+    // the refusal call of kEventChangeTeam, so a screen waiting for the team is not left waiting.
+    bool requestChangePetTeam();
     // Sends nothing during the tutorial or without a pet.
     void requestPetEquip(ZyPetData* pet);
     void requestPetReinforceData(const std::string& petId, engine::Array* materials);
@@ -321,9 +322,6 @@ public:
     // Polls the order's result; nothing without a text.
     void thirdPartyPayCallback(const std::string& order, bool retry);
     void requestChargeStatus();
-    // The bag extension of the game menu: "user.buyBag" answered by the bag success callback
-    // under kEventExtendBag (also kept in the call record).
-    void requestExtendBag();
     // Pending friend applications, for the friend badges.
     int getFriendApplyCount() const { return m_friendApplyCount; }
     void setFriendApplyCount(int count) { m_friendApplyCount = count; }
@@ -429,7 +427,9 @@ public:
     // and keep themselves as the pending pre-order action when stones are lacking, else send
     // their request under their success callback.
     void goRecoveryPowerCallback(engine::Object* popup);
+    // At the configured bag maximum the bag extension offers nothing: it alerts instead.
     void goExtendPackageCallback(engine::Object* popup);
+    bool bagAtItsMaximum() const;
     void goExtendFriendCallback(engine::Object* popup);
     void recoveryPowerSuccessCallback(engine::Object* result);
     void extendPackageSuccessCallback(engine::Object* result);
@@ -442,7 +442,7 @@ public:
     void requestBuyBigPower();
     void requestGetStoneListType();
     void requestOrderResult(const std::string& order);
-    // The product an order text names: the number after its second "-", or its first.
+    // The product an order text names: the number after its last "-".
     static int productIndexOfOrder(const std::string& order);
     // The reward pop-up's confirm: the promotion dialog, then the pending pre-order action once.
     void callback_repeatPreOrderEvent(engine::Object* popup);
@@ -471,6 +471,7 @@ public:
     static constexpr int kMaxOrderPollSeconds = 120;
     static constexpr int kMaxChargePolls = 30;
     static constexpr int kPaymentUnconfirmedString = 9001;
+    static constexpr int kBagAtMaximumString = 9380;
 
     // Social, mail and notices. Each friend answer refills the social list (ZyFriendData of list
     // kind 1 search or recommendation, 2 friend, 3 applicant).

@@ -4,7 +4,9 @@
 
 #include "../../JsonFixture.h"
 #include "../../RecordingPort.h"
+#include "../../ScreenFixture.h"
 #include "../../SnapshotFixture.h"
+#include "../../Store/StoreFixture.h"
 #include "ActionRoad.h"
 #include "Battle/ZyBattleScene.h"
 #include "Entry/ZyHomeMap.h"
@@ -16,7 +18,6 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyLayer.h"
 #include "Pets/ZyPetHandBookHelper.h"
-#include "Store/ZyStore.h"
 #include "ZyShell.h"
 #include "engine/platform/UserDefaults.h"
 #include "engine/test/Rig.h"
@@ -79,10 +80,10 @@ TEST_F(ZyDataManagerBattleTest, TeamAndEquipmentRequestsAndTheirGuards) {
 
     ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
     tutorial->setCurrentStep(999);
-    data->requestChangePetTeam();
+    EXPECT_FALSE(data->requestChangePetTeam());
     EXPECT_EQ(sentCount(), 0u) << "not before step 1000";
     tutorial->setCurrentStep(1000);
-    data->requestChangePetTeam();
+    EXPECT_TRUE(data->requestChangePetTeam());
     ASSERT_EQ(sentCount(), 1u);
     EXPECT_EQ(last().action, "pet.chgTeam");
     EXPECT_EQ(last().request["team"],
@@ -91,9 +92,21 @@ TEST_F(ZyDataManagerBattleTest, TeamAndEquipmentRequestsAndTheirGuards) {
     EXPECT_EQ(last().request["current"], 2);
     EXPECT_EQ(last().request["step"], tutorial->getNetWorkStep()) << "the tutorial still runs";
     EXPECT_EQ(last().request["role_id"], snapshottest::kRoleId);
+    const auto onAnswer = engine::selector<engine::ObjectSelector>(&Screen::onAnswer);
     wait(ZyDataManager::kEventChangeTeam);
+    data->setRefusalCallBack(screen, onAnswer, ZyDataManager::kEventChangeTeam);
     reply(R"({"result": true})");
     EXPECT_EQ(screen->got, "1");
+    EXPECT_FALSE(data->hasRefusalCallback(ZyDataManager::kEventChangeTeam)) << "an answer drops it";
+    // A refusal is heard, so that a fight waiting for the team does not wait for ever.
+    data->requestChangePetTeam();
+    wait(ZyDataManager::kEventChangeTeam);
+    data->setRefusalCallBack(screen, onAnswer, ZyDataManager::kEventChangeTeam);
+    reply(R"({"result": false, "msg": "Team locked"})");
+    EXPECT_EQ(screen->got, "none");
+    EXPECT_EQ(screen->calls, 2);
+    EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventChangeTeam));
+    EXPECT_EQ(port.alerts, std::vector<std::string>{"Team locked"});
 
     Json::Value equipped;
     equipped["pet_id"] = "40";
@@ -103,12 +116,12 @@ TEST_F(ZyDataManagerBattleTest, TeamAndEquipmentRequestsAndTheirGuards) {
     fitted->loadData(equipped);
     fitted->setSubPropertySlot(1);
     data->requestPetEquip(fitted);
-    EXPECT_EQ(sentCount(), 1u) << "not during the tutorial";
+    EXPECT_EQ(sentCount(), 2u) << "not during the tutorial";
     tutorial->setCurrentStep(9999);
     data->requestPetEquip(nullptr);
-    EXPECT_EQ(sentCount(), 1u) << "not without a pet";
+    EXPECT_EQ(sentCount(), 2u) << "not without a pet";
     data->requestPetEquip(fitted);
-    ASSERT_EQ(sentCount(), 2u);
+    ASSERT_EQ(sentCount(), 3u);
     EXPECT_EQ(last().action, "pet.equip");
     EXPECT_EQ(last().request["pet_id"], "40");
     EXPECT_EQ(last().request["equip_info"], testjson::parse(R"([{"index": 1, "equip_id": "41"}])"));
@@ -206,7 +219,19 @@ TEST_F(ZyDataManagerBattleTest, BattleSuccessReviveAndTheOutdatedBattle) {
 }
 
 TEST_F(ZyDataManagerBattleTest, HelpersAndTheDungeonChain) {
-    const int popUps = ZyStore::getRecoverPowerPopMenuCount();
+    // The refill offers open on a screen; counted by their titles.
+    testscreen::useDesignSize();
+    teststore::loadNamingDisplayStrings();
+    SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+    rig.stepFrames(1);
+    player->setRolePowerMax(50);
+    player->setRolePower(3);
+    auto refillOffers = [] {
+        size_t n = 0;
+        for (ZyBattleMenuLayer* dialog : teststore::dialogsOnScreen())
+            n += teststore::shows(dialog, "Ds38");
+        return n;
+    };
     wait(ZyDataManager::kEventHelpers);
     data->requestHelpersData(3, 4);
     EXPECT_EQ(last().action, "help.getList");
@@ -214,7 +239,7 @@ TEST_F(ZyDataManagerBattleTest, HelpersAndTheDungeonChain) {
     EXPECT_EQ(last().request["battle_id"], 4);
     reply(R"({"result": false, "msg": "Tired", "cost_power": 5})");
     EXPECT_EQ(screen->got, "0");
-    EXPECT_EQ(ZyStore::getRecoverPowerPopMenuCount(), popUps + 1);
+    EXPECT_EQ(refillOffers(), 1u);
 
     wait(ZyDataManager::kEventHelpers);
     data->requestHelpersData(3, 4);
@@ -253,7 +278,7 @@ TEST_F(ZyDataManagerBattleTest, HelpersAndTheDungeonChain) {
     data->requestDungeonData(3, 8, "");
     reply(R"({"result": false, "msg": "No stamina", "cost_power": 5})");
     EXPECT_EQ(screen->got, "0");
-    EXPECT_EQ(ZyStore::getRecoverPowerPopMenuCount(), popUps + 2);
+    EXPECT_EQ(refillOffers(), 2u);
 
     // An unreadable dungeon answer: the dialog, and the home screen 3 s later whatever it does.
     SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
