@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DevServer.h"
@@ -22,7 +23,10 @@ namespace serverroad {
 
 class Loopback {
 public:
-    explicit Loopback(engine::test::Rig& rig) : m_rig(rig) {
+    explicit Loopback(engine::test::Rig& rig,
+                      devserver::DevServer::Options options =
+                          devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD})
+        : server(std::move(options)), m_rig(rig) {
         screen->release();
         std::string error;
         EXPECT_TRUE(server.start(&error)) << error;
@@ -78,13 +82,20 @@ public:
         const std::vector<std::string> all = server.actionsSeen();
         return static_cast<size_t>(std::count(all.begin(), all.end(), action));
     }
+    // The fields of each request of the action the server was sent, oldest first.
+    std::vector<Json::Value> sent(const std::string& action) const {
+        std::vector<Json::Value> out;
+        for (const devserver::ServedRequest& served : server.served())
+            if (served.action == action) out.push_back(served.request);
+        return out;
+    }
     // The integer the last callback got; -100 for none.
     int lastInteger() const {
         auto* value = dynamic_cast<engine::Integer*>(screen->last.get());
         return value ? value->getValue() : -100;
     }
 
-    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
+    devserver::DevServer server;
     engine::RefPtr<actionroad::Screen> screen = new actionroad::Screen();
 
 private:
