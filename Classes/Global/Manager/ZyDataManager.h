@@ -525,23 +525,9 @@ private:
     void answerServerIP(const Json::Value* answer);
     void answerGameInit(const Json::Value* answer);
     void answerDailyActInfo(const Json::Value* answer);
-    void answerMapInfo(const Json::Value* answer);
-    void answerMapConf(const Json::Value* answer);
-    void answerSkillConf(const Json::Value* answer);
-    void answerHandBook(const Json::Value* answer);
-    void answerTreasureBox(const Json::Value* answer);
-    void answerPetEvolve(const Json::Value* answer);
-    void answerPetReinforce(const Json::Value* answer);
-    void answerPetExtraEvolve(const Json::Value* answer);
-    void answerMonsterConf(const Json::Value* answer);
-    void answerDungeonMonster(const Json::Value* answer);
-    void answerPetExp(const Json::Value* answer);
     void answerLogin(const Json::Value* answer);
-    void answerQiHuLogin(const Json::Value* answer);
+    void answerChannelLogin(const Json::Value* answer);
     void answerQiHuRefToken(const Json::Value* answer);
-    void answerWDJLogin(const Json::Value* answer);
-    void answerOPPOLogin(const Json::Value* answer);
-    void answerXiaoMiLogin(const Json::Value* answer);
     // A login answer: the identity, the kept password digest, the callback, then the player.
     void loginAccepted(const Json::Value& answer, int caller);
     void answerRegister(const Json::Value* answer);
@@ -567,9 +553,10 @@ private:
     void failAnswer(bool readable = true);
     void goHomeAfterFailure();
     void answerResumedDungeon(engine::Object* answer);
-    // A table answer: save it through its cache, then run its callback.
-    void answerTable(const Json::Value* answer, bool (*save)(const Json::Value&), int caller,
-                     bool withOne);
+    // A configuration table: its request, and its answer saved through its cache before its
+    // callback runs.
+    void requestTable(int event);
+    void answerTable(const Json::Value* answer);
 
     std::map<int, TargetAction> m_callbacks;
     std::map<int, RefusalAction> m_refusals;

@@ -80,9 +80,9 @@ void ZyDataManager::updatePlayerData(float) {
     if (elapsed < kStaminaPeriod) return;
     const int64_t periods = elapsed / kStaminaPeriod;
     const int64_t power = player->getRolePower() + periods;
+    // The stamina's notice refreshes the head bars before the new date is set.
     player->setRolePower(power > player->getRolePowerMax() ? player->getRolePowerMax()
                                                            : static_cast<int>(power));
-    ZyUiPort::current()->updateAllHeadInfo();
     player->updatePowerTime(static_cast<int>(now - elapsed % kStaminaPeriod));
     requestRecoveryPower(true);
 }
@@ -94,6 +94,7 @@ void ZyDataManager::updateBigPowerRecoverTime(float) {
     player->setBigPowerState(false);
     player->setMaxDeclineNum(
         ZyClampToInt(int64_t(player->getMaxDeclineNum()) - getBigPowerIncrease()));
+    // The boost and the cost limit tell nobody: the refresh stays.
     ZyUiPort::current()->updateAllHeadInfo();
 }
 

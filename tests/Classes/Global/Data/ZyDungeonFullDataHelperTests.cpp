@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../Battle/Model/BattleFixtures.h"
+#include "../../DungeonFixture.h"
 #include "../../JsonFixture.h"
 #include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyPetModel.h"
@@ -344,15 +345,7 @@ Json::Value dungeonAnswer() {
     return a;
 }
 
-std::vector<std::vector<int>> floorIds(ZyDungeonData* dungeon) {
-    std::vector<std::vector<int>> floors;
-    for (engine::Object* floor : *dungeon->getFloors()) {
-        floors.emplace_back();
-        for (engine::Object* enemy : *static_cast<engine::Array*>(floor))
-            floors.back().push_back(static_cast<ZyPetData*>(enemy)->getPetConfId());
-    }
-    return floors;
-}
+using testdungeon::floorIds;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "../../DocumentFixture.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFile.h"
 #include "Pets/ZyPetHandBookHelper.h"
@@ -10,6 +11,8 @@
 #include "engine/test/Rig.h"
 
 namespace {
+using testdocs::writeDocument;
+
 std::string nested(int depth, const char* open, const char* close) {
     std::string s;
     for (int i = 0; i < depth; ++i) s += open;
@@ -21,10 +24,6 @@ std::string repeated(int times, const std::string& part) {
     std::string s;
     for (int i = 0; i < times; ++i) s += part;
     return s;
-}
-
-void writeDocument(const std::string& name, const std::string& bytes) {
-    std::ofstream(getDocumentPath() + name, std::ios::binary | std::ios::trunc) << bytes;
 }
 }  // namespace
 
