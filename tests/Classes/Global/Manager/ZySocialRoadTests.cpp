@@ -14,6 +14,7 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/Utils/CommonFunctions.h"
+#include "Mail/ZyMailHelper.h"
 #include "engine/network/HttpClient.h"
 #include "engine/test/Rig.h"
 
@@ -79,7 +80,8 @@ TEST(ZySocialRoad, FriendsMailAndTheNoticePoll) {
     ASSERT_TRUE(road.rig.stepUntil([&] { return !data->getNoticeData()->getNotices().empty(); },
                                    2000, 10.0));
     road.rig.advance(10.5);
-    ASSERT_TRUE(road.rig.stepUntil([&] { return data->getNewMailCount() == 2; }, 2000, 10.0));
+    ASSERT_TRUE(road.rig.stepUntil(
+        [&] { return ZyMailHelper::sharedInstance()->initNewMailCounts() == 2; }, 2000, 10.0));
 
     ASSERT_TRUE(road.ask(ZyDataManager::kEventFriendList, [&] { data->requestFriendList(); }));
     ASSERT_EQ(data->getSocialList()->count(), 1u);
