@@ -1,7 +1,12 @@
 # Runs COMMAND (a |-separated list) and passes only when it exits with EXIT_CODE (default 0)
-# and its output, standard output and error together, matches MATCH.
+# and its output, standard output and error together, matches MATCH. FRESH_DIR, when given, is
+# emptied first, so a run does not depend on what an earlier one left there.
 if(NOT DEFINED EXIT_CODE)
   set(EXIT_CODE 0)
+endif()
+if(DEFINED FRESH_DIR)
+  file(REMOVE_RECURSE "${FRESH_DIR}")
+  file(MAKE_DIRECTORY "${FRESH_DIR}")
 endif()
 string(REPLACE "|" ";" command "${COMMAND}")
 execute_process(COMMAND ${command} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -26,14 +26,12 @@ ZyCardData* handBookCard(int confId) {
     return card;
 }
 
-// Exchange sort by key: for each place, every later record with a smaller key moves in.
+// Ascending by key, stable; n log n, so that a calendar of any size costs no more than reading it.
 void sortByKey(engine::Array* records) {
-    const unsigned n = records->count();
-    for (unsigned i = 0; i < n; ++i)
-        for (unsigned j = i + 1; j < n; ++j)
-            if (static_cast<ZyActivitySignInData*>(records->objectAtIndex(j))->getKey() <
-                static_cast<ZyActivitySignInData*>(records->objectAtIndex(i))->getKey())
-                records->exchangeObjectAtIndex(i, j);
+    records->sort([](engine::Object* a, engine::Object* b) {
+        return static_cast<ZyActivitySignInData*>(a)->getKey() <
+               static_cast<ZyActivitySignInData*>(b)->getKey();
+    });
 }
 }  // namespace
 
@@ -94,6 +92,8 @@ bool ZyActivitySignInData::loadData(const Json::Value& answer) {
     const Json::Value& cards = jsonMember(answer, "RewardPet");
     if (type != kZySignInRewardPetCard || !cards.isArray()) return true;
     for (const Json::Value& json : cards) {
+        // Only a card object makes a card: anything else would put an empty one into the bag.
+        if (!json.isObject()) continue;
         ZyCardData* card =
             ZyCardData::createForConfId(convertValueToInt(ss, jsonMember(json, "pet_conf_id")));
         if (!card) continue;
@@ -132,9 +132,9 @@ bool ZyActivitySignInDataList::loadData(const Json::Value& answer) {
     m_days->removeAllObjects();
     const Json::Value& conf = jsonMember(answer, "SignInConf");
     if (conf.isObject()) {
-        for (const std::string& name : conf.getMemberNames()) {
+        for (auto it = conf.begin(); it != conf.end(); ++it) {
             ZyActivitySignInData* day = ZyActivitySignInData::create();
-            day->loadConfig(convertToInt(ss, name), jsonMember(conf, name.c_str()));
+            day->loadConfig(convertToInt(ss, it.name()), *it);
             m_days->addObject(day);
         }
     }

@@ -19,8 +19,8 @@ enum ZySignInRewardType : int {
 // The kind a "Reward_Type" text names: "HelpPointer", "M_Stone", "PetCard", "Coins"; none else.
 ZySignInRewardType signInRewardTypeNamed(const std::string& text);
 
-// FIXME: stand-in for the sign-in records of the activity screens, which the sign-in board
-// replaces; it holds what the data manager and the home screen read.
+// One calendar day, one online reward item or what a sign-in gave: the kind, its amount and, for
+// pet cards, the cards.
 class ZyActivitySignInData : public engine::Object {
 public:
     static ZyActivitySignInData* create();
@@ -44,6 +44,8 @@ public:
     void loadConfig(int key, const Json::Value& item);
     // The answer of the sign-in reward: "RewardType", "RewardNum", "RewardPet" cards.
     virtual bool loadData(const Json::Value& answer);
+    // Writes nothing.
+    virtual bool saveData(Json::Value& /*json*/) const { return true; }
 
 private:
     bool init();
@@ -58,15 +60,20 @@ private:
     engine::RefPtr<engine::Array> m_pets;
 };
 
-// FIXME: stand-in for the month's sign-in calendar of the sign-in board.
+// The month's sign-in calendar: the month of the server time's local date, the days signed and
+// the days' rewards.
 class ZyActivitySignInDataList : public engine::Object {
 public:
     static ZyActivitySignInDataList* create();
     virtual int getSignInRewardCurMonth() const { return m_month; }
     virtual engine::Array* getSignIndataList() const { return m_days; }
     virtual int getTotalSignInDay() const { return m_signedDays; }
-    // "count" and the "SignInConf" days, ascending by key, at most the month's days.
+    // "count" and the "SignInConf" days, ascending by key, at most the month's days. The month
+    // is that of the local date (the process's time zone) of the data manager's server time.
     virtual bool loadData(const Json::Value& answer);
+    // Writes nothing.
+    virtual bool saveData(Json::Value& /*json*/) const { return true; }
+    // 28 to 31; February has 29 in leap years. A month outside 1..12 gives 31.
     static int GetDaysInMonth(int year, int month);
 
 private:
@@ -76,7 +83,8 @@ private:
     engine::RefPtr<engine::Array> m_days;
 };
 
-// FIXME: stand-in for the online-time reward record of the sign-in board's Part.
+// One online-time reward: its key, its own wait, the running total of the waits up to it and its
+// reward items.
 class ZyOnlineRewardData : public engine::Object {
 public:
     static ZyOnlineRewardData* create();

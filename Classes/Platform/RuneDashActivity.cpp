@@ -18,9 +18,11 @@ namespace {
 
 const char* const kString = "()Ljava/lang/String;";
 
+// Never destroyed: screens that go at the end of a run (a web view's owner) still call the
+// activity from their destructors after the statics have gone.
 std::string& chosenClassPath() {
-    static std::string path = kRuneDashPackageName;
-    return path;
+    static std::string* path = new std::string(kRuneDashPackageName);
+    return *path;
 }
 
 }  // namespace

@@ -14,4 +14,11 @@ public:
     static void showWebView(const std::string& url, float x, float y, float width, float height);
     static void updateURL(const std::string& url);
     static void removeWebView();
+
+    // The address of a page of the game's web site: "http://<web host>/<path>". The host is the
+    // user default "GameWebHost" when it reads as a host name with an optional port, else
+    // kDefaultWebHost.
+    static std::string pageAddress(const std::string& path);
+    static const char* const kWebHostKey;
+    static const char* const kDefaultWebHost;
 };

@@ -6,6 +6,7 @@
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
+#include "Global/Manager/ZySoundManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -75,11 +76,11 @@ TEST(AppDelegate, BackgroundPausesMusicOnlyWhileMusicIsOn) {
 
 TEST(AppDelegate, BackgroundStopsFramesAndMusicUntilForeground) {
     test::Rig rig(withDelegate());
-    rig.addFile("bg.mp3", "music");
+    rig.addFile("login.mp3", "music");
     AudioEngine* audio = AudioEngine::getInstance();
-    audio->playBackgroundMusic("bg.mp3", true);
-    rig.stepFrames(2);
+    rig.stepFrames(2);  // the login screen's first step starts its music
     ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(ZySoundManager::sharedInstance()->getCurrentMusic(), "login.mp3");
     rig.goBackground();
     rig.stepFrames(5);
     EXPECT_EQ(rig.frame(), 2u);

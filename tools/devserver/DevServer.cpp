@@ -51,6 +51,22 @@ std::string text(const Json::Value& value, const char* key) {
     return found && found->isString() ? found->asString() : std::string();
 }
 
+// Without the spaces, tabs and line breaks at either end.
+std::string trimmed(const std::string& s) {
+    const char* const space = " \t\r\n";
+    const size_t first = s.find_first_not_of(space);
+    if (first == std::string::npos) return std::string();
+    return s.substr(first, s.find_last_not_of(space) - first + 1);
+}
+
+// The form the client's password digest takes: 128 lower-case hexadecimal digits.
+bool isDigest(const std::string& s) {
+    if (s.size() != 128) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -154,6 +170,15 @@ bool DevServer::start(std::string* error) {
     BoundedServer::Limits limits;
     limits.requestSeconds = m_options.requestSeconds;
     m_http = std::make_unique<BoundedServer>(limits);
+    // The resource update's files: the world's "update_files" by name, 404 for the others.
+    m_http->Get("/update/(.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const Json::Value& file = m_world["server"]["update_files"][req.matches[1].str()];
+        if (file.isString())
+            res.set_content(file.asString(), "application/octet-stream");
+        else
+            res.status = 404;
+    });
     m_http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         std::string action, data;
         Json::Value request, reply;
@@ -162,6 +187,11 @@ bool DevServer::start(std::string* error) {
             reply = refuse("the request cannot be read");
         } else {
             const Fault fault = faultFor(action);
+            // A request that goes wrong on purpose is served too; answer() records the others.
+            if (fault != Fault::kNone) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_served.record(action, request);
+            }
             if (fault == Fault::kStall) {
                 // Past the client's time-out, but never past the server's own stop.
                 const auto until = std::chrono::steady_clock::now() +
@@ -231,7 +261,48 @@ int64_t DevServer::now() const {
 
 std::vector<std::string> DevServer::actionsSeen() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_seen;
+    return m_served.actions();
+}
+
+std::vector<ServedRequest> DevServer::served() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_served.all();
+}
+
+void DevServer::setSetting(const std::string& key, const Json::Value& value) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_world["server"][key] = value;
+}
+
+Json::Value DevServer::player(const std::string& uid) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Json::Value* account = accountOf(uid);
+    return account ? m_states.player(*account) : Json::Value();
+}
+
+const Json::Value* DevServer::accountOf(const std::string& uid) const {
+    const Json::Value& accounts = m_world["accounts"];
+    if (!accounts.isArray() || uid.empty()) return nullptr;
+    for (const Json::Value& account : accounts)
+        if (text(account["user_info"], "user_id") == uid) return &account;
+    return nullptr;
+}
+
+Json::Value DevServer::channelLogin(const std::string& code) {
+    const Json::Value& accounts = m_world["accounts"];
+    const Json::Value* chosen = &accounts[0];
+    for (const Json::Value& account : accounts)
+        if (!code.empty() && text(account, "channel_code") == code) chosen = &account;
+    const std::string uid = text((*chosen)["user_info"], "user_id");
+    Json::Value reply;
+    reply["version"] = m_world["server"]["client_version"];
+    reply["user_info"] = (*chosen)["user_info"];
+    auto registered = m_registeredPwd.find(uid);
+    if (registered != m_registeredPwd.end()) reply["user_info"]["user_pwd"] = registered->second;
+    reply["user_info"]["user_relation"]["access_token"] = "access-" + std::to_string(now());
+    reply["user_info"]["user_relation"]["refresh_token"] = "refresh-" + std::to_string(now());
+    m_loggedIn.push_back(uid);
+    return ok(reply);
 }
 
 Json::Value DevServer::refuse(const std::string& message, int code) const {
@@ -270,14 +341,17 @@ bool DevServer::authorised(const Json::Value& request) {
 
 Json::Value DevServer::answer(const std::string& action, const Json::Value& request) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_seen.push_back(action);
+    m_served.record(action, request);
     const Json::Value& server = m_world["server"];
     const Json::Value& tables = m_world["tables"];
     if (action == "verify.getRequestUrl" || action == "verify") {
         if (!signOk(request)) return refuse("bad sign");
         if (action == "verify.getRequestUrl") {
+            // The world may name another address; by default the server names itself.
             Json::Value reply;
-            reply["request_url"] = "127.0.0.1:" + std::to_string(m_port);
+            const Json::Value& url = server["request_url"];
+            reply["request_url"] =
+                url.isNull() ? Json::Value("127.0.0.1:" + std::to_string(m_port)) : url;
             return ok(reply);
         }
         Json::Value reply = server["prices"];
@@ -290,6 +364,14 @@ Json::Value DevServer::answer(const std::string& action, const Json::Value& requ
         reply["version"]["client"] = server["client_version"];
         for (const auto& table : kTableVersions)
             reply["version"][table.first] = tables[table.second]["version"];
+        // A setting may replace versions, or leave them out with null.
+        const Json::Value& versions = server["table_versions"];
+        for (const std::string& key : versions.getMemberNames()) {
+            if (versions[key].isNull())
+                reply["version"].removeMember(key);
+            else
+                reply["version"][key] = versions[key];
+        }
         return ok(reply);
     }
     if (action == "daily.verify") return ok(m_world["daily"]);
@@ -311,8 +393,7 @@ Json::Value DevServer::answer(const std::string& action, const Json::Value& requ
         }
         return refuse("wrong account or password", 3);
     }
-    // The channel logins trust their channel's token: any non-empty one logs in the first
-    // account, as a channel's own check would have passed.
+    // The channel logins trust their channel's token: any non-empty one logs in an account.
     static const std::pair<const char*, const char*> kChannelLogins[] = {
         {"user.qihuLogin", "QiHuLogin_token"},
         {"user.xiaomiLogin", "XiaoMiLogin_token"},
@@ -322,13 +403,7 @@ Json::Value DevServer::answer(const std::string& action, const Json::Value& requ
         if (action != channel.first) continue;
         if (text(request, channel.second).empty() || !accounts.isArray() || accounts.empty())
             return refuse("the channel refused the login", 4);
-        Json::Value reply;
-        reply["version"] = server["client_version"];
-        reply["user_info"] = accounts[0]["user_info"];
-        reply["user_info"]["user_relation"]["access_token"] = "access-" + std::to_string(now());
-        reply["user_info"]["user_relation"]["refresh_token"] = "refresh-" + std::to_string(now());
-        m_loggedIn.push_back(text(accounts[0]["user_info"], "user_id"));
-        return ok(reply);
+        return channelLogin(text(request, channel.second));
     }
     if (action == "user.qihuRefToken") {
         if (text(request, "QiHuRef_token").empty()) return refuse("no refresh token", 4);
@@ -349,29 +424,43 @@ Json::Value DevServer::answer(const std::string& action, const Json::Value& requ
         for (const Json::Value& account : accounts)
             taken = taken || text(account, "user_pid") == pid;
         if (taken) return refuse("that account name is taken", 19);
+        const std::string pwd = text(request, "pwd");
+        if (!isDigest(pwd)) return refuse("the password cannot be read", 20);
         m_registered.insert(pid);
+        m_registeredPwd[uid] = pwd;
         Json::Value reply;
         reply["register_mstone_reward"] = 50;
         return ok(reply);
     }
     for (const Json::Value& account : accounts) {
         if (text(account["user_info"], "user_id") != uid) continue;
-        if (action == "user.getPlayer") return ok(account["player"]);
+        Json::Value& role = m_states.role(account);
+        if (action == "user.getPlayer") return ok(m_states.player(account));
         Json::Value battleReply;
         if (answerBattle(action, request, account, battleReply)) return battleReply;
         if (answerSocial(action, request, account, battleReply)) return battleReply;
-        if (action == "user.reportTutorialStep" || action == "user.reportOpenTutorialTip")
+        if (action == "user.reportTutorialStep") {
+            if (request["step"].isIntegral() || !fieldText(request, "step").empty())
+                role["role_freshman_step"] = fieldInt(request, "step");
             return ok(Json::Value());
+        }
+        if (action == "user.reportOpenTutorialTip") return ok(Json::Value());
+        // Names are kept trimmed; a name with nothing left, or another account's, is refused.
         if (action == "user.chgNickname") {
+            const std::string name = trimmed(text(request, "nickname"));
+            if (name.empty()) return refuse("that name cannot be used", 17);
+            for (const Json::Value& other : accounts)
+                if (&other != &account && text(m_states.role(other), "role_nickname") == name)
+                    return refuse("that name is taken", 17);
+            role["role_nickname"] = name;
             Json::Value reply;
-            reply["nickname"] = request["nickname"];
+            reply["nickname"] = name;
             return ok(reply);
         }
         // The stamina report: the server keeps its own figures instead of the client's, a
         // point back each ten minutes since its date, so the date it answers is never one the
         // client would report again at once.
         if (action == "user.revertPower") {
-            const Json::Value& role = account["player"]["user_role_info"];
             const int64_t period = 600;
             const int64_t max = role["max_power_num"].asInt();
             int64_t power = role["role_power"].asInt();
@@ -385,6 +474,8 @@ Json::Value DevServer::answer(const std::string& action, const Json::Value& requ
             else
                 power += periods;
             date = power >= max ? now() : date + periods * period;
+            role["role_power"] = static_cast<Json::Int64>(power);
+            role["role_power_date"] = static_cast<Json::Int64>(date);
             Json::Value reply;
             reply["role_power"] = static_cast<Json::Int64>(power);
             reply["role_power_date"] = static_cast<Json::Int64>(date);

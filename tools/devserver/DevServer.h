@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "DevServerState.h"
+
 namespace devserver {
 
 class BoundedServer;
@@ -63,8 +65,15 @@ public:
     void setFault(const std::string& action, Fault fault);
     // The server's own clock; unset, it follows the wall clock.
     void setClock(int64_t epochSeconds);
+    // A setting of the world's "server" part from now on ("request_url", "client_version"...).
+    void setSetting(const std::string& key, const Json::Value& value);
     // The actions answered so far, oldest first.
     std::vector<std::string> actionsSeen() const;
+    // The same with the fields each request carried.
+    std::vector<ServedRequest> served() const;
+    // The live player of the account with that user id, as a later "user.getPlayer" would
+    // answer it; null when the world has no such account.
+    Json::Value player(const std::string& uid);
 
     // The answer to one request (what the HTTP side sends back, faults apart).
     Json::Value answer(const std::string& action, const Json::Value& request);
@@ -82,6 +91,11 @@ private:
     // another action.
     bool answerBattle(const std::string& action, const Json::Value& request,
                       const Json::Value& account, Json::Value& reply);
+    // The channel login of the account the channel's code names: the account whose
+    // "channel_code" it is, else the first one, as a channel's own check would have passed.
+    Json::Value channelLogin(const std::string& code);
+    // The account of a user id in the world; null when none.
+    const Json::Value* accountOf(const std::string& uid) const;
     // The social, mail, notice, store, payment, reward and sign-in actions of one account; false
     // for another action. The two sent without a login (notices, stone products) come first.
     bool answerSocialWithoutLogin(const std::string& action, const Json::Value& request,
@@ -99,21 +113,24 @@ private:
     std::map<std::string, Fault> m_faults;
     int64_t m_clock = 0;
     bool m_clockSet = false;
-    std::vector<std::string> m_seen;
+    ServedLog m_served;
+    AccountStates m_states;
     // Issued tokens and the uid each is bound to ("" while unbound).
     std::map<std::string, std::string> m_tokens;
     std::vector<std::string> m_loggedIn;
+    // Account names registered in the run, and the digest each account registered with.
     std::set<std::string> m_registered;
+    std::map<std::string, std::string> m_registeredPwd;
     int m_nextToken = 1;
-    // Running fights by id, with the uid that made each; each role's magic stones once spent.
+    // Running fights by id, with the uid that made each and the cards its rewards drop.
     struct Fight {
         std::string uid;
         int map = 0;
         int position = 0;
+        Json::Value drops = Json::Value(Json::arrayValue);
     };
     std::map<unsigned, Fight> m_fights;
     unsigned m_nextFight = 7001;
-    std::map<std::string, int> m_mstones;
     // What each account did with its friends, mails, payments and rewards during the run.
     struct SocialState {
         bool loaded = false;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "DevServer.h"
 
@@ -27,21 +28,28 @@ unsigned fightIdOf(const Json::Value& request) {
     return static_cast<unsigned>(std::strtoul(fieldText(request, "fight_id").c_str(), nullptr, 10));
 }
 
-// The bag card of the account with that id; null when there is none.
-const Json::Value* bagCard(const Json::Value& account, const std::string& id) {
-    const Json::Value& bag = account["player"]["user_role_info"]["bag_info"];
-    for (const Json::Value& card : bag)
-        if (fieldText(card, "pet_id") == id) return &card;
-    return nullptr;
+// The pet ids of a request field that holds one id or an array of them.
+std::vector<std::string> petIds(const Json::Value& request, const char* key) {
+    std::vector<std::string> ids;
+    const Json::Value& field = request[key];
+    if (!field.isArray()) {
+        if (!fieldText(request, key).empty()) ids.push_back(fieldText(request, key));
+        return ids;
+    }
+    for (const Json::Value& id : field) {
+        Json::Value holder;
+        holder["id"] = id;
+        if (!fieldText(holder, "id").empty()) ids.push_back(fieldText(holder, "id"));
+    }
+    return ids;
 }
 }  // namespace
 
 bool DevServer::answerBattle(const std::string& action, const Json::Value& request,
                              const Json::Value& account, Json::Value& reply) {
     const Json::Value& battle = m_world["battle"];
-    const Json::Value& role = account["player"]["user_role_info"];
+    Json::Value& role = m_states.role(account);
     const std::string uid = fieldText(request, "uid");
-    if (!m_mstones.count(uid)) m_mstones[uid] = role["role_mstone"].asInt();
     Json::Value body(Json::objectValue);
 
     if (action == "help.getList") {
@@ -62,12 +70,15 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
             return true;
         }
         Json::Value rewards(Json::arrayValue);
+        it->second.drops = Json::Value(Json::arrayValue);
         for (const Json::Value& id : request["selected_monsters"]) {
             const std::string key = id.isIntegral() ? std::to_string(id.asLargestInt())
                                     : id.isString() ? id.asString()
                                                     : std::string();
             const Json::Value& drop = battle["drops"][key];
             rewards.append(drop.isObject() ? drop : Json::Value(Json::objectValue));
+            for (const Json::Value& card : drop["drop_pet_arr"])
+                if (card.isObject()) it->second.drops.append(card);
         }
         body["rewards"] = rewards;
     } else if (action == "dungeon.dungeonSuccess") {
@@ -80,16 +91,23 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
         }
         const Fight won = it->second;
         m_fights.erase(it);
+        role["role_coin"] = role["role_coin"].asInt() + battle["victory"]["coins"].asInt();
+        role["role_experience"] =
+            role["role_experience"].asInt() + battle["victory"]["experience"].asInt();
+        // The cards the fight dropped join the bag, each under a pet id of its own.
+        Json::Value wonCards(Json::arrayValue);
+        for (const Json::Value& drop : won.drops) {
+            Json::Value card = drop;
+            card["pet_id"] = m_states.addCard(account, drop);
+            wonCards.append(card);
+        }
         Json::Value info;
         for (const char* key :
              {"role_level", "role_experience", "level_has_experience", "level_experience",
               "role_power", "max_power_num", "max_decline_num", "role_coin", "role_dung_map_step",
               "role_dung_position_step", "role_help_point"})
             info[key] = role[key];
-        info["role_mstone"] = m_mstones[uid];
-        info["role_experience"] =
-            role["role_experience"].asInt() + battle["victory"]["experience"].asInt();
-        info["role_coin"] = role["role_coin"].asInt() + battle["victory"]["coins"].asInt();
+        info["role_mstone"] = role["role_mstone"];
         info["role_friend_max"] = role["max_friends_num"];
         // The stage fought, and its chapter, which leads the result screen back to its map list.
         info["this_battle_map_step"] = won.map;
@@ -98,47 +116,62 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
             chapterOf(static_cast<const Json::Value&>(m_world)["tables"]["map.getList"], won.map);
         info["isDungeonFirstPass"] = 0;
         body["user_role_info"] = info;
-        body["new_pet_list"] = Json::Value(Json::arrayValue);
+        body["new_pet_list"] = wonCards;
         body["new_pet_levels"] = Json::Value(Json::arrayValue);
         body["isBigPowerBufferOn"] = 0;
     } else if (action == "user.buyBack") {
         const int price = battle["revive_mstone"].asInt();
-        if (m_mstones[uid] < price) {
+        if (role["role_mstone"].asInt() < price) {
             reply = refuse("not enough magic stones", 5);
             return true;
         }
-        m_mstones[uid] -= price;
-        body["role_mstone"] = m_mstones[uid];
-    } else if (action == "pet.chgTeam" || action == "pet.equip" || action == "pet.sale") {
-        // The client keeps its own records of these.
+        role["role_mstone"] = role["role_mstone"].asInt() - price;
+        body["role_mstone"] = role["role_mstone"];
+    } else if (action == "pet.chgTeam") {
+        m_states.setTeam(account, fieldInt(request, "current"), request["team"],
+                         fieldInt(request, "current"));
+    } else if (action == "pet.equip") {
+        // The client keeps its own record of this.
+    } else if (action == "pet.sale") {
+        for (const std::string& id : petIds(request, "pet_id")) m_states.removeCard(account, id);
     } else if (action == "pet.strengthen") {
-        const Json::Value* card = bagCard(account, fieldText(request, "p_id"));
+        const Json::Value* card = m_states.card(account, fieldText(request, "p_id"));
         if (!card) {
             reply = refuse("no such pet", 6);
             return true;
         }
-        body["pet_info"] = *card;
-        body["pet_info"]["pet_level"] = (*card)["pet_level"].asInt() + 1;
+        Json::Value grown = *card;
+        grown["pet_level"] = (*card)["pet_level"].asInt() + 1;
+        // The materials are used up.
+        for (const std::string& id : petIds(request, "s_id"))
+            if (id != fieldText(grown, "pet_id")) m_states.removeCard(account, id);
+        m_states.replaceCard(account, grown);
+        role["role_coin"] = role["role_coin"].asInt() - 100;
+        body["pet_info"] = grown;
         body["successfulType"] = 1;
         body["skill_level_up"] = 0;
-        body["role_coin"] = role["role_coin"].asInt() - 100;
+        body["role_coin"] = role["role_coin"];
     } else if (action == "pet.evolve") {
-        const Json::Value* card = bagCard(account, fieldText(request, "p_id"));
+        const Json::Value* card = m_states.card(account, fieldText(request, "p_id"));
         const std::string conf = card ? fieldText(*card, "pet_conf_id") : std::string();
         if (!card || !battle["evolve"].isMember(conf)) {
             reply = refuse("this pet does not evolve", 7);
             return true;
         }
-        body["pet_info"] = *card;
-        body["pet_info"]["pet_conf_id"] = battle["evolve"][conf];
-        body["pet_info"]["pet_level"] = 1;
+        Json::Value evolved = *card;
+        evolved["pet_conf_id"] = battle["evolve"][conf];
+        evolved["pet_level"] = 1;
+        for (const std::string& id : petIds(request, "s_id"))
+            if (id != fieldText(evolved, "pet_id")) m_states.removeCard(account, id);
+        m_states.replaceCard(account, evolved);
+        body["pet_info"] = evolved;
     } else if (action == "box.open") {
         const int times = request["times"].isInt() ? request["times"].asInt() : 1;
         const Json::Value& pets = battle["box"]["pets"];
         Json::Value drawn(Json::arrayValue);
         for (int i = 0; i < times && i < 10 && pets.size() > 0; ++i) {
             Json::Value card = pets[static_cast<unsigned>(i) % pets.size()];
-            card["pet_id"] = std::to_string(m_nextFight++);
+            card["pet_id"] = m_states.addCard(account, card);
             drawn.append(card);
         }
         body["card_drop_index"] = 0;
@@ -146,15 +179,15 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
         body["pet_info"] = drawn;
     } else if (action == "box.getData") {
         body["role_help_point"] = role["role_help_point"];
-        body["role_mstone"] = m_mstones[uid];
+        body["role_mstone"] = role["role_mstone"];
         for (const char* key : {"normal_helpPointer", "normal_magicMstone", "activity"})
             body[key] = battle["box"][key];
     } else if (action == "user.getTutorialPet") {
         Json::Value pet;
-        pet["pet_id"] = std::to_string(m_nextFight++);
         pet["pet_conf_id"] = std::atoi(fieldText(request, "pet_conf_id").c_str());
         pet["pet_level"] = 1;
         pet["pet_max_lev"] = 20;
+        pet["pet_id"] = m_states.addCard(account, pet);
         body["tutorial_pet"] = pet;
     } else {
         return false;

@@ -50,9 +50,9 @@ bool DevServer::answerSocialWithoutLogin(const std::string& action, const Json::
 bool DevServer::answerSocial(const std::string& action, const Json::Value& request,
                              const Json::Value& account, Json::Value& reply) {
     const Json::Value& social = m_world["social"];
-    const Json::Value& role = account["player"]["user_role_info"];
+    Json::Value& player = m_states.player(account);
+    Json::Value& role = player["user_role_info"];
     const std::string uid = fieldText(request, "uid");
-    if (!m_mstones.count(uid)) m_mstones[uid] = role["role_mstone"].asInt();
     SocialState& state = m_social[uid];
     if (!state.loaded) {
         state.loaded = true;
@@ -61,7 +61,13 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
         state.friendMax = role["max_friends_num"].asInt();
         state.bagMax = role["role_bag_max"].asInt();
     }
-    int& mstones = m_mstones[uid];
+    // The stones are the live role's, written back once the answer is made.
+    int mstones = role["role_mstone"].asInt();
+    struct StoreStones {
+        Json::Value& role;
+        const int& stones;
+        ~StoreStones() { role["role_mstone"] = stones; }
+    } storeStones{role, mstones};
     Json::Value body(Json::objectValue);
 
     // Friends and applicants.
@@ -235,8 +241,7 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
             body["activity_id"] = id;
             body["activity_equip"] = social["activity_equip"];
         } else if (id == kActivityMonthCard &&
-                   account["player"]["role_purchase_act"]["monthCard_deadline"].asInt64() <=
-                       now()) {
+                   player["role_purchase_act"]["monthCard_deadline"].asInt64() <= now()) {
             // No month card: the answer offers the store.
             state.gifts.erase(id);
             reply = ok(body);
@@ -285,8 +290,8 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
         ++state.onlineRewards;
         const Json::Value& reward = social["online_reward"];
         mstones += reward["mstone"].asInt();
-        body["role_coin"] =
-            role["role_coin"].asInt() + reward["coin"].asInt() * state.onlineRewards;
+        role["role_coin"] = role["role_coin"].asInt() + reward["coin"].asInt();
+        body["role_coin"] = role["role_coin"];
         body["role_mstone"] = mstones;
         body["role_help_point"] = role["role_help_point"].asInt() + reward["help_point"].asInt();
         body["RewardPet"] = reward["pets"];

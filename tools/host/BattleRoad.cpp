@@ -11,12 +11,10 @@
 #include "Battle/Scene/ZyBattleControllerSides.h"
 #include "Battle/ZyBattleClear.h"
 #include "Battle/ZyBattleScene.h"
-#include "Global/Data/CGameData.h"
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
-#include "Global/Manager/ResourceManager.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
@@ -25,7 +23,6 @@
 #include "PvE/ZyLevel.h"
 #include "PvE/ZyMapInfoHelper.h"
 #include "RoadFailure.h"
-#include "Story/ZyStoryManager.h"
 #include "engine/base/Values.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
@@ -79,13 +76,6 @@ BattleRoad::~BattleRoad() {
 void BattleRoad::begin() {
     onEnter();  // a node in no scene, entered by hand so that it ticks
     scheduleUpdate();
-    // FIXME: the login screen's loader reads the display strings, the common sheet and the
-    // story tables; its stand-in does not, so the road does it for the battle's dialogs and
-    // stories.
-    CGameData::sharedInstance()->ParseDisStrFile();
-    ResourceManager::sharedInstance()->loadGloableResource();
-    ZyStoryManager::sharedInstance()->init();
-
     // The first stage of the first map of the first chapter, as the map cache lists them.
     const ZyMapInfoHelper::ChapterMap* chapters =
         ZyMapInfoHelper::sharedInstance()->readAllMapInfo();

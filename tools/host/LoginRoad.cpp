@@ -1,77 +1,60 @@
-// The host's login road: drives the data manager from the server address through the game start,
-// the tables newer than their caches, the daily data, the account login and the player's data,
-// printing each action's name and result (never a secret) as it goes.
+// The host's login road: follows the login screen's loader and channel login, printing each
+// action as its answer lets the loader on (never a secret), up to where the screen routes the
+// player.
 #include "LoginRoad.h"
 
-#include <cstdio>
-#include <functional>
-#include <sstream>
+#include <cxxabi.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "Entry/ZyCartoonScene.h"
+#include "Entry/ZyLoginScene.h"
+#include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
-#include "Global/Utils/CommonFunctions.h"
-#include "Global/Utils/JsonFields.h"
-#include "Global/Utils/JsonReaders.h"
-#include "Pets/ZyEvolveMaterialsHelper.h"
-#include "Pets/ZyMonsterConfHelper.h"
-#include "Pets/ZyPetExpHelper.h"
-#include "Pets/ZyPetHandBookHelper.h"
-#include "PvE/ZyMapInfoHelper.h"
+#include "Network/ZyHttpDownloadLayer.h"
 #include "RoadFailure.h"
+#include "engine/base/Values.h"
 
 namespace {
-struct Table {
-    const char* version;
-    const char* action;
-    int caller;
-    void (ZyDataManager::*request)();
-    std::function<int()> cached;
-};
+// The actions of the loader's steps that send one; none for the others.
+const char* const kTableActions[ZyLoginScene::kTableCount] = {"map.getList",
+                                                              "map.getConf",
+                                                              "pet.getpetskillconf",
+                                                              "pet.getpetimagelist",
+                                                              nullptr,
+                                                              "pet.getPetEvolve",
+                                                              "pet.getPetReinforce",
+                                                              "pet.getPetExtraEvolve",
+                                                              "pet.getMonsterConf",
+                                                              "pet.getDungeonMonster",
+                                                              "pet.getPetExp"};
 
-const Table kTables[] = {
-    {"map_list", "map.getList", ZyDataManager::kEventMapList, &ZyDataManager::getMapInfoRequest,
-     [] { return ZyMapInfoHelper::sharedInstance()->getMapInfoVersion(); }},
-    {"map_conf", "map.getConf", ZyDataManager::kEventMapConf, &ZyDataManager::getMapConfRequest,
-     [] { return ZyMapInfoHelper::sharedInstance()->getMapConfVersion(); }},
-    {"skill_conf", "pet.getpetskillconf", ZyDataManager::kEventSkillConf,
-     &ZyDataManager::requestPetSkillConfData,
-     [] { return ZyPetHandBookHelper::sharedInstance()->getSkillConfInfoVersion(); }},
-    {"pet_image", "pet.getpetimagelist", ZyDataManager::kEventPetHandBook,
-     &ZyDataManager::requestPetHandBookData,
-     [] { return ZyPetHandBookHelper::sharedInstance()->getHandBookInfoVersion(); }},
-    {"pet_evolve", "pet.getPetEvolve", ZyDataManager::kEventPetEvolveConf,
-     &ZyDataManager::getPetEvolveMaterialsInfoRequest,
-     [] { return ZyEvolveMaterialsInfoHelper::sharedInstance()->getPetEvolveInfoVersion(); }},
-    {"pet_reinforce", "pet.getPetReinforce", ZyDataManager::kEventPetReinforceConf,
-     &ZyDataManager::getPetReinforceMaterialsInfoRequest,
-     [] { return ZyReinforceMaterialsHelper::sharedInstance()->getPetReinforceVersion(); }},
-    {"pet_extra_evolve", "pet.getPetExtraEvolve", ZyDataManager::kEventPetExtraEvolveConf,
-     &ZyDataManager::getPetExtraEvolveInfoRequest,
-     [] { return ZyPetExtraEvolveInfoHelper::sharedInstance()->getPetExtraEvolveInfoVersion(); }},
-    {"monster_conf", "pet.getMonsterConf", ZyDataManager::kEventMonsterConf,
-     &ZyDataManager::getMonsterConfInfoRequest,
-     [] { return ZyMonsterConfHelper::sharedInstance()->getMonsterConfVersion(); }},
-    {"dungeon_monster", "pet.getDungeonMonster", ZyDataManager::kEventDungeonMonster,
-     &ZyDataManager::getDungeonMonsterInfoRequest,
-     [] { return ZyMonsterConfHelper::sharedInstance()->getDungeonMonsterVersion(); }},
-    {"pet_exp", "pet.getPetExp", ZyDataManager::kEventPetExp, &ZyDataManager::getPetExpRequest,
-     [] { return ZyPetExpHelper::sharedInstance()->getPetExpFileVersion(); }},
-};
-const int kTableCount = static_cast<int>(sizeof kTables / sizeof kTables[0]);
+const char* stepAction(int step) {
+    if (step == 3) return "verify.getRequestUrl";
+    if (step == 4) return "verify";
+    if (step >= ZyLoginScene::kFirstTableStep &&
+        step < ZyLoginScene::kFirstTableStep + ZyLoginScene::kTableCount)
+        return kTableActions[step - ZyLoginScene::kFirstTableStep];
+    if (step == 16) return "daily.verify";
+    if (step == ZyLoginScene::kLoginStep) return "login_360SDK";
+    return nullptr;
+}
 
-// Steps: 0 address, 1 game start, 2..11 tables, 12 daily, 13 login, 14 player, 15 done.
-const int kFirstTable = 2;
-const int kDaily = kFirstTable + kTableCount;
-const int kLogin = kDaily + 1;
-const int kPlayer = kLogin + 1;
+std::string className(const engine::Object* object) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*object).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(*object).name();
+    std::free(demangled);
+    return name;
+}
 }  // namespace
 
-LoginRoad* LoginRoad::create(const std::string& server, const std::string& account,
-                             const std::string& password) {
-    auto* road = new LoginRoad();
-    road->m_account = account;
-    road->m_password = password;
+LoginRoad* LoginRoad::create(const std::string& server) {
     ZyDataManager::sharedInstance()->setServerIP(server);
-    return engine::finishCreate(road, true);
+    kUpdateServer = "http://" + server + "/update/";
+    return engine::finishCreate(new LoginRoad(), true);
 }
 
 LoginRoad::~LoginRoad() {
@@ -82,93 +65,94 @@ LoginRoad::~LoginRoad() {
 void LoginRoad::begin() {
     onEnter();  // a node in no scene, entered by hand so that it ticks
     scheduleUpdate();
-    next();
-}
-
-void LoginRoad::expect(int caller, const char* action) {
-    m_caller = caller;
-    m_action = action;
-    m_waiting = true;
-    m_answered = false;
-    m_failuresBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
-    ZyDataManager::sharedInstance()->setHttpRequetEventCallBack(
-        this, engine::selector<engine::ObjectSelector>(&LoginRoad::onAnswer), caller);
-}
-
-void LoginRoad::next() {
+    m_login = dynamic_cast<ZyLoginScene*>(SceneManager::sharedInstance()->getCurrentRunningLayer());
+    if (!m_login) return finish(false, "login screen missing");
     ZyDataManager* data = ZyDataManager::sharedInstance();
-    if (m_step == 0) {
-        expect(ZyDataManager::kEventServerAddress, "verify.getRequestUrl");
-        data->requestServerIP();
-    } else if (m_step == 1) {
-        expect(ZyDataManager::kEventGameInit, "verify");
-        data->requestGameInitInfo();
-    } else if (m_step < kDaily) {
-        const Json::Value& versions = m_versions;
-        while (m_step < kDaily) {
-            const Table& table = kTables[m_step - kFirstTable];
-            // Any kind the server sends reads as a number or 0; asInt would throw on a text.
-            std::stringstream ss;
-            if (convertValueToInt(ss, jsonMember(versions, table.version)) > table.cached()) {
-                expect(table.caller, table.action);
-                (data->*table.request)();
-                return;
-            }
-            std::printf("login road: %s cached\n", table.action);
-            ++m_step;
-        }
-        next();
-    } else if (m_step == kDaily) {
-        expect(ZyDataManager::kEventDailyConf, "daily.verify");
-        data->requestDailyActInfo();
-    } else if (m_step == kLogin) {
-        expect(ZyDataManager::kEventLogin, "user.login");
-        engine::String* digest = encodePwd(m_password.c_str(), m_account.c_str());
-        data->requestUserInfoData(1, m_account, digest ? digest->getString() : "", 0);
-    } else if (m_step == kPlayer) {
-        expect(ZyDataManager::kEventPlayerData, "user.getPlayer");
-    } else {
-        finish(true, "");
+    m_failuresBefore = data->getLastFailure().count;
+    // The login screen registers nothing for the channel's answer: the road hears it here.
+    data->setHttpRequetEventCallBack(
+        this, engine::selector<engine::ObjectSelector>(&LoginRoad::onChannelLogin),
+        ZyDataManager::kEventQiHuLogin);
+}
+
+void LoginRoad::onChannelLogin(engine::Object*) {
+    m_channelAnswered = true;
+    std::printf("login road: user.qihuLogin ok\n");
+}
+
+bool LoginRoad::awaitsAnotherThread() const {
+    if (m_done || !m_login) return false;
+    if (m_login->getChildByTag(ZyLoginScene::kUpdateLayerTag)) return true;
+    return m_login->isLoadingFinished() && !m_channelAnswered;
+}
+
+const char* LoginRoad::waitingFor() const {
+    if (m_reported <= ZyLoginScene::kLoginStep) {
+        for (int step = m_reported; step <= ZyLoginScene::kLoginStep; ++step)
+            if (const char* action = stepAction(step)) return action;
+    }
+    return m_channelAnswered ? "user.getPlayer" : "user.qihuLogin";
+}
+
+void LoginRoad::reportSteps(ZyLoginScene* login) {
+    // A step is over once the next has run; the last, once the loader has finished.
+    const int over =
+        login->isLoadingFinished() ? ZyLoginScene::kLoginStep + 1 : login->getLoaderStep() - 1;
+    for (; m_reported < over; ++m_reported) {
+        const char* action = stepAction(m_reported);
+        if (!action) continue;
+        const int table = m_reported - ZyLoginScene::kFirstTableStep;
+        const bool isTable = table >= 0 && table < ZyLoginScene::kTableCount;
+        if (m_reported == ZyLoginScene::kLoginStep)
+            std::printf("login road: %s asked\n", action);
+        else if (isTable && !login->isTableFetched(table))
+            std::printf("login road: %s cached\n", action);
+        else
+            std::printf("login road: %s ok\n", action);
     }
 }
 
-void LoginRoad::onAnswer(engine::Object* object) {
-    m_answered = true;
-    m_waiting = false;
-    if (m_step == 1)
-        if (auto* init = dynamic_cast<ZyJsonResponse*>(object))
-            m_versions = jsonMember(init->getValue(), "version");
-    if (m_step == kLogin && !object) return finish(false, failureSince(m_failuresBefore, m_action));
-    std::printf("login road: %s ok\n", m_action);
-    ++m_step;
-    next();
+engine::Object* LoginRoad::routedTo(ZyLoginScene* login) const {
+    ZyLayer* root = SceneManager::sharedInstance()->getCurrentRunningLayer();
+    if (root != login) return root;
+    if (engine::Node* name = login->getChildByTag(ZyLoginScene::kRoleNameTag)) return name;
+    for (engine::Object* child : *login->getChildren())
+        if (dynamic_cast<ZyCartoonScene*>(child)) return child;
+    return nullptr;
 }
 
 void LoginRoad::update(float dt) {
     if (m_done) return;
     m_elapsed += dt;
     ZyDataManager* data = ZyDataManager::sharedInstance();
-    const ZyDataManager::RequestFailure& failure = data->getLastFailure();
-    // A network failure anywhere, ours or a poll's, stops the road at its dialog.
-    if (data->isNetWorkErrorDialogShown() || (failure.count > m_failuresBefore && !failure.refused))
-        return finish(false, failureSince(m_failuresBefore, m_action));
-    // A refusal drops the registration without calling back.
-    if (m_waiting && !m_answered && !data->hasCallback(m_caller))
-        return finish(false, failureSince(m_failuresBefore, m_action));
-    if (m_elapsed > kBoundSeconds) return finish(false, std::string(m_action) + " stalled");
+    reportSteps(m_login);
+    if (!m_playerReported && data->getPlayerData()) {
+        m_playerReported = true;
+        std::printf("login road: user.getPlayer ok\n");
+    }
+    engine::Object* screen = m_playerReported ? routedTo(m_login) : nullptr;
+    if (screen) {
+        ZyPlayerData* player = data->getPlayerData();
+        std::printf("login road: done, role %s with %u cards, routed to %s\n",
+                    player->getRoleId() ? player->getRoleId()->getCString() : "?",
+                    player->getPetsBag()->count(), className(screen).c_str());
+        return finish(true, "");
+    }
+    // A failure of any request, the loader's or a poll's, stops the road: a refusal waits for
+    // its button, a network failure for its dialog.
+    if (data->isNetWorkErrorDialogShown() || data->getLastFailure().count > m_failuresBefore)
+        return finish(false, failureSince(m_failuresBefore, waitingFor()));
+    if (m_login->isUpdateRequired())
+        return finish(false, std::string(waitingFor()) + " stopped: the client is out of date");
+    if (m_elapsed > kBoundSeconds) return finish(false, std::string(waitingFor()) + " stalled");
 }
 
 void LoginRoad::finish(bool ok, const std::string& how) {
     if (m_done) return;
     m_done = true;
     m_succeeded = ok;
+    m_login = nullptr;
     unscheduleUpdate();
-    if (!ok) {
-        std::printf("login road: %s\n", how.c_str());
-        return;
-    }
-    ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
-    std::printf("login road: done, role %s with %u cards\n",
-                player && player->getRoleId() ? player->getRoleId()->getCString() : "?",
-                player ? player->getPetsBag()->count() : 0u);
+    if (ZyDataManager* data = engine::Singleton<ZyDataManager>::peek()) data->forgetTarget(this);
+    if (!ok) std::printf("login road: %s\n", how.c_str());
 }

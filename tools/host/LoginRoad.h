@@ -1,49 +1,53 @@
-// The host's login road: drives the data manager from the server address through the game start,
-// the tables newer than their caches, the daily data, the account login and the player's data,
-// printing each action's name and result (never a secret) as it goes.
+// The host's login road: follows the login screen's loader and channel login, printing each
+// action as its answer lets the loader on (never a secret), up to where the screen routes the
+// player; a refusal, a network error or a road that does not end in time fails it.
 #pragma once
 
-#include <json/value.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "engine/scene/Node.h"
 
+class ZyLoginScene;
+
 class LoginRoad : public engine::Node {
 public:
-    // Virtual seconds the whole road may take before it counts as stalled.
+    // Virtual seconds the road may take.
     static constexpr float kBoundSeconds = 30;
 
-    static LoginRoad* create(const std::string& server, const std::string& account,
-                             const std::string& password);
-    // Sends the first request; the rest follow their answers.
+    // Points the data manager and the resource update at the server.
+    static LoginRoad* create(const std::string& server);
+    // Follows the login screen on screen from now on.
     void begin();
     bool isDone() const { return m_done; }
     bool succeeded() const { return m_succeeded; }
-    // The action the road waits for, while it is not done.
-    const char* currentAction() const { return m_action; }
+    // While the screen waits on a thread of its own or of the Java side: the resource update's
+    // download, or the channel's answer to the login.
+    bool awaitsAnotherThread() const;
+    // The action the road waits for now.
+    const char* currentAction() const { return waitingFor(); }
 
     void update(float dt) override;
     ~LoginRoad() override;
 
 private:
-    void onAnswer(engine::Object* object);
-    // Sends step m_step (or the next table that is due), or ends the road.
-    void next();
-    void expect(int caller, const char* action);
+    void onChannelLogin(engine::Object* answer);
+    // Prints the loader steps the screen has moved past.
+    void reportSteps(ZyLoginScene* login);
+    const char* waitingFor() const;
+    // The screen the player was routed to: a new root, or the cartoon or the role name over the
+    // login screen; null before.
+    engine::Object* routedTo(ZyLoginScene* login) const;
     void finish(bool ok, const std::string& how);
 
-    std::string m_account;
-    std::string m_password;
-    int m_step = 0;
-    int m_caller = -1;
-    const char* m_action = "";
-    bool m_waiting = false;
-    bool m_answered = false;
+    engine::RefPtr<ZyLoginScene> m_login;
+    int m_reported = 0;
+    bool m_channelAnswered = false;
+    bool m_playerReported = false;
+    float m_elapsed = 0;
+    // The data manager's failure count when the road began.
+    uint64_t m_failuresBefore = 0;
     bool m_done = false;
     bool m_succeeded = false;
-    float m_elapsed = 0;
-    uint64_t m_failuresBefore = 0;  // the data manager's failure count when the step was sent
-    Json::Value m_versions;         // the game start's table versions
 };

@@ -20,8 +20,10 @@
 #include "AppDelegate.h"
 #include "BattleRoad.h"
 #include "LoginRoad.h"
+#include "Platform/RuneDashNatives.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Object.h"
+#include "engine/jni/JniBridge.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
@@ -46,8 +48,9 @@ struct Options {
     bool paced = true;
     bool help = false;
     std::string server;  // "host:port": run the login road against that game server
-    std::string account = "starter";
-    std::string password = "starter-pass";
+    // The channel code the desktop activity answers the login with: the bundled server's
+    // account of that code.
+    std::string account = "desktop-starter";
     bool battle = false;  // after the login road, the battle road
 };
 
@@ -62,7 +65,7 @@ void usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: runedash-host [--frame WxH] [--frames N | --seconds S] [--unpaced]\n"
                  "                     [--dump-tree] [--data-dir DIR] [--server HOST:PORT]\n"
-                 "                     [--account NAME] [--password TEXT] [--battle]\n"
+                 "                     [--account CODE] [--battle]\n"
                  "                     [-h | --help]\n"
                  "  --frame WxH   frame size in pixels (default 640x1136)\n"
                  "  --frames N    frames to run, 1 or more (default 120)\n"
@@ -72,11 +75,13 @@ void usage(std::FILE* out) {
                  "  --dump-tree   print the running scene's node tree at the end\n"
                  "  --data-dir D  the writable folder (default: runedash under the user's data\n"
                  "                directory)\n"
-                 "  --server H:P  run the login road against that game server, printing each\n"
-                 "                action and its result; without --frames or --seconds the\n"
-                 "                run lasts until the road ends (at most 30 s)\n"
-                 "  --account A, --password P  the account it logs in with (default: the\n"
-                 "                bundled server's starter account)\n"
+                 "  --server H:P  the game server (and its resource update) of the login\n"
+                 "                screen, whose loader and channel login are printed action by\n"
+                 "                action; without --frames or --seconds the run lasts until\n"
+                 "                the screen routes the player (at most 30 s)\n"
+                 "  --account C   the channel code the desktop activity logs in with, which\n"
+                 "                the bundled server maps to one of its accounts (default:\n"
+                 "                desktop-starter, its starter account)\n"
                  "  --battle      after the login road, play the first stage of the world: its\n"
                  "                helpers and dungeon, the battle by auto battle to victory, the\n"
                  "                report and the result screen, printing each action and its\n"
@@ -163,8 +168,7 @@ bool parse(int argc, char** argv, Options& out) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool takesValue = arg == "--frame" || arg == "--frames" || arg == "--seconds" ||
-                          arg == "--data-dir" || arg == "--server" || arg == "--account" ||
-                          arg == "--password";
+                          arg == "--data-dir" || arg == "--server" || arg == "--account";
         if (takesValue && i + 1 >= argc) return refuse(arg, nullptr, "needs a value");
         const char* value = takesValue ? argv[++i] : nullptr;
         if (arg == "--frame") {
@@ -189,9 +193,8 @@ bool parse(int argc, char** argv, Options& out) {
                 return refuse(arg, value, "not HOST:PORT with a port from 1 to 65535");
             out.server = value;
         } else if (arg == "--account") {
+            if (!*value) return refuse(arg, value, "not a channel code");
             out.account = value;
-        } else if (arg == "--password") {
-            out.password = value;
         } else if (arg == "--battle") {
             out.battle = true;
         } else if (arg == "--unpaced") {
@@ -326,6 +329,19 @@ int main(int argc, char** argv) {
                                               static_cast<float>(options.frameHeight));
     director->setView(view);
 
+    // The desktop activity answers the Java calls, the channel login among them.
+    if (!engine::JniBridge::bootDesktopVm({"-Djava.class.path=" RUNEDASH_ACTIVITY_JAR}) ||
+        !bindRuneDashNatives()) {
+        std::fprintf(stderr, "runedash-host: no Java VM with the desktop activity\n");
+    } else {
+        engine::JniMethod setAnswer;
+        if (engine::JniBridge::findStatic(setAnswer,
+                                          "com/orvikgame/wnbr/android/chs/DesktopActivity",
+                                          "setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V"))
+            engine::JniBridge::callVoid(setAnswer, nullptr,
+                                        {std::string("authorizationCode"), options.account});
+    }
+
     int status = 0;
     {
         AppDelegate app;
@@ -341,7 +357,7 @@ int main(int argc, char** argv) {
             engine::RefPtr<LoginRoad> road;
             engine::RefPtr<BattleRoad> battle;
             if (!options.server.empty()) {
-                road = LoginRoad::create(options.server, options.account, options.password);
+                road = LoginRoad::create(options.server);
                 road->begin();
             }
             const bool untilDone = road && !options.framesGiven && !options.secondsGiven;
@@ -356,11 +372,14 @@ int main(int argc, char** argv) {
                 const bool done = road && road->isDone() &&
                                   (!options.battle || !road->succeeded() || battle->isDone());
                 if (untilDone && done) break;
-                // While an answer is out, an unpaced frame still waits for it up to a frame's
-                // real time, so that a wait on the server spends virtual time as it spends real
-                // time and the roads' bounds hold.
+                // While an answer is out (from the server, the update's download or the Java
+                // side's channel), an unpaced frame still waits for it up to a frame's real
+                // time, so that a wait spends virtual time as it spends real time and the roads'
+                // bounds hold.
                 const int64_t waitStart = engine::Clock::realMonotonicMillis();
-                if (!options.paced && road && engine::HttpClient::getInstance()->pendingCount()) {
+                if (!options.paced && road &&
+                    (engine::HttpClient::getInstance()->pendingCount() ||
+                     road->awaitsAnotherThread())) {
                     const int64_t until = waitStart + director->frameNanos() / 1000000;
                     while (director->pendingMainThreadTasks() == 0 &&
                            engine::Clock::realMonotonicMillis() < until)

@@ -8,8 +8,10 @@ class NeutralPort : public ZyUiPort {
 public:
     void showAlert(const std::string&, float, bool, ZyUiGoTo, int) override {}
     void showConfirm(const std::string&, float, ZyUiGoTo) override {}
-    void showMessage(const std::string&, const std::string&, engine::Object*,
-                     engine::ObjectSelector) override {}
+    engine::Object* showMessage(const std::string&, const std::string&, engine::Object*,
+                                engine::ObjectSelector) override {
+        return nullptr;
+    }
     engine::Object* showNetworkErrorDialog(engine::Object*, engine::ObjectSelector,
                                            engine::ObjectSelector) override {
         return nullptr;

@@ -57,8 +57,10 @@ public:
     virtual void showAlert(const std::string& text, float fontSize, bool wrap,
                            ZyUiGoTo then = kZyGoNowhere, int offsetY = 0) = 0;
     virtual void showConfirm(const std::string& text, float fontSize, ZyUiGoTo then) = 0;
-    virtual void showMessage(const std::string& text, const std::string& caption,
-                             engine::Object* target, engine::ObjectSelector selector) = 0;
+    // The message's dialog is given back (null: no screen).
+    virtual engine::Object* showMessage(const std::string& text, const std::string& caption,
+                                        engine::Object* target,
+                                        engine::ObjectSelector selector) = 0;
     virtual engine::Object* showNetworkErrorDialog(engine::Object* target,
                                                    engine::ObjectSelector retry,
                                                    engine::ObjectSelector cancel) = 0;

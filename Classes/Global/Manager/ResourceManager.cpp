@@ -125,6 +125,7 @@ void ResourceManager::loadPvEWorldMapSceneResource() {
     engine::TextureCache::getInstance()->addImage("pet_main_border.png");
     loadSheet("zyteam_information");
     loadSheet("ZyLevels");
+    loadSheet("homemap");
 }
 
 void ResourceManager::loadBattleSceneResource() {

@@ -141,6 +141,15 @@ public:
         engine::ObjectSelector selector = nullptr;
         bool isSet() const { return target && selector; }
     };
+    // When a refusal call runs: at once, after the server's message is shown; or when the one
+    // button of a message showing the server's text is pressed, so that nothing is sent again
+    // before the player asks (without a text, display string kRefusedWithoutMessageString).
+    enum RefusalTiming : int { kRefusalAtOnce = 0, kRefusalOnAlertButton = 1 };
+    static constexpr int kRefusedWithoutMessageString = 9002;
+    struct RefusalAction {
+        TargetAction action;
+        RefusalTiming timing = kRefusalAtOnce;
+    };
 
     // An answer handler: the parsed answer, or null when the answer could not be read.
     typedef void (ZyDataManager::*AnswerHandler)(const Json::Value* answer);
@@ -154,8 +163,10 @@ public:
     void runCallback(engine::Object* object, int caller);
     // A one-shot call for when the server refuses the request of `caller` (after its message is
     // shown), for a screen that must not be left waiting; an answer of either kind drops it.
-    // Only the requests that say so in their answer handler use it.
-    void setRefusalCallBack(engine::Object* target, engine::ObjectSelector selector, int caller);
+    // Only the requests that say so in their answer handler use it: the start-up and login
+    // actions, the player's data, the fight start's rewards and the revive.
+    void setRefusalCallBack(engine::Object* target, engine::ObjectSelector selector, int caller,
+                            RefusalTiming timing = kRefusalAtOnce);
     bool hasRefusalCallback(int caller) const;
     // Drops the callback of `caller` and runs its refusal call.
     void refuseCallback(int caller);
@@ -169,8 +180,10 @@ public:
     void sendHTTPRequest(const Json::Value& request, const char* urlFormat, AnswerHandler handler);
     // Parses the body (comments allowed, never throwing); false for an empty or broken body.
     static bool getValueFromResponse(const engine::HttpResponse* response, Json::Value& value);
-    // The envelope's result; a refusal shows the server's message.
+    // The envelope's result; a refusal shows the server's message. With the caller whose answer
+    // it is, a refusal call that waits for its alert's button shows the message itself.
     bool checkResult(const Json::Value& answer);
+    bool checkResult(const Json::Value& answer, int caller);
     // The network-error dialog for the request that failed; at most one is open.
     void handleNetWorkError();
     // The dialog's retry: sends the failed request again with a fresh "time".
@@ -181,6 +194,9 @@ public:
     TargetAction netErrorCancelAction;
     // The "host:port" every URL starts with.
     void setServerIP(const std::string& address) { m_serverAddress = address; }
+    // A game-server address the server may name: a host name or an IPv4 address, with an
+    // optional port from 1 to 65535. Nothing else may become the address of every request.
+    static bool isServerAddress(const std::string& address);
     const std::string& getServerIP() const { return m_serverAddress; }
     const std::string& getLoginToken() const { return m_loginToken; }
     ZyUserInfoData* getUserInfoData() const { return m_userInfo; }
@@ -552,7 +568,18 @@ private:
                      bool withOne);
 
     std::map<int, TargetAction> m_callbacks;
-    std::map<int, TargetAction> m_refusals;
+    std::map<int, RefusalAction> m_refusals;
+    // The server's message of the refusal being handled, when its refusal call shows it.
+    std::string m_refusalMessage;
+    // The refusal calls waiting for the button of their message.
+    struct AlertRefusal {
+        engine::Object* dialog;
+        TargetAction action;
+    };
+    std::vector<AlertRefusal> m_alertRefusals;
+    void runAlertRefusal(engine::Object* dialog);
+    // Gives up a resume the server refused or the player cancelled: the home screen.
+    void abandonResume();
     std::map<uint64_t, SentRequest> m_inFlight;
     SentRequest m_failedRequest;
     // The request whose answer is being handled.

@@ -322,19 +322,25 @@ void ZyDataManager::answerDungeon(const Json::Value* answer) {
 void ZyDataManager::goHomeAfterFailure() { ui()->goTo(kZyGoHomeMap); }
 
 void ZyDataManager::answerDungeonReward(const Json::Value* answer) {
-    if (!checkResult(*answer)) return clearCallback(kEventDungeon);
+    // A refused resume leaves the login screen for the home screen, as a battle that cannot be
+    // rebuilt does; a refused fight start tells the screen that asked.
+    if (!checkResult(*answer)) return m_resuming ? abandonResume() : refuseCallback(kEventDungeon);
     if (errorCodeOf(*answer) == kBattleGone) {
         ZyDungeonFullDataHelper::sharedInstance()->setInBattle(false);
-        m_resuming = false;
-        clearCallback(kEventDungeon);
-        hideRunningLoading();
-        ui()->goTo(kZyGoHomeMap);
-        updateHeads();
+        abandonResume();
         return;
     }
     ZyDungeonData* dungeon = getDungeonData();
     if (!dungeon || !dungeon->loadReward(*answer)) return failAnswer();
     runCallback(integer(1), kEventDungeon);
+}
+
+void ZyDataManager::abandonResume() {
+    m_resuming = false;
+    clearCallback(kEventDungeon);
+    hideRunningLoading();
+    ui()->goTo(kZyGoHomeMap);
+    updateHeads();
 }
 
 void ZyDataManager::answerBattleSuccess(const Json::Value* answer) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyRecordFields.h"
@@ -42,6 +44,26 @@ const char kDefaultSign[] = "5d41402abc4b2a76b9719d911017c592";
 const char kMask[] = "******";
 // A refused message longer than this wraps.
 const size_t kAlertWrapBytes = 45;
+
+bool isDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool isPortText(const std::string& text) {
+    return isDigits(text) && text.size() <= 5 && std::strtol(text.c_str(), nullptr, 10) >= 1 &&
+           std::strtol(text.c_str(), nullptr, 10) <= 65535;
+}
+
+// A label of a host name: 1 to 63 letters, digits and hyphens, with no hyphen at either end.
+bool isHostLabel(const std::string& label) {
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+        return false;
+    for (char c : label)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-'))
+            return false;
+    return true;
+}
 
 std::string localSeconds() { return std::to_string(engine::Clock::getInstance()->wallSeconds()); }
 
@@ -128,6 +150,8 @@ void ZyDataManager::clearCallback(int caller) {
 }
 
 void ZyDataManager::runCallback(engine::Object* object, int caller) {
+    // An answer the screen takes drops the refusal call it set beside.
+    m_refusals.erase(caller);
     auto it = m_callbacks.find(caller);
     if (it == m_callbacks.end() || !it->second.isSet()) return;
     const TargetAction action = it->second;
@@ -137,29 +161,61 @@ void ZyDataManager::runCallback(engine::Object* object, int caller) {
 }
 
 void ZyDataManager::setRefusalCallBack(engine::Object* target, engine::ObjectSelector selector,
-                                       int caller) {
-    m_refusals[caller] = TargetAction{target, selector};
+                                       int caller, RefusalTiming timing) {
+    m_refusals[caller] = RefusalAction{TargetAction{target, selector}, timing};
 }
 
 bool ZyDataManager::hasRefusalCallback(int caller) const {
     auto it = m_refusals.find(caller);
-    return it != m_refusals.end() && it->second.isSet();
+    return it != m_refusals.end() && it->second.action.isSet();
 }
 
 void ZyDataManager::refuseCallback(int caller) {
     clearCallback(caller);
+    const std::string message = m_refusalMessage;
+    m_refusalMessage.clear();
     auto it = m_refusals.find(caller);
-    if (it == m_refusals.end() || !it->second.isSet()) return;
-    const TargetAction action = it->second;
-    it->second = TargetAction();
-    (action.target->*action.selector)(nullptr);
+    if (it == m_refusals.end() || !it->second.action.isSet()) return;
+    const RefusalAction refusal = it->second;
+    m_refusals.erase(it);
+    if (refusal.timing == kRefusalOnAlertButton) {
+        // The refusal's message with one button, which runs the call: nothing runs before the
+        // player presses it. Without a screen to ask on, the call runs at once.
+        CGameData* texts = CGameData::sharedInstance();
+        engine::Object* dialog = ui()->showMessage(
+            message.empty() ? texts->GetDisStr(kRefusedWithoutMessageString) : message,
+            texts->GetDisStr(322), this,
+            engine::selector<engine::ObjectSelector>(&ZyDataManager::runAlertRefusal));
+        if (dialog) {
+            m_alertRefusals.push_back(AlertRefusal{dialog, refusal.action});
+            return;
+        }
+    }
+    (refusal.action.target->*refusal.action.selector)(nullptr);
+}
+
+void ZyDataManager::runAlertRefusal(engine::Object* dialog) {
+    for (auto it = m_alertRefusals.begin(); it != m_alertRefusals.end(); ++it) {
+        if (it->dialog != dialog) continue;
+        const TargetAction action = it->action;
+        m_alertRefusals.erase(it);
+        closeDialog(dialog);
+        if (action.isSet()) (action.target->*action.selector)(nullptr);
+        return;
+    }
+    closeDialog(dialog);
 }
 
 void ZyDataManager::forgetTarget(engine::Object* target) {
     for (auto& entry : m_callbacks)
         if (entry.second.target == target) entry.second = TargetAction();
     for (auto& entry : m_refusals)
-        if (entry.second.target == target) entry.second = TargetAction();
+        if (entry.second.action.target == target) entry.second = RefusalAction();
+    m_alertRefusals.erase(std::remove_if(m_alertRefusals.begin(), m_alertRefusals.end(),
+                                         [target](const AlertRefusal& refusal) {
+                                             return refusal.action.target == target;
+                                         }),
+                          m_alertRefusals.end());
     if (netErrorCancelAction.target == target) netErrorCancelAction = TargetAction();
     if (m_preOrder.target == target) m_preOrder = PreOrder();
 }
@@ -249,9 +305,12 @@ void ZyDataManager::showAlert(const std::string& text) {
     ui()->showAlert(text, 30, text.size() > kAlertWrapBytes);
 }
 
-bool ZyDataManager::checkResult(const Json::Value& answer) {
+bool ZyDataManager::checkResult(const Json::Value& answer) { return checkResult(answer, -1); }
+
+bool ZyDataManager::checkResult(const Json::Value& answer, int caller) {
     ZyNetErrorCode* envelope = ZyNetErrorCode::create();
     envelope->loadData(answer);
+    m_refusalMessage.clear();
     if (envelope->getResult()) return true;
     recordFailure(m_answering,
                   envelope->getMessage() && !envelope->getMessage()->getString().empty()
@@ -259,7 +318,15 @@ bool ZyDataManager::checkResult(const Json::Value& answer) {
                       : "refused without a message",
                   true);
     ui()->hideWaitOverlay();
-    if (envelope->getMessage()) showAlert(envelope->getMessage()->getString());
+    engine::String* message = envelope->getMessage();
+    auto refusal = m_refusals.find(caller);
+    if (refusal != m_refusals.end() && refusal->second.action.isSet() &&
+        refusal->second.timing == kRefusalOnAlertButton) {
+        // Shown by the refusal call's own message, whose button runs it.
+        m_refusalMessage = message ? message->getString() : std::string();
+        return false;
+    }
+    if (message) showAlert(message->getString());
     return false;
 }
 
@@ -291,6 +358,12 @@ void ZyDataManager::reRequest(engine::Object* dialog) {
 void ZyDataManager::cancelNetWorkError(engine::Object* dialog) {
     m_netErrorDialogShown = false;
     m_netErrorDialog = nullptr;
+    // A resume the player gives up on leaves for the home screen, whoever waits.
+    if (m_resuming && m_failedRequest.handler == &ZyDataManager::answerDungeonReward) {
+        closeDialog(dialog);
+        abandonResume();
+        return;
+    }
     if (netErrorCancelAction.isSet())
         (netErrorCancelAction.target->*netErrorCancelAction.selector)(dialog);
     else
@@ -302,6 +375,30 @@ void ZyDataManager::defaultCancalAction(engine::Object* dialog) {
     m_netErrorDialog = nullptr;
     m_netErrorDialogShown = false;
     clearCallback(kEventPlayerData);
+}
+
+bool ZyDataManager::isServerAddress(const std::string& address) {
+    const size_t colon = address.find(':');
+    if (colon != std::string::npos && !isPortText(address.substr(colon + 1))) return false;
+    const std::string host = address.substr(0, colon);
+    if (host.empty() || host.size() > 253) return false;
+    std::vector<std::string> labels;
+    for (size_t at = 0;;) {
+        const size_t dot = host.find('.', at);
+        labels.push_back(host.substr(at, dot == std::string::npos ? dot : dot - at));
+        if (dot == std::string::npos) break;
+        at = dot + 1;
+    }
+    bool allDigits = true;
+    for (const std::string& label : labels) {
+        if (!isHostLabel(label)) return false;
+        allDigits = allDigits && isDigits(label);
+    }
+    if (!allDigits) return !isDigits(labels.back());  // a name ends in a word
+    if (labels.size() != 4) return false;
+    for (const std::string& part : labels)
+        if (part.size() > 3 || std::strtol(part.c_str(), nullptr, 10) > 255) return false;
+    return true;
 }
 
 // Start-up and login actions.
@@ -489,14 +586,21 @@ void ZyDataManager::reportOpenTutorialTip(int tipId) {
 // Answers.
 
 void ZyDataManager::answerServerIP(const Json::Value* answer) {
-    if (!checkResult(*answer)) return clearCallback(kEventServerAddress);
+    if (!checkResult(*answer, kEventServerAddress)) return refuseCallback(kEventServerAddress);
     const Json::Value& url = jsonMember(*answer, "request_url");
-    if (url.isString()) setServerIP(url.asString());
+    if (url.isString()) {
+        // The address of every later request: only a host with an optional port replaces it.
+        if (isServerAddress(url.asString()))
+            setServerIP(url.asString());
+        else
+            engine::log("CPP the server named an address that is no host:port; %s is kept",
+                        m_serverAddress.c_str());
+    }
     runCallback(nullptr, kEventServerAddress);
 }
 
 void ZyDataManager::answerGameInit(const Json::Value* answer) {
-    if (!checkResult(*answer)) return clearCallback(kEventGameInit);
+    if (!checkResult(*answer, kEventGameInit)) return refuseCallback(kEventGameInit);
     std::stringstream ss;
     const Json::Value& token = jsonMember(*answer, "token");
     if (token.isString()) m_loginToken = token.asString();
@@ -512,7 +616,7 @@ void ZyDataManager::answerGameInit(const Json::Value* answer) {
 }
 
 void ZyDataManager::answerDailyActInfo(const Json::Value* answer) {
-    if (!checkResult(*answer)) return clearCallback(kEventDailyConf);
+    if (!checkResult(*answer, kEventDailyConf)) return refuseCallback(kEventDailyConf);
     std::stringstream ss;
     const Json::Value& card = jsonMember(*answer, "monthcard_conf");
     const char* const cardKeys[] = {"price", "mstone_firsttime", "mstone_everyday",
@@ -550,7 +654,7 @@ void ZyDataManager::answerDailyActInfo(const Json::Value* answer) {
 
 void ZyDataManager::answerTable(const Json::Value* answer, bool (*save)(const Json::Value&),
                                 int caller, bool withOne) {
-    if (!checkResult(*answer)) return clearCallback(caller);
+    if (!checkResult(*answer, caller)) return refuseCallback(caller);
     save(*answer);
     runCallback(withOne ? integer(1) : nullptr, caller);
 }
@@ -592,10 +696,10 @@ void ZyDataManager::answerLogin(const Json::Value* answer) {
     loginAccepted(*answer, kEventLogin);
 }
 
-#define ZY_CHANNEL_LOGIN_ANSWER(name, caller)                    \
-    void ZyDataManager::name(const Json::Value* answer) {        \
-        if (!checkResult(*answer)) return clearCallback(caller); \
-        loginAccepted(*answer, caller);                          \
+#define ZY_CHANNEL_LOGIN_ANSWER(name, caller)                             \
+    void ZyDataManager::name(const Json::Value* answer) {                 \
+        if (!checkResult(*answer, caller)) return refuseCallback(caller); \
+        loginAccepted(*answer, caller);                                   \
     }
 ZY_CHANNEL_LOGIN_ANSWER(answerQiHuLogin, kEventQiHuLogin)
 ZY_CHANNEL_LOGIN_ANSWER(answerWDJLogin, kEventWDJLogin)
@@ -648,7 +752,7 @@ void ZyDataManager::answerCoreGamerVerify(const Json::Value* answer) {
 }
 
 void ZyDataManager::answerPlayerData(const Json::Value* answer) {
-    if (!checkResult(*answer)) return clearCallback(kEventPlayerData);
+    if (!checkResult(*answer, kEventPlayerData)) return refuseCallback(kEventPlayerData);
     // The new record is the data manager's while it loads (the tutorial's loan pets join it);
     // a record that cannot be loaded gives the old one back.
     engine::RefPtr<ZyPlayerData> previous = m_playerData;
@@ -698,9 +802,12 @@ void ZyDataManager::answerModifyNickName(const Json::Value* answer) {
         clearCallback(kEventNickname);
         return;
     }
+    // The name the server answered, which it may have normalised; else the one asked for.
     const Json::Value& name = jsonMember(*answer, "nickname");
-    if (m_playerData && name.isString())
-        m_playerData->setNickName(engine::String::create(name.asString()));
+    const Json::Value& asked = jsonMember(m_answering.request, "nickname");
+    if (m_playerData && (name.isString() || asked.isString()))
+        m_playerData->setNickName(
+            engine::String::create(name.isString() ? name.asString() : asked.asString()));
     runCallback(integer(1), kEventNickname);
 }
 

@@ -138,11 +138,11 @@ void ZyDataManager::loadOnlineRewards(const Json::Value& rewards) {
     if (!m_onlineRewards) m_onlineRewards = engine::Array::create();
     m_onlineRewards->removeAllObjects();
     std::stringstream ss;
-    for (const std::string& name : rewards.getMemberNames()) {
-        const Json::Value& member = jsonMember(rewards, name.c_str());
+    for (auto it = rewards.begin(); it != rewards.end(); ++it) {
+        const Json::Value& member = *it;
         if (!member.isObject()) continue;
         ZyOnlineRewardData* step = ZyOnlineRewardData::create();
-        step->setKey(convertToInt(ss, name));
+        step->setKey(convertToInt(ss, it.name()));
         const Json::Value& items = jsonMember(member, "rewards");
         if (items.isArray()) {
             for (const Json::Value& item : items) {
@@ -154,17 +154,19 @@ void ZyDataManager::loadOnlineRewards(const Json::Value& rewards) {
         step->setWaitTime(convertValueToInt(ss, jsonMember(member, "wait_second")));
         m_onlineRewards->addObject(step);
     }
+    // Ascending by key in n log n: the list comes from the server and may be long.
+    m_onlineRewards->sort([](engine::Object* a, engine::Object* b) {
+        return static_cast<ZyOnlineRewardData*>(a)->getKey() <
+               static_cast<ZyOnlineRewardData*>(b)->getKey();
+    });
     const unsigned n = m_onlineRewards->count();
     auto at = [this](unsigned i) {
         return static_cast<ZyOnlineRewardData*>(m_onlineRewards->objectAtIndex(i));
     };
-    for (unsigned i = 0; i < n; ++i)
-        for (unsigned j = i + 1; j < n; ++j)
-            if (at(j)->getKey() < at(i)->getKey()) m_onlineRewards->exchangeObjectAtIndex(i, j);
     int64_t total = 0;
     for (unsigned i = 0; i < n; ++i) {
         total += at(i)->getWaitTime();
-        at(i)->setWaitTotalTime(total > INT32_MAX ? INT32_MAX : static_cast<int>(total));
+        at(i)->setWaitTotalTime(ZyClampToInt(total));
     }
 }
 

@@ -51,10 +51,10 @@ void ZyUiKitPort::showConfirm(const std::string& text, float fontSize, ZyUiGoTo 
                                    nullptr, nullptr, nullptr, false, 0, 1);
 }
 
-void ZyUiKitPort::showMessage(const std::string& text, const std::string& caption,
-                              engine::Object* target, engine::ObjectSelector selector) {
+engine::Object* ZyUiKitPort::showMessage(const std::string& text, const std::string& caption,
+                                         engine::Object* target, engine::ObjectSelector selector) {
     ZyBattleMenuLayer* dialog = ZyBattleMenuLayer::create(true, 0, true, false);
-    if (!dialog) return;
+    if (!dialog) return nullptr;
     dialog->addChild(ZyLabel::create(text, "JLinXin.ttf", 32, engine::Size(520, 120),
                                      engine::TextAlignment::Center));
     ZyButton* button = ZyButton::create(
@@ -66,7 +66,10 @@ void ZyUiKitPort::showMessage(const std::string& text, const std::string& captio
         dialog->addChild(button);
     }
     dialog->takeScreenPriority();
-    if (ZyLayer* screen = runningScreen()) screen->addChild(dialog, kMessageZOrder);
+    ZyLayer* screen = runningScreen();
+    if (!screen) return nullptr;
+    screen->addChild(dialog, kMessageZOrder);
+    return dialog;
 }
 
 engine::Object* ZyUiKitPort::showNetworkErrorDialog(engine::Object* target,

@@ -17,8 +17,8 @@ public:
     void showAlert(const std::string& text, float fontSize, bool wrap, ZyUiGoTo then,
                    int offsetY) override;
     void showConfirm(const std::string& text, float fontSize, ZyUiGoTo then) override;
-    void showMessage(const std::string& text, const std::string& caption, engine::Object* target,
-                     engine::ObjectSelector selector) override;
+    engine::Object* showMessage(const std::string& text, const std::string& caption,
+                                engine::Object* target, engine::ObjectSelector selector) override;
     engine::Object* showNetworkErrorDialog(engine::Object* target, engine::ObjectSelector retry,
                                            engine::ObjectSelector cancel) override;
     void showWaitOverlay() override;

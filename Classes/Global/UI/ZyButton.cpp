@@ -377,6 +377,7 @@ void ZyDoubleCallBackButton::setTouchEventCallBack(engine::Object* target,
 bool ZyDoubleCallBackButton::touchBegan(engine::Touch* touch) {
     if (!isVisible() || getButtonState() == kZyButtonStateDisabled) return false;
     if (!hitTest(touch) || !insideClip(touch)) return false;
+    m_released = false;
     fire(m_target, m_downSelector);
     setButtonState(kZyButtonStatePressed, true);
     m_touchStart = touch->getLocation();
@@ -392,16 +393,21 @@ void ZyDoubleCallBackButton::touchMoved(engine::Touch* touch) {
     }
     setButtonState(kZyButtonStatePressed, true);
     if (movedTooFar(touch)) {
-        fire(m_target, m_releaseSelector);
         cancelHold();
+        // Once a touch: a drag must not ask twice for what a release asks once (a claim).
+        if (m_released) return;
+        m_released = true;
+        fire(m_target, m_releaseSelector);
     }
 }
 
 void ZyDoubleCallBackButton::touchEnded(engine::Touch* /*touch*/) {
     setButtonState(kZyButtonStateNormal, true);
     playClickSound();
-    fire(m_target, m_releaseSelector);
     cancelHold();
+    if (m_released) return;
+    m_released = true;
+    fire(m_target, m_releaseSelector);
 }
 
 // ZyStoreButton

@@ -163,8 +163,8 @@ private:
     engine::Rect m_clipRect;
 };
 
-// A button whose first selector runs when the finger goes down and whose second when it lifts,
-// wherever that is, and at every move of 20 points or more.
+// A button whose first selector runs when the finger goes down and whose second once a touch:
+// at the first move of 20 points or more, or else when the finger lifts, wherever that is.
 class ZyDoubleCallBackButton : public ZyButton {
 public:
     static ZyDoubleCallBackButton* create(engine::Sprite* normal, engine::Sprite* pressed,
@@ -188,6 +188,8 @@ protected:
 private:
     engine::ObjectSelector m_downSelector = nullptr;
     engine::ObjectSelector m_releaseSelector = nullptr;
+    // The release selector has run for the touch in progress.
+    bool m_released = false;
 };
 
 // A menu-style button with a caption.

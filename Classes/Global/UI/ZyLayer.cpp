@@ -83,7 +83,8 @@ engine::ColorLayer* ZyLayer::getChildLayerColor(int tag) const {
 void ZyLayer::onEnter() {
     if (m_swallow) {
         ZyLayout* layout = ZyLayout::sharedInstance();
-        setTouchPriority(layout->getNextTopLayerEventPriority());
+        setTouchPriority(m_fixedPriority ? m_swallowPriority
+                                         : layout->getNextTopLayerEventPriority());
         layout->pushLayer(this);
     }
     engine::Layer::onEnter();

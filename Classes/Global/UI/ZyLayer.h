@@ -51,6 +51,12 @@ public:
     // layer enters and leave it until it has left, so that each push on the stack has its pop.
     virtual void setSwallowEvent(bool swallow);
     virtual bool isSwallowEvent() const { return m_swallow; }
+    // A swallowing layer that enters at this fixed priority instead of 10 below the top of the
+    // stack (the stack still holds it, so layers above it go on from its priority).
+    void setSwallowPriority(int priority) {
+        m_fixedPriority = true;
+        m_swallowPriority = priority;
+    }
 
     // The title of the controller's bottom bar; nothing outside a controller.
     void setNavigationTitle(const std::string& title);
@@ -76,6 +82,8 @@ protected:
 private:
     ZyNavigationController* m_navigationController = nullptr;
     bool m_swallow = false;
+    bool m_fixedPriority = false;
+    int m_swallowPriority = 0;
 };
 
 // A layer that keeps the priority its subclass gives it and takes no place on the stack.

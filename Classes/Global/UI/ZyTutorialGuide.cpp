@@ -3,6 +3,7 @@
 
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyLayer.h"
 #include "Global/UI/ZyTutorialLayer.h"
 #include "engine/scene/ColorLayer.h"
@@ -14,6 +15,8 @@ const int kDimTag = 105;
 const int kDimZOrder = -2;
 const uint8_t kDimOpacity = 150;
 const float kDialogHeight = 265;
+// Where the pet screens' guide masks go too.
+const int kLastMapGuideZOrder = 18;
 }  // namespace
 
 ZyTutorialGuide::ZyTutorialGuide() = default;
@@ -58,4 +61,12 @@ void ZyTutorialGuide::removeTouchLayer() {
 void ZyTutorialGuide::removeTutorialDialog() {
     if (m_dialog) m_dialog->removeFromParent(false);
     if (m_cover) m_cover->removeChildByTag(kDimTag);
+}
+
+void ZyTutorialGuide::showLastMapGuide() {
+    ZyLayer* screen = SceneManager::sharedInstance()->getCurrentRunningLayer();
+    if (!screen) return;
+    if (screen->getChildByTag(kLastMapGuideTag)) screen->removeChildByTag(kLastMapGuideTag);
+    if (ZyGuideMaskLayer* mask = ZyGuideMaskLayer::create())
+        screen->addChild(mask, kLastMapGuideZOrder, kLastMapGuideTag);
 }

@@ -21,6 +21,10 @@ public:
     virtual void removeTouchLayer();
     // Takes the dialog and the cover's dimming away; the cover stays.
     virtual void removeTutorialDialog();
+    // A plain guide mask on the running screen under kLastMapGuideTag, which the home screen
+    // takes away when it leaves; nothing when there is no running screen.
+    static constexpr int kLastMapGuideTag = 1776;
+    virtual void showLastMapGuide();
     ZyTutorialLayer* getCoverLayer() const { return m_cover; }
     ZyTutorialDialog* getTutorialDialog() const { return m_dialog; }
 

@@ -60,6 +60,8 @@ struct JniRuneDashTest : ::testing::Test {
         ASSERT_TRUE(rig.java({RUNEDASH_ACTIVITY_JAR, GAME_JAVA_FAKES_JAR}));
         setRuneDashChannel("");
         JniBridge::callVoid(staticOf(kDesktop, "resetAnswers", "()V"), nullptr);
+        // The channel login answers only in the tests that wait for it.
+        setAnswer("authorizationCode", "");
         takeCalls();
         takeBareCalls();
         warnings = JniBridge::vmWarningCount();

@@ -93,6 +93,10 @@ TEST(SceneManager, ReplacingAndWrappingKeepOneRootAndFreeTheOld) {
 
 TEST(SceneManager, TheCachedHomeScreenSurvivesAndComesBackOntoItself) {
     StackRig r;
+    // Server notices wait, so the home screen's own client text leaves the strip alone.
+    Json::Value answer;
+    answer["notices"][0]["notice_detail"] = "Welcome";
+    ZyDataManager::sharedInstance()->getNoticeData()->loadData(answer);
     engine::RefPtr<ZyNoticeLayer> strip(ZyNoticeLayer::create());
     scenes()->setNoticeStrip(strip);
     scenes()->goHomeMap(nullptr);

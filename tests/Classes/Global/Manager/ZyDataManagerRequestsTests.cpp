@@ -8,6 +8,7 @@
 #include "../../RecordingPort.h"
 #include "../../UiFixture.h"
 #include "ActionRoad.h"
+#include "Entry/ZyHomeMap.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
@@ -18,6 +19,7 @@
 #include "Global/UI/ZyLayer.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyMapInfoHelper.h"
+#include "ZyShell.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Clock.h"
 #include "engine/test/Rig.h"
@@ -679,4 +681,177 @@ TEST(ZyDataManagerRoad, TheTutorialsLoanPetsJoinThePlayerLoadedBeforeStep900) {
     EXPECT_EQ(player->getPetsBag()->count(), 1u + 5u);
     ASSERT_NE(player->getTeamLeader(), nullptr);
     EXPECT_EQ(player->getRoleLevel(), 1);  // the tutorial's own figures
+}
+
+TEST(ZyDataManagerRoad, TheServerNamesANewAddressOnlyAsAHostWithAnOptionalPort) {
+    struct Case {
+        const char* named;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"10.0.0.7:9000", true},
+        {"game.example", true},
+        {"game-1.example.org:65535", true},
+        {"127.0.0.1", true},
+        {"a:1", true},
+        {"game.example:0", false},
+        {"game.example:65536", false},
+        {"game.example:", false},
+        {"game.example:80x", false},
+        {"256.1.1.1:80", false},
+        {"1.2.3:80", false},
+        {"1.2.3.4.5", false},
+        {"", false},
+        {"evil.example/../x", false},
+        {"user@evil.example", false},
+        {"evil.example:80/path", false},
+        {"-bad.example", false},
+        {"http://evil.example", false},
+        {"a..b", false},
+        {"[::1]:80", false},
+    };
+    Road road;
+    auto keptLines = [&road] {
+        const std::vector<std::string> lines = road.rig.logLines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("old.example:8080 is kept") != std::string::npos;
+        });
+    };
+    for (const Case& c : cases) {
+        const auto kept = keptLines();
+        road.data->setServerIP("old.example:8080");
+        road.data->requestServerIP();
+        Json::Value answer;
+        answer["result"] = true;
+        answer["request_url"] = c.named;
+        Json::StreamWriterBuilder w;
+        road.reply(Json::writeString(w, answer));
+        EXPECT_EQ(road.data->getServerIP(), c.taken ? c.named : "old.example:8080") << c.named;
+        EXPECT_EQ(keptLines(), kept + (c.taken ? 0 : 1)) << c.named;
+    }
+}
+
+namespace {
+ZyButton* buttonsIn(engine::Node* node, std::vector<ZyButton*>& out) {
+    if (auto* b = dynamic_cast<ZyButton*>(node)) out.push_back(b);
+    for (engine::Object* o : *node->getChildren()) buttonsIn(static_cast<engine::Node*>(o), out);
+    return out.empty() ? nullptr : out.front();
+}
+
+// A running screen whose dialogs have their button pictures.
+ZyLayer* screenWithDialogArt(engine::test::Rig& rig) {
+    ZyLayout::sharedInstance()->setDesignSize(engine::Size(640, 960));
+    testui::loadSheet(rig, "dialog",
+                      {"zysortbutton_normal-179x46.png", "zysortbutton_selected-179x46.png"}, 179,
+                      46);
+    ZyLayer* screen = ZyLayer::create();
+    SceneManager::sharedInstance()->pushLayer(screen);
+    rig.stepFrames(1);
+    return screen;
+}
+
+// Taps the dialog's button `index` once the dialog has opened.
+void pressDialogButton(engine::test::Rig& rig, ZyBattleMenuLayer* dialog, size_t index) {
+    rig.stepFrames(15);
+    std::vector<ZyButton*> buttons;
+    buttonsIn(dialog, buttons);
+    ASSERT_GT(buttons.size(), index);
+    rig.tapCenterOf(buttons[index]);
+    rig.stepFrames(2);
+}
+}  // namespace
+
+TEST(ZyDataManagerRoad, ARefusalCallCanWaitForTheButtonOfTheRefusalsAlert) {
+    Road road;
+    ZyLayer* screen = screenWithDialogArt(road.rig);
+    Screen refused;
+    auto onRefused = engine::selector<engine::ObjectSelector>(&Screen::onAnswer);
+    for (const char* answer :
+         {R"({"result": false, "msg": "closed for maintenance"})", R"({"result": false})"}) {
+        refused.calls = 0;
+        road.wait(ZyDataManager::kEventGameInit);
+        road.data->setRefusalCallBack(&refused, onRefused, ZyDataManager::kEventGameInit,
+                                      ZyDataManager::kRefusalOnAlertButton);
+        road.data->requestGameInitInfo();
+        road.reply(answer);
+        EXPECT_FALSE(road.data->hasCallback(ZyDataManager::kEventGameInit)) << answer;
+        EXPECT_EQ(refused.calls, 0) << answer;
+        std::vector<ZyBattleMenuLayer*> dialogs = dialogsOn(screen);
+        ASSERT_EQ(dialogs.size(), 1u) << answer;  // one alert, with or without a message
+        const size_t jobs = road.rig.http()->jobCount();
+        road.rig.stepFrames(30);
+        EXPECT_EQ(refused.calls, 0) << answer;
+        pressDialogButton(road.rig, dialogs[0], 0);
+        EXPECT_EQ(refused.calls, 1) << answer;
+        EXPECT_TRUE(dialogsOn(screen).empty()) << answer;
+        EXPECT_EQ(road.rig.http()->jobCount(), jobs) << answer;
+    }
+    // An accepted answer drops the refusal call set beside its callback.
+    road.wait(ZyDataManager::kEventGameInit);
+    road.data->setRefusalCallBack(&refused, onRefused, ZyDataManager::kEventGameInit,
+                                  ZyDataManager::kRefusalOnAlertButton);
+    road.data->requestGameInitInfo();
+    road.reply(R"({"result": true})");
+    EXPECT_FALSE(road.data->hasRefusalCallback(ZyDataManager::kEventGameInit));
+    road.data->forgetTarget(&refused);
+}
+
+TEST(ZyDataManagerRoad, TheNicknameIsTheOneTheServerAnsweredElseTheOneAskedFor) {
+    Road road;
+    road.data->setPlayerData(ZyPlayerData::create());
+    struct Case {
+        const char* answer;
+        const char* name;
+    };
+    for (const Case& c : {Case{R"({"result": true, "nickname": "Mia"})", "Mia"},
+                          Case{R"({"result": true})", "  Mia  "},
+                          Case{R"({"result": true, "nickname": 7})", "  Mia  "}}) {
+        road.wait(ZyDataManager::kEventNickname);
+        road.data->requestModifyNickName("  Mia  ");
+        road.reply(c.answer);
+        EXPECT_EQ(road.screen->got, "1") << c.answer;
+        EXPECT_EQ(road.data->getPlayerData()->getNickName()->getString(), c.name) << c.answer;
+    }
+}
+
+TEST(ZyDataManagerRoad, AResumeRefusedOrCancelledGoesHomeAndAFightStartRefusalTellsItsScreen) {
+    Road road;
+    ZyShell::install();  // the home screen
+    screenWithDialogArt(road.rig);
+    // Refused, then cancelled at the network-error dialog.
+    for (bool refused : {true, false}) {
+        SceneManager::sharedInstance()->replaceLayer(ZyLayer::create());
+        road.rig.stepFrames(1);
+        road.wait(ZyDataManager::kEventDungeon);
+        road.data->setResuming(true);
+        road.data->requestDungeonRewardData(true);
+        road.reply(refused ? R"({"result": false, "msg": "no"})" : "broken");
+        if (!refused) {
+            ZyLayer* screen = SceneManager::sharedInstance()->getCurrentRunningLayer();
+            std::vector<ZyBattleMenuLayer*> dialogs = dialogsOn(screen);
+            ASSERT_EQ(dialogs.size(), 1u);
+            pressDialogButton(road.rig, dialogs[0], 1);  // cancel
+        }
+        road.rig.stepFrames(2);
+        EXPECT_NE(
+            dynamic_cast<ZyHomeMap*>(SceneManager::sharedInstance()->getCurrentRunningLayer()),
+            nullptr)
+            << refused;
+        EXPECT_FALSE(road.data->isResuming()) << refused;
+        EXPECT_FALSE(road.data->hasCallback(ZyDataManager::kEventDungeon)) << refused;
+        EXPECT_EQ(road.screen->calls, 0) << refused;
+    }
+    // Not resuming: the screen that starts the fight hears the refusal and stays.
+    ZyLayer* team = ZyLayer::create();
+    SceneManager::sharedInstance()->replaceLayer(team);
+    road.rig.stepFrames(1);
+    Screen refusal;
+    road.wait(ZyDataManager::kEventDungeon);
+    road.data->setRefusalCallBack(&refusal,
+                                  engine::selector<engine::ObjectSelector>(&Screen::onAnswer),
+                                  ZyDataManager::kEventDungeon);
+    road.data->requestDungeonRewardData(false);
+    road.reply(R"({"result": false, "msg": "no"})");
+    EXPECT_EQ(refusal.calls, 1);
+    EXPECT_EQ(SceneManager::sharedInstance()->getCurrentRunningLayer(), team);
 }

@@ -273,8 +273,10 @@ TEST(ZyLoginRoad, ChannelLoginAndTheActionsAfterIt) {
         std::function<void()> send;
         const char* got;  // the integer the callback gets, "none" for no object
     };
+    engine::RefPtr<engine::String> digest = encodePwd("newcomer-pass", "newcomer");
     const Step steps[] = {
-        {ZyDataManager::kEventRegister, [&] { data->requestRegister("newcomer", "d"); }, "50"},
+        {ZyDataManager::kEventRegister,
+         [&] { data->requestRegister("newcomer", digest->getString()); }, "50"},
         {ZyDataManager::kEventRegister, [&] { data->requestRegister("starter", "d"); }, "-19"},
         {ZyDataManager::kEventCoreGamerVerify,
          [&] { data->requestCoreGamerVerify("139", "wx", "77"); }, "20"},

@@ -343,11 +343,15 @@ TEST(ZyDoubleCallBackButton, DownAtOnceAndReleaseWhereverTheFingerLifts) {
     r.rig.touchDown(0, kCentre);
     EXPECT_EQ(r.target->calls, std::vector<std::string>{"down"});
     r.rig.touchMove(0, engine::Point(345, 480));  // 25 away, still inside: release runs
-    r.rig.touchMove(0, engine::Point(350, 480));  // and again at each such move
+    r.rig.touchMove(0, engine::Point(350, 480));  // once a touch: not again at a later move
     r.rig.touchMove(0, engine::Point(600, 480));  // outside: nothing
-    r.rig.touchUp(0, engine::Point(600, 480));
-    EXPECT_EQ(r.target->calls, (std::vector<std::string>{"down", "release", "release", "release"}));
+    r.rig.touchUp(0, engine::Point(600, 480));    // nor at the lift
+    EXPECT_EQ(r.target->calls, (std::vector<std::string>{"down", "release"}));
     EXPECT_EQ(r.clickSounds(), 1u);
+    // The next touch runs it again, at the lift when the finger stayed put.
+    r.rig.touchDown(0, kCentre);
+    r.rig.touchUp(0, kCentre);
+    EXPECT_EQ(r.target->calls, (std::vector<std::string>{"down", "release", "down", "release"}));
 
     // Without a release selector, lifting only plays the sound.
     b->setTouchEventCallBack(r.target, engine::selector<engine::ObjectSelector>(&Recorder::onDown));

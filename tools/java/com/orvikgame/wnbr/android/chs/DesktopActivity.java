@@ -30,6 +30,8 @@ public class DesktopActivity {
         answers.put("getNetConnectType", "wifi");
         answers.put("getNumOfCores", Integer.toString(Runtime.getRuntime().availableProcessors()));
         answers.put("getTotalMemory", Long.toString(Runtime.getRuntime().maxMemory()));
+        // The code a channel login answers with: the bundled server's starter account.
+        answers.put("authorizationCode", "desktop-starter");
     }
 
     public static synchronized void setAnswer(String method, String value) {

@@ -14,8 +14,24 @@ public class RuneDash extends DesktopActivity {
         return activity;
     }
 
+    // The channel answers from a thread of its own, as the real SDK does, with the code of the
+    // "authorizationCode" setting; an empty setting never answers. Natives not bound yet leave
+    // the login unanswered.
     public void login_360SDK() {
         record("login_360SDK");
+        final String code = answer("authorizationCode");
+        if (code == null || code.isEmpty()) {
+            return;
+        }
+        Thread channel = new Thread(() -> {
+            try {
+                AuthorizationCodeNotify(code);
+            } catch (UnsatisfiedLinkError e) {
+                record("AuthorizationCodeNotify unbound");
+            }
+        }, "channel-login");
+        channel.setDaemon(true);
+        channel.start();
     }
 
     public void do360SdkSwitchAccount() {

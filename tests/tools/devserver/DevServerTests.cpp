@@ -1,0 +1,204 @@
+// The bundled server's own record of a run: the requests it served with their fields, the
+// accounts' players as the run changed them, the channel codes of its accounts and its settings.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DevServer.h"
+
+namespace {
+
+// A server answering without a socket, logged in as the account a channel code names.
+struct Session {
+    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
+    std::string token;
+    std::string uid;
+
+    explicit Session(const std::string& code = "desktop-starter") {
+        EXPECT_TRUE(server.loadWorld());
+        Json::Value verify;
+        verify["sign"] = devserver::DevServer::Options().sign;
+        token = server.answer("verify", verify)["token"].asString();
+        login(code);
+    }
+    Json::Value login(const std::string& code) {
+        Json::Value request;
+        request["QiHuLogin_token"] = code;
+        Json::Value reply = server.answer("user.qihuLogin", request);
+        uid = reply["user_info"]["user_id"].asString();
+        return reply;
+    }
+    Json::Value ask(const std::string& action, Json::Value request = Json::Value()) {
+        request["token"] = token;
+        request["uid"] = uid;
+        return server.answer(action, request);
+    }
+    Json::Value role() { return ask("user.getPlayer")["user_role_info"]; }
+    bool bagHolds(const std::string& petId) {
+        const Json::Value bag = role()["bag_info"];
+        for (const Json::Value& card : bag)
+            if (card["pet_id"].asString() == petId) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST(DevServerRun, ChannelCodesLogInTheirAccountsAndUnknownCodesTheFirst) {
+    struct Case {
+        const char* code;
+        const char* role;
+        int step;
+        const char* nickname;
+    };
+    const Case cases[] = {
+        {"desktop-starter", "20001", 9999, "Starter"},
+        {"code-step-1", "20011", 1, ""},
+        {"code-step-2", "20012", 2, ""},
+        {"code-step-2-named", "20013", 2, "Second"},
+        {"code-step-3", "20014", 3, "Third"},
+        {"code-step-99", "20015", 99, "Ninety"},
+        {"code-step-100", "20016", 100, "Hundred"},
+        {"code-step-899", "20017", 899, "Late"},
+        {"code-step-900", "20018", 900, "Nine"},
+        {"no-such-code", "20001", 9999, "Starter"},
+    };
+    for (const Case& c : cases) {
+        Session session(c.code);
+        const Json::Value role = session.role();
+        EXPECT_EQ(role["role_id"].asString(), c.role) << c.code;
+        EXPECT_EQ(role["role_freshman_step"].asInt(), c.step) << c.code;
+        EXPECT_EQ(role["role_nickname"].asString(), c.nickname) << c.code;
+    }
+}
+
+TEST(DevServerRun, EachServedRequestIsKeptWithItsFields) {
+    Session session;
+    Json::Value name;
+    name["nickname"] = "Rune";
+    session.ask("user.chgNickname", name);
+    session.ask("user.getPlayer");
+    const std::vector<devserver::ServedRequest> served = session.server.served();
+    ASSERT_EQ(served.size(), 4u);
+    EXPECT_EQ(served[0].action, "verify");
+    EXPECT_EQ(served[1].action, "user.qihuLogin");
+    EXPECT_EQ(served[1].request["QiHuLogin_token"].asString(), "desktop-starter");
+    EXPECT_EQ(served[2].action, "user.chgNickname");
+    EXPECT_EQ(served[2].request["nickname"].asString(), "Rune");
+    EXPECT_EQ(served[3].action, "user.getPlayer");
+    EXPECT_EQ(session.server.actionsSeen(),
+              (std::vector<std::string>{"verify", "user.qihuLogin", "user.chgNickname",
+                                        "user.getPlayer"}));
+}
+
+TEST(DevServerRun, ASecondPlayerAnswerHoldsWhatTheRunChanged) {
+    Session session("code-step-2");
+    Json::Value name;
+    name["nickname"] = "  Rune Walker \t";
+    EXPECT_EQ(session.ask("user.chgNickname", name)["nickname"].asString(), "Rune Walker");
+    Json::Value step;
+    step["step"] = 100;
+    session.ask("user.reportTutorialStep", step);
+    Json::Value open;
+    open["pay_type"] = 1;
+    open["times"] = 2;
+    const Json::Value drawn = session.ask("box.open", open)["pet_info"];
+    ASSERT_EQ(drawn.size(), 2u);
+    Json::Value team;
+    team["current"] = 1;
+    team["team"][0]["index"] = 0;
+    team["team"][0]["pet_id"] = drawn[0]["pet_id"];
+    session.ask("pet.chgTeam", team);
+
+    const Json::Value role = session.role();
+    EXPECT_EQ(role["role_nickname"].asString(), "Rune Walker");
+    EXPECT_EQ(role["role_freshman_step"].asInt(), 100);
+    EXPECT_EQ(role["pet_team_info"]["current"].asInt(), 1);
+    EXPECT_EQ(role["pet_team_info"]["teams"][1][0]["pet_id"], drawn[0]["pet_id"]);
+    EXPECT_TRUE(session.bagHolds(drawn[0]["pet_id"].asString()));
+    EXPECT_TRUE(session.bagHolds(drawn[1]["pet_id"].asString()));
+
+    // A drawn card can be grown, its material is used up, and the coins go with it.
+    const int coins = role["role_coin"].asInt();
+    Json::Value grow;
+    grow["p_id"] = drawn[0]["pet_id"];
+    grow["s_id"][0] = drawn[1]["pet_id"];
+    const Json::Value grown = session.ask("pet.strengthen", grow);
+    ASSERT_TRUE(grown["result"].asBool()) << grown["msg"].asString();
+    EXPECT_EQ(grown["pet_info"]["pet_level"].asInt(), drawn[0]["pet_level"].asInt() + 1);
+    EXPECT_FALSE(session.bagHolds(drawn[1]["pet_id"].asString()));
+    EXPECT_EQ(session.role()["role_coin"].asInt(), coins - 100);
+    // A sold card leaves the bag and its team.
+    Json::Value sale;
+    sale["pet_id"][0] = drawn[0]["pet_id"];
+    session.ask("pet.sale", sale);
+    EXPECT_FALSE(session.bagHolds(drawn[0]["pet_id"].asString()));
+    EXPECT_EQ(session.role()["pet_team_info"]["teams"][1].size(), 0u);
+    // Other accounts keep their own players.
+    EXPECT_EQ(session.server.player("10001")["user_role_info"]["role_nickname"].asString(),
+              "Starter");
+}
+
+TEST(DevServerRun, NamesAreTrimmedAndRefusedWhenEmptyOrTaken) {
+    Session session("code-step-2");
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    for (const Case& c : {Case{"   ", false}, Case{"Starter", false}, Case{" Rune ", true}}) {
+        Json::Value name;
+        name["nickname"] = c.name;
+        const Json::Value reply = session.ask("user.chgNickname", name);
+        EXPECT_EQ(reply["result"].asBool(), c.ok) << c.name;
+        EXPECT_EQ(reply["error_code"].asInt(), c.ok ? 0 : 17) << c.name;
+    }
+}
+
+TEST(DevServerRun, AFightsDropsJoinTheBagAtTheVictory) {
+    Session session;
+    Json::Value create;
+    create["map_id"] = 1;
+    create["position_id"] = 1;
+    const Json::Value fight = session.ask("dungeon.createDungeon", create);
+    Json::Value rewards;
+    rewards["fight_id"] = fight["dungeon_info"]["fight_id"];
+    rewards["selected_monsters"][0] = 303;  // drops one card
+    rewards["selected_monsters"][1] = 301;
+    session.ask("dungeon.createDungeonReward", rewards);
+    const int coins = session.role()["role_coin"].asInt();
+    const Json::Value won = session.ask("dungeon.dungeonSuccess", rewards);
+    ASSERT_EQ(won["new_pet_list"].size(), 1u);
+    EXPECT_EQ(won["new_pet_list"][0]["pet_conf_id"].asInt(), 21);
+    EXPECT_TRUE(session.bagHolds(won["new_pet_list"][0]["pet_id"].asString()));
+    EXPECT_GT(session.role()["role_coin"].asInt(), coins);
+    EXPECT_EQ(won["user_role_info"]["role_coin"], session.role()["role_coin"]);
+}
+
+TEST(DevServerRun, ARegistrationNeedsADigestAndComesBackWithTheNextLogin) {
+    Session session;
+    Json::Value plain;
+    plain["user_pid"] = "walker";
+    plain["pwd"] = "walker-pass";
+    EXPECT_FALSE(session.ask("user.register", plain)["result"].asBool());
+    EXPECT_FALSE(session.login("desktop-starter")["user_info"].isMember("user_pwd"));
+
+    // The form of the client's digest; the server cannot tell it from the password.
+    const std::string digest = std::string(64, 'a') + std::string(64, '7');
+    Json::Value request;
+    request["user_pid"] = "walker";
+    request["pwd"] = digest;
+    EXPECT_EQ(session.ask("user.register", request)["register_mstone_reward"].asInt(), 50);
+    EXPECT_EQ(session.ask("user.register", request)["error_code"].asInt(), 19);
+    EXPECT_EQ(session.login("desktop-starter")["user_info"]["user_pwd"].asString(), digest);
+}
+
+TEST(DevServerRun, TheServerAddressSettingIsWhatTheAddressActionAnswers) {
+    Session session;
+    Json::Value request;
+    request["sign"] = devserver::DevServer::Options().sign;
+    EXPECT_EQ(session.server.answer("verify.getRequestUrl", request)["request_url"].asString(),
+              "127.0.0.1:0");  // no socket: its own port is 0
+    session.server.setSetting("request_url", "game.example:8081");
+    EXPECT_EQ(session.server.answer("verify.getRequestUrl", request)["request_url"].asString(),
+              "game.example:8081");
+}
