@@ -9,9 +9,9 @@
 
 // FIXME: replaced by the store pop-ups of the shops (lack of stones, the reward list with its
 // confirm running ZyDataManager::callback_repeatPreOrderEvent, the purchase-reward menu with its
-// summon animation, the stamina-refill offer). The stand-in counts the refill offers, records each
-// opening as "name(title)" and keeps the last bundle; the purchase-reward menu adds the bundle's
-// cards to the player as the real one does.
+// summon animation, the stamina-refill offer, the friend request's notice). The stand-in counts the
+// refill offers, records each opening as "name(title)" and keeps the last bundle; the
+// purchase-reward menu adds the bundle's cards to the player as the real one does.
 class ZyStore {
 public:
     // The stamina-refill offer, counted.
@@ -23,6 +23,8 @@ public:
         opened().push_back("showTreasureDataAttach(" + title + ")");
     }
     static void showBuyMstoneRewardMenu(ZyTreasureData* bundle);
+    // The notice that a friend request went out.
+    static void showAddFriendSuccess() { opened().push_back("showAddFriendSuccess()"); }
 
     static std::vector<std::string>& opened() {
         static std::vector<std::string> calls;
