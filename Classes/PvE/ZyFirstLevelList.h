@@ -1,43 +1,103 @@
-// The map list of a chapter (stand-in: made only when the map list has chapters, or from the
-// chapter's maps).
+// The map list of one chapter: the maps the player has reached on the chapter's track, newest
+// first, each marked cleared or new; a map's row opens its stage list.
 #pragma once
 
+#include <string>
+
 #include "Global/UI/ZyLayer.h"
-#include "PvE/ZyLevel.h"
-#include "PvE/ZyMapInfoHelper.h"
+#include "Global/UI/ZyTableView.h"
+#include "PvE/ZyLevelListCommon.h"
 #include "engine/base/Array.h"
 
-// FIXME: replaced by the map list of the chapter holding the player's current map, listing the
-// maps the player reached; the stand-in fails, as the real one does, when no chapter is known.
-class ZyFirstLevelList : public ZyLayer {
-public:
-    static ZyFirstLevelList* create() {
-        const ZyMapInfoHelper::ChapterMap* chapters =
-            ZyMapInfoHelper::sharedInstance()->readAllMapInfo();
-        auto* list = new ZyFirstLevelList();
-        return engine::finishCreate(list, chapters && !chapters->empty() && list->init());
-    }
-    // The list of one chapter's maps (ZyFirstLevel, in map-cache order), kept; none without an
-    // array.
-    static ZyFirstLevelList* create(engine::Array* maps) {
-        auto* list = new ZyFirstLevelList();
-        list->m_maps = maps;
-        return engine::finishCreate(list, maps && list->init());
-    }
+class ZyFirstLevel;
+class ZyLabel;
 
-    // The maps given, or null when made without them.
+class ZyFirstLevelListCell : public engine::TableViewCell {
+public:
+    static ZyFirstLevelListCell* create();
+
+    void setButtonTouchEvent(engine::Object* target, engine::ObjectSelector selector,
+                             engine::Object* parameter);
+    // Shows the map's name in white and its mark, hides the countdown and multiplier labels and
+    // puts the row's cost multiplier back to 1; without a map the internal check reports it and
+    // the row is left as it was.
+    void setFirstLevelData(ZyFirstLevel* map);
+    // "clear.png" when passed, else "new.png".
+    void setPassed(bool passed);
+
+    ZyFirstLevel* getFirstLevelData() const { return m_map; }
+    float getCostMultiplier() const { return m_costMultiplier; }
+    const zylevellist::Row& getRow() const { return m_row; }
+    ZyLabel* getCountdownLabel() const { return m_countdown; }
+
+protected:
+    ZyFirstLevelListCell() = default;
+    bool init() override;
+
+private:
+    zylevellist::Row m_row;
+    ZyLabel* m_countdown = nullptr;
+    ZyLabel* m_dropRate = nullptr;
+    ZyLabel* m_coins = nullptr;
+    ZyLabel* m_cost = nullptr;
+    ZyLabel* m_windowText = nullptr;
+    engine::RefPtr<ZyFirstLevel> m_map;
+    int m_secondsLeft = 0;
+    float m_costMultiplier = 1.0f;
+};
+
+class ZyFirstLevelList : public ZyLayer,
+                         public engine::TableViewDataSource,
+                         public ZyTableViewDelegate {
+public:
+    static constexpr float kCellWidth = 640;
+    static constexpr float kCellHeight = 120;
+
+    // The map list of the chapter that holds the player's principal map step (chapter 6 also
+    // past its last map); none when no chapter fits. Made this way, back on the list as the
+    // root opens the chapter list.
+    static ZyFirstLevelList* create();
+    // The map list of one chapter from its maps (ZyFirstLevel, in map-cache order); none without
+    // an array.
+    static ZyFirstLevelList* create(engine::Array* maps);
+
+    // The maps listed, newest first.
     engine::Array* getMaps() const { return m_maps; }
-    // The chapter of the first map; 0 without maps.
-    int getChapterId() const {
-        auto* first = m_maps && m_maps->count() > 0
-                          ? dynamic_cast<ZyFirstLevel*>(m_maps->objectAtIndex(0))
-                          : nullptr;
-        return first ? first->getChapterId() : 0;
-    }
+    // The chapter of the first map given; 0 for none.
+    int getChapterId() const { return m_chapterId; }
+    const std::string& getChapterName() const { return m_chapterName; }
+    bool isOpenedWithoutMaps() const { return m_openedWithoutMaps; }
+    ZyTableView* getTableView() const { return m_table; }
+
+    // The bottom bar's function button: the chapter list as a new root.
+    void gotoMapLevelCallback(engine::Object* sender);
+    // A row's button (the row is the parameter): during the tutorial only the guide's steps;
+    // otherwise the map's stage list, pushed with the slide from the right.
+    void enterSecondLevelCallback(engine::Object* cell);
+    // The tutorial's steps on this list, on each step notification while it runs.
+    void updateTutorialShow(engine::Object* notification);
+
+    void onEnter() override;
+    void onExit() override;
+    void popOperationInRootLayerNotify() override;
+
+    engine::Size cellSizeForTable(engine::TableView* table) override;
+    engine::TableViewCell* tableCellAtIndex(engine::TableView* table, unsigned idx) override;
+    unsigned numberOfCellsInTableView(engine::TableView* table) override;
+    void scrollViewDidScroll(engine::ScrollView* /*view*/) override {}
+    void scrollViewDidZoom(engine::ScrollView* /*view*/) override {}
+    void tableCellTouched(engine::TableView* /*table*/, engine::TableViewCell* /*cell*/) override {}
+    void tableCellRemovedAtIndex(engine::TableView* /*table*/, unsigned /*idx*/) override {}
 
 protected:
     ZyFirstLevelList() = default;
+    bool initWithMaps(engine::Array* maps);
 
 private:
-    engine::RefPtr<engine::Array> m_maps;
+    engine::RefPtr<engine::Array> m_maps = engine::Array::create();
+    ZyTableView* m_table = nullptr;
+    int m_chapterId = 0;
+    std::string m_chapterName;
+    bool m_openedWithoutMaps = false;
+    bool m_observing = false;
 };

@@ -9,15 +9,18 @@
 
 // FIXME: replaced by the store pop-ups of the shops (lack of stones, the reward list with its
 // confirm running ZyDataManager::callback_repeatPreOrderEvent, the purchase-reward menu with its
-// summon animation, the stamina-refill offer, the friend request's notice). The stand-in counts the
-// refill offers, records each opening as "name(title)" and keeps the last bundle; the
-// purchase-reward menu adds the bundle's cards to the player as the real one does.
+// summon animation, the stamina-refill offer, the full-bag and the stamina-maximum notices, the
+// friend request's notice). The stand-in counts the refill offers, records each other opening as
+// "name(title)" and keeps the last bundle; the purchase-reward menu adds the bundle's cards to the
+// player as the real one does.
 class ZyStore {
 public:
     // The stamina-refill offer, counted.
     static void showRecoverPowerPopMenu() { ++sm_recoverPowerPopMenus; }
     static int getRecoverPowerPopMenuCount() { return sm_recoverPowerPopMenus; }
     static void showMstoneLack() { opened().push_back("showMstoneLack()"); }
+    static void showPetFullPopMenu() { opened().push_back("showPetFullPopMenu()"); }
+    static void showRoleMaxPowerLack() { opened().push_back("showRoleMaxPowerLack()"); }
     static void showTreasureDataAttach(ZyTreasureData* bundle, const std::string& title) {
         lastBundle() = bundle;
         opened().push_back("showTreasureDataAttach(" + title + ")");

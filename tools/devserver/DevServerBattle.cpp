@@ -28,6 +28,16 @@ unsigned fightIdOf(const Json::Value& request) {
     return static_cast<unsigned>(std::strtoul(fieldText(request, "fight_id").c_str(), nullptr, 10));
 }
 
+// The stage of the world's map list at that map and position; null when there is none.
+const Json::Value* stageOf(const Json::Value& mapList, int map, int position) {
+    for (const Json::Value& entry : mapList["map_info"]) {
+        if (!entry.isObject() || fieldInt(entry, "map_id") != map) continue;
+        for (const Json::Value& stage : entry["dungeon"])
+            if (stage.isObject() && fieldInt(stage, "dung_position_id") == position) return &stage;
+    }
+    return nullptr;
+}
+
 // The pet ids of a request field that holds one id or an array of them.
 std::vector<std::string> petIds(const Json::Value& request, const char* key) {
     std::vector<std::string> ids;
@@ -55,11 +65,31 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
     if (action == "help.getList") {
         body["help_list"] = battle["help_list"];
     } else if (action == "dungeon.createDungeon") {
+        const int map = fieldInt(request, "map_id"), position = fieldInt(request, "position_id");
+        const Json::Value* stage = stageOf(
+            static_cast<const Json::Value&>(m_world)["tables"]["map.getList"], map, position);
+        if (!stage) {
+            reply = refuse("no such stage", 8);
+            return true;
+        }
+        const int cost = fieldInt(*stage, "dung_power_deciline");
+        const int power = role["role_power"].asInt();
+        if (power < cost) {
+            reply = refuse("not enough stamina", 9);
+            reply["cost_power"] = cost;
+            return true;
+        }
         const unsigned fight = m_nextFight++;
-        m_fights[fight] = Fight{uid, fieldInt(request, "map_id"), fieldInt(request, "position_id")};
+        m_fights[fight] = Fight{uid, map, position};
         body["dungeon_info"] = battle["dungeon"];
         body["dungeon_info"]["fight_id"] = fight;
-        body["dungeon_info"]["role_power"] = role["role_power"];
+        Json::Value& conf = body["dungeon_info"]["dung_conf_info"];
+        conf["dung_map"] = map;
+        conf["dung_position_id"] = position;
+        conf["dung_power_deciline"] = cost;
+        // The stamina before the cost: the client takes the cost off itself.
+        body["dungeon_info"]["role_power"] = power;
+        role["role_power"] = power - cost;
     } else if (action == "dungeon.createDungeonReward") {
         auto it = m_fights.find(fightIdOf(request));
         if (it == m_fights.end() || it->second.uid != uid) {

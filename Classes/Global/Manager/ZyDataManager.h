@@ -164,7 +164,7 @@ public:
     // A one-shot call for when the server refuses the request of `caller` (after its message is
     // shown), for a screen that must not be left waiting; an answer of either kind drops it.
     // Only the requests that say so in their answer handler use it: the start-up and login
-    // actions, the player's data, the fight start's rewards and the revive.
+    // actions, the player's data, the fight start's team change and rewards, and the revive.
     void setRefusalCallBack(engine::Object* target, engine::ObjectSelector selector, int caller,
                             RefusalTiming timing = kRefusalAtOnce);
     bool hasRefusalCallback(int caller) const;
@@ -249,8 +249,9 @@ public:
     void requestDungeonRewardData(bool resume);
     void requestBattleSuccess();
     void requestReviveInBattle();
-    // Sends nothing before tutorial step 1000.
-    void requestChangePetTeam();
+    // Sends nothing before tutorial step 1000 (or without a player): false then. A refusal runs
+    // the refusal call of kEventChangeTeam, so a screen waiting for the team is not left waiting.
+    bool requestChangePetTeam();
     // Sends nothing during the tutorial or without a pet.
     void requestPetEquip(ZyPetData* pet);
     void requestPetReinforceData(const std::string& petId, engine::Array* materials);

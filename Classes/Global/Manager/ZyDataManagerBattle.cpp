@@ -175,9 +175,9 @@ void ZyDataManager::requestReviveInBattle() {
     sendHTTPRequest(request, kReviveRequest, &ZyDataManager::answerRevive);
 }
 
-void ZyDataManager::requestChangePetTeam() {
-    if (ZyTutorialManager::sharedInstance()->getCurrentStep() < kTeamSavedFromStep) return;
-    if (!m_playerData) return;
+bool ZyDataManager::requestChangePetTeam() {
+    if (ZyTutorialManager::sharedInstance()->getCurrentStep() < kTeamSavedFromStep) return false;
+    if (!m_playerData) return false;
     Json::Value team(Json::arrayValue);
     for (int slot = 0; slot < ZyPlayerData::kTeamSlots; ++slot) {
         const std::string id = idText(m_playerData->getTeamPet(slot));
@@ -193,6 +193,7 @@ void ZyDataManager::requestChangePetTeam() {
     request["current"] = m_playerData->getCurrentTeamIndex();
     addTutorialStep(request);
     sendHTTPRequest(request, kChangePetTeamRequest, &ZyDataManager::answerChangeTeam);
+    return true;
 }
 
 void ZyDataManager::requestPetEquip(ZyPetData* pet) {
@@ -382,7 +383,8 @@ void ZyDataManager::answerRevive(const Json::Value* answer) {
 }
 
 void ZyDataManager::answerChangeTeam(const Json::Value* answer) {
-    if (!checkResult(*answer)) return clearCallback(kEventChangeTeam);
+    if (!checkResult(*answer)) return refuseCallback(kEventChangeTeam);
+    m_refusals.erase(kEventChangeTeam);
     runCallback(integer(1), kEventChangeTeam);
 }
 

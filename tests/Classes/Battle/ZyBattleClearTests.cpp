@@ -474,17 +474,22 @@ TEST_F(BattleClearTest, TheFriendRequestToTheHelperLeavesWhenItEnds) {
     }
 }
 
-TEST_F(BattleClearTest, TheChaptersMapListGetsItsMaps) {
+TEST_F(BattleClearTest, TheChaptersMapListListsTheMapsReached) {
     std::ofstream(getDocumentPath() + "MapInfo") << R"({"version": 1, "map_info": [
         {"map_id": 1001, "chapter_id": 1}, {"map_id": 1002, "chapter_id": 2},
         {"map_id": 1003, "chapter_id": 2}]})";
     struct Case {
         int chapter;
-        std::vector<int> maps;  // empty: the list of the player's own chapter, made without maps
+        int mapStep;  // as the answer leaves it
+        std::vector<int> maps;
+        bool ownChapter;  // an unknown chapter opens the player's own, made without maps
     };
-    for (const Case& c : {Case{2, {1002, 1003}}, Case{9, {}}}) {
+    for (const Case& c : {Case{2, 1002, {1002}, false}, Case{2, 1003, {1003, 1002}, false},
+                          Case{9, 1003, {1003, 1002}, true}, Case{9, 0, {1001}, true}}) {
         Answer a;
         a.chapter = c.chapter;
+        a.mainMapStep = c.mapStep;
+        a.mainPositionStep = 1;
         ZyBattleClear* screen = show(a);
         rig.advance(1);
         screen->exitBattle();
@@ -492,13 +497,10 @@ TEST_F(BattleClearTest, TheChaptersMapListGetsItsMaps) {
         auto* list = dynamic_cast<ZyFirstLevelList*>(shownScreen());
         ASSERT_NE(list, nullptr) << c.chapter;
         std::vector<int> ids;
-        for (unsigned i = 0; list->getMaps() && i < list->getMaps()->count(); ++i)
+        for (unsigned i = 0; i < list->getMaps()->count(); ++i)
             ids.push_back(list->getMaps()->objectAtIndexAs<ZyFirstLevel>(i)->getLevelId());
-        EXPECT_EQ(ids, c.maps) << c.chapter;
-        EXPECT_EQ(list->getMaps() != nullptr, !c.maps.empty()) << c.chapter;
-        if (!c.maps.empty()) {
-            EXPECT_EQ(list->getChapterId(), c.chapter);
-        }
+        EXPECT_EQ(ids, c.maps) << c.chapter << " at " << c.mapStep;
+        EXPECT_EQ(list->isOpenedWithoutMaps(), c.ownChapter) << c.chapter;
         rig.advance(0.6);
     }
 }

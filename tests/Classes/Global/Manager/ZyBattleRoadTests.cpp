@@ -104,7 +104,7 @@ TEST(ZyBattleRoad, TheBundledServerAnswersEveryBattlePetAndTeamAction) {
 
     ASSERT_TRUE(road.ask(ZyDataManager::kEventHelpers, [&] { data->requestHelpersData(1, 1); }));
     EXPECT_EQ(road.lastInteger(), 1);
-    ASSERT_EQ(data->getHelperList()->count(), 2u);
+    ASSERT_EQ(data->getHelperList()->count(), 4u);
     ASSERT_TRUE(
         road.ask(ZyDataManager::kEventDungeon, [&] { data->requestDungeonData(1, 1, "20002"); }));
     EXPECT_EQ(road.lastInteger(), 1);

@@ -79,10 +79,10 @@ TEST_F(ZyDataManagerBattleTest, TeamAndEquipmentRequestsAndTheirGuards) {
 
     ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
     tutorial->setCurrentStep(999);
-    data->requestChangePetTeam();
+    EXPECT_FALSE(data->requestChangePetTeam());
     EXPECT_EQ(sentCount(), 0u) << "not before step 1000";
     tutorial->setCurrentStep(1000);
-    data->requestChangePetTeam();
+    EXPECT_TRUE(data->requestChangePetTeam());
     ASSERT_EQ(sentCount(), 1u);
     EXPECT_EQ(last().action, "pet.chgTeam");
     EXPECT_EQ(last().request["team"],
@@ -91,9 +91,21 @@ TEST_F(ZyDataManagerBattleTest, TeamAndEquipmentRequestsAndTheirGuards) {
     EXPECT_EQ(last().request["current"], 2);
     EXPECT_EQ(last().request["step"], tutorial->getNetWorkStep()) << "the tutorial still runs";
     EXPECT_EQ(last().request["role_id"], snapshottest::kRoleId);
+    const auto onAnswer = engine::selector<engine::ObjectSelector>(&Screen::onAnswer);
     wait(ZyDataManager::kEventChangeTeam);
+    data->setRefusalCallBack(screen, onAnswer, ZyDataManager::kEventChangeTeam);
     reply(R"({"result": true})");
     EXPECT_EQ(screen->got, "1");
+    EXPECT_FALSE(data->hasRefusalCallback(ZyDataManager::kEventChangeTeam)) << "an answer drops it";
+    // A refusal is heard, so that a fight waiting for the team does not wait for ever.
+    data->requestChangePetTeam();
+    wait(ZyDataManager::kEventChangeTeam);
+    data->setRefusalCallBack(screen, onAnswer, ZyDataManager::kEventChangeTeam);
+    reply(R"({"result": false, "msg": "Team locked"})");
+    EXPECT_EQ(screen->got, "none");
+    EXPECT_EQ(screen->calls, 2);
+    EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventChangeTeam));
+    EXPECT_EQ(port.alerts, std::vector<std::string>{"Team locked"});
 
     Json::Value equipped;
     equipped["pet_id"] = "40";
@@ -103,12 +115,12 @@ TEST_F(ZyDataManagerBattleTest, TeamAndEquipmentRequestsAndTheirGuards) {
     fitted->loadData(equipped);
     fitted->setSubPropertySlot(1);
     data->requestPetEquip(fitted);
-    EXPECT_EQ(sentCount(), 1u) << "not during the tutorial";
+    EXPECT_EQ(sentCount(), 2u) << "not during the tutorial";
     tutorial->setCurrentStep(9999);
     data->requestPetEquip(nullptr);
-    EXPECT_EQ(sentCount(), 1u) << "not without a pet";
+    EXPECT_EQ(sentCount(), 2u) << "not without a pet";
     data->requestPetEquip(fitted);
-    ASSERT_EQ(sentCount(), 2u);
+    ASSERT_EQ(sentCount(), 3u);
     EXPECT_EQ(last().action, "pet.equip");
     EXPECT_EQ(last().request["pet_id"], "40");
     EXPECT_EQ(last().request["equip_info"], testjson::parse(R"([{"index": 1, "equip_id": "41"}])"));

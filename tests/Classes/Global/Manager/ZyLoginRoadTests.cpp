@@ -67,7 +67,7 @@ TEST(ZyLoginRoad, FromTheServerAddressToThePlayersRecord) {
     LoginRoad road;
     ZyDataManager* data = road.data;
     // A map list already cached at the server's version is not fetched again.
-    std::ofstream(getDocumentPath() + "MapInfo") << R"({"version": 3, "map_info": [
+    std::ofstream(getDocumentPath() + "MapInfo") << R"({"version": 4, "map_info": [
         {"map_id": 9, "chapter_id": 1, "map_name": "Cached"}]})";
 
     ASSERT_TRUE(road.ask(ZyDataManager::kEventServerAddress, [&] { data->requestServerIP(); }));
