@@ -74,6 +74,10 @@ public:
     // The live player of the account with that user id, as a later "user.getPlayer" would
     // answer it; null when the world has no such account.
     Json::Value player(const std::string& uid);
+    // The account's mail box from now on: a new mail (under its "mail_id" as text, which may be
+    // a number or a numeric text), or one mail gone; false when the world has no such account.
+    bool deliverMail(const std::string& uid, const Json::Value& mail);
+    bool withdrawMail(const std::string& uid, const std::string& mailId);
 
     // The answer to one request (what the HTTP side sends back, faults apart).
     Json::Value answer(const std::string& action, const Json::Value& request);
@@ -102,6 +106,12 @@ private:
                                   Json::Value& reply);
     bool answerSocial(const std::string& action, const Json::Value& request,
                       const Json::Value& account, Json::Value& reply);
+    struct SocialState;
+    // The account's social state, made from the world on first use.
+    SocialState& socialState(const std::string& uid, const Json::Value& account);
+    // The friend answers.
+    bool answerFriends(const std::string& action, const Json::Value& request, SocialState& state,
+                       Json::Value& role, Json::Value& body, Json::Value& reply);
 
     Options m_options;
     std::unique_ptr<BoundedServer> m_http;
@@ -134,7 +144,10 @@ private:
     // What each account did with its friends, mails, payments and rewards during the run.
     struct SocialState {
         bool loaded = false;
+        Json::Value friends;
         Json::Value applicants;
+        // The role ids sent a friend request.
+        std::set<std::string> requested;
         Json::Value mails;
         int friendMax = 0;
         int bagMax = 0;

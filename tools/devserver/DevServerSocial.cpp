@@ -47,20 +47,131 @@ bool DevServer::answerSocialWithoutLogin(const std::string& action, const Json::
     return false;
 }
 
+DevServer::SocialState& DevServer::socialState(const std::string& uid, const Json::Value& account) {
+    SocialState& state = m_social[uid];
+    if (!state.loaded) {
+        const Json::Value& social = m_world["social"];
+        const Json::Value& role = m_states.role(account);
+        state.loaded = true;
+        state.friends = social["friends"];
+        state.applicants = social["applicants"];
+        state.mails = social["mails"];
+        state.friendMax = role["max_friends_num"].asInt();
+        state.bagMax = role["role_bag_max"].asInt();
+    }
+    return state;
+}
+
+bool DevServer::deliverMail(const std::string& uid, const Json::Value& mail) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Json::Value* account = accountOf(uid);
+    if (!account) return false;
+    socialState(uid, *account).mails[fieldText(mail, "mail_id")] = mail;
+    return true;
+}
+
+bool DevServer::withdrawMail(const std::string& uid, const std::string& mailId) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Json::Value* account = accountOf(uid);
+    if (!account) return false;
+    socialState(uid, *account).mails.removeMember(mailId);
+    return true;
+}
+
+namespace {
+// The person of the list with that role id; null when none.
+const Json::Value* personIn(const Json::Value& list, const std::string& roleId) {
+    for (const Json::Value& person : list)
+        if (fieldText(person, "role_id") == roleId) return &person;
+    return nullptr;
+}
+
+// The list without the person of that role id.
+Json::Value without(const Json::Value& list, const std::string& roleId) {
+    Json::Value kept(Json::arrayValue);
+    for (const Json::Value& person : list)
+        if (fieldText(person, "role_id") != roleId) kept.append(person);
+    return kept;
+}
+}  // namespace
+
+bool DevServer::answerFriends(const std::string& action, const Json::Value& request,
+                              SocialState& state, Json::Value& role, Json::Value& body,
+                              Json::Value& reply) {
+    const Json::Value& social = m_world["social"];
+    if (action == "friend.getList") {
+        body["friend_list"] = state.friends;
+    } else if (action == "friend.getApply") {
+        body["role_info"] = state.applicants;
+    } else if (action == "friend.recommend") {
+        body["recommend_list"] = social["recommend"];
+    } else if (action == "friend.del") {
+        const std::string id = fieldText(request, "friend_id");
+        if (!personIn(state.friends, id)) {
+            reply = refuse("no such friend", 31);
+            return true;
+        }
+        state.friends = without(state.friends, id);
+        role["has_friends_num"] = static_cast<int>(state.friends.size());
+    } else if (action == "friend.sendRequest") {
+        const std::string id = fieldText(request, "friend_id");
+        bool known = personIn(state.friends, id) != nullptr;
+        for (const char* list : {"applicants", "recommend", "strangers"})
+            known = known || personIn(social[list], id);
+        if (id.empty() || !known) {
+            reply = refuse("no such player", 31);
+            return true;
+        }
+        if (personIn(state.friends, id) || !state.requested.insert(id).second) {
+            reply = refuse("a request was sent already", 32);
+            return true;
+        }
+    } else if (action == "friend.processRequest") {
+        const std::string id = fieldText(request, "request_id");
+        const Json::Value* applicant = personIn(state.applicants, id);
+        if (!applicant) {
+            reply = refuse("no such application", 34);
+            return true;
+        }
+        const int result = fieldInt(request, "request_result");
+        if (result == 1) {
+            if (static_cast<int>(state.friends.size()) >= state.friendMax) {
+                reply = refuse("the friend list is full", 35);
+                return true;
+            }
+            Json::Value friendEntry = *applicant;
+            friendEntry["help_type"] = 1;
+            state.friends.append(friendEntry);
+            role["has_friends_num"] = static_cast<int>(state.friends.size());
+        }
+        state.applicants = without(state.applicants, id);
+        body["request_id"] = id;
+        body["request_result"] = result;
+    } else if (action == "friend.searchID" || action == "user.search") {
+        const std::string wanted = action == "friend.searchID" ? fieldText(request, "search_id")
+                                                               : fieldText(request, "keyword");
+        Json::Value found(Json::arrayValue);
+        const Json::Value* lists[] = {&state.friends, &state.applicants, &social["recommend"],
+                                      &social["strangers"]};
+        for (const Json::Value* list : lists)
+            for (const Json::Value& person : *list)
+                if (fieldText(person, "role_id") == wanted ||
+                    fieldText(person, "role_nickname") == wanted)
+                    found.append(person);
+        body[action == "friend.searchID" ? "role_info" : "search_list"] = found;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool DevServer::answerSocial(const std::string& action, const Json::Value& request,
                              const Json::Value& account, Json::Value& reply) {
     const Json::Value& social = m_world["social"];
     Json::Value& player = m_states.player(account);
     Json::Value& role = player["user_role_info"];
     const std::string uid = fieldText(request, "uid");
-    SocialState& state = m_social[uid];
-    if (!state.loaded) {
-        state.loaded = true;
-        state.applicants = social["applicants"];
-        state.mails = social["mails"];
-        state.friendMax = role["max_friends_num"].asInt();
-        state.bagMax = role["role_bag_max"].asInt();
-    }
+    SocialState& state = socialState(uid, account);
     // The stones are the live role's, written back once the answer is made.
     int mstones = role["role_mstone"].asInt();
     struct StoreStones {
@@ -71,67 +182,34 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
     Json::Value body(Json::objectValue);
 
     // Friends and applicants.
-    if (action == "friend.getList") {
-        body["friend_list"] = social["friends"];
-    } else if (action == "friend.getApply") {
-        body["role_info"] = state.applicants;
-    } else if (action == "friend.recommend") {
-        body["recommend_list"] = social["recommend"];
-    } else if (action == "friend.sendRequest" || action == "friend.del") {
-        if (fieldText(request, "friend_id").empty()) {
-            reply = refuse("no such player", 31);
-            return true;
-        }
-    } else if (action == "friend.processRequest") {
-        const std::string id = fieldText(request, "request_id");
-        Json::Value kept(Json::arrayValue);
-        bool found = false;
-        for (const Json::Value& person : state.applicants) {
-            if (!found && fieldText(person, "role_id") == id) {
-                found = true;
-                continue;
-            }
-            kept.append(person);
-        }
-        if (!found) {
-            reply = refuse("no such application", 34);
-            return true;
-        }
-        state.applicants = kept;
-        body["request_id"] = id;
-        body["request_result"] = fieldInt(request, "request_result");
-    } else if (action == "friend.searchID" || action == "user.search") {
-        const std::string wanted = action == "friend.searchID" ? fieldText(request, "search_id")
-                                                               : fieldText(request, "keyword");
-        Json::Value found(Json::arrayValue);
-        for (const char* list : {"friends", "applicants", "recommend"})
-            for (const Json::Value& person : social[list])
-                if (fieldText(person, "role_id") == wanted ||
-                    fieldText(person, "role_nickname") == wanted)
-                    found.append(person);
-        body[action == "friend.searchID" ? "role_info" : "search_list"] = found;
+    if (answerFriends(action, request, state, role, body, reply)) {
+        if (!reply.isNull()) return true;
     } else if (action == "user.getNotification") {
         body["apply_count"] = static_cast<int>(state.applicants.size());
 
         // Mail.
     } else if (action == "email.getList") {
-        body["email_list"] = state.mails;
+        // A world may leave an empty box out of the answer.
+        if (!state.mails.empty() || !social["omit_empty_mail_list"].asBool())
+            body["email_list"] = state.mails;
     } else if (action == "email.getListReturn") {
         const std::string id = fieldText(request, "email_id");
         if (!state.mails.isMember(id)) {
             reply = refuse("no such mail", 40);
             return true;
         }
+        // Whether the mail was unread until now: its attachment is due exactly then.
+        body["is_read"] = fieldInt(state.mails[id], "is_read");
         state.mails[id]["is_read"] = 1;
         body["email_list"][id] = state.mails[id];
-        body["is_read"] = 1;
     } else if (action == "email.email_Delete") {
         const std::string id = fieldText(request, "email_id");
         if (fieldInt(request, "isAllDelete") == 1)
             state.mails = Json::Value(Json::objectValue);
         else if (state.mails.isMember(id))
             state.mails.removeMember(id);
-        body["email_list"] = state.mails;
+        if (!state.mails.empty() || !social["omit_empty_mail_list"].asBool())
+            body["email_list"] = state.mails;
 
         // Stores and payments.
     } else if (action == "user.buyBag" || action == "user.extendFriendMax") {

@@ -191,7 +191,7 @@ TEST(ZyAddFriend, AcceptingNeedsRoomAndEmptiesTheListOfItsLastApplicant) {
 
     // One below: a confirmation, then the request.
     r.player->setHasFriendsNum(19);
-    screen->acceptCallback(row);
+    r.tapButton(row->getAcceptButton());
     open = MailScreenRig::dialogs();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_NE(r.rig.textOf(open[0]).find("Ds65"), std::string::npos);
@@ -223,7 +223,7 @@ TEST(ZyAddFriend, IgnoringAnApplicantSendsTheSecondResult) {
     ZyAddFriend* screen = ZyAddFriend::create();
     r.show(screen);
     const size_t from = r.jobs();
-    screen->ignoreCallback(personRow(screen, 1));
+    r.tapButton(personRow(screen, 1)->getRefuseButton());
     std::vector<ZyBattleMenuLayer*> open = MailScreenRig::dialogs();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_NE(r.rig.textOf(open[0]).find("Ds330"), std::string::npos);
@@ -257,7 +257,7 @@ TEST(ZyAddFriend, AFriendRequestGoesOutOnce) {
     EXPECT_EQ(r.jobs(), from);
 
     ZyFriendListViewCell* stranger = personRow(screen, 1);
-    screen->requestCallback(stranger);
+    r.tapButton(stranger->getMainButton());
     ASSERT_EQ(r.sentFrom(from).size(), 1u);
     EXPECT_EQ(r.sent(from).action, "friend.sendRequest");
     EXPECT_EQ(r.sent(from).request["friend_id"], "20009");
