@@ -165,6 +165,15 @@ void ZyFriendList::onEnter() {
     updateListHeaderBarInfo();
 }
 
+void ZyFriendList::onExit() {
+    // A popped screen has left its controller already, but is still its child here.
+    auto* controller = dynamic_cast<ZyNavigationController*>(getParent());
+    ZyBottomBorder* bar = controller ? controller->getBottomBorder() : nullptr;
+    if (bar && bar->getFunctionButton() && bar->getFunctionButton()->getTarget() == this)
+        bar->setFuncButtonCallBack(nullptr, nullptr, nullptr);
+    ZyLayer::onExit();
+}
+
 void ZyFriendList::updateListHeaderBarInfo() {
     ZyPlayerData* p = player();
     m_header->setBarLabel(ZyFormatDisStr(kHeaderText, static_cast<int>(m_friends->count()),

@@ -51,6 +51,8 @@ public:
     ~ZyFriendList() override;
 
     void onEnter() override;
+    // The bottom bar's function button outlives the screen: it forgets the screen's sort.
+    void onExit() override;
     void updateListHeaderBarInfo();
 
     engine::Size cellSizeForTable(engine::TableView* table) override;

@@ -108,6 +108,8 @@ void ZyMailItem::parseMailData(ZyMailDataIndex* mail) {
     m_head->setVisible(!system);
     m_level->setVisible(!system);
     m_systemPicture->setVisible(system);
+    // A mail names no head or level of its sender: the head stays empty, the level blank.
+    if (!system) m_level->setString("");
     setReaded(mail->isRead());
     setSenderName(mail->getTitle());
     setContent(mail->getContent());

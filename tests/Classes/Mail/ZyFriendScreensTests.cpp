@@ -83,8 +83,11 @@ TEST(ZyFriendList, OpensByElementAndRemovesAFriendAtItsRow) {
     answerWith(
         r, "friend.getList", "friend_list",
         {person("20002", "Mira", 1), person("20003", "Tobin", 1), person("20004", "Esk", 1)});
+    ZyLayer* hub = ZyLayer::create();
+    r.show(hub);
     ZyFriendList* list = ZyFriendList::create();
-    r.show(list);
+    r.controller()->pushLayer(list, kZyAnimationNone);
+    r.settle();
     EXPECT_EQ(list->getSortType(), 3);
     EXPECT_EQ(list->getFriends(), r.data->getSocialList());  // the shared array, sorted in place
     EXPECT_EQ(list->getHeader()->getBarLabel()->getString(), "Ds204 3/20 Ds206");
@@ -122,6 +125,13 @@ TEST(ZyFriendList, OpensByElementAndRemovesAFriendAtItsRow) {
     EXPECT_EQ(list->getTableView()->getCellCount(), 2u);
     EXPECT_EQ(r.player->getHasFriendsNum(), 2);
     EXPECT_EQ(list->getHeader()->getBarLabel()->getString(), "Ds204 2/20 Ds206");
+
+    // Gone, the list leaves the bar's sort button bound to nothing.
+    EXPECT_EQ(sort->getTarget(), list);
+    r.controller()->popLayer(false);
+    r.settle();
+    ASSERT_EQ(r.top(), hub);
+    EXPECT_EQ(sort->getTarget(), nullptr);
 }
 
 TEST(ZyFriendList, ARemovalWhoseFriendIsGoneSendsNothing) {

@@ -116,8 +116,12 @@ TEST(ZyMailItem, SystemMailShowsItsPictureAndOthersTheHeadAndLevel) {
         EXPECT_EQ(row->getSystemPicture()->isVisible(), c.system) << c.sender;
         EXPECT_EQ(row->getHeadCell()->isVisible(), !c.system) << c.sender;
         EXPECT_EQ(row->getLevelLabel()->isVisible(), !c.system) << c.sender;
+        // No placeholder shows for a sender the mail names no level of.
+        if (!c.system) {
+            EXPECT_EQ(row->getLevelLabel()->getString(), "");
+        }
         EXPECT_EQ(row->getTitleLabel()->getString(), "Title");
-        // Sent an hour and 7 seconds after the fixed date's epoch time: how long ago, in days.
+        // How long ago it came, in one of the relative-time texts.
         EXPECT_EQ(row->getTimeLabel()->getString().rfind("Ds", 0), 0u);
     }
 }
