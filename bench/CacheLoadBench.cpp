@@ -1,6 +1,7 @@
 // Loading the handbook cache (2,000 pets and their skills) beside JsonCpp's bare parse of the same
 // two files, by turns; the run ends with the ratio of the two, which should stay at 1.2 or below.
-// The catalogue the handbook screens build on first use is measured apart.
+// The catalogue the handbook screens build on first use is measured apart, and so is a bought
+// card's ownership mark beside a bare rewrite of the file.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
@@ -145,6 +146,38 @@ void BM_HandBookCatalogueFirstUse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HandBookCatalogueFirstUse)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A bought card marked owned in the 2,000-pet handbook (the file and the entry held), beside a
+// bare read, parse, edit and styled write of the same file; each round flips the mark back.
+void BM_HandBookOwnershipMarkAgainstBareRewrite(benchmark::State& state) {
+    Files files;
+    ZyPetHandBookHelper* helper = ZyPetHandBookHelper::sharedInstance();
+    helper->readPetHandBook();
+    const std::string path = getDocumentPath() + "petHandBook";
+    const std::string notOwn = "\"is_own\":\"0\"", own = "\"is_own\":\"1\"";
+    Json::CharReaderBuilder reader;
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "   ";
+    bench::runPaired(state, "handbook ownership mark against a bare rewrite",
+                     bench::side([&](long round) {
+                         const bool even = round % 2 == 0;
+                         benchmark::DoNotOptimize(helper->updatePetHandBookData(
+                             2, even ? notOwn : own, even ? own : notOwn));
+                     }),
+                     bench::side([&](long round) {
+                         std::ifstream in(path, std::ios::binary);
+                         Json::Value root;
+                         std::string errors;
+                         Json::parseFromStream(reader, in, &root, &errors);
+                         for (Json::Value& entry : root["pet_conf"])
+                             if (entry["pet_conf_id"].asInt() == 4)
+                                 entry["is_own"] = round % 2 == 0 ? "1" : "0";
+                         engine::FileUtils::writeFileAtomically(
+                             path + "Bare", Json::writeString(writer, root) + "\n");
+                     }));
+    ZyPetHandBookHelper::purgeInstance();
+}
+BENCHMARK(BM_HandBookOwnershipMarkAgainstBareRewrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

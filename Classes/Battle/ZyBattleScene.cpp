@@ -974,6 +974,11 @@ void ZyBattleScene::goToMStoneStore(engine::Object* sender) {
 void ZyBattleScene::showBattleCostAndReward(engine::Object* sender) {
     if (auto* dialog = dynamic_cast<ZyBattleMenuLayer*>(sender)) dialog->removeFromParent();
     ZyDataManager* data = ZyDataManager::sharedInstance();
+    if (auto* shop = dynamic_cast<ZyMStoneStore*>(sender)) {
+        // Left without a purchase: no later one revives this battle.
+        data->forgetPreOrderAction(this);
+        shop->removeFromParent();
+    }
     data->netErrorCancelAction = ZyDataManager::TargetAction();
     removeChildByTag(kPopupTag);
     ZyBattleReward* reward = data->getBattleReward();

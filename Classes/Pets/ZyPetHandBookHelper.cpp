@@ -1,9 +1,13 @@
 // The handbook cache: every pet and equipment configuration by id, with its skills joined in.
 #include "Pets/ZyPetHandBookHelper.h"
 
+#include <json/writer.h>
+
 #include <algorithm>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "Global/Data/ZyCacheFile.h"
 #include "Global/Data/ZyCardData.h"
@@ -16,9 +20,10 @@
 namespace {
 const char kHandBookFile[] = "petHandBook";
 const char kSkillConfFile[] = "petSkillConf";
+// A byte index of the handbook that older versions kept beside it; it goes with the first edit.
 const char kIndexFile[] = "petHandBookIndex";
-const char kHandBookTempFile[] = "petHandBookTemp";
-const char kIndexTempFile[] = "petHandBookIndexTemp";
+const char kNotOwnText[] = "\"is_own\":\"0\"";
+const char kOwnText[] = "\"is_own\":\"1\"";
 const int kLastPetConfId = 9999;
 const int kLastEquipConfId = 19999;
 
@@ -35,6 +40,12 @@ void joinSkill(std::stringstream& ss, Json::Value& entry, const char* key,
     Json::Value joined(Json::arrayValue);
     joined.append(it->second);
     field.swap(joined);
+}
+bool replaceFirst(std::string& text, const std::string& oldText, const std::string& newText) {
+    const size_t at = text.find(oldText);
+    if (at == std::string::npos) return false;
+    text.replace(at, oldText.size(), newText);
+    return true;
 }
 }  // namespace
 
@@ -147,46 +158,51 @@ int ZyPetHandBookHelper::getSkillConfInfoVersion() const {
     return zycache::readVersion(kSkillConfFile);
 }
 
-template <class Edit>
-bool ZyPetHandBookHelper::editIndexedEntries(Edit edit) {
-    Json::Value index;
-    if (zycache::read(kIndexFile, index) != zycache::ReadResult::kRead) return false;
-    const Json::Value& elements = jsonMember(index, "indexes");
-    std::string bytes;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string path = zycache::pathOf(kHandBookFile);
-    if (!elements.isArray() || !files->isFileExist(path) || !files->getFileData(path, bytes))
-        return false;
+std::string ZyPetHandBookHelper::compactText(const Json::Value& entry) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, entry);
+}
 
-    std::stringstream ss;
-    std::string copied;
-    Json::Value newIndex(Json::objectValue);
-    const Json::Value& version = jsonMember(index, "version");
-    if (version.isString()) newIndex["version"] = version;
-    Json::Value& newElements = newIndex["indexes"] = Json::Value(Json::arrayValue);
-    bool changed = false;
-    for (const Json::Value& element : elements) {
-        // The index comes from a local file: a range past the handbook's end is cut to it.
-        const int64_t size = static_cast<int64_t>(bytes.size());
-        const int64_t start =
-            std::clamp<int64_t>(convertValueToInt(ss, jsonMember(element, "startPos")), 0, size);
-        const int64_t length = std::clamp<int64_t>(
-            convertValueToInt(ss, jsonMember(element, "length")), 0, size - start);
-        const int petIndex = convertValueToInt(ss, jsonMember(element, "petIndex"));
-        std::string text = bytes.substr(static_cast<size_t>(start), static_cast<size_t>(length));
-        if (edit(petIndex, text)) changed = true;
-        Json::Value out(Json::objectValue);
-        out["petIndex"] = petIndex;
-        out["startPos"] = static_cast<Json::Int64>(copied.size());
-        out["length"] = static_cast<Json::Int64>(text.size());
-        newElements.append(out);
-        copied += text;
-    }
-    if (!zycache::writeBytes(kHandBookTempFile, copied) ||
-        !zycache::writeBytes(kIndexTempFile, zycache::styledText(newIndex)))
+template <class Wants, class Edit>
+bool ZyPetHandBookHelper::editEntries(Wants wants, Edit edit) {
+    Json::Value root;
+    if (zycache::read(kHandBookFile, root) != zycache::ReadResult::kRead ||
+        !jsonHasMember(root, "pet_conf"))
         return false;
-    copyTempFileToUseFile();
-    return changed;
+    Json::Value& table = root["pet_conf"];
+    if (!table.isArray() && !table.isObject()) return false;
+    std::stringstream ss;
+    // The entries edited, by the id they had, to change in memory once the file is written.
+    std::vector<std::pair<int, Json::Value>> edited;
+    for (Json::Value& entry : table) {
+        if (!entry.isObject()) continue;
+        const int confId = convertValueToInt(ss, jsonMember(entry, "pet_conf_id"));
+        // Only the entries asked for are written out as text.
+        if (!wants(confId)) continue;
+        std::string text = compactText(entry);
+        if (!edit(text)) continue;
+        // An edit that leaves no entry behind is not kept.
+        Json::Value changed;
+        if (!parseJsonText(text, changed) || !changed.isObject()) continue;
+        entry = changed;
+        edited.emplace_back(confId, changed);
+    }
+    if (edited.empty() || !zycache::writeBytes(kHandBookFile, zycache::styledText(root)))
+        return false;
+    // A byte index of the old file would point into the new one wrongly.
+    zycache::remove(kIndexFile);
+    if (m_entries.empty()) return true;  // not loaded: the next load reads the new file
+    for (auto& change : edited) {
+        const int confId = convertValueToInt(ss, jsonMember(change.second, "pet_conf_id"));
+        if (confId != change.first) m_entries.erase(change.first);
+        Entry& entry = m_entries[confId];
+        entry.value.swap(change.second);
+        entry.joined = false;
+    }
+    m_dataSourceBuilt = false;
+    m_dataSource->removeAllObjects();
+    return true;
 }
 
 void ZyPetHandBookHelper::updatePetIsGeted(engine::Array* pets) {
@@ -194,38 +210,14 @@ void ZyPetHandBookHelper::updatePetIsGeted(engine::Array* pets) {
     std::set<int> owned;
     for (engine::Object* object : *pets)
         if (auto* card = dynamic_cast<ZyCardData*>(object)) owned.insert(card->getPetConfId());
-    static const std::string kNotOwn = "\"is_own\":\"0\"";
-    static const std::string kOwn = "\"is_own\":\"1\"";
-    editIndexedEntries([&owned](int petIndex, std::string& text) {
-        if (!owned.count(petIndex)) return false;
-        size_t at = text.find(kNotOwn);
-        if (at == std::string::npos) return false;
-        text.replace(at, kNotOwn.size(), kOwn);
-        return true;
-    });
+    if (owned.empty()) return;
+    editEntries([&owned](int confId) { return owned.count(confId) != 0; },
+                [](std::string& text) { return replaceFirst(text, kNotOwnText, kOwnText); });
 }
 
 bool ZyPetHandBookHelper::updatePetHandBookData(int confId, const std::string& oldText,
                                                 const std::string& newText) {
     if (oldText.empty()) return false;
-    return editIndexedEntries([&](int petIndex, std::string& text) {
-        if (petIndex != confId) return false;
-        size_t at = text.find(oldText);
-        if (at == std::string::npos) return false;
-        text.replace(at, oldText.size(), newText);
-        return true;
-    });
-}
-
-void ZyPetHandBookHelper::copyTempFileToUseFile() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::pair<const char*, const char*> moves[] = {{kHandBookTempFile, kHandBookFile},
-                                                         {kIndexTempFile, kIndexFile}};
-    for (const auto& move : moves) {
-        std::string bytes;
-        const std::string from = zycache::pathOf(move.first);
-        if (!ZY_ASSERT(files->isFileExist(from) && files->getFileData(from, bytes))) continue;
-        if (!ZY_ASSERT(zycache::writeBytes(move.second, bytes))) continue;
-        zycache::remove(move.first);
-    }
+    return editEntries([confId](int id) { return id == confId; },
+                       [&](std::string& text) { return replaceFirst(text, oldText, newText); });
 }

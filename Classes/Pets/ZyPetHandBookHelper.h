@@ -36,14 +36,15 @@ public:
     int getHandBookInfoVersion() const;
     int getSkillConfInfoVersion() const;
 
-    // In-place edits of "petHandBook" through its byte index "petHandBookIndex"; without a
-    // readable index nothing changes. The entries held in memory are not changed.
-    // Marks the entries of the pets' configuration ids as owned.
+    // Edits of entries of "petHandBook" as their compact text (`{"is_own":"0",...}`, members in
+    // name order): an edit is kept when the entry still parses, goes into the file (written
+    // through a temporary file) and into the entries held in memory.
+    // Marks the entries of the pets' configuration ids as owned ("is_own" "1").
     void updatePetIsGeted(engine::Array* pets);
     // Replaces the first `oldText` in the entry of `confId`; true when it did.
     bool updatePetHandBookData(int confId, const std::string& oldText, const std::string& newText);
-    // Moves "petHandBookTemp" and "petHandBookIndexTemp" over the files in use.
-    void copyTempFileToUseFile();
+    // An entry as the edits see it.
+    static std::string compactText(const Json::Value& entry);
 
 private:
     friend class engine::Singleton<ZyPetHandBookHelper>;
@@ -58,10 +59,10 @@ private:
     void loadEntries(Json::Value& root);
     void joinSkills(Entry& entry) const;
     void buildDataSource() const;
-    // Runs `edit` over each indexed entry's text (with its configuration id); rewrites the files
-    // when the index and the handbook can be read. True when some edit said it changed its text.
-    template <class Edit>
-    bool editIndexedEntries(Edit edit);
+    // Runs `edit` over the compact text of each entry whose configuration id `wants`; true when
+    // some edit was kept and written.
+    template <class Wants, class Edit>
+    bool editEntries(Wants wants, Edit edit);
 
     mutable std::map<int, Entry> m_entries;
     std::unordered_map<int, Json::Value> m_skills;

@@ -26,6 +26,8 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_orvikgame_wnbr_android_chs_qihu360_RuneDash_AuthorizationCodeNotify(
     JNIEnv* env, jobject, jstring code);
 JNIEXPORT void JNICALL
+Java_com_orvikgame_wnbr_android_chs_qihu360_RuneDash_QiHuFinishPayNotify(JNIEnv*, jobject, jstring);
+JNIEXPORT void JNICALL
 Java_com_orvikgame_wnbr_android_chs_qihu360_RuneDash_FinishPayNotifyIAppPay(JNIEnv*, jobject);
 JNIEXPORT void JNICALL Java_com_orvikgame_wnbr_android_chs_wdj_RuneDash_getUserInfo(
     JNIEnv* env, jobject, jstring a, jstring b, jstring c);

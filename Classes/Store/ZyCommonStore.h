@@ -1,16 +1,28 @@
-// The common store screen (stand-in).
+// The common store: the card products of its list and four service goods, the big-power boost,
+// the bag extension, the stamina refill and the friend-limit extension.
 #pragma once
 
-#include "Global/UI/ZyLayer.h"
+#include "Store/ZyMaterialStore.h"
 
-// FIXME: replaced by the common store of the store screens.
-class ZyCommonStore : public ZyLayer {
+class ZyCommonStore : public ZyProductStore {
 public:
-    static ZyCommonStore* create() {
-        auto* store = new ZyCommonStore();
-        return engine::finishCreate(store, store->init());
-    }
+    enum ServiceGoods : int {
+        kBigPower = 20001,
+        kBagExtension = 20002,
+        kStaminaRefill = 20003,
+        kFriendExtension = 20004,
+    };
+
+    static ZyCommonStore* create();
+
+    // The big-power boost's confirmation text: the offer, with the month card's free boosts left
+    // today when one runs.
+    static std::string bigPowerText();
+    // The boost's confirm: an alert when stones lack, else the purchase.
+    void bigPowerConfirmed(engine::Object* dialog);
+    void bigPowerBought(engine::Object* answer);
 
 protected:
-    ZyCommonStore() = default;
+    ZyCommonStore();
+    void openProduct(ZyMaterialData* product) override;
 };

@@ -1,4 +1,4 @@
-// The magic-stone product (stand-in).
+// The magic-stone product.
 #include "Store/ZyMStoneListData.h"
 
 #include <sstream>
@@ -11,9 +11,15 @@ bool ZyMStoneListData::loadData(const Json::Value& json) {
     if (json.isNull()) return false;
     std::stringstream ss;
     m_index = convertValueToInt(ss, jsonMember(json, "index"));
-    m_price = convertValueToInt(ss, jsonMember(json, "price"));
+    m_price = convertValueToDouble(ss, jsonMember(json, "price"));
     m_num = convertValueToInt(ss, jsonMember(json, "num"));
-    engine::String* desp = convertValueToStr(ss, jsonMember(json, "desp"));
-    m_desp = desp ? desp->getString() : std::string();
+    m_hasDesp = false;
+    m_desp.clear();
+    if (jsonHasMember(json, "desp")) {
+        if (engine::String* desp = convertValueToStr(ss, jsonMember(json, "desp"))) {
+            m_desp = desp->getString();
+            m_hasDesp = true;
+        }
+    }
     return true;
 }

@@ -1,43 +1,49 @@
-// The store pop-ups called from everywhere (stand-in: what was opened, with its bundle).
+// The store pop-ups the whole program opens: the priced offers (stamina, bag, friend limit), the
+// lacks (maximum stamina, magic stones, bag room), the friend-request notice, and the reward
+// list that closes every purchase with its summon of the reward's cards.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "Global/Data/ZyRewardData.h"
-#include "engine/base/Object.h"
+#include "Global/UI/ZyLayer.h"
 
-// FIXME: replaced by the store pop-ups of the shops (lack of stones, the reward list with its
-// confirm running ZyDataManager::callback_repeatPreOrderEvent, the purchase-reward menu with its
-// summon animation, the stamina-refill offer, the full-bag and the stamina-maximum notices, the
-// friend request's notice). The stand-in counts the refill offers, records each other opening as
-// "name(title)" and keeps the last bundle; the purchase-reward menu adds the bundle's cards to the
-// player as the real one does.
-class ZyStore {
+class ZyBattleMenuLayer;
+class ZyTreasureData;
+
+// Only the static operations are used; each builds one modal dialog on the running screen.
+class ZyStore : public ZyLayer {
 public:
-    // The stamina-refill offer, counted.
-    static void showRecoverPowerPopMenu() { ++sm_recoverPowerPopMenus; }
-    static int getRecoverPowerPopMenuCount() { return sm_recoverPowerPopMenus; }
-    static void showMstoneLack() { opened().push_back("showMstoneLack()"); }
-    static void showPetFullPopMenu() { opened().push_back("showPetFullPopMenu()"); }
-    static void showRoleMaxPowerLack() { opened().push_back("showRoleMaxPowerLack()"); }
-    static void showTreasureDataAttach(ZyTreasureData* bundle, const std::string& title) {
-        lastBundle() = bundle;
-        opened().push_back("showTreasureDataAttach(" + title + ")");
-    }
-    static void showBuyMstoneRewardMenu(ZyTreasureData* bundle);
-    // The notice that a friend request went out.
-    static void showAddFriendSuccess() { opened().push_back("showAddFriendSuccess()"); }
+    static constexpr int kDialogZOrder = 20;
+    static constexpr int kSummonZOrder = 100;
 
-    static std::vector<std::string>& opened() {
-        static std::vector<std::string> calls;
-        return calls;
-    }
-    static engine::RefPtr<ZyTreasureData>& lastBundle() {
-        static engine::RefPtr<ZyTreasureData> bundle;
-        return bundle;
-    }
+    // The priced offers; the confirm runs the data manager's action with the dialog. At full
+    // stamina the refill shows only a notice; at the configured bag maximum the bag offers none.
+    static void showRecoverPowerPopMenu();
+    static void showExpandPackagePopMenu();
+    static void showExpandMaxFriendNumPopMenu();
+    // The lacks: confirm goes to the home screen, to the magic-stone shop.
+    static void showRoleMaxPowerLack();
+    static void showMstoneLack();
+    // A full bag: three ways to make room, each a go-to screen.
+    static void showPetFullPopMenu();
+    static void showAddFriendSuccess();
+    // The reward list: amounts, cards (unless a summon of them is pending), souls, and a button
+    // that runs the data manager's pending pre-order action once.
+    static void showTreasureDataAttach(ZyTreasureData* reward, const std::string& title);
+    // The reward's cards into the bag, then their summon.
+    static void showBuyMstoneRewardMenu(ZyTreasureData* reward);
+
+    // Where the amounts row puts entry `n` of `count` shown (the friend points' label sits 14
+    // further right): -260, -90, +80 for three, else -78 x count, then 170 apart.
+    static float amountStart(int n, int count);
+
+protected:
+    ZyStore() = default;
 
 private:
-    static inline int sm_recoverPowerPopMenus = 0;
+    // One of the three priced offers.
+    struct Offer;
+    static void showOffer(const Offer& offer);
+    // The dialog on the running screen, more urgent than anything there; dropped without one.
+    static void show(ZyBattleMenuLayer* dialog);
 };

@@ -18,14 +18,11 @@ const int kActivityMStone = 20140325;
 const int kActivityEquip = 20140326;
 const int kActivityMonthCard = 20140601;
 
-// The product an order text names: the number after its second "-", or its first.
+// The product an order text names: the number after its last "-".
 int productOfOrder(const std::string& order) {
-    size_t dash = order.find('-');
+    const size_t dash = order.rfind('-');
     if (dash == std::string::npos) return 0;
-    std::string rest = order.substr(dash + 1);
-    dash = rest.find('-');
-    if (dash != std::string::npos) rest = rest.substr(dash + 1);
-    return static_cast<int>(std::strtol(rest.c_str(), nullptr, 10));
+    return static_cast<int>(std::strtol(order.c_str() + dash + 1, nullptr, 10));
 }
 }  // namespace
 
@@ -272,20 +269,26 @@ bool DevServer::answerSocial(const std::string& action, const Json::Value& reque
                 item = &social["stone_list"][name];
         const int bought = item ? (*item)["num"].asInt() : 0;
         // Credited once: the answer gives the stones before this order, and its own.
-        if (!state.credited.insert(order).second) {
-            body["order_mstone"] = 0;
-        } else {
-            body["order_mstone"] = bought;
-            mstones += bought;
-        }
+        const bool first = state.credited.insert(order).second;
+        body["order_mstone"] = first ? bought : 0;
+        if (first) mstones += bought;
         body["role_mstone"] = mstones - body["order_mstone"].asInt();
         body["order"] = order;
+        Json::Value& purchase = player["role_purchase_act"];
         if (product == kMonthCardProduct) {
-            body["monthcard_deadline"] = static_cast<Json::Int64>(now() + 30 * 86400);
+            const Json::Int64 deadline = now() + 30 * 86400;
+            body["monthcard_deadline"] = deadline;
+            purchase["monthCard_deadline"] = deadline;
         } else {
             body["firstbuy"] = state.bought ? 0 : 1;
-            body["RewardEquip_pets"] = Json::Value(Json::arrayValue);
-            body["spanBuyMstone_sum"] = 0;
+            purchase["isFirstBuyMstone"] = 1;
+            // The promotion cards the world gives a product, with the first credit only.
+            const Json::Value& promotion = social["order_rewards"][std::to_string(product)];
+            body["RewardEquip_pets"] = first && promotion.isObject()
+                                           ? promotion["RewardEquip_pets"]
+                                           : Json::Value(Json::arrayValue);
+            body["spanBuyMstone_sum"] =
+                first && promotion.isObject() ? promotion["spanBuyMstone_sum"] : Json::Value(0);
         }
         state.bought = true;
     } else if (action == "booking.getChargeStatus") {

@@ -42,6 +42,11 @@ public:
     void setMStone(int n) { m_mstone = n; }
     int getFriendPoint() const { return m_friendPoint; }
     void setFriendPoint(int n) { m_friendPoint = n; }
+    // Soul counts: no answer sets them, so they stay 0 unless a caller does.
+    int getGoldSoul() const { return m_goldSoul; }
+    void setGoldSoul(int n) { m_goldSoul = n; }
+    int getSilverSoul() const { return m_silverSoul; }
+    void setSilverSoul(int n) { m_silverSoul = n; }
     int getCardDropIndex() const { return m_cardDropIndex; }
     void setCardDropIndex(int n) { m_cardDropIndex = n; }
     int getPromotionSum() const { return m_promotionSum; }
@@ -58,6 +63,8 @@ private:
     int m_coin = 0;
     int m_mstone = 0;
     int m_friendPoint = 0;
+    int m_goldSoul = 0;
+    int m_silverSoul = 0;
     int m_cardDropIndex = 0;
     int m_promotionSum = 0;
     int m_promotionMStone = 0;

@@ -300,9 +300,9 @@ void SceneManager::goPetSellScene(engine::Object* sender) {
 
 void SceneManager::goExtendPetBarracks(engine::Object* sender) {
     closeDialogSender(sender);
-    // The server refuses a purchase the player cannot pay for; its answer handler alerts.
-    ZyDataManager::sharedInstance()->requestExtendBag();
-    if (ZyLayer* screen = getCurrentRunningLayer()) screen->showNetWorkLoading();
+    // The bag extension offer's own action: too few stones open the lack pop-up and leave it
+    // pending, and the bag at its maximum grows no more.
+    ZyDataManager::sharedInstance()->goExtendPackageCallback(nullptr);
 }
 
 void SceneManager::setIsCurrentLayerWorldMap(bool flag, int kind) {

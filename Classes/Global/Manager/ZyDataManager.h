@@ -322,9 +322,6 @@ public:
     // Polls the order's result; nothing without a text.
     void thirdPartyPayCallback(const std::string& order, bool retry);
     void requestChargeStatus();
-    // The bag extension of the game menu: "user.buyBag" answered by the bag success callback
-    // under kEventExtendBag (also kept in the call record).
-    void requestExtendBag();
     // Pending friend applications, for the friend badges.
     int getFriendApplyCount() const { return m_friendApplyCount; }
     void setFriendApplyCount(int count) { m_friendApplyCount = count; }
@@ -430,7 +427,9 @@ public:
     // and keep themselves as the pending pre-order action when stones are lacking, else send
     // their request under their success callback.
     void goRecoveryPowerCallback(engine::Object* popup);
+    // At the configured bag maximum the bag extension offers nothing: it alerts instead.
     void goExtendPackageCallback(engine::Object* popup);
+    bool bagAtItsMaximum() const;
     void goExtendFriendCallback(engine::Object* popup);
     void recoveryPowerSuccessCallback(engine::Object* result);
     void extendPackageSuccessCallback(engine::Object* result);
@@ -443,7 +442,7 @@ public:
     void requestBuyBigPower();
     void requestGetStoneListType();
     void requestOrderResult(const std::string& order);
-    // The product an order text names: the number after its second "-", or its first.
+    // The product an order text names: the number after its last "-".
     static int productIndexOfOrder(const std::string& order);
     // The reward pop-up's confirm: the promotion dialog, then the pending pre-order action once.
     void callback_repeatPreOrderEvent(engine::Object* popup);
@@ -472,6 +471,7 @@ public:
     static constexpr int kMaxOrderPollSeconds = 120;
     static constexpr int kMaxChargePolls = 30;
     static constexpr int kPaymentUnconfirmedString = 9001;
+    static constexpr int kBagAtMaximumString = 9380;
 
     // Social, mail and notices. Each friend answer refills the social list (ZyFriendData of list
     // kind 1 search or recommendation, 2 friend, 3 applicant).

@@ -51,11 +51,10 @@ engine::Array* cardsOf(const Json::Value& list) {
 }  // namespace
 
 int ZyDataManager::productIndexOfOrder(const std::string& order) {
-    size_t dash = order.find('-');
+    // The index ends the order: taken after the last "-", a role id holding one still reads.
+    const size_t dash = order.rfind('-');
     if (dash == std::string::npos) return 0;
-    std::string rest = order.substr(dash + 1);
-    dash = rest.find('-');
-    if (dash != std::string::npos) rest = rest.substr(dash + 1);
+    const std::string rest = order.substr(dash + 1);
     int index = 0;
     for (char c : rest) {
         if (c < '0' || c > '9' || index > 100000000) break;
@@ -100,6 +99,10 @@ void ZyDataManager::goRecoveryPowerCallback(engine::Object* popup) {
 
 void ZyDataManager::goExtendPackageCallback(engine::Object* popup) {
     removePopup(popup);
+    if (bagAtItsMaximum()) {
+        alertText(CGameData::sharedInstance()->GetDisStr(kBagAtMaximumString), 30, true);
+        return;
+    }
     if (offerNeedsStones(g_zyStoneNumToExtendPackage, engine::selector<engine::ObjectSelector>(
                                                           &ZyDataManager::goExtendPackageCallback)))
         return;
@@ -148,7 +151,10 @@ void ZyDataManager::extendPackageSuccessCallback(engine::Object* result) {
     if (!succeeded(result) || !m_playerData) return;
     alertText(CGameData::sharedInstance()->GetDisStr(277), 30, false);
     payStones(m_playerData, g_zyStoneNumToExtendPackage);
-    m_playerData->setRoleBagMax(ZyClampToInt(int64_t(m_playerData->getRoleBagMax()) + 5));
+    const int64_t more = int64_t(m_playerData->getRoleBagMax()) + 5;
+    const int64_t most =
+        std::max(ZyPlayerData::sm_role_bag_max_conf, m_playerData->getRoleBagMax());
+    m_playerData->setRoleBagMax(ZyClampToInt(std::min(more, most)));
     ui()->updateAllHeadInfo();
 }
 
@@ -162,13 +168,8 @@ void ZyDataManager::extendFriendSuccessCallback(engine::Object* result) {
     ui()->updateAllHeadInfo();
 }
 
-void ZyDataManager::requestExtendBag() {
-    record("requestExtendBag", {});
-    setHttpRequetEventCallBack(
-        this,
-        engine::selector<engine::ObjectSelector>(&ZyDataManager::extendPackageSuccessCallback),
-        kEventExtendBag);
-    requestExtendPackage();
+bool ZyDataManager::bagAtItsMaximum() const {
+    return m_playerData && m_playerData->getRoleBagMax() >= ZyPlayerData::sm_role_bag_max_conf;
 }
 
 // Requests.
@@ -237,13 +238,15 @@ void ZyDataManager::fillProducts(engine::Array* products, const Json::Value& lis
 }
 
 void ZyDataManager::answerMaterialStore(const Json::Value* answer) {
-    if (!checkResult(*answer)) return clearCallback(kEventMaterialStore);
+    if (!checkResult(*answer)) return refuseCallback(kEventMaterialStore);
+    m_refusals.erase(kEventMaterialStore);
     fillProducts(m_materialProducts, jsonMember(*answer, "product_list"));
     runCallback(one(), kEventMaterialStore);
 }
 
 void ZyDataManager::answerCommonStore(const Json::Value* answer) {
-    if (!checkResult(*answer)) return clearCallback(kEventCommonStore);
+    if (!checkResult(*answer)) return refuseCallback(kEventCommonStore);
+    m_refusals.erase(kEventCommonStore);
     fillProducts(m_commonProducts, jsonMember(*answer, "product_list"));
     runCallback(one(), kEventCommonStore);
 }

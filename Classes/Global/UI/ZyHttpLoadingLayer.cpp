@@ -15,6 +15,7 @@ namespace {
 // How many overlays are shown, process-wide; a singleton so that a new run starts from none.
 struct ShownOverlays : ZySingleton<ShownOverlays> {
     int count = 0;
+    int holds = 0;
 };
 
 // A sprite playing the whole images "<format>" 1..count forever; empty when none is found.
@@ -36,6 +37,17 @@ engine::TouchDispatcher* dispatcher() {
 }  // namespace
 
 bool ZyHttpLoadingLayer::isLoading() { return ShownOverlays::sharedInstance()->count > 0; }
+
+void ZyHttpLoadingLayer::holdTouches() {
+    ++ShownOverlays::sharedInstance()->holds;
+    dispatcher()->setDispatchEvents(false);
+}
+
+void ZyHttpLoadingLayer::releaseTouches() {
+    ShownOverlays* shown = ShownOverlays::sharedInstance();
+    if (shown->holds > 0) --shown->holds;
+    if (shown->holds == 0 && shown->count == 0) dispatcher()->setDispatchEvents(true);
+}
 
 ZyHttpLoadingLayer* ZyHttpLoadingLayer::create() {
     auto* layer = new ZyHttpLoadingLayer();
@@ -68,7 +80,7 @@ void ZyHttpLoadingLayer::onExit() {
     ZyEffectManager::sharedInstance()->removeAnimationResources(kEffectloadingAni);
     // A count instead of one flag: the first of two overlays to leave must not let touches
     // through the one still shown.
-    int& shown = ShownOverlays::sharedInstance()->count;
-    if (shown > 0) --shown;
-    if (shown == 0) dispatcher()->setDispatchEvents(true);
+    ShownOverlays* shown = ShownOverlays::sharedInstance();
+    if (shown->count > 0) --shown->count;
+    if (shown->count == 0 && shown->holds == 0) dispatcher()->setDispatchEvents(true);
 }

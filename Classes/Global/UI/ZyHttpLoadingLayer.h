@@ -16,6 +16,10 @@ public:
 
     // Whether an overlay is shown anywhere.
     static bool isLoading();
+    // Another holder of the same switch (the summon animation): touches stay off while an
+    // overlay is shown or a hold is kept, and come back when the last of them ends.
+    static void holdTouches();
+    static void releaseTouches();
 
 protected:
     ZyHttpLoadingLayer() = default;

@@ -35,6 +35,13 @@ float narrowToFloat(double d) {
     return static_cast<float>(d);
 }
 
+// A real whose integer part fits in an int, as it is; 0 otherwise (NaN included).
+double inIntRange(double d) {
+    if (!(d > static_cast<double>(INT_MIN) - 1.0 && d < static_cast<double>(INT_MAX) + 1.0))
+        return 0;
+    return d;
+}
+
 template <class T>
 T readLeading(std::stringstream& ss, const std::string& text) {
     resetStream(ss);
@@ -67,6 +74,17 @@ float convertValueToFloat(std::stringstream& ss, const Json::Value& value) {
     case Json::intValue:
     case Json::uintValue: return fitsInt(value) ? static_cast<float>(value.asInt()) : 0.0f;
     default: return 0.0f;
+    }
+}
+
+double convertValueToDouble(std::stringstream& ss, const Json::Value& value) {
+    resetStream(ss);
+    switch (value.type()) {
+    case Json::stringValue: return inIntRange(readLeading<double>(ss, value.asString()));
+    case Json::realValue: return inIntRange(value.asDouble());
+    case Json::intValue:
+    case Json::uintValue: return fitsInt(value) ? static_cast<double>(value.asInt()) : 0.0;
+    default: return 0.0;
     }
 }
 

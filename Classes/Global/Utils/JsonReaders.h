@@ -22,6 +22,8 @@ class String;
 int convertValueToInt(std::stringstream& ss, const Json::Value& value);
 // Texts by their leading number, reals narrowed, integers converted; all else gives 0.
 float convertValueToFloat(std::stringstream& ss, const Json::Value& value);
+// As convertValueToFloat without the narrowing: a price of 0.29 stays 0.29, not 0.28999999.
+double convertValueToDouble(std::stringstream& ss, const Json::Value& value);
 // convertValueToInt / 100: a field of 35 gives 0.35.
 float convertValueToPercent(std::stringstream& ss, const Json::Value& value);
 // An autoreleased text: a text as it is, null as "", an integer in decimal, a real with six

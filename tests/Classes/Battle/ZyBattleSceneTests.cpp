@@ -35,6 +35,7 @@
 #include "Global/UI/ZyTutorialLayer.h"
 #include "Model/BattleFixtures.h"
 #include "PvE/ZyLevel.h"
+#include "Store/ZyMStoneList.h"
 #include "Store/ZyMStoneStore.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
@@ -620,7 +621,7 @@ TEST_F(BattleSceneTest, APurchaseInTheShopCarriesTheReviveOn) {
     ZyDataManager* data = ZyDataManager::sharedInstance();
     ASSERT_NE(shortOfStonesInTheShop(scene), nullptr);
     EXPECT_TRUE(data->hasPreOrderAction());
-    EXPECT_EQ(sentActions(), "");
+    EXPECT_EQ(sentActions(), "user.getStoneListType;");  // the shop's products
 
     // The order is confirmed with the stones bought; its reward pop-up's confirm goes on.
     data->requestOrderResult("u-0-30001");
@@ -630,7 +631,7 @@ TEST_F(BattleSceneTest, APurchaseInTheShopCarriesTheReviveOn) {
     data->callback_repeatPreOrderEvent(nullptr);
     EXPECT_FALSE(data->hasPreOrderAction());
     EXPECT_EQ(find<ZyMStoneStore>(scene), nullptr);
-    EXPECT_EQ(sentActions(), "booking.getOrderResult;user.buyBack;");
+    EXPECT_EQ(sentActions(), "user.getStoneListType;booking.getOrderResult;user.buyBack;");
     EXPECT_EQ(data->netErrorCancelAction.target, scene);
 
     answer("user.buyBack", R"({"result": true, "role_mstone": 56})");
@@ -654,7 +655,38 @@ TEST_F(BattleSceneTest, LeavingTheBattleFromTheShopDropsTheWaitingRevive) {
     // A purchase made later elsewhere sends no revive.
     player->setRoleMStone(100);
     data->callback_repeatPreOrderEvent(nullptr);
-    EXPECT_EQ(sentActions(), "");
+    EXPECT_EQ(sentActions(), "user.getStoneListType;");
+}
+
+// The shop's own button over the battle goes back to the defeat dialog: the shop closes, and a
+// later purchase revives nothing.
+TEST_F(BattleSceneTest, TheShopsBackButtonReturnsToTheDefeatDialog) {
+    ZyBattleScene* scene = show();
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    ZyMStoneStore* shop = shortOfStonesInTheShop(scene);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getZOrder(), 10);
+    answer("user.getStoneListType", R"({"result": true, "platform": {"1": {"price": 6,
+        "num": 60}}})");
+    ASSERT_NE(shop->getList(), nullptr);
+    EXPECT_TRUE(shop->getList()->isOverBattle());
+    // Every touch stops at the shop: it and its list claim them at -50, its buttons above that.
+    for (const engine::TouchDelegate* layer :
+         {static_cast<engine::TouchDelegate*>(shop),
+          static_cast<engine::TouchDelegate*>(shop->getList())}) {
+        const engine::TouchDispatcher::TargetedEntry entry = engine::test::Rig::touchEntryOf(layer);
+        EXPECT_TRUE(entry.registered);
+        EXPECT_EQ(entry.priority, -50);
+        EXPECT_TRUE(entry.swallows);
+    }
+    auto* back =
+        dynamic_cast<ZyButton*>(shop->getList()->getChildByTag(ZyMStoneList::kBackButtonTag));
+    ASSERT_NE(back, nullptr);
+    rig.tap(engine::test::Rig::centerOf(back->getCurrentImage()));
+    rig.stepFrames(1);
+    EXPECT_EQ(find<ZyMStoneStore>(scene), nullptr);
+    EXPECT_FALSE(data->hasPreOrderAction());
+    EXPECT_EQ(popupCount(scene), 1);  // the defeat dialog
 }
 
 TEST_F(BattleSceneTest, AHitOnAnEnemyRecordsTheFloorsHPOnlyWhileTheBattleRuns) {

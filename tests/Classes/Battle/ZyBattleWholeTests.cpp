@@ -7,10 +7,12 @@
 #include <json/value.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,7 @@
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Data/ZyPlayerData.h"
+#include "Global/Data/ZyUserInfoData.h"
 #include "Global/Manager/ResourceManager.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -39,15 +42,21 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
+#include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyTutorialGuide.h"
 #include "Global/UI/ZyTutorialLayer.h"
 #include "Global/Utils/CommonFunctions.h"
+#include "Platform/RuneDashNatives.h"
+#include "Store/ZyMStoneList.h"
+#include "Store/ZyMStoneStore.h"
 #include "Story/ZyStoryLayer.h"
 #include "Story/ZyStoryManager.h"
 #include "ZyShell.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/test/Rig.h"
 
 namespace {
@@ -312,6 +321,89 @@ TEST(ZyBattleWhole, AFallenTeamRevivesForStonesThenGivesUpToTheWorldMap) {
     scene->exitBattleAndBacktoLevelMap(nullptr);
     road.rig.advance(1.0);
     EXPECT_EQ(dynamic_cast<ZyBattleScene*>(road.root()), nullptr);
+}
+
+// Defeat, too few stones for the revive: the shop on the battle, a product bought through the
+// channel's payment (finished as its native reports it), the polls, the credit, and the reward
+// list's button running the revive left pending, which the battle takes up again.
+TEST(ZyBattleWhole, ADefeatBuysStonesInTheShopAndTheirRewardRevives) {
+    Road road(9);
+    ASSERT_NE(road.team, nullptr);
+    ZyBattleScene* scene = road.scene;
+    ZyDataManager* data = Road::data();
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("zysecondborderUI.plist");
+    // A channel login's tokens for the token refresh.
+    data->getUserInfoData()->reSetQiHuToken(engine::String::create("access-1"),
+                                            engine::String::create("refresh-1"));
+    road.team->getController()->atkForceDieCallback();
+    road.rig.advance(1.5);
+    ZyPlayerData* player = data->getPlayerData();
+    player->setRoleMStone(g_zyStoneNumToRevive - 1);
+    scene->rebornToBattle(nullptr);
+    ZyMStoneStore* shop = nullptr;
+    for (engine::Object* o : *scene->getChildren())
+        if (auto* s = dynamic_cast<ZyMStoneStore*>(o)) shop = s;
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(road.rig.stepUntil([&] { return shop->getList() != nullptr; }, 2000, 10.0));
+    road.rig.advance(0.5);
+
+    auto tap = [&](ZyButton* button) {
+        ASSERT_NE(button, nullptr);
+        road.rig.tap(engine::test::Rig::centerOf(button->getCurrentImage()));
+        road.rig.stepFrames(1);
+    };
+    auto dialogWith = [&](int caption) -> ZyButton* {
+        const std::string text = CGameData::sharedInstance()->GetDisStr(caption);
+        ZyButton* found = nullptr;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+            if (auto* b = dynamic_cast<ZyButton*>(node))
+                if (b->getBMLabel() && b->getBMLabel()->getString() == text) found = b;
+            for (engine::Object* o : *node->getChildren()) walk(static_cast<engine::Node*>(o));
+        };
+        for (engine::Object* o : *scene->getChildren())
+            if (auto* dialog = dynamic_cast<ZyBattleMenuLayer*>(o)) walk(dialog);
+        return found;
+    };
+    auto* cell = dynamic_cast<ZyMStoneListCell*>(shop->getList()->getTable()->cellAtIndex(0));
+    ASSERT_NE(cell, nullptr);
+    tap(cell->getButton());
+    const size_t tokens = road.server.actionsSeen().size();
+    ASSERT_TRUE(road.rig.stepUntil(
+        [&] { return !data->getPendingOrderText(kZyPayChannelQiHu).empty(); }, 2000, 10.0));
+    EXPECT_GT(road.server.actionsSeen().size(), tokens);
+    EXPECT_TRUE(road.rig.logContains("jni:pay_360SDK function not exist"));
+    Java_com_orvikgame_wnbr_android_chs_qihu360_RuneDash_QiHuFinishPayNotify(nullptr, nullptr,
+                                                                             nullptr);
+    // Frames go on at full speed through the polls' waits; an answer in flight is waited for.
+    auto runUntil = [&](const std::function<bool()>& pred) {
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            if (pred()) return true;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+            while (engine::HttpClient::getInstance()->pendingCount() &&
+                   engine::Director::getInstance()->pendingMainThreadTasks() == 0 &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            road.rig.stepFrames(1);
+        }
+        return pred();
+    };
+    ASSERT_TRUE(runUntil([&] { return dialogWith(59) != nullptr; }));
+    EXPECT_GE(player->getRoleMStone(), g_zyStoneNumToRevive);
+    const std::vector<std::string> seen = road.server.actionsSeen();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "booking.getOrderResult"), 3);
+
+    road.rig.advance(0.3);
+    tap(dialogWith(59));
+    EXPECT_FALSE(data->hasPreOrderAction());
+    ASSERT_TRUE(road.rig.stepUntil([&] { return !data->hasCallback(ZyDataManager::kEventRevive); },
+                                   2000, 10.0));
+    road.rig.advance(1.0);
+    for (engine::Object* o : *scene->getChildren())
+        EXPECT_EQ(dynamic_cast<ZyMStoneStore*>(o), nullptr);
+    EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGreyCopyTag), nullptr);
+    EXPECT_FALSE(road.team->isAtkForceDied());
+    const std::vector<std::string> after = road.server.actionsSeen();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "user.buyBack"), 1);
 }
 
 namespace {

@@ -252,7 +252,6 @@ TEST(ZyAddFriend, IgnoringAnApplicantSendsTheSecondResult) {
 
 TEST(ZyAddFriend, AFriendRequestGoesOutOnce) {
     MailScreenRig r;
-    ZyStore::opened().clear();
     answerWith(r, "friend.searchID", "role_info",
                {person("20002", "Mira", 1), person("20009", "Noor", 2)});
     ZyAddFriend* screen = ZyAddFriend::create();
@@ -274,7 +273,11 @@ TEST(ZyAddFriend, AFriendRequestGoesOutOnce) {
     EXPECT_TRUE(r.controller()->haveLoadingLayer());
     r.reply("friend.sendRequest", MailScreenRig::ok());
     EXPECT_FALSE(r.controller()->haveLoadingLayer());
-    EXPECT_EQ(ZyStore::opened(), std::vector<std::string>{"showAddFriendSuccess()"});
+    // The store's notice that the request went out.
+    std::vector<ZyBattleMenuLayer*> notice = MailScreenRig::dialogs();
+    ASSERT_EQ(notice.size(), 1u);
+    EXPECT_NE(r.rig.textOf(notice[0]).find("Ds52"), std::string::npos);
+    notice[0]->removeFromParent();
     EXPECT_TRUE(stranger->hasSentRequest());
     EXPECT_EQ(stranger->getFriendData()->getHelpType(), 1);
     screen->requestCallback(stranger);

@@ -1,5 +1,5 @@
 // The handbook cache: skills joined from their table, the full-grown data source, versions, the
-// bundled good-card list and the byte-index edits of the handbook file.
+// bundled good-card list and the edits of the handbook file's entries.
 #include "Pets/ZyPetHandBookHelper.h"
 
 #include <gtest/gtest.h>
@@ -127,54 +127,74 @@ TEST(ZyPetHandBookHelper, GoodCardsComeFromTheBundledList) {
     EXPECT_FALSE(helper->checkGoodCard(6));
 }
 
-TEST(ZyPetHandBookHelper, IndexedEditsRewriteOnlyTheirEntry) {
+// The entry is edited as its compact text, so a file the server wrote with spaces still matches
+// the texts the screens pass; the file and the entries held change together.
+TEST(ZyPetHandBookHelper, EditsChangeTheEntryInTheFileAndInMemory) {
     engine::test::Rig rig;
+    writeDocument("petHandBook", R"({"version": "4", "pet_conf": [
+        {"pet_conf_id": 1, "is_own": "0", "pet_name": "Ash"},
+        {"pet_conf_id": 2, "is_own": "0", "pet_name": "Bee", "skill": 501},
+        {"pet_conf_id": 3, "is_own": 0}]})");
+    writeDocument("petSkillConf", kSkills);
+    writeDocument("petHandBookIndex", R"({"indexes": [{"petIndex": 2, "startPos": 0}]})");
     ZyPetHandBookHelper* helper = ZyPetHandBookHelper::sharedInstance();
-    const std::string a = R"({"pet_conf_id":1,"is_own":"0","x":"is_own"})";
-    const std::string b = R"({"pet_conf_id":2,"is_own":"0","n":"is_own":"0"})";
-    writeDocument("petHandBook", a + b);
+    helper->readPetHandBook();
+    ASSERT_EQ(helper->getALLPetDataSource()->count(), 3u);
+    EXPECT_EQ(ZyPetHandBookHelper::compactText(*helper->getPetHandBook(1)),
+              R"({"is_own":"0","pet_conf_id":1,"pet_name":"Ash"})");
 
-    // Without an index nothing changes.
+    const std::string notOwn = "\"is_own\":\"0\"", own = "\"is_own\":\"1\"";
+    EXPECT_TRUE(helper->updatePetHandBookData(2, notOwn, own));
+    EXPECT_EQ((*helper->getPetHandBook(2))["is_own"], "1");
+    EXPECT_EQ((*helper->getPetHandBook(2))["skill"][0]["skill_name"], "Blaze");  // joined again
+    EXPECT_EQ((*helper->getPetHandBook(1))["is_own"], "0");
+    EXPECT_FALSE(documentExists("petHandBookIndex"));
+    Json::Value file = testjson::parse(readDocument("petHandBook"));
+    EXPECT_EQ(file["version"], "4");
+    EXPECT_EQ(file["pet_conf"][1]["is_own"], "1");
+    EXPECT_EQ(file["pet_conf"][1]["skill"], 501);
+    EXPECT_EQ(file["pet_conf"][0]["is_own"], "0");
+
+    struct Case {
+        int confId;
+        const char* oldText;
+        const char* newText;
+    };
+    // Nothing to replace, no such entry, an edit that breaks the entry, an integer "is_own".
+    for (const Case& c : {Case{2, notOwn.c_str(), own.c_str()},
+                          Case{9, notOwn.c_str(), own.c_str()}, Case{1, "\"Ash\"}", "\"Ash\","},
+                          Case{3, notOwn.c_str(), own.c_str()}, Case{1, "", "x"}}) {
+        const std::string before = readDocument("petHandBook");
+        EXPECT_FALSE(helper->updatePetHandBookData(c.confId, c.oldText, c.newText)) << c.oldText;
+        EXPECT_EQ(readDocument("petHandBook"), before) << c.oldText;
+    }
+    EXPECT_EQ((*helper->getPetHandBook(1))["pet_name"], "Ash");
+
+    // Cards won in a battle: every entry they name, in one write.
     engine::Array* pets = engine::Array::create();
-    ZyPetData* owned = ZyPetData::create();
-    owned->setPetConfId(2);
-    pets->addObject(owned);
+    for (int confId : {1, 2, 3}) {
+        ZyPetData* pet = ZyPetData::create();
+        pet->setPetConfId(confId);
+        pets->addObject(pet);
+    }
     helper->updatePetIsGeted(pets);
-    EXPECT_EQ(readDocument("petHandBook"), a + b);
+    EXPECT_EQ((*helper->getPetHandBook(1))["is_own"], "1");
+    EXPECT_EQ(testjson::parse(readDocument("petHandBook"))["pet_conf"][0]["is_own"], "1");
+    EXPECT_EQ(helper->getALLPetDataSource()->count(), 3u);
 
-    writeDocument("petHandBookIndex",
-                  "{\"version\": \"4\", \"indexes\": [{\"petIndex\": 1, "
-                  "\"startPos\": 0, \"length\": " +
-                      std::to_string(a.size()) +
-                      "}, {\"petIndex\": 2, "
-                      "\"startPos\": " +
-                      std::to_string(a.size()) + ", \"length\": " + std::to_string(b.size()) +
-                      "}]}");
-    helper->updatePetIsGeted(pets);
-    const std::string b1 = R"({"pet_conf_id":2,"is_own":"1","n":"is_own":"0"})";
-    EXPECT_EQ(readDocument("petHandBook"), a + b1);
-    EXPECT_FALSE(documentExists("petHandBookTemp"));
-    EXPECT_FALSE(documentExists("petHandBookIndexTemp"));
-
-    EXPECT_TRUE(helper->updatePetHandBookData(1, "\"x\"", "\"longer key\""));
-    EXPECT_FALSE(helper->updatePetHandBookData(1, "absent", "y"));
-    const std::string a1 = R"({"pet_conf_id":1,"is_own":"0","longer key":"is_own"})";
-    EXPECT_EQ(readDocument("petHandBook"), a1 + b1);
-    // The rewritten index follows the new lengths, so a second edit lands where it should.
-    Json::Value index = testjson::parse(readDocument("petHandBookIndex"));
-    EXPECT_EQ(index["version"].asString(), "4");
-    EXPECT_EQ(index["indexes"][1]["startPos"].asUInt(), a1.size());
-    EXPECT_TRUE(helper->updatePetHandBookData(2, "\"n\"", "\"m\""));
-    EXPECT_EQ(readDocument("petHandBook").substr(a1.size()),
-              R"({"pet_conf_id":2,"is_own":"1","m":"is_own":"0"})");
+    // The next run reads what was written.
+    ZyPetHandBookHelper::purgeInstance();
+    ZyPetHandBookHelper::sharedInstance()->readPetHandBook();
+    EXPECT_EQ((*ZyPetHandBookHelper::sharedInstance()->getPetHandBook(2))["is_own"], "1");
 }
 
-TEST(ZyPetHandBookHelper, IndexRangesPastTheFileAreCut) {
+TEST(ZyPetHandBookHelper, EditsWithoutAReadableHandbookChangeNothing) {
     engine::test::Rig rig;
-    writeDocument("petHandBook", R"({"is_own":"0"})");
-    writeDocument("petHandBookIndex", R"({"indexes": [
-        {"petIndex": 1, "startPos": -50, "length": 2147483647},
-        {"petIndex": 1, "startPos": 9999999, "length": 10}]})");
-    EXPECT_TRUE(ZyPetHandBookHelper::sharedInstance()->updatePetHandBookData(1, "\"0\"", "\"1\""));
-    EXPECT_EQ(readDocument("petHandBook"), R"({"is_own":"1"})");
+    ZyPetHandBookHelper* helper = ZyPetHandBookHelper::sharedInstance();
+    EXPECT_FALSE(helper->updatePetHandBookData(1, "\"0\"", "\"1\""));
+    for (const char* bytes : {"{not json", R"({"version": 1})", R"({"pet_conf": 5})"}) {
+        writeDocument("petHandBook", bytes);
+        EXPECT_FALSE(helper->updatePetHandBookData(1, "\"0\"", "\"1\"")) << bytes;
+        EXPECT_EQ(readDocument("petHandBook"), bytes);
+    }
 }

@@ -37,9 +37,9 @@ struct WorldMapRig : testpets::PetScreenRig {
     WorldMapRig() {
         ZyShell::install();
         std::string xml = "<DisStr>";
-        for (int id : {2,   71,  72,  73,  74,  76,  77,  78,  85,  86,  87,  88,  90,
-                       91,  92,  93,  94,  95,  96,  386, 387, 388, 394, 419, 422, 431,
-                       436, 444, 473, 474, 527, 609, 617, 801, 802, 814, 815})
+        for (int id : {2,   38,  41,  45,  71,  72,  73,  74,  76,  77,  78,  85,  86,  87,
+                       88,  90,  91,  92,  93,  94,  95,  96,  386, 387, 388, 394, 419, 422,
+                       431, 436, 444, 473, 474, 527, 609, 617, 801, 802, 814, 815})
             xml += "<Str ID=\"" + std::to_string(id) + "\" Desp=\"Ds" + std::to_string(id) + "\"/>";
         xml += "<Str ID=\"89\" Desp=\"Ds89 %s\"/></DisStr>";
         CGameData::sharedInstance()->ParseDisStrData(xml);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "../Store/StoreFixture.h"
 #include "Entry/ZyHomeMap.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyButton.h"
@@ -284,15 +285,15 @@ TEST(ZyLevelLists, ARowFilledWithoutARecordReportsItAndKeepsWhatItShows) {
 TEST(ZySecondLevelList, ATappedStageIsCheckedBeforeTheHelpersAreAskedFor) {
     struct Case {
         int cards, capacity, powerMax, power;
-        const char* opened;  // the store pop-up, or "" when the helpers are asked for
+        const char* opened;  // the store pop-up's title, or "" when the helpers are asked for
     };
     // The first stage of map 1001 costs 5.
     const Case cases[] = {
-        {10, 10, 50, 5, ""},  // a full bag and stamina equal to the cost pass
-        {11, 10, 50, 50, "showPetFullPopMenu()"},
-        {11, 10, 4, 0, "showPetFullPopMenu()"},
-        {10, 10, 4, 3, "showRoleMaxPowerLack()"},  // the maximum goes before the stamina
-        {10, 10, 50, 4, "showRecoverPowerPopMenu"},
+        {10, 10, 50, 5, ""},       // a full bag and stamina equal to the cost pass
+        {11, 10, 50, 50, "Ds45"},  // the full bag
+        {11, 10, 4, 0, "Ds45"},
+        {10, 10, 4, 3, "Ds41"},   // the stamina maximum's lack goes before the stamina
+        {10, 10, 50, 4, "Ds38"},  // the stamina refill offer
     };
     for (const Case& c : cases) {
         WorldMapRig r;
@@ -300,19 +301,18 @@ TEST(ZySecondLevelList, ATappedStageIsCheckedBeforeTheHelpersAreAskedFor) {
             r.place({1002, 1}, testpets::Bag().pets(c.cards, 1).capacity(c.capacity));
         player->setRolePowerMax(c.powerMax);
         player->setRolePower(c.power);
-        ZyStore::opened().clear();
-        const int refills = ZyStore::getRecoverPowerPopMenuCount();
         ZySecondLevelList* list = ZySecondLevelList::create(mapOf(1001), 1.0f);
         ZyNavigationController* controller = r.show(list);
         auto* row = dynamic_cast<ZySecondLevelListCell*>(list->getTableView()->cellAtIndex(2));
         ASSERT_NE(row, nullptr);
         ASSERT_EQ(row->getBattleData()->getPositionId(), 1);
         r.tapButton(row->getRow().button);
-        const std::string opened = ZyStore::getRecoverPowerPopMenuCount() > refills
-                                       ? "showRecoverPowerPopMenu"
-                                   : ZyStore::opened().empty() ? ""
-                                                               : ZyStore::opened()[0];
-        EXPECT_EQ(opened, c.opened) << c.cards << "/" << c.capacity << " " << c.power;
+        const std::vector<std::string> opened = teststore::dialogTexts();
+        if (*c.opened)
+            EXPECT_NE(teststore::dialogShowing(c.opened), nullptr)
+                << c.cards << "/" << c.capacity << " " << c.power;
+        else
+            EXPECT_EQ(opened, std::vector<std::string>{}) << c.power;
         const bool asked = std::string(c.opened).empty();
         EXPECT_EQ(r.actionsFrom(0),
                   asked ? std::vector<std::string>{"help.getList"} : std::vector<std::string>{});

@@ -31,6 +31,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Scale9Sprite.h"
 #include "engine/test/Fixtures.h"
+#include "engine/test/ScriptedTransport.h"
 #include "engine/ui/EditBox.h"
 
 using testscreen::HookScreen;
@@ -319,10 +320,11 @@ TEST(SceneManager, GoToOperationsCloseADialogSenderAndOpenTheirScreens) {
     EXPECT_NE(dynamic_cast<ZyActivity*>(controller->getTopLayer()), nullptr);
     EXPECT_TRUE(controller->getBottomBorder()->isVisible());
 
-    ZyDataManager::sharedInstance()->clearAskedCalls();
+    // The bag extension's own action: with no player to count stones for, the request goes.
+    const size_t sent = r.rig.http()->jobCount();
     scenes()->goExtendPetBarracks(nullptr);
-    EXPECT_EQ(ZyDataManager::sharedInstance()->askedCalls(),
-              std::vector<std::string>{"requestExtendBag()"});
+    ASSERT_EQ(r.rig.http()->jobCount(), sent + 1);
+    EXPECT_NE(r.rig.http()->job(sent).url.find("do=user.buyBag"), std::string::npos);
     EXPECT_TRUE(scenes()->getCurrentRunningLayer()->haveLoadingLayer());
     scenes()->getCurrentRunningLayer()->hideNetWorkLoading();
 }

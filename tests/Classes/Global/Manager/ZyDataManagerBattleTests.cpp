@@ -4,7 +4,9 @@
 
 #include "../../JsonFixture.h"
 #include "../../RecordingPort.h"
+#include "../../ScreenFixture.h"
 #include "../../SnapshotFixture.h"
+#include "../../Store/StoreFixture.h"
 #include "ActionRoad.h"
 #include "Battle/ZyBattleScene.h"
 #include "Entry/ZyHomeMap.h"
@@ -16,7 +18,6 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyLayer.h"
 #include "Pets/ZyPetHandBookHelper.h"
-#include "Store/ZyStore.h"
 #include "ZyShell.h"
 #include "engine/platform/UserDefaults.h"
 #include "engine/test/Rig.h"
@@ -218,7 +219,19 @@ TEST_F(ZyDataManagerBattleTest, BattleSuccessReviveAndTheOutdatedBattle) {
 }
 
 TEST_F(ZyDataManagerBattleTest, HelpersAndTheDungeonChain) {
-    const int popUps = ZyStore::getRecoverPowerPopMenuCount();
+    // The refill offers open on a screen; counted by their titles.
+    testscreen::useDesignSize();
+    teststore::loadNamingDisplayStrings();
+    SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+    rig.stepFrames(1);
+    player->setRolePowerMax(50);
+    player->setRolePower(3);
+    auto refillOffers = [] {
+        size_t n = 0;
+        for (ZyBattleMenuLayer* dialog : teststore::dialogsOnScreen())
+            n += teststore::shows(dialog, "Ds38");
+        return n;
+    };
     wait(ZyDataManager::kEventHelpers);
     data->requestHelpersData(3, 4);
     EXPECT_EQ(last().action, "help.getList");
@@ -226,7 +239,7 @@ TEST_F(ZyDataManagerBattleTest, HelpersAndTheDungeonChain) {
     EXPECT_EQ(last().request["battle_id"], 4);
     reply(R"({"result": false, "msg": "Tired", "cost_power": 5})");
     EXPECT_EQ(screen->got, "0");
-    EXPECT_EQ(ZyStore::getRecoverPowerPopMenuCount(), popUps + 1);
+    EXPECT_EQ(refillOffers(), 1u);
 
     wait(ZyDataManager::kEventHelpers);
     data->requestHelpersData(3, 4);
@@ -265,7 +278,7 @@ TEST_F(ZyDataManagerBattleTest, HelpersAndTheDungeonChain) {
     data->requestDungeonData(3, 8, "");
     reply(R"({"result": false, "msg": "No stamina", "cost_power": 5})");
     EXPECT_EQ(screen->got, "0");
-    EXPECT_EQ(ZyStore::getRecoverPowerPopMenuCount(), popUps + 2);
+    EXPECT_EQ(refillOffers(), 2u);
 
     // An unreadable dungeon answer: the dialog, and the home screen 3 s later whatever it does.
     SceneManager::sharedInstance()->pushLayer(ZyLayer::create());

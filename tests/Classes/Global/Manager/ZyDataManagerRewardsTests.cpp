@@ -13,6 +13,7 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Pets/ZyPetInfoDetail.h"
 #include "Pets/ZySummonPetEffect.h"
+#include "engine/platform/FileUtils.h"
 
 using actionroad::Road;
 
@@ -111,6 +112,7 @@ TEST(ZyDataManagerRewards, ActivityTypesMustComeAsText) {
 TEST(ZyDataManagerRewards, GiftsByActivity) {
     RewardRoad road;
     // The equipment gift: into the bag, counted, with its summon and then its detail.
+    engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
     const unsigned bag = road.player()->getPetsBag()->count();
     road.wait(ZyDataManager::kEventActivityGift);
     road.data->getActivityEquip(nullptr);
@@ -124,7 +126,10 @@ TEST(ZyDataManagerRewards, GiftsByActivity) {
     ZySummonPetEffect* effect = road.childOf<ZySummonPetEffect>();
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->getZOrder(), 100);
-    effect->finish();
+    EXPECT_TRUE(effect->hasFirstStage());
+    EXPECT_EQ(road.childOf<ZyPetInfoDetail>(), nullptr);
+    road.rig.advance(10);
+    EXPECT_EQ(road.childOf<ZySummonPetEffect>(), nullptr);
     ZyPetInfoDetail* detail = road.childOf<ZyPetInfoDetail>();
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->getZOrder(), 99);

@@ -5,14 +5,15 @@
 #include <functional>
 
 #include "../../ScreenFixture.h"
+#include "../../Store/StoreFixture.h"
 #include "ActionRoad.h"
 #include "Battle/ZyBattleScene.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
+#include "Pets/ZySummonPetEffect.h"
 #include "Store/ZyMStoneListData.h"
-#include "Store/ZyStore.h"
 
 using actionroad::Road;
 
@@ -31,10 +32,8 @@ struct StoreRoad : Road {
         role["max_friends_num"] = 298;
         role["role_bag_max"] = 40;
         login(role);
-        ZyStore::opened().clear();
-        ZyStore::lastBundle() = nullptr;
+        teststore::loadNamingDisplayStrings();
     }
-    ~StoreRoad() { ZyStore::lastBundle() = nullptr; }
     ZyPlayerData* player() const { return data->getPlayerData(); }
     size_t dialogs() const {
         size_t n = 0;
@@ -82,7 +81,7 @@ TEST(ZyDataManagerStore, PaidOffersWaitForStonesOrBuy) {
             StoreRoad road(*c.price - 1);
             const size_t before = road.jobs();
             (road.data->*c.offer)(nullptr);
-            EXPECT_EQ(ZyStore::opened(), std::vector<std::string>{"showMstoneLack()"}) << c.action;
+            EXPECT_NE(teststore::dialogShowing("Ds53"), nullptr) << c.action;
             EXPECT_TRUE(road.data->hasPreOrderAction());
             EXPECT_EQ(road.jobs(), before) << c.action;
         }
@@ -109,11 +108,14 @@ TEST(ZyDataManagerStore, PaidOffersWaitForStonesOrBuy) {
 TEST(ZyDataManagerStore, PaidOffersStopAtTheIntRange) {
     StoreRoad road(100);
     const int price = g_zyStoneNumToExtendPackage;
+    const int most = ZyPlayerData::sm_role_bag_max_conf;
     g_zyStoneNumToExtendPackage = -2147483647 - 1;
-    road.player()->setRoleBagMax(2147483647);
+    ZyPlayerData::sm_role_bag_max_conf = 2147483647;
+    road.player()->setRoleBagMax(2147483646);
     road.data->goExtendPackageCallback(nullptr);
     road.reply("user.buyBag", R"({"result": true})");
     g_zyStoneNumToExtendPackage = price;
+    ZyPlayerData::sm_role_bag_max_conf = most;
     EXPECT_EQ(road.player()->getRoleMStone(), 2147483647);
     EXPECT_EQ(road.player()->getRoleBagMax(), 2147483647);
     road.player()->setMaxFriendsNum(2147483647);
@@ -159,15 +161,17 @@ TEST(ZyDataManagerStore, ARefusedPollAsksAgainAndCreditsOnce) {
     EXPECT_EQ(road.player()->getRoleMStone(), 67);
     EXPECT_EQ(road.player()->getIsFirstBuyMstone(), 1);
     EXPECT_FALSE(road.view->haveLoadingLayer());
-    EXPECT_EQ(ZyStore::opened(),
-              std::vector<std::string>{"showTreasureDataAttach(" + disStr(502) + ")"});
-    ASSERT_NE(ZyStore::lastBundle(), nullptr);
-    EXPECT_EQ(ZyStore::lastBundle()->getMStone(), 60);
+    ZyBattleMenuLayer* reward = teststore::dialogShowing("Ds502");
+    ASSERT_NE(reward, nullptr);
+    EXPECT_TRUE(teststore::shows(reward, "Ds55 60"));
     // A second confirmation of the same order (a retry that crossed the answer) credits nothing.
     road.data->requestOrderResult("u1-r1-30002");
     road.reply("booking.getOrderResult", accepted);
     EXPECT_EQ(road.player()->getRoleMStone(), 67);
-    EXPECT_EQ(ZyStore::opened().size(), 1u);
+    size_t rewards = 0;
+    for (ZyBattleMenuLayer* dialog : teststore::dialogsOnScreen())
+        rewards += teststore::shows(dialog, "Ds502");
+    EXPECT_EQ(rewards, 1u);
     road.rig.advance(5);
     EXPECT_EQ(road.pending("booking.getOrderResult"), -1);
 }
@@ -198,7 +202,8 @@ TEST(ZyDataManagerStore, MonthCardAndPromotionCards) {
     EXPECT_EQ(road.player()->getRoleMStone(), 305);
     EXPECT_EQ(road.port.alerts.back(),
               ZyFormatDisStr(611, 300, road.data->getMonthCardFreeBigPowerTimes()));
-    EXPECT_EQ(ZyStore::opened(), std::vector<std::string>{});
+    EXPECT_EQ(teststore::dialogShowing("Ds17"), nullptr);
+    EXPECT_EQ(teststore::dialogShowing("Ds502"), nullptr);
 
     // One promotion card keeps the sum at 0; two set it and the dialog follows the pop-up.
     struct Case {
@@ -215,14 +220,17 @@ TEST(ZyDataManagerStore, MonthCardAndPromotionCards) {
                        order + R"(", "RewardEquip_pets": )" + c.pets + "}");
         ASSERT_NE(road.data->getPendingRewardBundle(), nullptr);
         EXPECT_EQ(road.data->getPendingRewardBundle()->getPromotionSum(), c.sum);
-        EXPECT_EQ(ZyStore::opened().back(), "showTreasureDataAttach(" + disStr(17) + ")");
+        EXPECT_NE(teststore::dialogShowing("Ds17"), nullptr);
     }
     const size_t dialogs = road.dialogs();
     const unsigned bag = road.player()->getPetsBag()->count();
     road.data->callback_repeatPreOrderEvent(nullptr);
     EXPECT_EQ(road.dialogs(), dialogs + 1);
     road.data->confirmReceivecallback(nullptr);
-    EXPECT_EQ(ZyStore::opened().back(), "showBuyMstoneRewardMenu()");
+    bool summoning = false;
+    for (engine::Object* child : *road.view->getChildren())
+        summoning = summoning || dynamic_cast<ZySummonPetEffect*>(child);
+    EXPECT_TRUE(summoning);
     EXPECT_EQ(road.player()->getPetsBag()->count(), bag + 2);
     EXPECT_EQ(road.data->getPendingRewardBundle()->getPromotionSum(), 0);
 }
@@ -355,10 +363,10 @@ TEST(ZyDataManagerStore, StoresBigPowerAndStoneProducts) {
     road.reply("user.getStoneListType", R"({"result": true, "platform": {
         "3": {"price": 30, "num": 300, "desp": "c"}, "1": {"price": 10, "num": 100, "desp": "a"},
         "2": {"price": 20, "num": 200, "desp": "b"}, "01": {"price": 11, "num": 1}, "4": null}})");
-    std::vector<int> prices;
+    std::vector<double> prices;
     for (engine::Object* o : *road.data->getStoneList())
         prices.push_back(static_cast<ZyMStoneListData*>(o)->getPrice());
-    EXPECT_EQ(prices, (std::vector<int>{11, 10, 20, 30}));
+    EXPECT_EQ(prices, (std::vector<double>{11, 10, 20, 30}));
     road.data->setQiHuStoneListData(
         static_cast<ZyMStoneListData*>(road.data->getStoneList()->objectAtIndex(2)));
     EXPECT_EQ(road.data->getQiHuStoneListData()->getNum(), 200);

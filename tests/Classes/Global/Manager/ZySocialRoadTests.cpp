@@ -134,7 +134,7 @@ TEST(ZySocialRoad, StoresAndAPaymentConfirmedAfterTwoRefusals) {
     EXPECT_TRUE(player->getBigPowerState());
     ASSERT_TRUE(
         road.ask(ZyDataManager::kEventStoneListType, [&] { data->requestGetStoneListType(); }));
-    ASSERT_EQ(data->getStoneList()->count(), 3u);
+    ASSERT_EQ(data->getStoneList()->count(), 4u);
 
     // The server refuses the order twice before it confirms it; the stones come once.
     const int before = player->getRoleMStone();
@@ -147,6 +147,10 @@ TEST(ZySocialRoad, StoresAndAPaymentConfirmedAfterTwoRefusals) {
     EXPECT_EQ(road.seen("booking.getOrderResult"), 3u);
     EXPECT_EQ(player->getRoleMStone(), before + 330);
     EXPECT_EQ(player->getIsFirstBuyMstone(), 1);
+    // The world gives this product two promotion cards, to be summoned after the reward list.
+    ASSERT_NE(data->getPendingRewardBundle(), nullptr);
+    EXPECT_EQ(data->getPendingRewardBundle()->getPets()->count(), 2u);
+    EXPECT_EQ(data->getPendingRewardBundle()->getPromotionSum(), 2);
     road.rig.advance(5);
     EXPECT_EQ(road.seen("booking.getOrderResult"), 3u);
 

@@ -69,6 +69,37 @@ TEST(JsonReaders, IntAndFloatOfEveryKind) {
     }
 }
 
+// Prices keep the fraction the answer wrote: 0.29 narrowed to a float is 0.28999999.
+TEST(JsonReaders, DoublesKeepTheirFractionWithinTheIntRange) {
+    engine::test::Rig rig;
+    struct Case {
+        const char* json;
+        double value;
+    };
+    const Case cases[] = {
+        {"0.29", 0.29},
+        {"\"1.13\"", 1.13},
+        {"6.5", 6.5},
+        {"-2.5", -2.5},
+        {"30", 30},
+        {"\"0.57 yuan\"", 0.57},
+        {"2147483647.5", 2147483647.5},
+        {"1e300", 0},
+        {"\"1e50\"", 0},
+        {"3000000000", 0},
+        {"\"abc\"", 0},
+        {"null", 0},
+        {"true", 0},
+        {"[0.5]", 0},
+    };
+    std::stringstream ss;
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(convertValueToDouble(ss, parse(c.json)), c.value) << c.json;
+        expectClean(ss);
+    }
+    EXPECT_DOUBLE_EQ(convertValueToDouble(ss, Json::Value(std::nan(""))), 0);
+}
+
 TEST(JsonReaders, SmallUnsignedBuiltInCodeReadsAsItsValue) {
     engine::test::Rig rig;
     std::stringstream ss;

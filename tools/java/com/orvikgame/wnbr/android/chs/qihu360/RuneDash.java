@@ -50,10 +50,25 @@ public class RuneDash extends DesktopActivity {
         record("doSdkAntiAddictionQuery", uid, token);
     }
 
+    // The payment is finished from a thread of its own, as the real SDK does, with the text of
+    // the "payResult" setting; without one (the default) the payment is never finished.
     public void pay_360SDK(String userId, String amount, String index, String name, String payText,
             String channelUserId, String channelUserName, String accessToken) {
         record("pay_360SDK", userId, amount, index, name, payText, channelUserId, channelUserName,
                 accessToken);
+        final String result = answer("payResult");
+        if (result == null || result.isEmpty()) {
+            return;
+        }
+        Thread channel = new Thread(() -> {
+            try {
+                QiHuFinishPayNotify(result);
+            } catch (UnsatisfiedLinkError e) {
+                record("QiHuFinishPayNotify unbound");
+            }
+        }, "channel-pay");
+        channel.setDaemon(true);
+        channel.start();
     }
 
     public void pay_IAppPaySDK(int index, String order) {
