@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <sstream>
-#include <unordered_set>
+#include <vector>
 
 #include "Global/Data/ZyCacheFile.h"
 #include "Global/Data/ZyGameContext.h"
@@ -99,19 +99,22 @@ void ZyMailHelper::addMailData(const Json::Value& answer, int& first, int& secon
     if (path.empty()) return;
     Json::Value stored;
     initLastJsonValue(path, stored);
-    // One pass over the stored mails, one over the answer's.
+    // One pass over the stored mails, one over the answer's: the stored ids are sorted once and
+    // each answer id is looked up in them.
     std::stringstream ss;
-    std::unordered_set<int> storedIds;
+    std::vector<int> storedIds;
+    storedIds.reserve(stored.size());
     forEachMail(stored, [&](const Json::Value& mail) {
-        storedIds.insert(convertValueToInt(ss, jsonMember(mail, "mail_id")));
+        storedIds.push_back(convertValueToInt(ss, jsonMember(mail, "mail_id")));
     });
+    std::sort(storedIds.begin(), storedIds.end());
     const Json::Value& list = jsonMember(answer, "email_list");
     bool newMail = false;
     for (Json::Value::const_iterator it = list.begin(); it != list.end(); ++it) {
         const Json::Value& id = jsonMember(*it, "mail_id");
         if (!isJsonInteger(id)) continue;
         if (ids) ids->addObject(engine::Integer::create(id.asInt()));
-        if (!storedIds.count(id.asInt())) {
+        if (!std::binary_search(storedIds.begin(), storedIds.end(), id.asInt())) {
             ++m_unread;
             newMail = true;
         }
