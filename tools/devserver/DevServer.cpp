@@ -300,6 +300,7 @@ DevServer::AccountState& DevServer::stateOf(const std::string& uid, const Json::
     const Json::Value& role = account["player"]["user_role_info"];
     const Json::Value& social = world()["social"];
     AccountState& state = m_accounts[uid];
+    state.friends = social["friends"];
     state.applicants = social["applicants"];
     state.mails = social["mails"];
     state.friendMax = role["max_friends_num"].asInt();

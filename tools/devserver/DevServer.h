@@ -82,6 +82,10 @@ public:
     // The live player of the account with that user id, as a later "user.getPlayer" would
     // answer it; null when the world has no such account.
     Json::Value player(const std::string& uid);
+    // The account's mail box from now on: a new mail (under its "mail_id" as text, which may be
+    // a number or a numeric text), or one mail gone; false when the world has no such account.
+    bool deliverMail(const std::string& uid, const Json::Value& mail);
+    bool withdrawMail(const std::string& uid, const std::string& mailId);
 
     // The answer to one request: what the HTTP side sends back, a refusal fault included; the
     // faults that spoil the transfer itself are the HTTP side's.
@@ -91,7 +95,10 @@ private:
     // What each account did with its friends, mails, payments and rewards during the run, beside
     // its live player; the world's files are never written.
     struct AccountState {
+        Json::Value friends;
         Json::Value applicants;
+        // The role ids sent a friend request.
+        std::set<std::string> requested;
         Json::Value mails;
         int friendMax = 0;
         int bagMax = 0;
@@ -201,6 +208,7 @@ private:
     Json::Value applicants(const Call& call);
     Json::Value recommended(const Call& call);
     Json::Value friendRequest(const Call& call);
+    Json::Value removeFriend(const Call& call);
     Json::Value processRequest(const Call& call);
     Json::Value search(const Call& call);
     Json::Value notification(const Call& call);

@@ -494,9 +494,6 @@ public:
     void getMailDeleteRequest(int mailId, int all);
     engine::Array* getSocialList() const { return m_socialList; }
     const std::string& getLastSearchedId() const { return m_lastSearchedId; }
-    // The unread and new mail counts.
-    int getNewMailCount() const { return m_unreadMailCount; }
-    int getNewMailNumber() const { return m_newMailCount; }
     ZyNoticeData* getNoticeData() const { return m_noticeData; }
     // Shows a client-side message in the notice strip; empty removes the strip unless server
     // notices are waiting.
@@ -632,8 +629,8 @@ private:
     void sendBasic(const char* urlFormat, AnswerHandler handler,
                    const Json::Value& fields = Json::Value());
     void fillSocialList(const Json::Value& list, int kind);
-    // Merges a mail answer into the mail store and raises the mail counts by what it reports.
-    void mergeMails(const Json::Value& answer, bool listed);
+    // Merges a mail answer into the mail store, which keeps the unread count.
+    void mergeMails(const Json::Value& answer);
     // Rewards.
     void requestGiftWithOverlay(int activityId);
     void answerActivityData(const Json::Value* answer);
@@ -689,7 +686,5 @@ private:
     int m_onlineBeginTime = 0;
     engine::RefPtr<engine::Array> m_onlineRewards;
     engine::RefPtr<engine::Action> m_pollAction;
-    int m_unreadMailCount = 0;
-    int m_newMailCount = 0;
     engine::RefPtr<ZyNoticeData> m_noticeData = ZyNoticeData::create();
 };

@@ -15,6 +15,7 @@
 #include "Battle/Model/ZyPetModel.h"
 #include "Global/Data/ZyResultData.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/Utils/CommonFunctions.h"
 #include "engine/platform/UserDefaults.h"
 #include "engine/test/Rig.h"
 
@@ -72,7 +73,7 @@ TEST_F(ZyDungeonFullDataHelperTest, RoleIdsThatAreNoPlainNumberMakeNoPath) {
     for (const std::string& id : bad) {
         ZyDataManager::sharedInstance()->getPlayerData()->setRoleId(engine::String::create(id));
         Snapshot::purgeInstance();
-        EXPECT_FALSE(Snapshot::isValidRoleSuffix(id));
+        EXPECT_FALSE(isPlainRoleId(id));
         EXPECT_EQ(snapshot()->recordFileName(Snapshot::kRecordPlayerHP), "");
         snapshot()->setInBattle(true);
         snapshot()->recordPlayerHP(5);

@@ -215,16 +215,17 @@ TEST(SceneManager, BadgeAndHeadBarFanOutsReachOnlyTheMatchingScreens) {
         return m->getButton(kGameMenuFriend)->getChildByTag(ZyGameMenu::kBadgeTag);
     };
     ZyDataManager::sharedInstance()->setFriendApplyCount(2);
+    auto hubBadge = [&] { return mail->getApplyButton()->getChildByTag(ZyMail::kApplyBadgeTag); };
 
     scenes()->updateNotifications(5);
     scenes()->updateNotifications(3);  // the menus take it but show no badge for it
     EXPECT_EQ(badgeOf(menu), nullptr);
     EXPECT_EQ(badgeOf(home->getGameMenu()), nullptr);
-    EXPECT_EQ(mail->notificationCount(), 0);
+    EXPECT_EQ(hubBadge(), nullptr);
     scenes()->updateNotifications(1);  // the summoning box's type: the hub is not told
-    EXPECT_EQ(mail->notificationCount(), 0);
+    EXPECT_EQ(hubBadge(), nullptr);
     scenes()->updateNotifications(0);
-    EXPECT_EQ(mail->notificationCount(), 1);
+    EXPECT_NE(hubBadge(), nullptr);
     EXPECT_NE(badgeOf(menu), nullptr);
     EXPECT_NE(badgeOf(home->getGameMenu()), nullptr);
 

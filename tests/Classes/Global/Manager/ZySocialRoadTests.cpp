@@ -13,6 +13,7 @@
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/Utils/CommonFunctions.h"
+#include "Mail/ZyMailHelper.h"
 #include "engine/network/HttpClient.h"
 #include "engine/test/Rig.h"
 
@@ -38,15 +39,16 @@ TEST(ZySocialRoad, FriendsMailAndTheNoticePoll) {
     ZyDataManager* data = road.data();
     // The poll's three actions reach the server and are answered without a refusal.
     ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
-    ASSERT_TRUE(road.rig.stepUntil([&] { return data->getFriendApplyCount() == 1; }, 2000, 10.0));
+    ASSERT_TRUE(road.rig.stepUntil([&] { return data->getFriendApplyCount() == 2; }, 2000, 10.0));
     road.rig.advance(10.5);
     ASSERT_TRUE(road.rig.stepUntil([&] { return !data->getNoticeData()->getNotices().empty(); },
                                    2000, 10.0));
     road.rig.advance(10.5);
-    ASSERT_TRUE(road.rig.stepUntil([&] { return data->getNewMailCount() == 2; }, 2000, 10.0));
+    ASSERT_TRUE(road.rig.stepUntil(
+        [&] { return ZyMailHelper::sharedInstance()->initNewMailCounts() == 3; }, 2000, 10.0));
 
     ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventFriendList, [&] { data->requestFriendList(); }));
-    ASSERT_EQ(data->getSocialList()->count(), 1u);
+    ASSERT_EQ(data->getSocialList()->count(), 2u);
     // The friend comes with the leader pet the lists and the helper choice show.
     ZyPetData* leader = data->getSocialList()->objectAtIndexAs<ZyFriendData>(0)->getLeaderPet();
     ASSERT_NE(leader, nullptr);
@@ -56,8 +58,8 @@ TEST(ZySocialRoad, FriendsMailAndTheNoticePoll) {
         road.loop.ask(ZyDataManager::kEventFriendApply, [&] { data->requestFriendApply(); }));
     ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventProcessFriendRequest,
                               [&] { data->acceptOrIgnoreFriendRequest("20003", 1); }));
-    EXPECT_EQ(data->getSocialList()->count(), 0u);
-    EXPECT_EQ(data->getFriendApplyCount(), 0);
+    EXPECT_EQ(data->getSocialList()->count(), 1u);
+    EXPECT_EQ(data->getFriendApplyCount(), 1);
     ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventRecommendFriend,
                               [&] { data->requestRecommendFriend(); }));
     const std::string id = "20004";

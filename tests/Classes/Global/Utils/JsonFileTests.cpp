@@ -36,7 +36,10 @@ TEST(JsonFile, TextsParseOrAreRefusedWithoutThrowing) {
         {R"({"a": [1, "x"]} // a comment)", true},
         {"[" + nested(399, "[", "]") + "]", true},
         {"\"" + std::string(5000, '[') + "\"", true},  // brackets inside a text do not nest
-        {nested(2000, "[", "]"), false},               // the parser itself would throw here
+        // A quote after an even run of backslashes ends the text, after an odd one it does not.
+        {"[\"a\\\\\", " + nested(1000, "[", "]") + "]", false},
+        {"\"\\\\\\\"" + std::string(1000, '[') + "\"", true},
+        {nested(2000, "[", "]"), false},  // the parser itself would throw here
         // Brackets the parser reads past a comment that looks like the start of a text, or
         // between brackets that stand inside comments, count as they nest.
         {"//\"\n" + std::string(1000, '['), false},
