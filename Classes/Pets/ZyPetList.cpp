@@ -341,6 +341,7 @@ void ZyPetList::bindSortButton() {
     ZyNavigationController* controller = getNavigationController();
     if (!controller) return;
     ZyBottomBorder* bar = controller->getBottomBorder();
+    m_sortBar = bar;
     bar->setFuncButtonCallBack(
         this, engine::selector<engine::ObjectSelector>(&ZyPetList::sortDataPopLayer), nullptr);
     bar->setFuncButtonState(kZyButtonStateNormal);
@@ -349,13 +350,18 @@ void ZyPetList::bindSortButton() {
 }
 
 void ZyPetList::clearSortButton() {
-    ZyNavigationController* controller = getNavigationController();
-    if (!controller) return;
-    ZyBottomBorder* bar = controller->getBottomBorder();
-    if (bar->getFunctionButton()->getTarget() == this)
-        bar->setFuncButtonCallBack(nullptr, nullptr, nullptr);
-    bar->setFuncButtonTitle("");
-    bar->setFuncButtonTitleVisible(false);
+    if (m_sortBar) {
+        m_sortBar->setFuncButtonTitle("");
+        m_sortBar->setFuncButtonTitleVisible(false);
+    }
+    releaseSortButton();
+}
+
+void ZyPetList::releaseSortButton() {
+    // A popped screen has lost its controller by now; the bar it bound is kept for this.
+    if (m_sortBar && m_sortBar->getFunctionButton()->getTarget() == this)
+        m_sortBar->setFuncButtonCallBack(nullptr, nullptr, nullptr);
+    m_sortBar = nullptr;
 }
 
 // The tutorial.
@@ -446,6 +452,7 @@ void ZyPetList::onEnter() {
 
 void ZyPetList::onExit() {
     stopObserving();
+    releaseSortButton();
     ZyLayer::onExit();
 }
 

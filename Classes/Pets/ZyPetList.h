@@ -8,6 +8,7 @@
 
 #include "Global/Manager/SceneManager.h"
 #include "Global/UI/ZyLayer.h"
+#include "Global/UI/ZyNavigationController.h"
 #include "Pets/ZyAllPetList.h"
 
 class ZyButton;
@@ -87,13 +88,17 @@ protected:
     void openDetail(ZyCardData* card, bool editable);
     // What a picker adds to the evolution screen before it is pushed.
     virtual void prepareEvolution(ZyEvolutionDetail* /*detail*/) {}
-    // The sort pop-up over the grid on the bottom bar's function button, shown.
+    // The sort pop-up over the grid on the bottom bar's function button, shown; clearing takes
+    // the caption away too. The bar never keeps this screen as its target once it has left.
     void bindSortButton();
     void clearSortButton();
+    void releaseSortButton();
     void stopObserving();
 
     ZyAllPetList* m_grid = nullptr;
     bool m_observing = false;
+    // The bar whose function button this screen binds.
+    engine::RefPtr<ZyBottomBorder> m_sortBar;
 
 private:
     void refreshExtendButton();

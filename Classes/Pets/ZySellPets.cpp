@@ -289,6 +289,7 @@ void ZySellPets::onEnter() {
     SceneManager::sharedInstance()->setIsCurrentLayerWorldMap(false, 1);
     if (ZyNavigationController* controller = getNavigationController()) {
         ZyBottomBorder* bar = controller->getBottomBorder();
+        m_navBar = bar;
         bar->setFuncButtonTitle(text(kSortCaption));
         bar->setFuncButtonTitleVisible(true);
         bar->setFuncButtonState(kZyButtonStateNormal);
@@ -301,12 +302,13 @@ void ZySellPets::onEnter() {
 }
 
 void ZySellPets::onExit() {
-    if (ZyNavigationController* controller = getNavigationController()) {
-        ZyBottomBorder* bar = controller->getBottomBorder();
-        if (bar->getFunctionButton()->getTarget() == this)
-            bar->setFuncButtonCallBack(nullptr, nullptr, nullptr);
-        bar->setFuncButtonTitle("");
-        bar->setFuncButtonTitleVisible(false);
+    // A popped screen has lost its controller by now; the bar it bound is kept for this.
+    if (m_navBar) {
+        if (m_navBar->getFunctionButton()->getTarget() == this)
+            m_navBar->setFuncButtonCallBack(nullptr, nullptr, nullptr);
+        m_navBar->setFuncButtonTitle("");
+        m_navBar->setFuncButtonTitleVisible(false);
+        m_navBar = nullptr;
     }
     ZyLayer::onExit();
 }

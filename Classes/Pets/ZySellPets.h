@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Global/UI/ZyLayer.h"
+#include "Global/UI/ZyNavigationController.h"
 #include "engine/base/Array.h"
 #include "engine/base/Color.h"
 #include "engine/base/Selector.h"
@@ -109,4 +110,6 @@ private:
     ZySellPetListDownBar* m_bar = nullptr;
     // The cards of the sale on its way, as they were chosen.
     engine::RefPtr<engine::Array> m_selling;
+    // The bar whose function button this screen binds.
+    engine::RefPtr<ZyBottomBorder> m_navBar;
 };

@@ -27,6 +27,7 @@
 #include "Pets/ZyReinforcePet.h"
 #include "Pets/ZyReinforcePetDetail.h"
 #include "Pets/ZySellPets.h"
+#include "Team/ZyTeamLayer.h"
 #include "engine/scene/ColorLayer.h"
 
 using testpets::Bag;
@@ -371,4 +372,25 @@ TEST(ZyPetList, TheTutorialLeadsFromTheFirstCardToThePopUpsButton) {
         else
             EXPECT_NE(r.childOf<ZyPetInfoDetail>(r.controller), nullptr);
     }
+}
+
+TEST(ZyPetList, At700TheListSpeaksAndAt701ItPointsAtTheTeamButton) {
+    ListRig r;
+    installCards();
+    ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
+    tutorial->setCurrentStep(700);
+    r.openList();
+    EXPECT_NE(ZyTutorialGuide::sharedInstance()->getTutorialDialog(), nullptr);
+    tutorial->completeCurrentStep();
+    ASSERT_EQ(tutorial->getCurrentStep(), 701);
+    ZyGuideMaskLayer* mask = r.guide();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(r.rig.textOf(mask->getTextLabel()), "Ds525");
+    ZyButton* team = r.controller->getGameMenu()->getButton(kGameMenuTeam);
+    EXPECT_TRUE(holeCovers(mask, team->getCurrentImage()));
+    // Through the hole to the team screen, which moves the step on.
+    r.rig.tap(holeCentre(mask));
+    r.settle();
+    EXPECT_NE(dynamic_cast<ZyTeamLayer*>(r.topScreen()), nullptr);
+    EXPECT_EQ(tutorial->getCurrentStep(), 702);
 }
