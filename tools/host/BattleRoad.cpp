@@ -119,7 +119,6 @@ void BattleRoad::enter(Leg leg, float bound) {
 
 void BattleRoad::onHelpers(engine::Object* answer) {
     m_waiting = false;
-    if (stopsOnNetworkFailure()) return;
     auto* ok = dynamic_cast<engine::Integer*>(answer);
     if (!ok || ok->getValue() == 0) return fail(failureSince(m_failuresBefore, m_action));
     ZyDataManager* data = ZyDataManager::sharedInstance();
@@ -145,7 +144,6 @@ void BattleRoad::onHelpers(engine::Object* answer) {
 
 void BattleRoad::onDungeon(engine::Object* answer) {
     m_waiting = false;
-    if (stopsOnNetworkFailure()) return;
     auto* ok = dynamic_cast<engine::Integer*>(answer);
     if (!ok || ok->getValue() == 0) return fail(failureSince(m_failuresBefore, m_action));
     ZyDataManager* data = ZyDataManager::sharedInstance();
@@ -166,8 +164,12 @@ void BattleRoad::update(float dt) {
     if (m_done) return;
     m_elapsed += dt;
     m_sinceTap += dt;
-    if (stopsOnNetworkFailure()) return;
     ZyDataManager* data = ZyDataManager::sharedInstance();
+    const ZyDataManager::RequestFailure& failure = data->getLastFailure();
+    // A network failure anywhere, ours or a poll's, stops the road at its dialog; each line
+    // names the action that failed.
+    if (data->isNetWorkErrorDialogShown() || (failure.count > m_failuresBefore && !failure.refused))
+        return fail(failureSince(m_failuresBefore, m_action));
     // A refusal drops the registration without calling back.
     if (m_waiting && !data->hasCallback(m_caller))
         return fail(failureSince(m_failuresBefore, m_action));
@@ -178,16 +180,6 @@ void BattleRoad::update(float dt) {
     case kResult: leaveResult(); break;
     default: break;
     }
-}
-
-bool BattleRoad::stopsOnNetworkFailure() {
-    ZyDataManager* data = ZyDataManager::sharedInstance();
-    const ZyDataManager::RequestFailure& failure = data->getLastFailure();
-    if (!data->isNetWorkErrorDialogShown() &&
-        (failure.count <= m_failuresBefore || failure.refused))
-        return false;
-    fail(failureSince(m_failuresBefore, m_action));
-    return true;
 }
 
 void BattleRoad::fight() {

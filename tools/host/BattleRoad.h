@@ -36,11 +36,6 @@ private:
     void onHelpers(engine::Object* answer);
     void onDungeon(engine::Object* answer);
     void expect(int caller, const char* action, engine::ObjectSelector selector);
-    // A network failure anywhere, ours or a poll's, stops the road at its dialog, the line
-    // naming the action that failed. Checked every frame and first in each answer: a poll's
-    // failure handled just before it in the same frame must stop the road before the next leg
-    // counts failures afresh.
-    bool stopsOnNetworkFailure();
     void enter(Leg leg, float bound);
     void fight();
     void report();
