@@ -113,7 +113,31 @@ bool Rig::stepUntil(const std::function<bool()>& pred, int maxFrames, double wal
         while (Director::getInstance()->pendingMainThreadTasks() == 0) {
             if (Wall::now() >= deadline) return pred();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // What another thread makes true (a peer's record, say) ends the wait as it comes.
+            if (pred()) return true;
         }
+        stepFrames(1);
+    }
+    return pred();
+}
+
+bool Rig::runUntil(const std::function<bool()>& pred, int maxFrames, double wallLimit,
+                   const std::function<bool()>& inFlight) {
+    using Wall = std::chrono::steady_clock;
+    const Wall::time_point deadline =
+        Wall::now() + std::chrono::duration_cast<Wall::duration>(
+                          std::chrono::duration<double>(wallLimit > 0 ? wallLimit : 0));
+    auto answerOut = [&] {
+        return inFlight ? inFlight() : HttpClient::getInstance()->pendingCount() > 0;
+    };
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        while (answerOut() && Director::getInstance()->pendingMainThreadTasks() == 0) {
+            if (Wall::now() >= deadline) return pred();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (pred()) return true;
+        }
+        if (Wall::now() >= deadline) return pred();
         stepFrames(1);
     }
     return pred();

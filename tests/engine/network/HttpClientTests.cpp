@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -508,6 +509,28 @@ TEST_F(Loopback, FiftyConcurrentRequestsAreEachAnsweredOnceInAFrame) {
     rig.stepUntil([] { return false; }, 10, 0.2);
     EXPECT_EQ(rec->answers.size(), 50u);
     EXPECT_EQ(echoes.load(), 50);
+}
+
+// The rig's full-speed run lets no frame pass while an answer is on its way, however late it
+// comes, and runs free when none is out.
+TEST_F(Loopback, TheRigsRunStepsNoFrameWhileAnAnswerIsOut) {
+    const uint64_t start = rig.frame();
+    EXPECT_TRUE(rig.runUntil([&] { return rig.frame() >= start + 600; }, 600, 30));
+    send(makeRequest(rec, url("/slow")));
+    const uint64_t sent = rig.frame();
+    std::thread peer([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the peer, not the test
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            release = true;
+        }
+        released.notify_all();
+    });
+    EXPECT_TRUE(rig.runUntil([&] { return !rec->answers.empty(); }, 600, 30));
+    peer.join();
+    EXPECT_EQ(rig.frame(), sent + 1) << "only the frame that hands the answer on";
+    ASSERT_EQ(rec->answers.size(), 1u);
+    EXPECT_EQ(rec->answers[0].body, "late");
 }
 
 TEST_F(Loopback, PurgeInFlightDropsTheRequestsAndStopsTheWorker) {

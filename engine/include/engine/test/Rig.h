@@ -73,8 +73,16 @@ public:
     // Steps until pred() holds or maxFrames ran; true when it held.
     bool stepUntil(const std::function<bool()>& pred, int maxFrames);
     // For real-network tests: between frames it waits (up to `wallLimit` seconds in all) until
-    // the main-thread queue holds something, then steps one frame. True when pred() held.
+    // the main-thread queue holds something, then steps one frame; pred() is asked during the
+    // wait too, for what another thread makes true. True when pred() held.
     bool stepUntil(const std::function<bool()>& pred, int maxFrames, double wallLimit);
+    // For real-network tests of screens that also move on frames alone (delays, timers): steps
+    // frames at full speed, save that while `inFlight()` holds (by default: the HTTP client has
+    // a request out) and nothing waits in the main-thread queue, it waits rather than steps, so
+    // no virtual time passes while an answer is on its way, however slow the machine. True when
+    // pred() held; false after maxFrames frames or `wallLimit` seconds in all.
+    bool runUntil(const std::function<bool()>& pred, int maxFrames, double wallLimit,
+                  const std::function<bool()>& inFlight = nullptr);
     uint64_t frame() const;
 
     // Reading back.
