@@ -7,12 +7,10 @@
 #include <json/value.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,9 +51,7 @@
 #include "Story/ZyStoryManager.h"
 #include "ZyShell.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Director.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/test/Rig.h"
 
@@ -338,26 +334,18 @@ TEST(ZyBattleWhole, ADefeatBuysStonesInTheShopAndTheirRewardRevives) {
     };
     auto* cell = dynamic_cast<ZyMStoneListCell*>(shop->getList()->getTable()->cellAtIndex(0));
     ASSERT_NE(cell, nullptr);
+    // Counted before the tap: the refresh may reach the server before the tap returns.
+    const size_t tokens = road.loop.seen("user.qihuRefToken");
     tap(cell->getButton());
-    const size_t tokens = road.loop.server.actionsSeen().size();
     ASSERT_TRUE(road.rig.stepUntil(
         [&] { return !data->getPendingOrderText(kZyPayChannelQiHu).empty(); }, 2000, 10.0));
-    EXPECT_GT(road.loop.server.actionsSeen().size(), tokens);
+    EXPECT_EQ(road.loop.seen("user.qihuRefToken"), tokens + 1);
     EXPECT_TRUE(road.rig.logContains("jni:pay_360SDK function not exist"));
     Java_com_orvikgame_wnbr_android_chs_qihu360_RuneDash_QiHuFinishPayNotify(nullptr, nullptr,
                                                                              nullptr);
     // Frames go on at full speed through the polls' waits; an answer in flight is waited for.
     auto runUntil = [&](const std::function<bool()>& pred) {
-        for (int frame = 0; frame < 60 * 20; ++frame) {
-            if (pred()) return true;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
-            while (engine::HttpClient::getInstance()->pendingCount() &&
-                   engine::Director::getInstance()->pendingMainThreadTasks() == 0 &&
-                   std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            road.rig.stepFrames(1);
-        }
-        return pred();
+        return road.rig.runUntil(pred, 60 * 20, 120);
     };
     ASSERT_TRUE(runUntil([&] { return dialogWith(59) != nullptr; }));
     EXPECT_GE(player->getRoleMStone(), g_zyStoneNumToRevive);

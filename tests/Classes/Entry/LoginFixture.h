@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "DevServer.h"
@@ -16,11 +14,11 @@
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyLayout.h"
+#include "Network/ZyHttpDownload.h"
 #include "Network/ZyHttpDownloadLayer.h"
 #include "ZyShell.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/Director.h"
 #include "engine/test/Rig.h"
 
 namespace logintest {
@@ -76,23 +74,15 @@ struct LoginRun {
         return login;
     }
     ZyLayer* root() const { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
-    // Frames until pred() holds: at full speed, save that a frame waits (up to 5 ms) for an
-    // answer in flight. False after maxFrames or wallLimit seconds.
-    bool run(const std::function<bool()>& pred, int maxFrames = 6000, double wallLimit = 20) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(wallLimit);
-        for (int i = 0; i < maxFrames; ++i) {
-            if (pred()) return true;
-            if (std::chrono::steady_clock::now() > deadline) break;
-            engine::Director* director = engine::Director::getInstance();
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
-            while (engine::HttpClient::getInstance()->pendingCount() &&
-                   director->pendingMainThreadTasks() == 0 &&
-                   std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            rig.stepFrames(1);
-        }
-        return pred();
+    // Frames until pred() holds: at full speed, save that no frame passes while an answer or a
+    // download is on its way. False after maxFrames frames, or after wallLimit seconds, a bound
+    // that only a failure reaches.
+    bool run(const std::function<bool()>& pred, int maxFrames = 6000, double wallLimit = 120) {
+        return rig.runUntil(pred, maxFrames, wallLimit, [] {
+            ZyHttpDownload* download = engine::Singleton<ZyHttpDownload>::peek();
+            return engine::HttpClient::getInstance()->pendingCount() > 0 ||
+                   (download && download->isRunning());
+        });
     }
     // The loader up to its last step, then the channel's answer as its native hands it on.
     bool loginWith(ZyLoginScene* login, const std::string& code) {
