@@ -144,8 +144,8 @@ TEST(ZyWorldMapRoad, FromTheHomeScreenThroughAHelperAndAnotherTeamIntoTheBattle)
     server.setFault("pet.chgTeam", devserver::Fault::kStall);
     const int stamina = player->getRolePower();
     r.tapButton(confirmation->getFightButton());
-    // Well within the stall: the team has gone out, and nothing after it.
-    r.rig.stepUntil([&] { return loop.sent("pet.chgTeam").size() >= 2; }, 120, 0.5);
+    // The stall runs from the team's arrival: once it is there, nothing follows it for 3 s.
+    r.rig.stepUntil([&] { return loop.sent("pet.chgTeam").size() >= 2; }, 120, 10.0);
     EXPECT_GE(loop.sent("pet.chgTeam").size(), 2u);
     EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventDungeon)) << "no dungeon asked for yet";
     EXPECT_TRUE(loop.sent("dungeon.createDungeon").empty());
