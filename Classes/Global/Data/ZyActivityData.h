@@ -20,9 +20,17 @@ bool isActivatedByWeekday(int startDay, int startHour, int startMinute, int star
 // The same with {"day", "hour", "minute", "second"} objects.
 bool isActivatedByWeekday(const Json::Value& start, const Json::Value& end, int& remainSeconds);
 
-// 0 for timed battles (server kinds 1..3), 101..109 as sent, 110 for anything else.
+// 0 for timed battles (server kinds 1..3), 101..109 as sent, 110 for anything else; 108 and 109
+// are tasks without a jump, as 103 is.
 typedef int ZyActivityType;
 const ZyActivityType kActivityTypeBattle = 0;
+const ZyActivityType kActivityTypeGiftList = 101;
+const ZyActivityType kActivityTypeBuyStones = 102;
+const ZyActivityType kActivityTypeTask = 103;
+const ZyActivityType kActivityTypeWorldMap = 104;
+const ZyActivityType kActivityTypeEvolve = 105;
+const ZyActivityType kActivityTypeClaimed = 106;
+const ZyActivityType kActivityTypePrize = 107;
 const ZyActivityType kActivityTypeOther = 110;
 
 class ZyActivityProgressData;
@@ -40,6 +48,9 @@ public:
     int getMapId() const { return m_mapId; }
     int getMapIcon() const { return m_icon; }
     ZyActivityType getActivityType() const { return m_type; }
+    // A gift-list row moves on as the player acts: a done task becomes a prize ready (107), a
+    // claimed prize one taken (106); the rows share the record, so the change outlives them.
+    void setActivityType(ZyActivityType type) { m_type = type; }
     engine::String* getMapName() const { return m_name; }
     // ZyActivityBattleData for kind 0, ZyActivityJumpData for kinds 101..109.
     engine::Array* getEntries() const { return m_entries; }
