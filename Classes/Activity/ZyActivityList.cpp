@@ -137,6 +137,8 @@ void ZyActivityList::prizeSuccessCallback(engine::Object* answer) {
         ZyStore::showTreasureDataAttach(bundle, text(kRewardTitle));
     }
     if (ZyPlayerData* p = player()) {
+        // One notice for the whole credit.
+        ZyPlayerNoticeHold hold(p);
         if (bundle->getCoin() != 0) p->setRoleGil(p->getRoleGil() + bundle->getCoin());
         p->setRoleHelpPoint(p->getRoleHelpPoint() + bundle->getFriendPoint());
         if (bundle->getMStone() != 0) p->setRoleMStone(p->getRoleMStone() + bundle->getMStone());

@@ -196,6 +196,8 @@ void ZyActivitySpecial::searchCDKeySuccessCallback(engine::Object* answer) {
     auto* reward = dynamic_cast<ZyCDKeyRewardData*>(answer);
     ZyPlayerData* player = data()->getPlayerData();
     if (reward && player) {
+        // One notice for the whole credit.
+        ZyPlayerNoticeHold hold(player);
         std::string message = text(kRewardHeading) + ".";
         auto line = [&message](const std::string& added) { message += added + "."; };
         if (reward->getCoin() > 0) {
