@@ -52,10 +52,13 @@ bool openTreasureBoxSuccess(ZyLayer* screen, ZyTreasureData* bundle,
     if (!ZY_ASSERT(cards->count() > 0)) return false;
 
     ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
-    // The bag takes the cards up to the first missing one.
-    unsigned added = 0;
-    for (; added < cards->count() && cardAt(bundle, added); ++added)
-        if (player) player->addNewPet(cardAt(bundle, added));
+    // One notice for the cards and the price.
+    ZyPlayerNoticeHold hold(player);
+    // The bag takes the cards up to the first missing one, sorted once.
+    engine::RefPtr<engine::Array> drawn = engine::Array::create();
+    while (drawn->count() < cards->count() && cardAt(bundle, drawn->count()))
+        drawn->addObject(cardAt(bundle, drawn->count()));
+    if (player && drawn->count()) player->addNewPets(drawn);
 
     if (bundle->getTimes() == 1)
         tenPull = false;
@@ -70,11 +73,9 @@ bool openTreasureBoxSuccess(ZyLayer* screen, ZyTreasureData* bundle,
             player->setRoleMStone(less(player->getRoleMStone(), price));
     }
 
-    engine::RefPtr<engine::Array> owned = engine::Array::create();
-    for (unsigned i = 0; i < added; ++i) owned->addObject(cardAt(bundle, i));
-    ZyPetHandBookHelper::sharedInstance()->updatePetIsGeted(owned);
+    ZyPetHandBookHelper::sharedInstance()->updatePetIsGeted(drawn);
 
-    ZyCardData* last = added ? cardAt(bundle, added - 1) : nullptr;
+    ZyCardData* last = drawn->count() ? cardAt(bundle, drawn->count() - 1) : nullptr;
     ZySummonPetEffect* effect =
         ZySummonPetEffect::create(last ? last->getPetStartLev() : 1, tenPull);
     if (effect && stage) {
