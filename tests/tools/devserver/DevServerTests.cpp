@@ -102,8 +102,9 @@ TEST(DevServerRun, ASecondPlayerAnswerHoldsWhatTheRunChanged) {
     Json::Value step;
     step["step"] = 100;
     session.ask("user.reportTutorialStep", step);
+    // The activity box's summon is not paid for: this account has no help points or stones.
     Json::Value open;
-    open["pay_type"] = 1;
+    open["pay_type"] = 3;
     open["times"] = 2;
     const Json::Value drawn = session.ask("box.open", open)["pet_info"];
     ASSERT_EQ(drawn.size(), 2u);
