@@ -91,9 +91,16 @@ void ZyActivityList::evolveTypeCallback(engine::Object* row) {
     ZyEvolvePet* picker = ZyEvolvePet::create();
     ZyNavigationController* controller = getNavigationController();
     if (!picker || !controller) return;
-    picker->setActivityList(this);
-    picker->setActivityCell(dynamic_cast<ZyActivityCell*>(row));
+    m_evolving = recordOf(row);
+    picker->setActivityOrigin(this);
     controller->pushLayer(picker, kZyAnimationHorizontal, ZyNavigationController::kScreenZOrder);
+}
+
+void ZyActivityList::evolutionSucceeded() {
+    engine::RefPtr<ZyActivityData> evolved = m_evolving;
+    m_evolving = nullptr;
+    if (evolved) evolved->setActivityType(kActivityTypePrize);
+    if (m_table) m_table->reloadData();
 }
 
 void ZyActivityList::showAlert(engine::Object* /*sender*/) {

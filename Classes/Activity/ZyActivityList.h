@@ -6,6 +6,7 @@
 #include "Global/Data/ZyActivityData.h"
 #include "Global/UI/ZyLayer.h"
 #include "Global/UI/ZyTableView.h"
+#include "Pets/ZyEvolvePet.h"
 #include "engine/base/Array.h"
 
 class ZyActivityCell;
@@ -13,7 +14,8 @@ class ZyTreasureData;
 
 class ZyActivityList : public ZyLayer,
                        public ZyTableViewDelegate,
-                       public engine::TableViewDataSource {
+                       public engine::TableViewDataSource,
+                       public ZyEvolveActivityOrigin {
 public:
     static constexpr float kCellWidth = 600;
     static constexpr float kCellHeight = 120;
@@ -26,8 +28,12 @@ public:
 
     // The store task: the magic-stone shop as a new navigation root.
     void storeTypeCallback(engine::Object* row);
-    // The evolution task: the evolution target picker, told this list and the row.
+    // The evolution task: the evolution target picker, with this list as its origin and the
+    // row's record held.
     void evolveTypeCallback(engine::Object* row);
+    // An evolution started from the picker succeeded: the task's record becomes a prize ready
+    // to claim and the rows are drawn again.
+    void evolutionSucceeded() override;
     // A prize ready: "activity.getActivityGift" for the row's record, which is held until its
     // answer.
     void prizeTypeCallback(engine::Object* row);
@@ -45,6 +51,8 @@ public:
     ZyTableView* getTableView() const { return m_table; }
     // The record being claimed; null when no claim waits for its answer.
     ZyActivityData* getClaimedRecord() const { return m_claiming; }
+    // The evolution task whose picker is open; null otherwise.
+    ZyActivityData* getEvolvingRecord() const { return m_evolving; }
 
     void onEnter() override;
     // Back on the list as the root opens the world map.
@@ -70,6 +78,8 @@ private:
     ZyTableView* m_table = nullptr;
     // Held, not the row: a reload meanwhile may hand the row to another record.
     engine::RefPtr<ZyActivityData> m_claiming;
+    // The evolution task the picker was opened for, held for the same reason.
+    engine::RefPtr<ZyActivityData> m_evolving;
     // The prize whose summon and detail are showing, until the reward list closes the road.
     engine::RefPtr<ZyTreasureData> m_prize;
 };

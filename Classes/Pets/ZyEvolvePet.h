@@ -1,31 +1,44 @@
-// The evolution target picker (stand-in).
+// The evolution target picker: the bag in the pet grid of evolution targets with the sort
+// pop-up; a pick opens the evolution screen for the card, or a material's detail.
 #pragma once
 
-#include "Global/UI/ZyLayer.h"
+#include "Pets/ZyPetList.h"
 
-class ZyActivityCell;
-class ZyActivityList;
-
-// FIXME: replaced by the pet grid that picks the pet to evolve and leads to the evolution
-// screen.
-class ZyEvolvePet : public ZyLayer {
+// The activity row an evolution picker was opened from: told when an evolution started from the
+// picker succeeded, so that the row turns into a prize to claim.
+class ZyEvolveActivityOrigin {
 public:
-    static ZyEvolvePet* create() {
-        auto* layer = new ZyEvolvePet();
-        return engine::finishCreate(layer, layer->init());
-    }
+    virtual void evolutionSucceeded() = 0;
 
-    // The gift list and its evolution row the picker was opened from (neither held): the
-    // evolution screen turns the row into a prize ready to claim and reloads the list.
-    void setActivityList(ZyActivityList* list) { m_activityList = list; }
-    void setActivityCell(ZyActivityCell* cell) { m_activityCell = cell; }
-    ZyActivityList* getActivityList() const { return m_activityList; }
-    ZyActivityCell* getActivityCell() const { return m_activityCell; }
+protected:
+    virtual ~ZyEvolveActivityOrigin() = default;
+};
+
+class ZyEvolvePet : public ZyPetList {
+public:
+    static constexpr int kGridTag = 88;
+    static constexpr float kGridX = 35;
+
+    static ZyEvolvePet* create();
+    // The grid alone.
+    bool init() override;
+    ZyAllPetList* getPetList() const { return m_grid; }
+
+    // Set by the activity that opens the picker; not held. None otherwise.
+    void setActivityOrigin(ZyEvolveActivityOrigin* origin) { m_origin = origin; }
+    ZyEvolveActivityOrigin* getActivityOrigin() const { return m_origin; }
+
+    // A material's detail, or the evolution screen for a card that evolves.
+    void listSelectedPetCallback(engine::Object* grid);
+
+    void onEnter() override;
+    void onExit() override;
 
 protected:
     ZyEvolvePet() = default;
+    // The evolution screen is told of the activity origin.
+    void prepareEvolution(ZyEvolutionDetail* detail) override;
 
 private:
-    ZyActivityList* m_activityList = nullptr;
-    ZyActivityCell* m_activityCell = nullptr;
+    ZyEvolveActivityOrigin* m_origin = nullptr;
 };

@@ -116,8 +116,8 @@ TEST(ZyActivityList, TasksOpenTheShopOrTheEvolutionPickerThatKnowsItsRow) {
     r.settle();
     auto* picker = dynamic_cast<ZyEvolvePet*>(r.topScreen());
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->getActivityList(), list);
-    EXPECT_EQ(picker->getActivityCell(), evolve);
+    EXPECT_EQ(picker->getActivityOrigin(), list);
+    EXPECT_EQ(list->getEvolvingRecord(), evolve->getActivityData());
 
     r.navigation()->popLayerButtonCallback(nullptr);
     r.settle();
@@ -245,8 +245,7 @@ TEST(ZyActivityList, AnEvolutionTaskBecomesAPrizeAndThenAClaimedOne) {
     auto* picker = dynamic_cast<ZyEvolvePet*>(r.topScreen());
     ASSERT_NE(picker, nullptr);
     // What the evolution screen does after a successful evolution.
-    picker->getActivityCell()->setActivityType(kActivityTypePrize);
-    picker->getActivityList()->getTableView()->reloadData();
+    picker->getActivityOrigin()->evolutionSucceeded();
     r.navigation()->popLayerButtonCallback(nullptr);
     r.settle();
     ASSERT_EQ(r.topScreen(), list);
