@@ -13,18 +13,12 @@
 
 namespace {
 const int kMissionText = 388;
-const int kDropRateText = 386;
-const int kCoinText = 387;
-const int kStaminaText = 431;
 const int kEndedText = 430;
 const char* const kFont = "JLinXin.ttf";
 const float kNameFontSize = 26;
 const float kSmallFontSize = 22;
-// The multipliers stand right-anchored this far left of the row's right edge; more of them push
-// the stamina and coin labels further left.
+// The multipliers stand right-anchored this far left of the row's right edge.
 const float kMultiplierRight = 70;
-const float kSecondSlot = 220;
-const float kThirdSlot = 380;
 
 std::string text(int id) { return CGameData::sharedInstance()->GetDisStr(id); }
 
@@ -41,8 +35,6 @@ ZyLabel* label(engine::Node* cell, float fontSize, const engine::Point& anchor,
     cell->addChild(label, 1);
     return label;
 }
-
-bool differs(float multiplier) { return multiplier != 1.0f; }
 }  // namespace
 
 ZyActivityCell* ZyActivityCell::create() {
@@ -139,29 +131,8 @@ void ZyActivityCell::showTimedActivity(const ZyActivityTimeData* timed) {
         stopCountdown();
     }
     if (!timed) return;
-    const float w = m_size.width;
-    const float stamina = timed->getPowerRate(), coins = timed->getCoinRate(),
-                drops = timed->getDropRate();
-    const int shown = differs(stamina) + differs(coins) + differs(drops);
-    // Right-anchored at one spot, they read from the right: drop rate, coins, stamina.
-    if (differs(stamina))
-        showMultiplier(m_stamina, kStaminaText, stamina, stamina < 1.0f,
-                       w - (shown == 3   ? kThirdSlot
-                            : shown == 2 ? kSecondSlot
-                                         : kMultiplierRight));
-    if (differs(coins))
-        showMultiplier(m_coins, kCoinText, coins, coins > 1.0f,
-                       w - (differs(drops) ? kSecondSlot : kMultiplierRight));
-    if (differs(drops))
-        showMultiplier(m_dropRate, kDropRateText, drops, drops > 1.0f, w - kMultiplierRight);
-}
-
-void ZyActivityCell::showMultiplier(ZyLabel* label, int format, float value, bool favours,
-                                    float x) {
-    label->setVisible(true);
-    label->setString(ZyFormatDisStr(format, static_cast<double>(value)));
-    label->setColor(favours ? zyactivity::kYellow : zyactivity::kLightBlue);
-    label->setPosition(engine::Point(x, label->getPosition().y));
+    zybonus::show({m_stamina, m_coins, m_dropRate}, timed->getPowerRate(), timed->getCoinRate(),
+                  timed->getDropRate(), m_size.width);
 }
 
 void ZyActivityCell::updateRemainTime(float elapsed) {

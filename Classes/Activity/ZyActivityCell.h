@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Global/Data/ZyActivityData.h"
-#include "engine/base/Color.h"
+#include "Global/UI/ZyBonusLabels.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Selector.h"
 #include "engine/ui/TableView.h"
@@ -11,17 +11,6 @@
 class ZyButton;
 class ZyLabel;
 class ZySprite;
-
-// The colours of the activity screens' rows.
-namespace zyactivity {
-// Countdowns, values and multipliers that do not favour the player.
-const engine::Color3 kLightBlue(26, 204, 255);
-// Multipliers that favour the player.
-const engine::Color3 kYellow(255, 255, 0);
-// An ended countdown.
-const engine::Color3 kRed(255, 26, 26);
-const float kRowHeight = 120;
-}  // namespace zyactivity
 
 class ZyActivityCell : public engine::TableViewCell {
 public:
@@ -69,7 +58,6 @@ protected:
 
 private:
     void showTimedActivity(const ZyActivityTimeData* timed);
-    void showMultiplier(ZyLabel* label, int format, float value, bool favours, float x);
     void stopCountdown();
 
     ZyLabel* m_name = nullptr;
