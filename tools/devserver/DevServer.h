@@ -190,6 +190,7 @@ private:
     Json::Value coreGamer(const Call& call);
     // Battles, pets, teams and summoning.
     Json::Value helpers(const Call& call);
+    int windowCost(int cost, const Json::Value* entry) const;
     int fightCost(int map, int position) const;
     Json::Value createDungeon(const Call& call);
     Json::Value dungeonRewards(const Call& call);

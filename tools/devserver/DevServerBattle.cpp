@@ -146,19 +146,25 @@ Json::Value DevServer::helpers(const Call&) {
     return ok(body);
 }
 
-// What a fight of that map and position costs: a stage of the map list its stamina, a timed
-// activity's dungeon its stamina times the multiplier of the window open now (rounded, as the
-// game shows it); -1 for neither.
+// The cost times the stamina multiplier of the entry's weekly window open now (rounded, as the
+// game shows it); the cost itself without an entry or an open window that sets one.
+int DevServer::windowCost(int cost, const Json::Value* entry) const {
+    const Json::Value* window = entry ? openWindow(*entry, now()) : nullptr;
+    if (!window || !(*window)["deciline"].isNumeric()) return cost;
+    return static_cast<int>(std::floor(cost * (*window)["deciline"].asDouble() + 0.5));
+}
+
+// What a fight of that map and position costs: a stage of the map list or a timed activity's
+// dungeon its stamina, times the multiplier of its map's window open now; -1 for neither.
 int DevServer::fightCost(int map, int position) const {
     if (const Json::Value* stage = stageOf(world()["tables"]["map.getList"], map, position))
-        return fieldInt(*stage, "dung_power_deciline");
+        return windowCost(
+            fieldInt(*stage, "dung_power_deciline"),
+            activityOf(world()["tables"]["map.getConf"]["map_conf"]["activity"], map));
     const Json::Value& activities = world()["social"]["activities"];
     const Json::Value* dungeon = activityDungeonOf(activities, map, position);
     if (!dungeon) return -1;
-    const int cost = fieldInt(*dungeon, "dung_power_deciline");
-    const Json::Value* window = openWindow(*activityOf(activities, map), now());
-    if (!window || !(*window)["deciline"].isNumeric()) return cost;
-    return static_cast<int>(std::floor(cost * (*window)["deciline"].asDouble() + 0.5));
+    return windowCost(fieldInt(*dungeon, "dung_power_deciline"), activityOf(activities, map));
 }
 
 // A fight of a stage or an activity dungeon, paid with its stamina.
