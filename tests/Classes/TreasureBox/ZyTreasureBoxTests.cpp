@@ -24,6 +24,7 @@
 #include "TreasureBox/ZyTreasureBoxList.h"
 #include "TreasureBox/ZyTreasurePull.h"
 #include "TreasureBoxRig.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/test/Fixtures.h"
 
 namespace {
@@ -380,10 +381,6 @@ TEST(ZyTreasureBox, TheTutorialsSummonGoesThroughItsStepsWithASinglePull) {
     tutorial->setCurrentStep(902);
     r.boxTexts("");
     ZyTreasureBox* box = r.showBox();
-    struct Step {
-        int step;
-        bool mask;
-    };
     auto mask = [&] {
         return dynamic_cast<ZyGuideMaskLayer*>(
             r.navigation()->getChildByTag(ZyTreasureBox::kGuideMaskTag));
@@ -415,4 +412,34 @@ TEST(ZyTreasureBox, TheTutorialsSummonGoesThroughItsStepsWithASinglePull) {
     ASSERT_NE(mask(), nullptr);
     r.rig.tap(engine::Point(640 / 2 - 315 + 50, 50));
     EXPECT_EQ(tutorial->getCurrentStep(), 1000);
+}
+
+// What the guide shows on the box at each step of the tutorial's summon, whatever came before.
+TEST(ZyTreasureBox, EachTutorialStepShowsItsOwnGuide) {
+    TreasureBoxRig r;
+    r.placePlayer(0, 1000);
+    ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
+    tutorial->setCurrentStep(901);
+    r.boxTexts("");
+    ZyTreasureBox* box = r.showBox();
+    struct Step {
+        int step;
+        bool mask;
+        float holeWidth;
+    };
+    const Step steps[] = {
+        {903, true, 500}, {904, false, 0}, {905, true, 100}, {903, true, 500}, {9999, true, 500},
+    };
+    for (const Step& s : steps) {
+        tutorial->setCurrentStep(s.step);
+        box->updateTutorialShow(nullptr);
+        auto* mask = dynamic_cast<ZyGuideMaskLayer*>(
+            r.navigation()->getChildByTag(ZyTreasureBox::kGuideMaskTag));
+        // After the tutorial nothing changes: the last mask stays until its step removes it.
+        EXPECT_EQ(mask != nullptr, s.mask) << s.step;
+        if (mask) {
+            ASSERT_NE(mask->getHoleLayer(), nullptr) << s.step;
+            EXPECT_FLOAT_EQ(mask->getHoleLayer()->getContentSize().width, s.holeWidth) << s.step;
+        }
+    }
 }
