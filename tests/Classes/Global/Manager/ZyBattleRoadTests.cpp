@@ -130,7 +130,7 @@ TEST(ZyBattleRoad, TheBundledServerAnswersEveryBattlePetAndTeamAction) {
     }));
     EXPECT_NE(dynamic_cast<ZyReinforceSuccessData*>(road.screen->last.get()), nullptr);
     ASSERT_TRUE(road.ask(ZyDataManager::kEventPetEvolve, [&] {
-        data->requestPetEvolveData(leader->getPetId()->getString(), nullptr, false);
+        data->requestPetEvolveData(leader->getPetId()->getString(), nullptr, 0);
     }));
     ASSERT_TRUE(road.ask(ZyDataManager::kEventSellPet, [&] { data->requestSellPetData(none); }));
     ASSERT_TRUE(
