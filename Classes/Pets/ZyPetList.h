@@ -18,6 +18,8 @@ public:
 
 protected:
     ZyPetList() = default;
+    // The target pickers show a grid of their own kind in the place of the list's.
+    void setPetGrid(ZyAllPetList* grid) { m_grid = grid; }
 
 private:
     ZyAllPetList* m_grid = nullptr;

@@ -1,16 +1,27 @@
-// The reinforcement target picker (stand-in).
+// The reinforcement target picker: the pets that can be reinforced, one of which opens the
+// reinforcement screen.
 #pragma once
 
-#include "Global/UI/ZyLayer.h"
+#include "Pets/ZyPetList.h"
 
-// FIXME: replaced by the pet grid that picks the pet to reinforce and leads to the
-// reinforcement screen.
-class ZyReinforcePet : public ZyLayer {
+class ZyCardData;
+
+class ZyReinforcePet : public ZyPetList {
 public:
-    static ZyReinforcePet* create() {
-        auto* layer = new ZyReinforcePet();
-        return engine::finishCreate(layer, layer->init());
-    }
+    static constexpr int kGridTag = 11;
+    static constexpr int kTitle = 166;
+    static constexpr int kNotice = 818;
+
+    static ZyReinforcePet* create();
+    bool init() override;
+
+    ZyAllPetList* getPetList() const { return getPetGrid(); }
+    // A pet of type 5 or 6 at its handbook's top level cannot be reinforced.
+    static bool canBeReinforced(const ZyCardData* card);
+    void listSelectedPetCallback(engine::Object* grid);
+
+    void onEnter() override;
+    void popOperationInRootLayerNotify() override;
 
 protected:
     ZyReinforcePet() = default;

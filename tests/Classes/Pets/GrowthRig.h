@@ -89,6 +89,15 @@ struct GrowthRig : testpets::PetScreenRig {
             testjson::parse(R"({"version": 1, "pet_reinforce": )" + ids + "}")));
         helper->readPetReinforceInfo();
     }
+    // Skills 1 and 2, for the handbook's "skill" members.
+    static void skills() {
+        ASSERT_TRUE(ZyPetHandBookHelper::sharedInstance()->savePetSkillConf(
+            testjson::parse(R"({"version": 1, "skill_conf": [
+                {"skill_id": 1, "skill_name": "Leaf Blade", "skill_level": 1,
+                 "skill_level_max": 5, "skill_type": 101},
+                {"skill_id": 2, "skill_name": "Dawn Lance", "skill_level": 1,
+                 "skill_level_max": 5, "skill_type": 101}]})")));
+    }
     static void handBook(const std::string& entries) {
         ASSERT_TRUE(ZyPetHandBookHelper::sharedInstance()->savePetHandBook(
             testjson::parse(R"({"version": 1, "pet_conf": )" + entries + "}")));
