@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DevServer.h"
+#include "DevServerGrowth.h"
 
 namespace devserver {
 
@@ -164,37 +165,13 @@ bool DevServer::answerBattle(const std::string& action, const Json::Value& reque
         // The client keeps its own record of this.
     } else if (action == "pet.sale") {
         for (const std::string& id : petIds(request, "pet_id")) m_states.removeCard(account, id);
-    } else if (action == "pet.strengthen") {
-        const Json::Value* card = m_states.card(account, fieldText(request, "p_id"));
-        if (!card) {
-            reply = refuse("no such pet", 6);
-            return true;
-        }
-        Json::Value grown = *card;
-        grown["pet_level"] = (*card)["pet_level"].asInt() + 1;
-        // The materials are used up.
-        for (const std::string& id : petIds(request, "s_id"))
-            if (id != fieldText(grown, "pet_id")) m_states.removeCard(account, id);
-        m_states.replaceCard(account, grown);
-        role["role_coin"] = role["role_coin"].asInt() - 100;
-        body["pet_info"] = grown;
-        body["successfulType"] = 1;
-        body["skill_level_up"] = 0;
-        body["role_coin"] = role["role_coin"];
-    } else if (action == "pet.evolve") {
-        const Json::Value* card = m_states.card(account, fieldText(request, "p_id"));
-        const std::string conf = card ? fieldText(*card, "pet_conf_id") : std::string();
-        if (!card || !battle["evolve"].isMember(conf)) {
-            reply = refuse("this pet does not evolve", 7);
-            return true;
-        }
-        Json::Value evolved = *card;
-        evolved["pet_conf_id"] = battle["evolve"][conf];
-        evolved["pet_level"] = 1;
-        for (const std::string& id : petIds(request, "s_id"))
-            if (id != fieldText(evolved, "pet_id")) m_states.removeCard(account, id);
-        m_states.replaceCard(account, evolved);
-        body["pet_info"] = evolved;
+    } else if (action == "pet.strengthen" || action == "pet.evolve") {
+        const GrowthRules rules(static_cast<const Json::Value&>(m_world)["tables"], battle);
+        const GrowthReply grown = action == "pet.strengthen"
+                                      ? rules.strengthen(m_states, account, request)
+                                      : rules.evolve(m_states, account, request);
+        reply = grown.refused ? refuse(grown.message, grown.code) : ok(grown.body);
+        return true;
     } else if (action == "box.open") {
         const int times = request["times"].isInt() ? request["times"].asInt() : 1;
         const Json::Value& pets = battle["box"]["pets"];
