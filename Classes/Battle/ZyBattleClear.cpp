@@ -303,6 +303,7 @@ void ZyBattleClear::onEnter() {
     if (m_expBar) m_expBar->runAction(barSequence());
 
     applyAnswer();
+    // The new cards join the bag, which tells nobody: the refresh stays.
     SceneManager::sharedInstance()->updateAllHeadInfo();
     pauseAndShowAdv();
 }
@@ -311,6 +312,9 @@ void ZyBattleClear::applyAnswer() {
     ZyPlayerData* player = ZyDataManager::sharedInstance()->getPlayerData();
     if (!player) return;
     const ZyBattleSuccessData* a = m_answer;
+    // Seen whole: a refresh between the stamina's maximum and the stamina would draw the second's
+    // countdown from half the change.
+    ZyPlayerNoticeHold hold(player);
     // Only what the answer carried: a field it left out keeps the player's own value.
     auto apply = [a](const char* key, auto set, int value) {
         if (a->carries(key)) set(value);

@@ -177,8 +177,9 @@ private:
     void tutorialBeginClear();
     void tutorialFinishAttack();
     void tutorialVictory(bool fromBanner);
-    void addBoardMask(float width, float height, const engine::Point& hole, int arrow,
-                      const char* text, int frame);
+    // The guide mask with its hole, over the board only or over the whole screen.
+    void addGuideMask(bool overBoard, float width, float height, const engine::Point& hole,
+                      int arrow, const char* text, int frame);
     void removeTag(int tag);
     void enemyHitDone();
     void firstTutorialShow();

@@ -8,6 +8,7 @@
 #include "Battle/Model/ZyPetModel.h"
 #include "Battle/Scene/ZyBattleControllerSides.h"
 #include "Battle/ZyBattleScene.h"
+#include "Battle/ZyBattleSceneParts.h"
 #include "Battle/ZySkillReleaseEffect.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Manager/SceneManager.h"
@@ -29,13 +30,15 @@
 
 namespace {
 
-const char* const kFont = "JLinXin.ttf";
+using zybattle::disStr;
+using zybattle::kFont;
+
 const char* const kArrowFile = "guide_arrow.png";
 const int kFriendSlot = 5;
+const int kEquipSlot = 3;
 
 ZyTutorialManager* tutorial() { return ZyTutorialManager::sharedInstance(); }
 ZyTutorialGuide* cover() { return ZyTutorialGuide::sharedInstance(); }
-std::string disStr(int id) { return CGameData::sharedInstance()->GetDisStr(id); }
 
 // Fade out, wait, fade in, wait, forever.
 engine::RepeatForever* blinking(float fade, float wait) {
@@ -44,14 +47,332 @@ engine::RepeatForever* blinking(float fade, float wait) {
                                   engine::FadeIn::create(fade), engine::Delay::create(wait)}));
 }
 
-std::vector<ZySearchLine> path(std::initializer_list<ZySearchUnit> cells) {
-    std::vector<ZySearchLine> lines;
-    const ZySearchUnit* last = nullptr;
-    for (const ZySearchUnit& cell : cells) {
-        if (last) lines.push_back(ZySearchLine{*last, cell});
-        last = &cell;
+// A point of the design: placed by the layout's alignment, or as it stands with kAsItStands.
+const int kAsItStands = -1;
+struct ShowPoint {
+    float x, y;
+    int alignment;
+};
+
+engine::Point pointOf(const ShowPoint& p) {
+    return p.alignment == kAsItStands ? engine::Point(p.x, p.y)
+                                      : ZyGetScreenPoint(p.x, p.y, p.alignment);
+}
+
+// The cover's touch layer: left as it is, put over the screen, or taken away.
+enum class Touch { kLeave, kCover, kRemove };
+// The tutorial's dialog: none, now, or on the next frame (once the step's story is set).
+enum class Dialog { kNone, kNow, kNextFrame };
+// The guide mask: over the board only or over the whole screen, or the last one taken away.
+enum class MaskKind { kNone, kBoard, kScreen, kRemove };
+struct Mask {
+    MaskKind kind;
+    float width, height;
+    ShowPoint hole;
+    int arrow;
+    int caption;  // a display string; 0 for none
+    int frame;
+};
+// A pointing arrow with its caption in the guide holder.
+struct Pointer {
+    int caption;  // a display string; 0 for no pointer
+    ShowPoint at;
+};
+// The stones the move must drag through, in order; no cells leave the board free.
+struct LockPath {
+    int cells;
+    ZySearchUnit path[3];
+};
+// What a step also does to the battle, after its display.
+using Hook = void (*)(ZyBattleScene& scene, int step);
+
+// What one tutorial step shows on the battle screen.
+struct TutorialShow {
+    int step;
+    Touch touch;
+    // The cover's "next" flag: 0 or 1, or -1 to leave it.
+    int coverNext;
+    Dialog dialog;
+    Mask mask;
+    Pointer pointer;
+    LockPath lock;
+    Hook hook;
+};
+
+// The hooks.
+
+void hideTeamBarAndStones(ZyBattleScene& scene, int) {
+    if (ZyBattleTeamSide* team = scene.getTeamSide()) {
+        team->setTeamBarVisible(false);
+        team->setStonesVisible(false);
     }
-    return lines;
+}
+
+// The first floor comes on, with a fresh holder for the pointers of the steps that follow.
+void showNextFloorTeam(ZyBattleScene& scene, int) {
+    scene.removeChildByTag(ZyBattleScene::kGuideHolderTag);
+    scene.addChild(engine::Node::create(), 10, ZyBattleScene::kGuideHolderTag);
+    if (ZyBattleDungeonSide* dungeon = scene.getDungeonSide()) dungeon->showNextLevelTeam();
+}
+
+// 104 shows the team bar with the leader's head; 105 the stones too.
+void showTeamBar(ZyBattleScene& scene, int step) {
+    ZyBattleTeamSide* team = scene.getTeamSide();
+    if (!team) return;
+    team->setTeamBarVisible(true);
+    team->setStonesVisible(step == 105);
+    if (step == 104) team->playTutorialPetHeadShow();
+}
+
+// The enemies act without a move of the player.
+void enemiesActFirst(ZyBattleScene& scene, int) {
+    scene.removeChildByTag(ZyBattleScene::kGuideHolderTag);
+    if (ZyBattleTeamSide* team = scene.getTeamSide()) team->setNoTouch(true);
+    scene.AtkForceController_finishAttackAction();
+}
+
+void lockTheFirstEnemy(ZyBattleScene& scene, int) {
+    ZyBattleDungeonSide* dungeon = scene.getDungeonSide();
+    if (dungeon && dungeon->getModel()) dungeon->getModel()->setLockedTarget(0);
+}
+
+// The element chart for 2.3 s, above the board's mask so the player sees it undimmed.
+void showChart(ZyBattleScene& scene, int) {
+    ZyButton* chart = scene.getChartButton();
+    if (!chart) return;
+    if (engine::Node* parent = chart->getParent()) parent->reorderChild(chart, 500);
+    chart->runAction(engine::Sequence::create(
+        {engine::CallFunction::create(
+             &scene, engine::selector<engine::ObjectSelector>(&ZyBattleScene::showRelationChart),
+             nullptr),
+         engine::Delay::create(2.3f),
+         engine::CallFunction::create(
+             &scene, engine::selector<engine::ObjectSelector>(&ZyBattleScene::hideRelationChart),
+             nullptr)}));
+}
+
+void removeEggArrow(ZyBattleScene& scene, int) {
+    scene.removeChildByTag(ZyBattleScene::kEggArrowTag);
+}
+
+// A pet flies in; the end of its flight carries the step on, and without its picture the step
+// moves on at once.
+void flyTutorialPet(ZyBattleScene& scene, int) {
+    scene.removeChildByTag(ZyBattleScene::kTutorialPetTag);
+    engine::Sprite* pet = engine::Sprite::create("pet/pet126.png");
+    if (!pet) {
+        tutorial()->completeCurrentStep();
+        return;
+    }
+    pet->setPosition(ZyGetScreenPoint(-220, 0, kZyAlignmentCenter));
+    pet->setOpacity(150);
+    scene.addChild(pet, 0, ZyBattleScene::kTutorialPetTag);
+    pet->runAction(engine::Sequence::create(
+        {engine::Parallel::create(
+             {engine::BezierTo::create(1.2f, ZyGetScreenPoint(-100, 160, kZyAlignmentCenter),
+                                       ZyGetScreenPoint(150, 180, kZyAlignmentCenter),
+                                       ZyGetScreenPoint(220, 140, kZyAlignmentCenter)),
+              engine::ScaleTo::create(1.2f, -0.5f, 0.5f), engine::FadeTo::create(1.2f, 255)}),
+         engine::CallFunction::create(tutorial(), engine::selector<engine::VoidSelector>(
+                                                      &ZyTutorialManager::completeCurrentStep))}));
+}
+
+// The pet stays as a glowing teacher button that explains the free attack; the step moves on.
+void showTeacher(ZyBattleScene& scene, int) {
+    scene.removeChildByTag(ZyBattleScene::kTutorialPetTag);
+    ZySprite* normal = ZySprite::create("teacher_small_0.png");
+    ZySprite* pressed = ZySprite::create("teacher_small_1.png");
+    if (normal && pressed) {
+        ZyButton* teacher = ZyButton::create(
+            normal, pressed, &scene,
+            engine::selector<engine::ObjectSelector>(&ZyBattleScene::showFreeAtkGuide));
+        teacher->setPosition(ZyGetScreenPoint(220, 140, kZyAlignmentCenter));
+        if (ZySprite* glow = ZySprite::create("teacher_small_1.png")) {
+            glow->setPosition(engine::Point(normal->getContentSize().width / 2,
+                                            normal->getContentSize().height / 2));
+            glow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f)})));
+            teacher->addChild(glow, -1);
+        }
+        scene.addChild(teacher, 0, ZyBattleScene::kTutorialPetTag);
+    }
+    tutorial()->completeCurrentStep();
+}
+
+void backToStep305(ZyBattleScene&, int) { tutorial()->setCurrentStep(305); }
+
+void goHome(ZyBattleScene&, int) { SceneManager::sharedInstance()->goHomeMap(nullptr); }
+
+// An arrow over the friend's cell; the board held and only the friend's skill ready.
+void pointAtFriendSkill(ZyBattleScene& scene, int) {
+    scene.removeChildByTag(ZyBattleScene::kSkillArrowTag);
+    if (engine::Sprite* arrow = engine::Sprite::create(kArrowFile)) {
+        arrow->setAnchorPoint(engine::Point(0.5f, 1));
+        arrow->setRotation(180);
+        arrow->setPosition(engine::Point(587, 625));
+        arrow->runAction(blinking(0.2f, 0.2f));
+        ZyLabel* label = ZyLabel::create(disStr(279), kFont, 38);
+        label->setColor(engine::Color3(255, 210, 0));
+        label->setPosition(engine::Point(80, -15));
+        label->setRotation(180);
+        arrow->addChild(label);
+        scene.addChild(arrow, 11, ZyBattleScene::kSkillArrowTag);
+    }
+    ZyBattleTeamSide* team = scene.getTeamSide();
+    if (!team) return;
+    team->setPreventStoneMove(true);
+    if (ZyAttackForceModel* force = team->getAttackForceModel()) {
+        for (int slot = 0; slot <= kFriendSlot; ++slot)
+            if (ZyPetModel* pet = force->getAttackPetModel(slot))
+                pet->setAttackSkillCoolDownTime(0, slot == kFriendSlot ? 0 : 1);
+    }
+}
+
+// The mask another screen of the step left on the running screen goes.
+void clearRunningMask(ZyBattleScene&, int) {
+    if (ZyLayer* running = SceneManager::sharedInstance()->getCurrentRunningLayer())
+        running->removeChildByTag(ZyBattleScene::kGuideMaskTag);
+}
+
+void clearRunningMaskAndGoOn(ZyBattleScene& scene, int step) {
+    clearRunningMask(scene, step);
+    tutorial()->completeCurrentStep();
+}
+
+// A blinking line above the team bar, until the move starts.
+void blinkMoveText(ZyBattleScene& scene, int) {
+    ZyBattleTeamSide* team = scene.getTeamSide();
+    engine::Node* node = team ? team->getNode() : nullptr;
+    if (!node) return;
+    node->removeChildByTag(ZyBattleScene::kBlinkTextTag);
+    ZyLabel* label = ZyLabel::create(disStr(287), kFont, 34);
+    label->setColor(engine::Color3(255, 210, 0));
+    engine::Node* bar = team->getTeamBar();
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    label->setPosition(engine::Point(width / 2, (bar ? bar->getPosition().y : 0) + 180));
+    label->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::FadeOut::create(0.6f), engine::FadeIn::create(0.6f),
+                                  engine::Delay::create(0.7f)})));
+    node->addChild(label, 100, ZyBattleScene::kBlinkTextTag);
+}
+
+void playStory(ZyBattleScene& scene, int) { scene.pauseAndShowAdv(); }
+
+// The board held and the equipment's skill of slot 3 ready, with its notice.
+void readyEquipSkill(ZyBattleScene& scene, int) {
+    ZyBattleTeamSide* team = scene.getTeamSide();
+    if (!team) return;
+    team->setPreventStoneMove(true);
+    if (ZyAttackForceModel* force = team->getAttackForceModel())
+        if (ZyPetModel* pet = force->getAttackPetModel(kEquipSlot))
+            pet->setAttackSkillCoolDownTime(1, 0);
+    team->equipSkillNotify();
+}
+
+const Touch kLeave = Touch::kLeave, kCover = Touch::kCover, kRemove = Touch::kRemove;
+const Dialog kNoDialog = Dialog::kNone, kDialog = Dialog::kNow, kNextFrame = Dialog::kNextFrame;
+const Mask kNoMask{MaskKind::kNone, 0, 0, {0, 0, kAsItStands}, 0, 0, 0};
+const Mask kRemoveMask{MaskKind::kRemove, 0, 0, {0, 0, kAsItStands}, 0, 0, 0};
+const Pointer kNoPointer{0, {0, 0, kAsItStands}};
+const LockPath kFree{0, {}};
+
+// A mask over the board with a hole for the move, without arrow or caption.
+Mask boardHole(float width, float height, float x, float y) {
+    return Mask{MaskKind::kBoard, width, height, {x, y, kAsItStands}, -1, 0, 0};
+}
+
+// Step by step, what the battle screen shows; a step not here shows nothing.
+const TutorialShow kTutorialShows[] = {
+    {100, kLeave, -1, kDialog, kNoMask, kNoPointer, kFree, hideTeamBarAndStones},
+    {101, kLeave, -1, kDialog, kNoMask, kNoPointer, kFree, nullptr},
+    {102, kCover, 0, kNoDialog, kNoMask, kNoPointer, kFree, showNextFloorTeam},
+    {103, kLeave, 1, kNoDialog, kNoMask, {331, {-110, 810, kZyAlignmentBottom}}, kFree, nullptr},
+    {104, kCover, -1, kNoDialog, kNoMask, {332, {250, 640, kAsItStands}}, kFree, showTeamBar},
+    {105, kCover, -1, kNoDialog, kNoMask, {333, {290, 490, kAsItStands}}, kFree, showTeamBar},
+    {200, kLeave, -1, kNoDialog, kNoMask, kNoPointer, kFree, enemiesActFirst},
+    {201, kRemove, -1, kDialog, kNoMask, kNoPointer, kFree, nullptr},
+    {202,
+     kRemove,
+     -1,
+     kNoDialog,
+     Mask{MaskKind::kBoard, 303, 303, {14, 212, kAsItStands}, 1, 519, 0},
+     kNoPointer,
+     {3, {{2, 5}, {0, 5}, {0, 7}}},
+     lockTheFirstEnemy},
+    {203, kLeave, -1, kDialog, kNoMask, kNoPointer, kFree, nullptr},
+    {204,
+     kRemove,
+     -1,
+     kNoDialog,
+     boardHole(303, 303, 323, 212),
+     kNoPointer,
+     {3, {{3, 5}, {5, 5}, {5, 7}}},
+     showChart},
+    {206,
+     kRemove,
+     -1,
+     kNoDialog,
+     boardHole(303, 303, 323, 10),
+     kNoPointer,
+     {3, {{5, 7}, {3, 7}, {3, 9}}},
+     nullptr},
+    {207,
+     kRemove,
+     -1,
+     kNoDialog,
+     boardHole(505, 104, 17, 412),
+     kNoPointer,
+     {2, {{2, 5}, {4, 5}}},
+     nullptr},
+    {208, kLeave, -1, kDialog, kNoMask, kNoPointer, kFree, nullptr},
+    {209,
+     kRemove,
+     -1,
+     kNoDialog,
+     boardHole(510, 104, 115, 412),
+     kNoPointer,
+     {2, {{5, 5}, {3, 5}}},
+     nullptr},
+    {300, kLeave, -1, kDialog, kNoMask, kNoPointer, kFree, removeEggArrow},
+    {301,
+     kRemove,
+     -1,
+     kNoDialog,
+     boardHole(508, 204, 15, 312),
+     kNoPointer,
+     {2, {{2, 6}, {2, 5}}},
+     nullptr},
+    {302, kLeave, -1, kDialog, kNoMask, kNoPointer, kFree, nullptr},
+    {303, kRemove, -1, kNoDialog, kNoMask, kNoPointer, kFree, flyTutorialPet},
+    {304, kLeave, -1, kNoDialog, kNoMask, kNoPointer, kFree, showTeacher},
+    {306, kRemove, -1, kNoDialog, kNoMask, kNoPointer, kFree, backToStep305},
+    {307, kLeave, -1, kNextFrame, kNoMask, kNoPointer, kFree, nullptr},
+    {400, kRemove, -1, kNoDialog, kNoMask, kNoPointer, kFree, goHome},
+    {502, kLeave, -1, kDialog, kNoMask, kNoPointer, kFree, nullptr},
+    {503, kRemove, -1, kNoDialog, kNoMask, kNoPointer, kFree, pointAtFriendSkill},
+    {505, kLeave, -1, kNoDialog, kNoMask, kNoPointer, kFree, clearRunningMaskAndGoOn},
+    {507, kLeave, -1, kDialog, kNoMask, kNoPointer, kFree, nullptr},
+    {508, kRemove, -1, kNoDialog, kNoMask, kNoPointer, kFree, blinkMoveText},
+    {510, kLeave, -1, kNoDialog, kNoMask, kNoPointer, kFree, playStory},
+    {514, kLeave, -1, kNextFrame, kNoMask, kNoPointer, kFree, nullptr},
+    {600, kRemove, -1, kNoDialog, kNoMask, kNoPointer, kFree, goHome},
+    {808, kLeave, -1, kDialog, kNoMask, kNoPointer, kFree, nullptr},
+    {809, kRemove, -1, kNoDialog,
+     Mask{MaskKind::kScreen, 640, 99, {0, 557, kZyAlignmentBottomLeft}, 0, 561, 0}, kNoPointer,
+     kFree, readyEquipSkill},
+    {810, kRemove, -1, kNoDialog,
+     Mask{MaskKind::kScreen, 90, 90, {10, 560, kZyAlignmentBottom}, 1, 562, 1}, kNoPointer, kFree,
+     nullptr},
+    {811, kLeave, -1, kNoDialog, kRemoveMask, kNoPointer, kFree, nullptr},
+    {812, kLeave, -1, kNoDialog, kNoMask, kNoPointer, kFree, clearRunningMask},
+    {813, kLeave, -1, kNextFrame, kNoMask, kNoPointer, kFree, nullptr},
+    {900, kRemove, -1, kNoDialog, kNoMask, kNoPointer, kFree, goHome},
+};
+
+const TutorialShow* showOf(int step) {
+    for (const TutorialShow& show : kTutorialShows)
+        if (show.step == step) return &show;
+    return nullptr;
 }
 
 }  // namespace
@@ -62,13 +383,14 @@ void ZyBattleScene::showDialog() { cover()->showTutorialDialog(); }
 
 void ZyBattleScene::removeTag(int tag) { removeChildByTag(tag); }
 
-void ZyBattleScene::addBoardMask(float width, float height, const engine::Point& hole, int arrow,
-                                 const char* text, int frame) {
+void ZyBattleScene::addGuideMask(bool overBoard, float width, float height,
+                                 const engine::Point& hole, int arrow, const char* text,
+                                 int frame) {
     removeTag(kGuideMaskTag);
     ZyGuideMaskLayer* mask = ZyGuideMaskLayer::create();
     if (!mask) return;
     mask->setHoleCompletesStep(false);
-    mask->setMaskRect(engine::Point(320, 262.5f), 640, 525);
+    if (overBoard) mask->setMaskRect(engine::Point(320, 262.5f), 640, 525);
     mask->onSetSpriteAndPosition(width, height, hole, arrow, text, frame);
     addChild(mask, 18, kGuideMaskTag);
 }
@@ -106,247 +428,39 @@ void ZyBattleScene::showTutorialMStoneDialog() { cover()->showTutorialDialog(); 
 
 void ZyBattleScene::showFreeAtkGuide(engine::Object* /*sender*/) { cover()->showTutorialDialog(); }
 
+// The step's display, in a fixed order: the cover, the lock, the mask, the pointer, the dialog,
+// then the step's own hook, which may move the tutorial on.
 void ZyBattleScene::updateTutorialShow(engine::Object* /*sender*/) {
-    ZyTutorialManager* guide = tutorial();
-    if (!guide->isTutorialRunning()) return;
-    const int step = guide->getCurrentStep();
-    engine::Node* holder = getChildByTag(kGuideHolderTag);
-    switch (step) {
-    case 100:
-        if (m_team) {
-            m_team->setTeamBarVisible(false);
-            m_team->setStonesVisible(false);
-        }
-        cover()->showTutorialDialog();
-        break;
-    case 101:
-    case 203:
-    case 208:
-    case 302:
-    case 502:
-    case 507:
-    case 808: cover()->showTutorialDialog(); break;
-    case 102:
-        removeTag(kGuideHolderTag);
-        addChild(engine::Node::create(), 10, kGuideHolderTag);
-        if (m_dungeon) m_dungeon->showNextLevelTeam();
-        cover()->coverTouchLayer();
-        cover()->setCoverLayerNext(false);
-        break;
-    case 103:
-        cover()->setCoverLayerNext(true);
-        addArrowAndText(ZyGetScreenPoint(-110, 810, kZyAlignmentBottom), disStr(331), holder);
-        break;
-    case 104:
-    case 105:
-        addArrowAndText(step == 104 ? engine::Point(250, 640) : engine::Point(290, 490),
-                        disStr(step == 104 ? 332 : 333), holder);
-        if (m_team) {
-            m_team->setTeamBarVisible(true);
-            m_team->setStonesVisible(step == 105);
-            if (step == 104) m_team->playTutorialPetHeadShow();
-        }
-        cover()->coverTouchLayer();
-        break;
-    case 200:
-        removeTag(kGuideHolderTag);
-        if (m_team) m_team->setNoTouch(true);
-        // The enemies act without a move of the player.
-        AtkForceController_finishAttackAction();
-        break;
-    case 201:
-        cover()->removeTouchLayer();
-        cover()->showTutorialDialog();
-        break;
-    case 202: {
-        cover()->removeTouchLayer();
-        if (m_team) m_team->lockStoneMove(path({{2, 5}, {0, 5}, {0, 7}}));
-        const std::string caption = disStr(519);
-        addBoardMask(303, 303, engine::Point(14, 212), 1, caption.c_str(), 0);
-        if (m_dungeon && m_dungeon->getModel()) m_dungeon->getModel()->setLockedTarget(0);
-        break;
+    if (!tutorial()->isTutorialRunning()) return;
+    const int step = tutorial()->getCurrentStep();
+    const TutorialShow* show = showOf(step);
+    if (!show) return;
+    if (show->touch == Touch::kCover) cover()->coverTouchLayer();
+    if (show->touch == Touch::kRemove) cover()->removeTouchLayer();
+    if (show->coverNext >= 0) cover()->setCoverLayerNext(show->coverNext == 1);
+    const LockPath& lock = show->lock;
+    if (m_team && lock.cells == 2) m_team->lockStoneMove(lock.path[0], lock.path[1]);
+    if (m_team && lock.cells > 2) {
+        std::vector<ZySearchLine> lines;
+        for (int i = 1; i < lock.cells; ++i)
+            lines.push_back(ZySearchLine{lock.path[i - 1], lock.path[i]});
+        m_team->lockStoneMove(lines);
     }
-    case 204:
-        // The chart itself comes above the board's mask, so the player sees it undimmed.
-        if (m_chartButton) {
-            if (engine::Node* parent = m_chartButton->getParent())
-                parent->reorderChild(m_chartButton, 500);
-            m_chartButton->runAction(engine::Sequence::create(
-                {engine::CallFunction::create(
-                     this,
-                     engine::selector<engine::ObjectSelector>(&ZyBattleScene::showRelationChart),
-                     nullptr),
-                 engine::Delay::create(2.3f),
-                 engine::CallFunction::create(
-                     this,
-                     engine::selector<engine::ObjectSelector>(&ZyBattleScene::hideRelationChart),
-                     nullptr)}));
-        }
-        cover()->removeTouchLayer();
-        if (m_team) m_team->lockStoneMove(path({{3, 5}, {5, 5}, {5, 7}}));
-        addBoardMask(303, 303, engine::Point(323, 212), -1, nullptr, 0);
-        break;
-    case 206:
-        cover()->removeTouchLayer();
-        if (m_team) m_team->lockStoneMove(path({{5, 7}, {3, 7}, {3, 9}}));
-        addBoardMask(303, 303, engine::Point(323, 10), -1, nullptr, 0);
-        break;
-    case 207:
-        cover()->removeTouchLayer();
-        if (m_team) m_team->lockStoneMove(ZySearchUnit{2, 5}, ZySearchUnit{4, 5});
-        addBoardMask(505, 104, engine::Point(17, 412), -1, nullptr, 0);
-        break;
-    case 209:
-        cover()->removeTouchLayer();
-        if (m_team) m_team->lockStoneMove(ZySearchUnit{5, 5}, ZySearchUnit{3, 5});
-        addBoardMask(510, 104, engine::Point(115, 412), -1, nullptr, 0);
-        break;
-    case 300:
-        removeTag(kEggArrowTag);
-        cover()->showTutorialDialog();
-        break;
-    case 301:
-        cover()->removeTouchLayer();
-        if (m_team) m_team->lockStoneMove(ZySearchUnit{2, 6}, ZySearchUnit{2, 5});
-        addBoardMask(508, 204, engine::Point(15, 312), -1, nullptr, 0);
-        break;
-    case 303: {
-        cover()->removeTouchLayer();
-        removeTag(kTutorialPetTag);
-        engine::Sprite* pet = engine::Sprite::create("pet/pet126.png");
-        if (!pet) {
-            // The fly-in's end carries the step on; without its picture it moves on at once.
-            guide->completeCurrentStep();
-            break;
-        }
-        pet->setPosition(ZyGetScreenPoint(-220, 0, kZyAlignmentCenter));
-        pet->setOpacity(150);
-        addChild(pet, 0, kTutorialPetTag);
-        pet->runAction(engine::Sequence::create(
-            {engine::Parallel::create(
-                 {engine::BezierTo::create(1.2f, ZyGetScreenPoint(-100, 160, kZyAlignmentCenter),
-                                           ZyGetScreenPoint(150, 180, kZyAlignmentCenter),
-                                           ZyGetScreenPoint(220, 140, kZyAlignmentCenter)),
-                  engine::ScaleTo::create(1.2f, -0.5f, 0.5f), engine::FadeTo::create(1.2f, 255)}),
-             engine::CallFunction::create(guide, engine::selector<engine::VoidSelector>(
-                                                     &ZyTutorialManager::completeCurrentStep))}));
-        break;
+    const Mask& mask = show->mask;
+    if (mask.kind == MaskKind::kRemove) removeTag(kGuideMaskTag);
+    if (mask.kind == MaskKind::kBoard || mask.kind == MaskKind::kScreen) {
+        const std::string caption = mask.caption ? disStr(mask.caption) : std::string();
+        addGuideMask(mask.kind == MaskKind::kBoard, mask.width, mask.height, pointOf(mask.hole),
+                     mask.arrow, mask.caption ? caption.c_str() : nullptr, mask.frame);
     }
-    case 304: {
-        removeTag(kTutorialPetTag);
-        ZySprite* normal = ZySprite::create("teacher_small_0.png");
-        ZySprite* pressed = ZySprite::create("teacher_small_1.png");
-        if (normal && pressed) {
-            ZyButton* teacher = ZyButton::create(
-                normal, pressed, this,
-                engine::selector<engine::ObjectSelector>(&ZyBattleScene::showFreeAtkGuide));
-            teacher->setPosition(ZyGetScreenPoint(220, 140, kZyAlignmentCenter));
-            if (ZySprite* glow = ZySprite::create("teacher_small_1.png")) {
-                glow->setPosition(engine::Point(normal->getContentSize().width / 2,
-                                                normal->getContentSize().height / 2));
-                glow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                    {engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f)})));
-                teacher->addChild(glow, -1);
-            }
-            addChild(teacher, 0, kTutorialPetTag);
-        }
-        guide->completeCurrentStep();
-        break;
-    }
-    case 306:
-        cover()->removeTouchLayer();
-        guide->setCurrentStep(305);
-        break;
-    case 307:
-    case 514:
-    case 813:
+    if (show->pointer.caption)
+        addArrowAndText(pointOf(show->pointer.at), disStr(show->pointer.caption),
+                        getChildByTag(kGuideHolderTag));
+    if (show->dialog == Dialog::kNow) cover()->showTutorialDialog();
+    if (show->dialog == Dialog::kNextFrame)
         runAction(engine::CallFunction::create(
             this, engine::selector<engine::VoidSelector>(&ZyBattleScene::showDialog)));
-        break;
-    case 400:
-    case 600:
-    case 900:
-        cover()->removeTouchLayer();
-        SceneManager::sharedInstance()->goHomeMap(nullptr);
-        break;
-    case 503: {
-        cover()->removeTouchLayer();
-        removeTag(kSkillArrowTag);
-        if (engine::Sprite* arrow = engine::Sprite::create(kArrowFile)) {
-            arrow->setAnchorPoint(engine::Point(0.5f, 1));
-            arrow->setRotation(180);
-            arrow->setPosition(engine::Point(587, 625));
-            arrow->runAction(blinking(0.2f, 0.2f));
-            ZyLabel* label = ZyLabel::create(disStr(279), kFont, 38);
-            label->setColor(engine::Color3(255, 210, 0));
-            label->setPosition(engine::Point(80, -15));
-            label->setRotation(180);
-            arrow->addChild(label);
-            addChild(arrow, 11, kSkillArrowTag);
-        }
-        if (!m_team) break;
-        m_team->setPreventStoneMove(true);
-        // Only the friend's skill is ready.
-        if (ZyAttackForceModel* force = m_team->getAttackForceModel()) {
-            for (int slot = 0; slot <= kFriendSlot; ++slot)
-                if (ZyPetModel* pet = force->getAttackPetModel(slot))
-                    pet->setAttackSkillCoolDownTime(0, slot == kFriendSlot ? 0 : 1);
-        }
-        break;
-    }
-    case 505:
-        if (ZyLayer* running = SceneManager::sharedInstance()->getCurrentRunningLayer())
-            running->removeChildByTag(kGuideMaskTag);
-        guide->completeCurrentStep();
-        break;
-    case 508: {
-        cover()->removeTouchLayer();
-        engine::Node* node = m_team ? m_team->getNode() : nullptr;
-        if (!node) break;
-        node->removeChildByTag(kBlinkTextTag);
-        ZyLabel* label = ZyLabel::create(disStr(287), kFont, 34);
-        label->setColor(engine::Color3(255, 210, 0));
-        engine::Node* bar = m_team->getTeamBar();
-        const float width = engine::Director::getInstance()->getWinSize().width;
-        label->setPosition(engine::Point(width / 2, (bar ? bar->getPosition().y : 0) + 180));
-        label->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::FadeOut::create(0.6f), engine::FadeIn::create(0.6f),
-                                      engine::Delay::create(0.7f)})));
-        node->addChild(label, 100, kBlinkTextTag);
-        break;
-    }
-    case 510: pauseAndShowAdv(); break;
-    case 809:
-    case 810: {
-        cover()->removeTouchLayer();
-        removeTag(kGuideMaskTag);
-        ZyGuideMaskLayer* mask = ZyGuideMaskLayer::create();
-        if (!mask) break;
-        mask->setHoleCompletesStep(false);
-        const std::string caption = disStr(step == 809 ? 561 : 562);
-        if (step == 809)
-            mask->onSetSpriteAndPosition(640, 99, ZyGetScreenPoint(0, 557, kZyAlignmentBottomLeft),
-                                         0, caption.c_str(), 0);
-        else
-            mask->onSetSpriteAndPosition(90, 90, ZyGetScreenPoint(10, 560, kZyAlignmentBottom), 1,
-                                         caption.c_str(), 1);
-        addChild(mask, 18, kGuideMaskTag);
-        if (step == 809 && m_team) {
-            m_team->setPreventStoneMove(true);
-            if (ZyAttackForceModel* force = m_team->getAttackForceModel())
-                if (ZyPetModel* pet = force->getAttackPetModel(3))
-                    pet->setAttackSkillCoolDownTime(1, 0);
-            m_team->equipSkillNotify();
-        }
-        break;
-    }
-    case 811: removeTag(kGuideMaskTag); break;
-    case 812:
-        if (ZyLayer* running = SceneManager::sharedInstance()->getCurrentRunningLayer())
-            running->removeChildByTag(kGuideMaskTag);
-        break;
-    default: break;
-    }
+    if (show->hook) show->hook(*this, step);
 }
 
 bool ZyBattleScene::playTutorialScript() {

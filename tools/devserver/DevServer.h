@@ -16,6 +16,11 @@
 
 #include "DevServerState.h"
 
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
 namespace devserver {
 
 class BoundedServer;
@@ -30,9 +35,12 @@ Fault faultNamed(const std::string& name);
 bool decodeTarget(const std::string& target, std::string& action, std::string& data);
 // URL decoding as the client encodes: "+" is a space, "%XX" a byte; a bad escape stays as it is.
 std::string urlDecode(const std::string& text);
-// A request field as text: a string as it is, a whole number in decimal; "" otherwise or missing.
+// The one reader of request and world values: a string as it is, a whole number in decimal; ""
+// for any other value.
+std::string valueText(const Json::Value& value);
+// The same for a field; "" for a missing key or a value that is no object.
 std::string fieldText(const Json::Value& value, const char* key);
-// A request field as a number, from either form; 0 when it reads as none.
+// A field as a number, from either form and within int; 0 when it reads as none.
 int fieldInt(const Json::Value& value, const char* key);
 
 class DevServer {
@@ -74,40 +82,163 @@ public:
     // The live player of the account with that user id, as a later "user.getPlayer" would
     // answer it; null when the world has no such account.
     Json::Value player(const std::string& uid);
+    // The account's mail box from now on: a new mail (under its "mail_id" as text, which may be
+    // a number or a numeric text), or one mail gone; false when the world has no such account.
+    bool deliverMail(const std::string& uid, const Json::Value& mail);
+    bool withdrawMail(const std::string& uid, const std::string& mailId);
 
-    // The answer to one request (what the HTTP side sends back, faults apart).
+    // The answer to one request: what the HTTP side sends back, a refusal fault included; the
+    // faults that spoil the transfer itself are the HTTP side's.
     Json::Value answer(const std::string& action, const Json::Value& request);
 
 private:
+    // What each account did with its friends, mails, payments and rewards during the run, beside
+    // its live player; the world's files are never written.
+    struct AccountState {
+        Json::Value friends;
+        Json::Value applicants;
+        // The role ids sent a friend request.
+        std::set<std::string> requested;
+        Json::Value mails;
+        int friendMax = 0;
+        int bagMax = 0;
+        int helpPoints = 0;
+        std::map<std::string, int> orderPolls;
+        std::set<std::string> credited;
+        int chargePolls = 0;
+        bool bought = false;
+        std::set<int> gifts;
+        std::set<std::string> codes;
+        int signedIn = 0;
+        int onlineRewards = 0;
+        bool dailyPowerTaken = false;
+    };
+    // One request as its handler sees it.
+    struct Call {
+        const std::string& action;
+        const Json::Value& request;
+        // The request's "uid": checked against its token for the routes that need a login.
+        std::string uid;
+        // The world's entry of that account, its live player and what else it did in the run,
+        // for account routes.
+        const Json::Value* account = nullptr;
+        Json::Value* player = nullptr;
+        AccountState* state = nullptr;
+        Json::Value& role() const { return (*player)["user_role_info"]; }
+        int stones() const { return role()["role_mstone"].asInt(); }
+        void setStones(int stones) const { role()["role_mstone"] = stones; }
+    };
+    using Handler = Json::Value (DevServer::*)(const Call&);
+    // What a route asks before its handler runs.
+    enum class Access {
+        kOpen,
+        // The bootstrap's access code.
+        kSigned,
+        // A token bound to the request's uid.
+        kLoggedIn,
+        // The same, for an account of the world.
+        kAccount,
+    };
+    struct Route {
+        const char* action;
+        Access access;
+        Handler handler;
+    };
+
+    // The route tables, one per area; each action is in one of them.
+    static std::vector<Route> loginRoutes();
+    static std::vector<Route> battleRoutes();
+    static std::vector<Route> socialRoutes();
+    static std::vector<Route> storeRoutes();
+    static std::vector<Route> rewardRoutes();
+
+    // The answer of a recorded request: a refusal fault, or what its route asks and its handler
+    // answers; the caller holds the lock.
+    Json::Value dispatch(const std::string& action, const Json::Value& request);
+    // The request passes what its route asks; a refusal otherwise.
+    bool admit(const Route& route, Call& call, Json::Value& refusal);
     Json::Value refuse(const std::string& message, int code = 1) const;
     Json::Value ok(Json::Value body) const;
-    bool signOk(const Json::Value& request) const;
     // The uid the request may act for: its token must be issued and bound to that uid, or not
     // yet bound while that uid has just logged in (the first use binds it).
     bool authorised(const Json::Value& request);
-    int64_t now() const;
-    Fault faultFor(const std::string& action) const;
-    // The battle, pet, team and summoning actions of one account (its world entry); false for
-    // another action.
-    bool answerBattle(const std::string& action, const Json::Value& request,
-                      const Json::Value& account, Json::Value& reply);
-    // The channel login of the account the channel's code names: the account whose
-    // "channel_code" it is, else the first one, as a channel's own check would have passed.
-    Json::Value channelLogin(const std::string& code);
     // The account of a user id in the world; null when none.
     const Json::Value* accountOf(const std::string& uid) const;
-    // The social, mail, notice, store, payment, reward and sign-in actions of one account; false
-    // for another action. The two sent without a login (notices, stone products) come first.
-    bool answerSocialWithoutLogin(const std::string& action, const Json::Value& request,
-                                  Json::Value& reply);
-    bool answerSocial(const std::string& action, const Json::Value& request,
-                      const Json::Value& account, Json::Value& reply);
+    AccountState& stateOf(const std::string& uid, const Json::Value& account);
+    int64_t now() const;
+    // The world as loaded, read without adding members.
+    const Json::Value& world() const { return m_world; }
+    // The fault of an action; the caller holds the lock.
+    Fault faultFor(const std::string& action) const;
+    // One HTTP request: read, spoilt as its fault says, or answered.
+    void serveHttp(const httplib::Request& req, httplib::Response& res);
+
+    // Start-up, logins and the account's own actions.
+    Json::Value serverAddress(const Call& call);
+    Json::Value gameStart(const Call& call);
+    Json::Value daily(const Call& call);
+    Json::Value table(const Call& call);
+    Json::Value accountLogin(const Call& call);
+    Json::Value channelLogin(const Call& call);
+    Json::Value refreshChannelToken(const Call& call);
+    Json::Value registerAccount(const Call& call);
+    Json::Value playerRecord(const Call& call);
+    Json::Value nothing(const Call& call);
+    Json::Value tutorialStep(const Call& call);
+    Json::Value nickname(const Call& call);
+    Json::Value stamina(const Call& call);
+    Json::Value coreGamer(const Call& call);
+    // Battles, pets, teams and summoning.
+    Json::Value helpers(const Call& call);
+    Json::Value createDungeon(const Call& call);
+    Json::Value dungeonRewards(const Call& call);
+    Json::Value dungeonSuccess(const Call& call);
+    Json::Value buyBack(const Call& call);
+    Json::Value changeTeam(const Call& call);
+    Json::Value sell(const Call& call);
+    Json::Value strengthen(const Call& call);
+    Json::Value evolve(const Call& call);
+    Json::Value openBox(const Call& call);
+    Json::Value boxData(const Call& call);
+    Json::Value tutorialPet(const Call& call);
+    // Friends, mail and notices.
+    Json::Value notices(const Call& call);
+    Json::Value friends(const Call& call);
+    Json::Value applicants(const Call& call);
+    Json::Value recommended(const Call& call);
+    Json::Value friendRequest(const Call& call);
+    Json::Value removeFriend(const Call& call);
+    Json::Value processRequest(const Call& call);
+    Json::Value search(const Call& call);
+    Json::Value notification(const Call& call);
+    Json::Value mails(const Call& call);
+    Json::Value readMail(const Call& call);
+    Json::Value deleteMail(const Call& call);
+    // Stores and payments.
+    Json::Value stoneProducts(const Call& call);
+    Json::Value extend(const Call& call);
+    Json::Value materialStore(const Call& call);
+    Json::Value commonStore(const Call& call);
+    Json::Value buyMaterial(const Call& call);
+    Json::Value buyBigPower(const Call& call);
+    Json::Value orderResult(const Call& call);
+    Json::Value chargeStatus(const Call& call);
+    // Rewards, sign-in and activities.
+    Json::Value activities(const Call& call);
+    Json::Value activityGift(const Call& call);
+    Json::Value cdkey(const Call& call);
+    Json::Value signInData(const Call& call);
+    Json::Value signIn(const Call& call);
+    Json::Value onlineReward(const Call& call);
+    Json::Value dailyPowerData(const Call& call);
+    Json::Value dailyPower(const Call& call);
 
     Options m_options;
     std::unique_ptr<BoundedServer> m_http;
     std::thread m_thread;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
+    std::map<std::string, Route> m_routes;
     Json::Value m_world;
     mutable std::mutex m_mutex;
     std::map<std::string, Fault> m_faults;
@@ -131,25 +262,7 @@ private:
     };
     std::map<unsigned, Fight> m_fights;
     unsigned m_nextFight = 7001;
-    // What each account did with its friends, mails, payments and rewards during the run.
-    struct SocialState {
-        bool loaded = false;
-        Json::Value applicants;
-        Json::Value mails;
-        int friendMax = 0;
-        int bagMax = 0;
-        int helpPoints = 0;
-        std::map<std::string, int> orderPolls;
-        std::set<std::string> credited;
-        int chargePolls = 0;
-        bool bought = false;
-        std::set<int> gifts;
-        std::set<std::string> codes;
-        int signedIn = 0;
-        int onlineRewards = 0;
-        bool dailyPowerTaken = false;
-    };
-    std::map<std::string, SocialState> m_social;
+    std::map<std::string, AccountState> m_accounts;
 };
 
 }  // namespace devserver

@@ -14,19 +14,14 @@ namespace devserver {
 namespace {
 const int kBattleGone = 4019;
 const int kBattleOutOfDate = 7046;
+// A summoning draws at most this many cards at once.
+const int kMostDrawn = 10;
 
 // The chapter of the map in the world's map list; 0 when the map is not listed.
 int chapterOf(const Json::Value& mapList, int map) {
     for (const Json::Value& entry : mapList["map_info"])
-        if (entry.isObject() && fieldInt(entry, "map_id") == map)
-            return fieldInt(entry, "chapter_id");
+        if (fieldInt(entry, "map_id") == map) return fieldInt(entry, "chapter_id");
     return 0;
-}
-
-unsigned fightIdOf(const Json::Value& request) {
-    const Json::Value& id = request["fight_id"];
-    if (id.isUInt()) return id.asUInt();
-    return static_cast<unsigned>(std::strtoul(fieldText(request, "fight_id").c_str(), nullptr, 10));
 }
 
 // The stage of the world's map list at that map and position; null when there is none.
@@ -39,6 +34,10 @@ const Json::Value* stageOf(const Json::Value& mapList, int map, int position) {
     return nullptr;
 }
 
+unsigned fightIdOf(const Json::Value& request) {
+    return static_cast<unsigned>(std::strtoul(fieldText(request, "fight_id").c_str(), nullptr, 10));
+}
+
 // The pet ids of a request field that holds one id or an array of them.
 std::vector<std::string> petIds(const Json::Value& request, const char* key) {
     std::vector<std::string> ids;
@@ -47,160 +46,200 @@ std::vector<std::string> petIds(const Json::Value& request, const char* key) {
         if (!fieldText(request, key).empty()) ids.push_back(fieldText(request, key));
         return ids;
     }
-    for (const Json::Value& id : field) {
-        Json::Value holder;
-        holder["id"] = id;
-        if (!fieldText(holder, "id").empty()) ids.push_back(fieldText(holder, "id"));
-    }
+    for (const Json::Value& id : field)
+        if (!valueText(id).empty()) ids.push_back(valueText(id));
     return ids;
 }
 }  // namespace
 
-bool DevServer::answerBattle(const std::string& action, const Json::Value& request,
-                             const Json::Value& account, Json::Value& reply) {
-    const Json::Value& battle = m_world["battle"];
-    Json::Value& role = m_states.role(account);
-    const std::string uid = fieldText(request, "uid");
-    Json::Value body(Json::objectValue);
-
-    if (action == "help.getList") {
-        body["help_list"] = battle["help_list"];
-    } else if (action == "dungeon.createDungeon") {
-        const int map = fieldInt(request, "map_id"), position = fieldInt(request, "position_id");
-        const Json::Value* stage = stageOf(
-            static_cast<const Json::Value&>(m_world)["tables"]["map.getList"], map, position);
-        if (!stage) {
-            reply = refuse("no such stage", 8);
-            return true;
-        }
-        const int cost = fieldInt(*stage, "dung_power_deciline");
-        const int power = role["role_power"].asInt();
-        if (power < cost) {
-            reply = refuse("not enough stamina", 9);
-            reply["cost_power"] = cost;
-            return true;
-        }
-        const unsigned fight = m_nextFight++;
-        m_fights[fight] = Fight{uid, map, position};
-        body["dungeon_info"] = battle["dungeon"];
-        body["dungeon_info"]["fight_id"] = fight;
-        Json::Value& conf = body["dungeon_info"]["dung_conf_info"];
-        conf["dung_map"] = map;
-        conf["dung_position_id"] = position;
-        conf["dung_power_deciline"] = cost;
-        // The stamina before the cost: the client takes the cost off itself.
-        body["dungeon_info"]["role_power"] = power;
-        role["role_power"] = power - cost;
-    } else if (action == "dungeon.createDungeonReward") {
-        auto it = m_fights.find(fightIdOf(request));
-        if (it == m_fights.end() || it->second.uid != uid) {
-            // The battle is gone: said with a true result, as the game expects it.
-            reply = ok(Json::Value(Json::objectValue));
-            reply["error_code"] = kBattleGone;
-            reply["msg"] = "the battle no longer exists";
-            return true;
-        }
-        Json::Value rewards(Json::arrayValue);
-        it->second.drops = Json::Value(Json::arrayValue);
-        for (const Json::Value& id : request["selected_monsters"]) {
-            const std::string key = id.isIntegral() ? std::to_string(id.asLargestInt())
-                                    : id.isString() ? id.asString()
-                                                    : std::string();
-            const Json::Value& drop = battle["drops"][key];
-            rewards.append(drop.isObject() ? drop : Json::Value(Json::objectValue));
-            for (const Json::Value& card : drop["drop_pet_arr"])
-                if (card.isObject()) it->second.drops.append(card);
-        }
-        body["rewards"] = rewards;
-    } else if (action == "dungeon.dungeonSuccess") {
-        auto it = m_fights.find(fightIdOf(request));
-        if (it == m_fights.end() || it->second.uid != uid) {
-            reply = ok(Json::Value(Json::objectValue));
-            reply["error_code"] = kBattleOutOfDate;
-            reply["msg"] = "This battle has already ended.";
-            return true;
-        }
-        const Fight won = it->second;
-        m_fights.erase(it);
-        role["role_coin"] = role["role_coin"].asInt() + battle["victory"]["coins"].asInt();
-        role["role_experience"] =
-            role["role_experience"].asInt() + battle["victory"]["experience"].asInt();
-        // The cards the fight dropped join the bag, each under a pet id of its own.
-        Json::Value wonCards(Json::arrayValue);
-        for (const Json::Value& drop : won.drops) {
-            Json::Value card = drop;
-            card["pet_id"] = m_states.addCard(account, drop);
-            wonCards.append(card);
-        }
-        Json::Value info;
-        for (const char* key :
-             {"role_level", "role_experience", "level_has_experience", "level_experience",
-              "role_power", "max_power_num", "max_decline_num", "role_coin", "role_dung_map_step",
-              "role_dung_position_step", "role_help_point"})
-            info[key] = role[key];
-        info["role_mstone"] = role["role_mstone"];
-        info["role_friend_max"] = role["max_friends_num"];
-        // The stage fought, and its chapter, which leads the result screen back to its map list.
-        info["this_battle_map_step"] = won.map;
-        info["this_battle_position_step"] = won.position;
-        info["chapter_id"] =
-            chapterOf(static_cast<const Json::Value&>(m_world)["tables"]["map.getList"], won.map);
-        info["isDungeonFirstPass"] = 0;
-        body["user_role_info"] = info;
-        body["new_pet_list"] = wonCards;
-        body["new_pet_levels"] = Json::Value(Json::arrayValue);
-        body["isBigPowerBufferOn"] = 0;
-    } else if (action == "user.buyBack") {
-        const int price = battle["revive_mstone"].asInt();
-        if (role["role_mstone"].asInt() < price) {
-            reply = refuse("not enough magic stones", 5);
-            return true;
-        }
-        role["role_mstone"] = role["role_mstone"].asInt() - price;
-        body["role_mstone"] = role["role_mstone"];
-    } else if (action == "pet.chgTeam") {
-        m_states.setTeam(account, fieldInt(request, "current"), request["team"],
-                         fieldInt(request, "current"));
-    } else if (action == "pet.equip") {
+std::vector<DevServer::Route> DevServer::battleRoutes() {
+    const Access account = Access::kAccount;
+    return {
+        {"help.getList", account, &DevServer::helpers},
+        {"dungeon.createDungeon", account, &DevServer::createDungeon},
+        {"dungeon.createDungeonReward", account, &DevServer::dungeonRewards},
+        {"dungeon.dungeonSuccess", account, &DevServer::dungeonSuccess},
+        {"user.buyBack", account, &DevServer::buyBack},
+        {"pet.chgTeam", account, &DevServer::changeTeam},
         // The client keeps its own record of this.
-    } else if (action == "pet.sale") {
-        for (const std::string& id : petIds(request, "pet_id")) m_states.removeCard(account, id);
-    } else if (action == "pet.strengthen" || action == "pet.evolve") {
-        const GrowthRules rules(static_cast<const Json::Value&>(m_world)["tables"], battle);
-        const GrowthReply grown = action == "pet.strengthen"
-                                      ? rules.strengthen(m_states, account, request)
-                                      : rules.evolve(m_states, account, request);
-        reply = grown.refused ? refuse(grown.message, grown.code) : ok(grown.body);
-        return true;
-    } else if (action == "box.open") {
-        const int times = request["times"].isInt() ? request["times"].asInt() : 1;
-        const Json::Value& pets = battle["box"]["pets"];
-        Json::Value drawn(Json::arrayValue);
-        for (int i = 0; i < times && i < 10 && pets.size() > 0; ++i) {
-            Json::Value card = pets[static_cast<unsigned>(i) % pets.size()];
-            card["pet_id"] = m_states.addCard(account, card);
-            drawn.append(card);
-        }
-        body["card_drop_index"] = 0;
-        body["times"] = times;
-        body["pet_info"] = drawn;
-    } else if (action == "box.getData") {
-        body["role_help_point"] = role["role_help_point"];
-        body["role_mstone"] = role["role_mstone"];
-        for (const char* key : {"normal_helpPointer", "normal_magicMstone", "activity"})
-            body[key] = battle["box"][key];
-    } else if (action == "user.getTutorialPet") {
-        Json::Value pet;
-        pet["pet_conf_id"] = std::atoi(fieldText(request, "pet_conf_id").c_str());
-        pet["pet_level"] = 1;
-        pet["pet_max_lev"] = 20;
-        pet["pet_id"] = m_states.addCard(account, pet);
-        body["tutorial_pet"] = pet;
-    } else {
-        return false;
+        {"pet.equip", account, &DevServer::nothing},
+        {"pet.sale", account, &DevServer::sell},
+        {"pet.strengthen", account, &DevServer::strengthen},
+        {"pet.evolve", account, &DevServer::evolve},
+        {"box.open", account, &DevServer::openBox},
+        {"box.getData", account, &DevServer::boxData},
+        {"user.getTutorialPet", account, &DevServer::tutorialPet},
+    };
+}
+
+Json::Value DevServer::helpers(const Call&) {
+    Json::Value body;
+    body["help_list"] = world()["battle"]["help_list"];
+    return ok(body);
+}
+
+// A fight of a stage the map list holds, paid with the stage's stamina.
+Json::Value DevServer::createDungeon(const Call& call) {
+    const int map = fieldInt(call.request, "map_id");
+    const int position = fieldInt(call.request, "position_id");
+    const Json::Value* stage = stageOf(world()["tables"]["map.getList"], map, position);
+    if (!stage) return refuse("no such stage", 8);
+    const int cost = fieldInt(*stage, "dung_power_deciline");
+    Json::Value& role = call.role();
+    const int power = role["role_power"].asInt();
+    if (power < cost) {
+        Json::Value reply = refuse("not enough stamina", 9);
+        reply["cost_power"] = cost;
+        return reply;
     }
-    reply = ok(body);
-    return true;
+    const unsigned fight = m_nextFight++;
+    m_fights[fight] = Fight{call.uid, map, position};
+    Json::Value body;
+    body["dungeon_info"] = world()["battle"]["dungeon"];
+    body["dungeon_info"]["fight_id"] = fight;
+    Json::Value& conf = body["dungeon_info"]["dung_conf_info"];
+    conf["dung_map"] = map;
+    conf["dung_position_id"] = position;
+    conf["dung_power_deciline"] = cost;
+    // The stamina before the cost: the client takes the cost off itself.
+    body["dungeon_info"]["role_power"] = power;
+    role["role_power"] = power - cost;
+    return ok(body);
+}
+
+Json::Value DevServer::dungeonRewards(const Call& call) {
+    auto it = m_fights.find(fightIdOf(call.request));
+    if (it == m_fights.end() || it->second.uid != call.uid) {
+        // The battle is gone: said with a true result, as the game expects it.
+        Json::Value reply = ok(Json::Value());
+        reply["error_code"] = kBattleGone;
+        reply["msg"] = "the battle no longer exists";
+        return reply;
+    }
+    Json::Value rewards(Json::arrayValue);
+    it->second.drops = Json::Value(Json::arrayValue);
+    for (const Json::Value& id : call.request["selected_monsters"]) {
+        const Json::Value& drop = world()["battle"]["drops"][valueText(id)];
+        rewards.append(drop.isObject() ? drop : Json::Value(Json::objectValue));
+        for (const Json::Value& card : drop["drop_pet_arr"])
+            if (card.isObject()) it->second.drops.append(card);
+    }
+    Json::Value body;
+    body["rewards"] = rewards;
+    return ok(body);
+}
+
+Json::Value DevServer::dungeonSuccess(const Call& call) {
+    auto it = m_fights.find(fightIdOf(call.request));
+    if (it == m_fights.end() || it->second.uid != call.uid) {
+        Json::Value reply = ok(Json::Value());
+        reply["error_code"] = kBattleOutOfDate;
+        reply["msg"] = "This battle has already ended.";
+        return reply;
+    }
+    const Fight won = it->second;
+    m_fights.erase(it);
+    Json::Value& role = call.role();
+    const Json::Value& victory = world()["battle"]["victory"];
+    role["role_coin"] = role["role_coin"].asInt() + victory["coins"].asInt();
+    role["role_experience"] = role["role_experience"].asInt() + victory["experience"].asInt();
+    // The cards the fight dropped join the bag, each under a pet id of its own.
+    Json::Value wonCards(Json::arrayValue);
+    for (const Json::Value& drop : won.drops) {
+        Json::Value card = drop;
+        card["pet_id"] = m_states.addCard(*call.account, drop);
+        wonCards.append(card);
+    }
+    Json::Value info;
+    for (const char* key :
+         {"role_level", "role_experience", "level_has_experience", "level_experience", "role_power",
+          "max_power_num", "max_decline_num", "role_coin", "role_dung_map_step",
+          "role_dung_position_step", "role_help_point"})
+        info[key] = role[key];
+    info["role_mstone"] = role["role_mstone"];
+    info["role_friend_max"] = role["max_friends_num"];
+    // The stage fought, and its chapter, which leads the result screen back to its map list.
+    info["this_battle_map_step"] = won.map;
+    info["this_battle_position_step"] = won.position;
+    info["chapter_id"] = chapterOf(world()["tables"]["map.getList"], won.map);
+    info["isDungeonFirstPass"] = 0;
+    Json::Value body;
+    body["user_role_info"] = info;
+    body["new_pet_list"] = wonCards;
+    body["new_pet_levels"] = Json::Value(Json::arrayValue);
+    body["isBigPowerBufferOn"] = 0;
+    return ok(body);
+}
+
+Json::Value DevServer::buyBack(const Call& call) {
+    const int price = world()["battle"]["revive_mstone"].asInt();
+    if (call.stones() < price) return refuse("not enough magic stones", 5);
+    call.setStones(call.stones() - price);
+    Json::Value body;
+    body["role_mstone"] = call.stones();
+    return ok(body);
+}
+
+Json::Value DevServer::changeTeam(const Call& call) {
+    m_states.setTeam(*call.account, fieldInt(call.request, "current"), call.request["team"],
+                     fieldInt(call.request, "current"));
+    return ok(Json::Value());
+}
+
+Json::Value DevServer::sell(const Call& call) {
+    for (const std::string& id : petIds(call.request, "pet_id"))
+        m_states.removeCard(*call.account, id);
+    return ok(Json::Value());
+}
+
+// Growth by the world's tables; the growth rules use up the materials.
+Json::Value DevServer::strengthen(const Call& call) {
+    const GrowthRules rules(world()["tables"], world()["battle"]);
+    const GrowthReply grown = rules.strengthen(m_states, *call.account, call.request);
+    return grown.refused ? refuse(grown.message, grown.code) : ok(grown.body);
+}
+
+Json::Value DevServer::evolve(const Call& call) {
+    const GrowthRules rules(world()["tables"], world()["battle"]);
+    const GrowthReply evolved = rules.evolve(m_states, *call.account, call.request);
+    return evolved.refused ? refuse(evolved.message, evolved.code) : ok(evolved.body);
+}
+
+Json::Value DevServer::openBox(const Call& call) {
+    const int times =
+        fieldText(call.request, "times").empty() ? 1 : fieldInt(call.request, "times");
+    const Json::Value& pets = world()["battle"]["box"]["pets"];
+    Json::Value drawn(Json::arrayValue);
+    for (int i = 0; i < times && i < kMostDrawn && pets.size() > 0; ++i) {
+        Json::Value card = pets[static_cast<unsigned>(i) % pets.size()];
+        card["pet_id"] = m_states.addCard(*call.account, card);
+        drawn.append(card);
+    }
+    Json::Value body;
+    body["card_drop_index"] = 0;
+    body["times"] = times;
+    body["pet_info"] = drawn;
+    return ok(body);
+}
+
+Json::Value DevServer::boxData(const Call& call) {
+    Json::Value body;
+    body["role_help_point"] = call.role()["role_help_point"];
+    body["role_mstone"] = call.stones();
+    for (const char* key : {"normal_helpPointer", "normal_magicMstone", "activity"})
+        body[key] = world()["battle"]["box"][key];
+    return ok(body);
+}
+
+Json::Value DevServer::tutorialPet(const Call& call) {
+    Json::Value pet;
+    pet["pet_conf_id"] = fieldInt(call.request, "pet_conf_id");
+    pet["pet_level"] = 1;
+    pet["pet_max_lev"] = 20;
+    pet["pet_id"] = m_states.addCard(*call.account, pet);
+    Json::Value body;
+    body["tutorial_pet"] = pet;
+    return ok(body);
 }
 
 }  // namespace devserver

@@ -46,11 +46,8 @@ int64_t plusOf(const Json::Value& card) {
 std::vector<std::string> idsOf(const Json::Value& field) {
     std::vector<std::string> ids;
     if (!field.isArray()) return ids;
-    for (const Json::Value& id : field) {
-        Json::Value holder;
-        holder["id"] = id;
-        if (!fieldText(holder, "id").empty()) ids.push_back(fieldText(holder, "id"));
-    }
+    for (const Json::Value& id : field)
+        if (!valueText(id).empty()) ids.push_back(valueText(id));
     return ids;
 }
 }  // namespace

@@ -66,7 +66,12 @@ ZyButton* reportButton(ZyBattleScene* battle) {
 }
 }  // namespace
 
-BattleRoad* BattleRoad::create() { return engine::finishCreate(new BattleRoad(), true); }
+BattleRoad* BattleRoad::create(float answerSeconds) {
+    auto* road = new BattleRoad();
+    road->m_answerBound = answerSeconds;
+    road->m_bound = answerSeconds;
+    return engine::finishCreate(road, true);
+}
 
 BattleRoad::~BattleRoad() {
     unscheduleAllSelectors();
@@ -131,7 +136,7 @@ void BattleRoad::onHelpers(engine::Object* answer) {
         std::printf("battle road: helper %s (role %s)\n", text(helper->getNickName()),
                     roleId.c_str());
     }
-    enter(kDungeon, kAnswerSeconds);
+    enter(kDungeon, m_answerBound);
     expect(ZyDataManager::kEventDungeon, "dungeon.createDungeon",
            engine::selector<engine::ObjectSelector>(&BattleRoad::onDungeon));
     data->requestDungeonData(m_mapId, m_positionId, roleId);
@@ -186,7 +191,7 @@ void BattleRoad::fight() {
     if (ZyButton* confirm = reportButton(m_battle)) {
         auto* side = dynamic_cast<ZyAtkForceControllerSide*>(team);
         std::printf("battle road: victory after %d turns\n", side ? side->getTurnCount() : 0);
-        enter(kReport, kAnswerSeconds);
+        enter(kReport, m_answerBound);
         m_action = "dungeon.dungeonSuccess";
         m_failuresBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
         tap(confirm);

@@ -13,12 +13,13 @@ class ZyBattleScene;
 
 class BattleRoad : public engine::Node {
 public:
-    // Virtual seconds each leg may take before the road counts as stalled.
+    // Virtual seconds each leg may take before the road counts as stalled: an answer's by
+    // default (a setting), the fight's and the result screen's.
     static constexpr float kAnswerSeconds = 10;
     static constexpr float kFightSeconds = 300;
     static constexpr float kScreenSeconds = 30;
 
-    static BattleRoad* create();
+    static BattleRoad* create(float answerSeconds = kAnswerSeconds);
     // Picks the stage and asks for its helpers; the rest follows frame by frame.
     void begin();
     bool isDone() const { return m_done; }
@@ -48,6 +49,7 @@ private:
 
     Leg m_leg = kHelpers;
     float m_elapsed = 0;  // in the current leg
+    float m_answerBound = kAnswerSeconds;
     float m_bound = kAnswerSeconds;
     float m_sinceTap = 0;
     int m_caller = -1;

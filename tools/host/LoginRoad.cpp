@@ -51,10 +51,12 @@ std::string className(const engine::Object* object) {
 }
 }  // namespace
 
-LoginRoad* LoginRoad::create(const std::string& server) {
+LoginRoad* LoginRoad::create(const std::string& server, float boundSeconds) {
     ZyDataManager::sharedInstance()->setServerIP(server);
     kUpdateServer = "http://" + server + "/update/";
-    return engine::finishCreate(new LoginRoad(), true);
+    auto* road = new LoginRoad();
+    road->m_bound = boundSeconds;
+    return engine::finishCreate(road, true);
 }
 
 LoginRoad::~LoginRoad() {
@@ -144,7 +146,7 @@ void LoginRoad::update(float dt) {
         return finish(false, failureSince(m_failuresBefore, waitingFor()));
     if (m_login->isUpdateRequired())
         return finish(false, std::string(waitingFor()) + " stopped: the client is out of date");
-    if (m_elapsed > kBoundSeconds) return finish(false, std::string(waitingFor()) + " stalled");
+    if (m_elapsed > m_bound) return finish(false, std::string(waitingFor()) + " stalled");
 }
 
 void LoginRoad::finish(bool ok, const std::string& how) {

@@ -13,11 +13,11 @@ class ZyLoginScene;
 
 class LoginRoad : public engine::Node {
 public:
-    // Virtual seconds the road may take.
+    // Virtual seconds the road may take, by default (a setting).
     static constexpr float kBoundSeconds = 30;
 
     // Points the data manager and the resource update at the server.
-    static LoginRoad* create(const std::string& server);
+    static LoginRoad* create(const std::string& server, float boundSeconds = kBoundSeconds);
     // Follows the login screen on screen from now on.
     void begin();
     bool isDone() const { return m_done; }
@@ -46,6 +46,7 @@ private:
     bool m_channelAnswered = false;
     bool m_playerReported = false;
     float m_elapsed = 0;
+    float m_bound = kBoundSeconds;
     // The data manager's failure count when the road began.
     uint64_t m_failuresBefore = 0;
     bool m_done = false;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -35,6 +36,8 @@
 namespace {
 
 const double kMaxSeconds = 1e9;
+// The longest bound a road takes.
+const double kMaxRoadBound = 3600;
 
 struct Options {
     int frameWidth = 640;
@@ -52,12 +55,15 @@ struct Options {
     // account of that code.
     std::string account = "desktop-starter";
     bool battle = false;  // after the login road, the battle road
+    // Virtual seconds the login road may take, and each answer of the battle road.
+    double loginBound = LoginRoad::kBoundSeconds;
+    double answerBound = BattleRoad::kAnswerSeconds;
 };
 
 // Road runs without --frames or --seconds end with their roads, which hold bounds of their own;
-// past these virtual seconds the host stops them anyway.
-const uint64_t kLoginRoadFrames = 40 * 60;
-const uint64_t kBattleRoadFrames = 400 * 60;
+// past these virtual seconds (more with longer bounds) the host stops them anyway.
+const double kLoginRoadSeconds = 40;
+const double kBattleRoadSeconds = 400;
 // An echoed value is cut to this many bytes.
 const std::size_t kShownValueBytes = 60;
 
@@ -65,7 +71,8 @@ void usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: runedash-host [--frame WxH] [--frames N | --seconds S] [--unpaced]\n"
                  "                     [--dump-tree] [--data-dir DIR] [--server HOST:PORT]\n"
-                 "                     [--account CODE] [--battle]\n"
+                 "                     [--account CODE] [--battle] [--login-bound S]\n"
+                 "                     [--answer-bound S]\n"
                  "                     [-h | --help]\n"
                  "  --frame WxH   frame size in pixels (default 640x1136)\n"
                  "  --frames N    frames to run, 1 or more (default 120)\n"
@@ -87,6 +94,10 @@ void usage(std::FILE* out) {
                  "                report and the result screen, printing each action and its\n"
                  "                result (with --server; the run lasts until the road ends,\n"
                  "                at most 400 s more)\n"
+                 "  --login-bound S   virtual seconds the login road may take before it counts\n"
+                 "                as stalled (default 30)\n"
+                 "  --answer-bound S  virtual seconds the battle road waits for each answer\n"
+                 "                before it counts as stalled (default 10)\n"
                  "  -h, --help    print this and exit\n"
                  "A road that fails or stalls, a launch that fails and a data folder that cannot\n"
                  "be written make the host exit with 1, each with a line saying why; a bad flag\n"
@@ -168,7 +179,8 @@ bool parse(int argc, char** argv, Options& out) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool takesValue = arg == "--frame" || arg == "--frames" || arg == "--seconds" ||
-                          arg == "--data-dir" || arg == "--server" || arg == "--account";
+                          arg == "--data-dir" || arg == "--server" || arg == "--account" ||
+                          arg == "--login-bound" || arg == "--answer-bound";
         if (takesValue && i + 1 >= argc) return refuse(arg, nullptr, "needs a value");
         const char* value = takesValue ? argv[++i] : nullptr;
         if (arg == "--frame") {
@@ -195,6 +207,10 @@ bool parse(int argc, char** argv, Options& out) {
         } else if (arg == "--account") {
             if (!*value) return refuse(arg, value, "not a channel code");
             out.account = value;
+        } else if (arg == "--login-bound" || arg == "--answer-bound") {
+            double& bound = arg == "--login-bound" ? out.loginBound : out.answerBound;
+            if (!parseSeconds(value, bound) || bound > kMaxRoadBound)
+                return refuse(arg, value, "not a decimal number of seconds above 0 up to 3600");
         } else if (arg == "--battle") {
             out.battle = true;
         } else if (arg == "--unpaced") {
@@ -357,16 +373,21 @@ int main(int argc, char** argv) {
             engine::RefPtr<LoginRoad> road;
             engine::RefPtr<BattleRoad> battle;
             if (!options.server.empty()) {
-                road = LoginRoad::create(options.server);
+                road = LoginRoad::create(options.server, static_cast<float>(options.loginBound));
                 road->begin();
             }
             const bool untilDone = road && !options.framesGiven && !options.secondsGiven;
-            const uint64_t limit = untilDone
-                                       ? kLoginRoadFrames + (options.battle ? kBattleRoadFrames : 0)
-                                       : static_cast<uint64_t>(frames);
+            const double roadSeconds =
+                kLoginRoadSeconds + std::max(0.0, options.loginBound - LoginRoad::kBoundSeconds) +
+                (options.battle
+                     ? kBattleRoadSeconds +
+                           2 * std::max(0.0, options.answerBound - BattleRoad::kAnswerSeconds)
+                     : 0);
+            const uint64_t limit =
+                untilDone ? static_cast<uint64_t>(roadSeconds * 60) : static_cast<uint64_t>(frames);
             while (report.frames < limit && !director->hasEnded()) {
                 if (options.battle && !battle && road->isDone() && road->succeeded()) {
-                    battle = BattleRoad::create();
+                    battle = BattleRoad::create(static_cast<float>(options.answerBound));
                     battle->begin();
                 }
                 const bool done = road && road->isDone() &&

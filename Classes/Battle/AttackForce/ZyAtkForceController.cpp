@@ -541,93 +541,31 @@ void ZyAtkForceController::attackedByEnemy(ZyPetModel* enemy) {
 
 void ZyAtkForceController::enemyCommonAttack() {
     ZyPetModel* enemy = m_attackingEnemy;
-    ZyPetData* card = enemy ? enemy->getPetData() : nullptr;
-    if (!card) return;
-    int damage = card->getTotalAtk();
-
-    // A running charge deals its charged damage and uses none of the rage skills.
-    bool charged = false;
-    ZySkillEffects* own = enemy->getSkillEffects();
-    for (unsigned i = 0; own && i < own->count(); ++i) {
-        engine::RefPtr<ZySkillEffect> effect = own->effectAtIndex(i);
-        if (effect->getSkillEffectType() != kSkillEffectTypeStorageCapacity) continue;
-        damage = static_cast<int>(effect->getSkillValue2());
-        effect->setEffectTime(effect->getEffectTime() - 1);
-        if (effect->getEffectTime() <= 0) {
-            // The enemy's node takes its charge mark away with the charge.
-            enemy->removeSkillEffectNotify(effect);
-            removeSkillEffectNotify(effect);
-            own->getEffects()->removeObject(effect);
-        }
-        charged = true;
-        break;
+    if (!enemy || !enemy->getPetData()) return;
+    const ZyEnemyHit hit = m_team->takeEnemyHit(enemy, m_effects);
+    if (hit.spentCharge) {
+        // The enemy's node takes its charge mark away with the charge.
+        enemy->removeSkillEffectNotify(hit.spentCharge);
+        removeSkillEffectNotify(hit.spentCharge);
     }
-    engine::Array* skills = card->getMonsterSkillList();
-    for (unsigned i = 0; !charged && skills && i < skills->count(); ++i) {
-        auto* skill = dynamic_cast<ZySkill*>(skills->objectAtIndex(i));
-        ZySkillEffect* effect = skill ? skill->createSkillEffect() : nullptr;
-        if (!effect || effect->getSkillEffectType() != kSkillEffectTypeHPAttackUp) continue;
-        // The share in floating point, and no draw unless the HP test holds.
-        int total = card->getTotalHP();
-        if (total <= 0) continue;
-        float share = static_cast<float>(enemy->getCurrentHP()) / static_cast<float>(total);
-        if (share > effect->getSkillValue2() / 100.0f) continue;
-        if (!ZySkillChanceFires(effect->getSkillValue())) continue;
-        damage = effect->getSkillDamage();
-        if (enemy->getObserver())
-            enemy->getObserver()->attackedNotify(
-                effect, skill->getSkillName() ? skill->getSkillName()->getCString() : "");
-    }
-
-    int maxHP = m_team->getMaxHP();
-    int curHP = m_team->getCurrentHP();
-    m_revive = nullptr;
-    for (unsigned i = 0; i < m_effects->count(); ++i) {
-        ZySkillEffect* effect = m_effects->effectAtIndex(i);
-        switch (effect->getSkillEffectType()) {
-        case kSkillEffectTypeReduceHurtDamage:
-        case kSkillEffectTypeMultiHurtDamage:
-            if (effect->isEffectAble(static_cast<ZyPetProperty>(enemy->getProperty()),
-                                     static_cast<ZyPetType>(card->getPetType())))
-                damage = effect->handleHurtDamage(damage);
-            break;
-        case kSkillEffectTypeHPMultiHurtDamage:
-            if (curHP == maxHP) damage = effect->handleHurtDamage(damage);
-            break;
-        case kSkillEffectTypeRevive:
-            if (effect->handleHurtDamage(damage, maxHP, curHP) == 1) m_revive = effect;
-            break;
-        default: break;
-        }
-    }
+    if (enemy->getObserver())
+        for (const auto& rage : hit.rages)
+            enemy->getObserver()->attackedNotify(rage.first, rage.second.c_str());
 
     float deathDelay = kDeathDelay;
-    for (unsigned i = 0; i < m_effects->count(); ++i) {
-        ZySkillEffect* effect = m_effects->effectAtIndex(i);
-        int type = effect->getSkillEffectType();
-        bool counters = type == kSkillEffectTypeCounterMultiAttack;
-        if (type == kSkillEffectTypeCounterRandAttack) {
-            auto* random = dynamic_cast<ZySkillCounterRandAttackEffect*>(effect);
-            counters = random ? random->drawsCounter()
-                              : lrand48() % 100 <= static_cast<long>(effect->getSkillValue2());
-        }
-        if (!counters) continue;
+    for (const auto& counter : hit.counters) {
         deathDelay += kCounterDelay;
-        effect->setBaseNum(damage);
-        addAttackSkillEffectCallback(effect);
+        addAttackSkillEffectCallback(counter);
     }
-
+    m_revive = hit.revive;
+    m_bloodBar->cutHP(m_team->getCurrentHP());
     if (m_revive) {
-        m_team->setAttackForceCurrentHP(0);
-        m_bloodBar->cutHP(0);
         runAction(engine::Sequence::create(
             {engine::Delay::create(kRevivePause),
              engine::CallFunction::create(
                  this, static_cast<engine::VoidSelector>(&ZyAtkForceController::reviveCallback))}));
         return;
     }
-    m_team->setAttackForceCurrentHP(std::max(0, curHP - damage));
-    m_bloodBar->cutHP(m_team->getCurrentHP());
     if (m_team->getCurrentHP() > 0) return;
     // The board is shut at once; the defeat comes after the counters have been shown.
     setNoTouch(true);

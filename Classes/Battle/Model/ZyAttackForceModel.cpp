@@ -2,8 +2,12 @@
 #include "Battle/Model/ZyAttackForceModel.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
+#include "Battle/Skill/ZySkill.h"
+#include "Battle/Skill/ZySkillEnemyEffects.h"
+#include "Battle/Skill/ZySkillLeaderEffects.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyGameContext.h"
@@ -244,4 +248,88 @@ void ZyAttackForceModel::restoreCoolDowns(const std::vector<int>& turns) {
         for (int skill = 0; skill < ZyPetModel::kAttackSkillCount && next < turns.size(); ++skill)
             if (unit->getAttackSkill(skill)) unit->setAttackSkillCoolDownTime(skill, turns[next++]);
     }
+}
+
+namespace {
+// The charge the enemy holds, one turn of it used; none when it holds none.
+engine::RefPtr<ZySkillEffect> useCharge(ZyPetModel* enemy, ZyEnemyHit& hit) {
+    ZySkillEffects* own = enemy->getSkillEffects();
+    for (unsigned i = 0; own && i < own->count(); ++i) {
+        engine::RefPtr<ZySkillEffect> effect = own->effectAtIndex(i);
+        if (effect->getSkillEffectType() != kSkillEffectTypeStorageCapacity) continue;
+        hit.damage = static_cast<int>(effect->getSkillValue2());
+        effect->setEffectTime(effect->getEffectTime() - 1);
+        if (effect->getEffectTime() <= 0) {
+            hit.spentCharge = effect;
+            own->getEffects()->removeObject(effect);
+        }
+        return effect;
+    }
+    return nullptr;
+}
+
+// The rage skills whose HP share holds and whose chance fires; the last one's damage stands.
+void fireRages(ZyPetModel* enemy, ZyPetData* card, ZyEnemyHit& hit) {
+    engine::Array* skills = card->getMonsterSkillList();
+    for (unsigned i = 0; skills && i < skills->count(); ++i) {
+        auto* skill = dynamic_cast<ZySkill*>(skills->objectAtIndex(i));
+        ZySkillEffect* effect = skill ? skill->createSkillEffect() : nullptr;
+        if (!effect || effect->getSkillEffectType() != kSkillEffectTypeHPAttackUp) continue;
+        // The share in floating point, and no draw unless the HP test holds.
+        const int total = card->getTotalHP();
+        if (total <= 0) continue;
+        const float share = static_cast<float>(enemy->getCurrentHP()) / static_cast<float>(total);
+        if (share > effect->getSkillValue2() / 100.0f) continue;
+        if (!ZySkillChanceFires(effect->getSkillValue())) continue;
+        hit.damage = effect->getSkillDamage();
+        hit.rages.emplace_back(effect,
+                               skill->getSkillName() ? skill->getSkillName()->getCString() : "");
+    }
+}
+
+bool drawsCounter(ZySkillEffect* effect) {
+    const int type = effect->getSkillEffectType();
+    if (type == kSkillEffectTypeCounterMultiAttack) return true;
+    if (type != kSkillEffectTypeCounterRandAttack) return false;
+    auto* random = dynamic_cast<ZySkillCounterRandAttackEffect*>(effect);
+    return random ? random->drawsCounter()
+                  : lrand48() % 100 <= static_cast<long>(effect->getSkillValue2());
+}
+}  // namespace
+
+ZyEnemyHit ZyAttackForceModel::takeEnemyHit(ZyPetModel* enemy, ZySkillEffects* teamEffects) {
+    ZyEnemyHit hit;
+    ZyPetData* card = enemy ? enemy->getPetData() : nullptr;
+    if (!card) return hit;
+    hit.damage = card->getTotalAtk();
+    if (!useCharge(enemy, hit)) fireRages(enemy, card, hit);
+
+    const int maxHP = m_maxHP;
+    const int curHP = m_currentHP;
+    for (unsigned i = 0; teamEffects && i < teamEffects->count(); ++i) {
+        ZySkillEffect* effect = teamEffects->effectAtIndex(i);
+        switch (effect->getSkillEffectType()) {
+        case kSkillEffectTypeReduceHurtDamage:
+        case kSkillEffectTypeMultiHurtDamage:
+            if (effect->isEffectAble(static_cast<ZyPetProperty>(enemy->getProperty()),
+                                     static_cast<ZyPetType>(card->getPetType())))
+                hit.damage = effect->handleHurtDamage(hit.damage);
+            break;
+        case kSkillEffectTypeHPMultiHurtDamage:
+            if (curHP == maxHP) hit.damage = effect->handleHurtDamage(hit.damage);
+            break;
+        case kSkillEffectTypeRevive:
+            if (effect->handleHurtDamage(hit.damage, maxHP, curHP) == 1) hit.revive = effect;
+            break;
+        default: break;
+        }
+    }
+    for (unsigned i = 0; teamEffects && i < teamEffects->count(); ++i) {
+        ZySkillEffect* effect = teamEffects->effectAtIndex(i);
+        if (!drawsCounter(effect)) continue;
+        effect->setBaseNum(hit.damage);
+        hit.counters.emplace_back(effect);
+    }
+    setAttackForceCurrentHP(hit.revive ? 0 : std::max(0, curHP - hit.damage));
+    return hit;
 }

@@ -1,11 +1,28 @@
 // The attacking team: one HP pool, one recovery, six units and the turn's damage and heal.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Battle/Model/ZyPetModel.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "engine/base/Object.h"
 
 class ZyFriendData;
+
+// What one enemy's hit does to the team, worked out before the team's controller shows it.
+struct ZyEnemyHit {
+    int damage = 0;
+    // The enemy's charge that ran out with this hit: its marks go.
+    engine::RefPtr<ZySkillEffect> spentCharge;
+    // The enemy's rage skills that fired, each with its skill's name, for the enemy's notices.
+    std::vector<std::pair<engine::RefPtr<ZySkillEffect>, std::string>> rages;
+    // The team's revive that saves it from this hit; the team stands at 0 HP until it acts.
+    engine::RefPtr<ZySkillEffect> revive;
+    // The team's counters the hit sets off, each given the hit's damage as its base.
+    std::vector<engine::RefPtr<ZySkillEffect>> counters;
+};
 
 class ZyAttackForceModel : public engine::Object {
 public:
@@ -42,6 +59,12 @@ public:
     // The tutorial's fixed team: its maximum and recovery, set before the battle starts.
     void setMaxHP(int hp) { m_maxHP = hp; }
     void setRecovery(int recovery) { m_recovery = recovery; }
+
+    // An enemy's hit, taken through the team's own effects: a running charge deals its charged
+    // damage (using up one turn of it) and rules out the rage skills, which otherwise fire on
+    // their HP share and chance; reductions and multipliers follow, then a revive and the
+    // counters. The HP is taken off here; a null enemy or card does nothing.
+    ZyEnemyHit takeEnemyHit(ZyPetModel* enemy, ZySkillEffects* teamEffects);
 
     // The multipliers of leader and team effects, applied before the attack.
     bool handleAttackDamageEffects(ZySkillEffect* effect);

@@ -41,7 +41,6 @@ const char* const kRecordPrefixes[ZyDungeonFullDataHelper::kRecordFileCount] = {
 
 const char* const kNotInBattle = "No";
 const char* const kInBattleWithoutRole = "Yes";
-const std::size_t kMaxRoleIdLength = 20;
 const std::size_t kBoardBytes =
     ZyDungeonFullDataHelper::kBoardRows * ZyDungeonFullDataHelper::kBoardColumns;
 const std::size_t kEnemyBuffRecord = 16;
@@ -92,21 +91,11 @@ const RecordShape kShapes[ZyDungeonFullDataHelper::kRecordFileCount] = {
 
 const char* const ZyDungeonFullDataHelper::kInBattleKey = "UserRecord.wasInBattle";
 
-bool ZyDungeonFullDataHelper::isValidRoleSuffix(const std::string& roleId) {
-    if (roleId.empty() || roleId.size() > kMaxRoleIdLength) return false;
-    for (char c : roleId)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 std::string ZyDungeonFullDataHelper::recordFileName(int n) {
     if (n < 0 || n >= kRecordFileCount) return std::string();
     // Records made before the first login check still belong to the player's role.
     if (m_roleSuffix.empty()) m_roleSuffix = playerRoleId();
-    if (!isValidRoleSuffix(m_roleSuffix)) return std::string();
-    const std::string document = getDocumentPath();
-    if (document.empty()) return std::string();
-    return document + kRecordPrefixes[n] + m_roleSuffix;
+    return roleFilePath(kRecordPrefixes[n], m_roleSuffix, "");
 }
 
 bool ZyDungeonFullDataHelper::writeRecord(int n, const std::string& bytes) {
@@ -181,7 +170,7 @@ bool ZyDungeonFullDataHelper::wasInBattle() {
     const std::string roleId = playerRoleId();
     if (roleId.empty()) return false;
     m_roleSuffix = roleId;
-    if (!isValidRoleSuffix(roleId)) return false;
+    if (!isPlainRoleId(roleId)) return false;
     const std::string mark =
         engine::UserDefaults::getInstance()->getStringForKey(kInBattleKey, kNotInBattle);
     return mark == roleId && recordsAreWhole();

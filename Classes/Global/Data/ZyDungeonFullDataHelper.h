@@ -44,10 +44,9 @@ public:
     // The user default that marks a running battle: the role id, "No" otherwise.
     static const char* const kInBattleKey;
 
-    // A role id fit to end a file name: 1 to 20 decimal digits.
-    static bool isValidRoleSuffix(const std::string& roleId);
-    // The path of record file n in the document directory; empty when there is no valid role
-    // suffix (nor a player record with a valid role id to take it from) or no document directory.
+    // The path of record file n in the document directory; empty when there is no plain role id
+    // (isPlainRoleId) as suffix, nor a player record with one to take it from, or no document
+    // directory.
     std::string recordFileName(int n);
     const std::string& getRoleSuffix() const { return m_roleSuffix; }
 

@@ -114,18 +114,34 @@ bool ZyPlayerData::init() {
     return m_activityProgress && m_mapBoxes && m_bag && m_teams && m_nickName;
 }
 
+void ZyPlayerData::noticeChange() {
+    // A record half loaded tells nobody; its loader's caller says when it is whole.
+    if (m_loading) return;
+    if (m_noticeHolds > 0) {
+        m_noticeWaiting = true;
+        return;
+    }
+    engine::NotificationCenter::getInstance()->postNotification(kPlayerDataUpdateNotification,
+                                                                this);
+}
+
+void ZyPlayerData::releaseNotices() {
+    if (m_noticeHolds == 0 || --m_noticeHolds > 0 || !m_noticeWaiting) return;
+    m_noticeWaiting = false;
+    engine::RefPtr<ZyPlayerData> keep(this);
+    noticeChange();
+}
+
 void ZyPlayerData::setNotifying(int& field, int value) {
     if (field == value) return;
     field = value;
-    engine::NotificationCenter::getInstance()->postNotification(kPlayerDataUpdateNotification,
-                                                                this);
+    noticeChange();
 }
 
 void ZyPlayerData::setNickName(engine::String* name) {
     if (!name) return;
     m_nickName = name;
-    engine::NotificationCenter::getInstance()->postNotification(kPlayerDataUpdateNotification,
-                                                                this);
+    noticeChange();
 }
 
 void ZyPlayerData::setRolePower(int v) {
@@ -141,6 +157,11 @@ bool ZyPlayerData::saveData(Json::Value&) const { return true; }
 bool ZyPlayerData::loadData(const Json::Value& answer) {
     const Json::Value& role = jsonMember(answer, "user_role_info");
     if (!role.isObject()) return false;
+    struct Loading {
+        bool& flag;
+        explicit Loading(bool& f) : flag(f) { flag = true; }
+        ~Loading() { flag = false; }
+    } loading(m_loading);
     loadRole(role, jsonMember(answer, "role_purchase_act"));
 
     std::stringstream ss;

@@ -13,7 +13,8 @@
 class ZyCardData;
 class ZyPetData;
 
-// Posted by the role setters when a value changes.
+// Posted by the role setters when a value changes, with the record as its object; never while a
+// record loads, and once at the end of a hold (ZyPlayerNoticeHold).
 extern const char* const kPlayerDataUpdateNotification;  // "PlayerDataUpdateNotification"
 
 // One attack team of five pet slots, slot 0 the leader.
@@ -236,11 +237,17 @@ public:
     void setFreshmanToInfodetail(bool v) { clearTip(4, v); }
     void setFreshmanToEquip(bool v) { clearTip(5, v); }
 
+    // While held, the role setters store without posting; the last release posts once when any
+    // of them changed a value, so that a change of several values is seen whole.
+    void holdNotices() { ++m_noticeHolds; }
+    void releaseNotices();
+
 private:
     static constexpr int kTips = 6;
 
     bool init();
     void setNotifying(int& field, int value);
+    void noticeChange();
     void clearTip(int tip, bool value);
     void loadRole(const Json::Value& role, const Json::Value& purchase);
     void loadMapBoxes(const Json::Value& boxes);
@@ -266,6 +273,9 @@ private:
     int m_activityHelpPoint = 0;
     int m_activityEquip = 0;
     bool m_activitySignIn = false;
+    int m_noticeHolds = 0;
+    bool m_noticeWaiting = false;
+    bool m_loading = false;
     engine::RefPtr<engine::String> m_roleId;
     engine::RefPtr<engine::String> m_userId;
     engine::RefPtr<engine::Array> m_activityProgress;
@@ -302,4 +312,20 @@ private:
     int m_currentTeam = 0;
     engine::RefPtr<ZyCardData> m_reinforceTarget;
     bool m_tips[kTips] = {true, true, true, true, true, true};
+};
+
+// Holds a record's notices for a scope: the change it makes is posted once, when it ends.
+class ZyPlayerNoticeHold {
+public:
+    explicit ZyPlayerNoticeHold(ZyPlayerData* player) : m_player(player) {
+        if (m_player) m_player->holdNotices();
+    }
+    ~ZyPlayerNoticeHold() {
+        if (m_player) m_player->releaseNotices();
+    }
+    ZyPlayerNoticeHold(const ZyPlayerNoticeHold&) = delete;
+    ZyPlayerNoticeHold& operator=(const ZyPlayerNoticeHold&) = delete;
+
+private:
+    engine::RefPtr<ZyPlayerData> m_player;
 };

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "Global/Data/CGameData.h"
+#include "Global/Data/ZyGameContext.h"
+#include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyScreenFactory.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
@@ -15,6 +17,7 @@
 #include "engine/actions/Animation.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
@@ -55,9 +58,13 @@ SceneManager::SceneManager()
     std::fill(m_worldMap, m_worldMap + kAllSenceCount, true);
     director()->getKeyDispatcher()->addDelegate(this);
     ZyUiPort::install(&m_port);
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, engine::selector<engine::NotificationSelector>(&SceneManager::playerDataUpdated),
+        kPlayerDataUpdateNotification);
 }
 
 SceneManager::~SceneManager() {
+    engine::NotificationCenter::getInstance()->removeObserver(this, kPlayerDataUpdateNotification);
     ZyUiPort::uninstall(&m_port);
     if (engine::Director* d = engine::Director::peekInstance())
         d->getKeyDispatcher()->removeDelegate(this);
@@ -201,6 +208,10 @@ void SceneManager::updateAllHeadInfo() {
     if (ZyFanOutScreen* home = homeScreen()) {
         if (ZyGameMenu* menu = home->fanOutGameMenu()) menu->updateHeadInfo();
     }
+}
+
+void SceneManager::playerDataUpdated(engine::Object* record) {
+    if (record && record == ZyGameContext::current()->getPlayerData()) updateAllHeadInfo();
 }
 
 int SceneManager::getCurLayerTopPriority() const {

@@ -94,6 +94,9 @@ public:
     // Badges of a game-menu notification type 0..4; others are ignored.
     void updateNotifications(int type);
     void updateAllHeadInfo();
+    // The observer of "PlayerDataUpdateNotification": a change of the current player's record
+    // refreshes the head bars; another record's changes show nowhere.
+    void playerDataUpdated(engine::Object* record);
     // The lowest touch priority in use on the current screen (0 or negative).
     int getCurLayerTopPriority() const;
 

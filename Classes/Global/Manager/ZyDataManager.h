@@ -495,9 +495,6 @@ public:
     void getMailDeleteRequest(int mailId, int all);
     engine::Array* getSocialList() const { return m_socialList; }
     const std::string& getLastSearchedId() const { return m_lastSearchedId; }
-    // The unread and new mail counts.
-    int getNewMailCount() const { return m_unreadMailCount; }
-    int getNewMailNumber() const { return m_newMailCount; }
     ZyNoticeData* getNoticeData() const { return m_noticeData; }
     // Shows a client-side message in the notice strip; empty removes the strip unless server
     // notices are waiting.
@@ -526,23 +523,9 @@ private:
     void answerServerIP(const Json::Value* answer);
     void answerGameInit(const Json::Value* answer);
     void answerDailyActInfo(const Json::Value* answer);
-    void answerMapInfo(const Json::Value* answer);
-    void answerMapConf(const Json::Value* answer);
-    void answerSkillConf(const Json::Value* answer);
-    void answerHandBook(const Json::Value* answer);
-    void answerTreasureBox(const Json::Value* answer);
-    void answerPetEvolve(const Json::Value* answer);
-    void answerPetReinforce(const Json::Value* answer);
-    void answerPetExtraEvolve(const Json::Value* answer);
-    void answerMonsterConf(const Json::Value* answer);
-    void answerDungeonMonster(const Json::Value* answer);
-    void answerPetExp(const Json::Value* answer);
     void answerLogin(const Json::Value* answer);
-    void answerQiHuLogin(const Json::Value* answer);
+    void answerChannelLogin(const Json::Value* answer);
     void answerQiHuRefToken(const Json::Value* answer);
-    void answerWDJLogin(const Json::Value* answer);
-    void answerOPPOLogin(const Json::Value* answer);
-    void answerXiaoMiLogin(const Json::Value* answer);
     // A login answer: the identity, the kept password digest, the callback, then the player.
     void loginAccepted(const Json::Value& answer, int caller);
     void answerRegister(const Json::Value* answer);
@@ -568,9 +551,10 @@ private:
     void failAnswer(bool readable = true);
     void goHomeAfterFailure();
     void answerResumedDungeon(engine::Object* answer);
-    // A table answer: save it through its cache, then run its callback.
-    void answerTable(const Json::Value* answer, bool (*save)(const Json::Value&), int caller,
-                     bool withOne);
+    // A configuration table: its request, and its answer saved through its cache before its
+    // callback runs.
+    void requestTable(int event);
+    void answerTable(const Json::Value* answer);
 
     std::map<int, TargetAction> m_callbacks;
     std::map<int, RefusalAction> m_refusals;
@@ -646,8 +630,8 @@ private:
     void sendBasic(const char* urlFormat, AnswerHandler handler,
                    const Json::Value& fields = Json::Value());
     void fillSocialList(const Json::Value& list, int kind);
-    // Merges a mail answer into the mail store and raises the mail counts by what it reports.
-    void mergeMails(const Json::Value& answer, bool listed);
+    // Merges a mail answer into the mail store, which keeps the unread count.
+    void mergeMails(const Json::Value& answer);
     // Rewards.
     void requestGiftWithOverlay(int activityId);
     void answerActivityData(const Json::Value* answer);
@@ -703,7 +687,5 @@ private:
     int m_onlineBeginTime = 0;
     engine::RefPtr<engine::Array> m_onlineRewards;
     engine::RefPtr<engine::Action> m_pollAction;
-    int m_unreadMailCount = 0;
-    int m_newMailCount = 0;
     engine::RefPtr<ZyNoticeData> m_noticeData = ZyNoticeData::create();
 };

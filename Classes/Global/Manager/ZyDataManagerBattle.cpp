@@ -362,9 +362,9 @@ void ZyDataManager::answerBattleSuccess(const Json::Value* answer) {
         zyrecord::readBool(ss, *answer, "isBigPowerBufferOn", bigPower);
         m_playerData->setBigPowerState(bigPower);
     }
+    // The result screen applies the answer to the player, whose notices refresh the head bars.
     ZyBattleSuccessData* result = ZyBattleSuccessData::create();
     result->loadData(*answer);
-    updateHeads();
     runCallback(result, kEventBattleSuccess);
 }
 
@@ -401,7 +401,6 @@ void ZyDataManager::answerReinforcePet(const Json::Value* answer) {
     if (m_playerData && jsonHasMember(*answer, "role_coin")) {
         std::stringstream ss;
         m_playerData->setRoleGil(convertValueToInt(ss, jsonMember(*answer, "role_coin")));
-        updateHeads();
     }
     runCallback(result, kEventPetReinforce);
 }
@@ -417,6 +416,7 @@ void ZyDataManager::answerSellPet(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventSellPet);
     if (!hasCallback(kEventSellPet)) return;
     runCallback(integer(1), kEventSellPet);
+    // The sale empties bag places, which tell nobody: the refresh stays.
     updateHeads();
 }
 
@@ -475,5 +475,6 @@ void ZyDataManager::answerTutorialPet(const Json::Value* answer) {
         requestChangePetTeam();
     }
     m_playerData->setCurrentTeamIndex(0);
+    // The new leader of every team tells nobody: the refresh stays.
     updateHeads();
 }

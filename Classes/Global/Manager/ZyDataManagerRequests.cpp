@@ -117,6 +117,86 @@ std::string unreadableReason(const engine::HttpResponse* response) {
            ")";
 }
 
+// The configuration tables: the action, its URL format, the cache operation that saves the
+// whole answer and the event whose callback follows, with an integer 1 or with nothing.
+struct TableRequest {
+    const char* action;
+    const char* urlFormat;
+    bool (*save)(const Json::Value& answer);
+    int event;
+    bool withOne;
+};
+const TableRequest kTableRequests[] = {
+    {"map.getList", kMapInfoRequest,
+     [](const Json::Value& a) { return ZyMapInfoHelper::sharedInstance()->saveMapInfo(a); },
+     ZyDataManager::kEventMapList, false},
+    {"map.getConf", kMapConfRequest,
+     [](const Json::Value& a) { return ZyMapInfoHelper::sharedInstance()->saveMapConf(a); },
+     ZyDataManager::kEventMapConf, false},
+    {"pet.getpetskillconf", kPetSkillConfDataRequest,
+     [](const Json::Value& a) {
+         return ZyPetHandBookHelper::sharedInstance()->savePetSkillConf(a);
+     },
+     ZyDataManager::kEventSkillConf, true},
+    {"pet.getpetimagelist", kPetHandBookDataRequest,
+     [](const Json::Value& a) { return ZyPetHandBookHelper::sharedInstance()->savePetHandBook(a); },
+     ZyDataManager::kEventPetHandBook, true},
+    {"box.getMapBoxList", kTreasureBoxInfoRequest,
+     [](const Json::Value& a) { return ZyTreasureHelper::sharedInstance()->saveTreasureInfo(a); },
+     ZyDataManager::kEventTreasureBoxList, true},
+    {"pet.getPetEvolve", kPetEvolveMaterialsInfoRequest,
+     [](const Json::Value& a) {
+         return ZyEvolveMaterialsInfoHelper::sharedInstance()->savePetEvolveInfo(a);
+     },
+     ZyDataManager::kEventPetEvolveConf, false},
+    {"pet.getPetReinforce", kPetReinforceMaterialsInfoRequest,
+     [](const Json::Value& a) {
+         return ZyReinforceMaterialsHelper::sharedInstance()->savePetReinforceInfo(a);
+     },
+     ZyDataManager::kEventPetReinforceConf, false},
+    {"pet.getPetExtraEvolve", kPetExtraEvolveInfoRequest,
+     [](const Json::Value& a) {
+         return ZyPetExtraEvolveInfoHelper::sharedInstance()->savePetExtraEvolveInfo(a);
+     },
+     ZyDataManager::kEventPetExtraEvolveConf, false},
+    {"pet.getMonsterConf", kPetMonsterConfRequest,
+     [](const Json::Value& a) { return ZyMonsterConfHelper::sharedInstance()->saveMonsterConf(a); },
+     ZyDataManager::kEventMonsterConf, false},
+    {"pet.getDungeonMonster", kPetDungeonMonsterRequest,
+     [](const Json::Value& a) {
+         return ZyMonsterConfHelper::sharedInstance()->saveDungeonMonster(a);
+     },
+     ZyDataManager::kEventDungeonMonster, false},
+    {"pet.getPetExp", kPetExpRequest,
+     [](const Json::Value& a) { return ZyPetExpHelper::sharedInstance()->savePetExp(a); },
+     ZyDataManager::kEventPetExp, true},
+};
+
+const TableRequest* tableOfEvent(int event) {
+    for (const TableRequest& table : kTableRequests)
+        if (table.event == event) return &table;
+    return nullptr;
+}
+
+// Each request is sent with its table's own URL format, which tells its answer apart.
+const TableRequest* tableOfFormat(const char* urlFormat) {
+    for (const TableRequest& table : kTableRequests)
+        if (table.urlFormat == urlFormat) return &table;
+    return nullptr;
+}
+
+// The channel logins, told apart by their URL formats.
+struct ChannelLogin {
+    const char* urlFormat;
+    int event;
+};
+const ChannelLogin kChannelLogins[] = {
+    {kUserQiHuLoginRequest, ZyDataManager::kEventQiHuLogin},
+    {kUserWDJLoginRequest, ZyDataManager::kEventWDJLogin},
+    {kUserOPPOLoginRequest, ZyDataManager::kEventOPPOLogin},
+    {kUserXiaoMiLoginRequest, ZyDataManager::kEventXiaoMiLogin},
+};
+
 void closeDialog(engine::Object* dialog) {
     if (auto* node = dynamic_cast<engine::Node*>(dialog)) node->removeFromParent(true);
 }
@@ -428,25 +508,25 @@ void ZyDataManager::requestDailyActInfo() {
     sendHTTPRequest(request, kDailyActInfoRequest, &ZyDataManager::answerDailyActInfo);
 }
 
-#define ZY_TABLE_REQUEST(name, format, handler)                    \
-    void ZyDataManager::name() {                                   \
-        Json::Value request(Json::objectValue);                    \
-        request["time"] = localSeconds();                          \
-        sendHTTPRequest(request, format, &ZyDataManager::handler); \
-    }
-ZY_TABLE_REQUEST(getMapInfoRequest, kMapInfoRequest, answerMapInfo)
-ZY_TABLE_REQUEST(getMapConfRequest, kMapConfRequest, answerMapConf)
-ZY_TABLE_REQUEST(requestPetSkillConfData, kPetSkillConfDataRequest, answerSkillConf)
-ZY_TABLE_REQUEST(requestPetHandBookData, kPetHandBookDataRequest, answerHandBook)
-ZY_TABLE_REQUEST(getTreasureBoxInfoRequest, kTreasureBoxInfoRequest, answerTreasureBox)
-ZY_TABLE_REQUEST(getPetEvolveMaterialsInfoRequest, kPetEvolveMaterialsInfoRequest, answerPetEvolve)
-ZY_TABLE_REQUEST(getPetReinforceMaterialsInfoRequest, kPetReinforceMaterialsInfoRequest,
-                 answerPetReinforce)
-ZY_TABLE_REQUEST(getPetExtraEvolveInfoRequest, kPetExtraEvolveInfoRequest, answerPetExtraEvolve)
-ZY_TABLE_REQUEST(getMonsterConfInfoRequest, kPetMonsterConfRequest, answerMonsterConf)
-ZY_TABLE_REQUEST(getDungeonMonsterInfoRequest, kPetDungeonMonsterRequest, answerDungeonMonster)
-ZY_TABLE_REQUEST(getPetExpRequest, kPetExpRequest, answerPetExp)
-#undef ZY_TABLE_REQUEST
+void ZyDataManager::requestTable(int event) {
+    const TableRequest* table = tableOfEvent(event);
+    if (!table) return;
+    Json::Value request(Json::objectValue);
+    request["time"] = localSeconds();
+    sendHTTPRequest(request, table->urlFormat, &ZyDataManager::answerTable);
+}
+
+void ZyDataManager::getMapInfoRequest() { requestTable(kEventMapList); }
+void ZyDataManager::getMapConfRequest() { requestTable(kEventMapConf); }
+void ZyDataManager::requestPetSkillConfData() { requestTable(kEventSkillConf); }
+void ZyDataManager::requestPetHandBookData() { requestTable(kEventPetHandBook); }
+void ZyDataManager::getTreasureBoxInfoRequest() { requestTable(kEventTreasureBoxList); }
+void ZyDataManager::getPetEvolveMaterialsInfoRequest() { requestTable(kEventPetEvolveConf); }
+void ZyDataManager::getPetReinforceMaterialsInfoRequest() { requestTable(kEventPetReinforceConf); }
+void ZyDataManager::getPetExtraEvolveInfoRequest() { requestTable(kEventPetExtraEvolveConf); }
+void ZyDataManager::getMonsterConfInfoRequest() { requestTable(kEventMonsterConf); }
+void ZyDataManager::getDungeonMonsterInfoRequest() { requestTable(kEventDungeonMonster); }
+void ZyDataManager::getPetExpRequest() { requestTable(kEventPetExp); }
 
 void ZyDataManager::requestUserInfoData(int loginType, const std::string& account,
                                         const std::string& passwordDigest, int creatable) {
@@ -463,7 +543,7 @@ void ZyDataManager::thirdPartyQiHuLogin(const std::string& code) {
     record("thirdPartyQiHuLogin", {code});
     Json::Value request(Json::objectValue);
     request["QiHuLogin_token"] = code;
-    sendHTTPRequest(request, kUserQiHuLoginRequest, &ZyDataManager::answerQiHuLogin);
+    sendHTTPRequest(request, kUserQiHuLoginRequest, &ZyDataManager::answerChannelLogin);
 }
 
 void ZyDataManager::thirdPartyQiHuRefToken(const std::string& token) {
@@ -479,7 +559,7 @@ void ZyDataManager::requestWDJLogin(const std::string& token, const std::string&
     request["WDJLogin_token"] = token;
     request["WDJLogin_uid"] = uid;
     request["WDJLogin_nick"] = nick;
-    sendHTTPRequest(request, kUserWDJLoginRequest, &ZyDataManager::answerWDJLogin);
+    sendHTTPRequest(request, kUserWDJLoginRequest, &ZyDataManager::answerChannelLogin);
 }
 
 void ZyDataManager::requestOPPOLogin(const std::string& token, const std::string& secret) {
@@ -487,7 +567,7 @@ void ZyDataManager::requestOPPOLogin(const std::string& token, const std::string
     Json::Value request(Json::objectValue);
     request["OPPOLogin_token"] = token;
     request["OPPOLogin_secret"] = secret;
-    sendHTTPRequest(request, kUserOPPOLoginRequest, &ZyDataManager::answerOPPOLogin);
+    sendHTTPRequest(request, kUserOPPOLoginRequest, &ZyDataManager::answerChannelLogin);
 }
 
 void ZyDataManager::requestXiaoMiLogin(const std::string& token, const std::string& uid,
@@ -497,7 +577,7 @@ void ZyDataManager::requestXiaoMiLogin(const std::string& token, const std::stri
     request["XiaoMiLogin_token"] = token;
     request["XiaoMiLogin_uid"] = uid;
     request["XiaoMiLogin_signature"] = signature;
-    sendHTTPRequest(request, kUserXiaoMiLoginRequest, &ZyDataManager::answerXiaoMiLogin);
+    sendHTTPRequest(request, kUserXiaoMiLoginRequest, &ZyDataManager::answerChannelLogin);
 }
 
 void ZyDataManager::requestRegister(const std::string& account, const std::string& digest) {
@@ -652,35 +732,13 @@ void ZyDataManager::answerDailyActInfo(const Json::Value* answer) {
     runCallback(nullptr, kEventDailyConf);
 }
 
-void ZyDataManager::answerTable(const Json::Value* answer, bool (*save)(const Json::Value&),
-                                int caller, bool withOne) {
-    if (!checkResult(*answer, caller)) return refuseCallback(caller);
-    save(*answer);
-    runCallback(withOne ? integer(1) : nullptr, caller);
+void ZyDataManager::answerTable(const Json::Value* answer) {
+    const TableRequest* table = tableOfFormat(m_answering.urlFormat);
+    if (!table) return;
+    if (!checkResult(*answer, table->event)) return refuseCallback(table->event);
+    if (!table->save(*answer)) engine::log("The %s table cannot be saved\n", table->action);
+    runCallback(table->withOne ? integer(1) : nullptr, table->event);
 }
-
-#define ZY_TABLE_ANSWER(name, helper, saver, caller, withOne)                                \
-    void ZyDataManager::name(const Json::Value* answer) {                                    \
-        answerTable(                                                                         \
-            answer, [](const Json::Value& a) { return helper::sharedInstance()->saver(a); }, \
-            caller, withOne);                                                                \
-    }
-ZY_TABLE_ANSWER(answerMapInfo, ZyMapInfoHelper, saveMapInfo, kEventMapList, false)
-ZY_TABLE_ANSWER(answerMapConf, ZyMapInfoHelper, saveMapConf, kEventMapConf, false)
-ZY_TABLE_ANSWER(answerSkillConf, ZyPetHandBookHelper, savePetSkillConf, kEventSkillConf, true)
-ZY_TABLE_ANSWER(answerHandBook, ZyPetHandBookHelper, savePetHandBook, kEventPetHandBook, true)
-ZY_TABLE_ANSWER(answerTreasureBox, ZyTreasureHelper, saveTreasureInfo, kEventTreasureBoxList, true)
-ZY_TABLE_ANSWER(answerPetEvolve, ZyEvolveMaterialsInfoHelper, savePetEvolveInfo,
-                kEventPetEvolveConf, false)
-ZY_TABLE_ANSWER(answerPetReinforce, ZyReinforceMaterialsHelper, savePetReinforceInfo,
-                kEventPetReinforceConf, false)
-ZY_TABLE_ANSWER(answerPetExtraEvolve, ZyPetExtraEvolveInfoHelper, savePetExtraEvolveInfo,
-                kEventPetExtraEvolveConf, false)
-ZY_TABLE_ANSWER(answerMonsterConf, ZyMonsterConfHelper, saveMonsterConf, kEventMonsterConf, false)
-ZY_TABLE_ANSWER(answerDungeonMonster, ZyMonsterConfHelper, saveDungeonMonster, kEventDungeonMonster,
-                false)
-ZY_TABLE_ANSWER(answerPetExp, ZyPetExpHelper, savePetExp, kEventPetExp, true)
-#undef ZY_TABLE_ANSWER
 
 void ZyDataManager::loginAccepted(const Json::Value& answer, int caller) {
     m_userInfo->loadData(answer);
@@ -696,16 +754,15 @@ void ZyDataManager::answerLogin(const Json::Value* answer) {
     loginAccepted(*answer, kEventLogin);
 }
 
-#define ZY_CHANNEL_LOGIN_ANSWER(name, caller)                             \
-    void ZyDataManager::name(const Json::Value* answer) {                 \
-        if (!checkResult(*answer, caller)) return refuseCallback(caller); \
-        loginAccepted(*answer, caller);                                   \
-    }
-ZY_CHANNEL_LOGIN_ANSWER(answerQiHuLogin, kEventQiHuLogin)
-ZY_CHANNEL_LOGIN_ANSWER(answerWDJLogin, kEventWDJLogin)
-ZY_CHANNEL_LOGIN_ANSWER(answerOPPOLogin, kEventOPPOLogin)
-ZY_CHANNEL_LOGIN_ANSWER(answerXiaoMiLogin, kEventXiaoMiLogin)
-#undef ZY_CHANNEL_LOGIN_ANSWER
+// A refused channel login drops its callback.
+void ZyDataManager::answerChannelLogin(const Json::Value* answer) {
+    int event = -1;
+    for (const ChannelLogin& channel : kChannelLogins)
+        if (channel.urlFormat == m_answering.urlFormat) event = channel.event;
+    if (event < 0) return;
+    if (!checkResult(*answer, event)) return refuseCallback(event);
+    loginAccepted(*answer, event);
+}
 
 void ZyDataManager::answerQiHuRefToken(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventQiHuRefreshToken);
@@ -776,6 +833,9 @@ void ZyDataManager::answerRecoveryPower(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventRecoverPower);
     if (m_playerData && jsonHasMember(*answer, "role_power") &&
         jsonHasMember(*answer, "role_power_date")) {
+        // Both figures, then one refresh of the head bars: the countdown, drawn once a second,
+        // must count from the new date.
+        ZyPlayerNoticeHold hold(m_playerData);
         std::stringstream ss;
         m_playerData->setRolePower(convertValueToInt(ss, jsonMember(*answer, "role_power")));
         m_playerData->updatePowerTime(
@@ -802,7 +862,8 @@ void ZyDataManager::answerModifyNickName(const Json::Value* answer) {
         clearCallback(kEventNickname);
         return;
     }
-    // The name the server answered, which it may have normalised; else the one asked for.
+    // The name the server answered, which it may have normalised, else the one asked for; its
+    // notice refreshes the head bars.
     const Json::Value& name = jsonMember(*answer, "nickname");
     const Json::Value& asked = jsonMember(m_answering.request, "nickname");
     if (m_playerData && (name.isString() || asked.isString()))

@@ -146,7 +146,7 @@ void ZyDataManager::answerActivityGift(const Json::Value* answer) {
         } else {
             return;
         }
-        ui()->updateAllHeadInfo();
+        // The stones' setter refreshed the head bars; help points show on none of them.
         ui()->updateNotifications(2);
         return;
     }
@@ -230,6 +230,7 @@ void ZyDataManager::answerOnlineRewards(const Json::Value* answer) {
                 if (ZyCardData* card = ZyCardData::createWithJson(json)) cards->addObject(card);
             if (cards->count()) player->addNewPets(cards);
         }
+        // The cards join the bag, which tells nobody: the refresh stays.
         ui()->updateAllHeadInfo();
     }
     runCallback(nullptr, kEventOnlineReward);
@@ -247,8 +248,8 @@ void ZyDataManager::answerDailyPowerData(const Json::Value* answer) {
 void ZyDataManager::answerDailyRevertPower(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventDailyPower);
     if (m_playerData && jsonHasMember(*answer, "role_power")) {
+        // Its notice refreshes the head bars.
         m_playerData->setRolePower(intOf(*answer, "role_power"));
-        ui()->updateAllHeadInfo();
     }
     runCallback(one(), kEventDailyPower);
 }

@@ -208,24 +208,22 @@ void ZyDataManager::getMailDeleteRequest(int mailId, int all) {
     sendBasic(kGetMailDeleteRequest, &ZyDataManager::answerDeleteMail, fields);
 }
 
-void ZyDataManager::mergeMails(const Json::Value& answer, bool listed) {
+void ZyDataManager::mergeMails(const Json::Value& answer) {
     ZyMailHelper* mail = ZyMailHelper::sharedInstance();
     mail->setFileName("normalMail", "normalMailInde", "normalMailTemp", "normalMailIndexTemp");
     int counts[3] = {};
-    mail->addMailData(answer, counts[0], counts[1], counts[2], engine::Array::create());
-    m_unreadMailCount += listed ? counts[0] + counts[1] + counts[2] : counts[1];
-    m_newMailCount += counts[0];
+    mail->addMailData(answer, counts[0], counts[1], counts[2], nullptr);
 }
 
 void ZyDataManager::answerMailBox(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventMailBox);
-    mergeMails(*answer, true);
+    mergeMails(*answer);
     runCallback(one(), kEventMailBox);
 }
 
 void ZyDataManager::answerDeleteMail(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventDeleteMail);
-    mergeMails(*answer, false);
+    mergeMails(*answer);
     runCallback(one(), kEventDeleteMail);
 }
 
@@ -241,6 +239,9 @@ void ZyDataManager::answerReceiveMails(const Json::Value* answer) {
         if (only.isObject()) one = &only;
     }
     mail->loadData(*one);
-    mail->setRead(convertValueToInt(ss, jsonMember(*answer, "is_read")) == 1);
+    // The mail keeps its own read mark; the answer's says whether the server had it unread until
+    // now, which decides whether its attachment is due. Without one nothing is due.
+    if (jsonHasMember(*answer, "is_read"))
+        mail->setReadBefore(convertValueToInt(ss, jsonMember(*answer, "is_read")));
     runCallback(mail, kEventReceiveMail);
 }

@@ -141,9 +141,9 @@ void ZyDataManager::recoveryPowerSuccessCallback(engine::Object* result) {
     hideLoading();
     if (!succeeded(result) || !m_playerData) return;
     alertText(CGameData::sharedInstance()->GetDisStr(276), 30, false);
+    // The setters' notices refresh the head bars.
     if (g_zyStoneNumToRecoveryPower) payStones(m_playerData, g_zyStoneNumToRecoveryPower);
     m_playerData->setRolePower(m_playerData->getRolePowerMax());
-    ui()->updateAllHeadInfo();
 }
 
 void ZyDataManager::extendPackageSuccessCallback(engine::Object* result) {
@@ -155,6 +155,7 @@ void ZyDataManager::extendPackageSuccessCallback(engine::Object* result) {
     const int64_t most =
         std::max(ZyPlayerData::sm_role_bag_max_conf, m_playerData->getRoleBagMax());
     m_playerData->setRoleBagMax(ZyClampToInt(std::min(more, most)));
+    // The bag's room shows in the pet list's bar and tells nobody: the refresh stays.
     ui()->updateAllHeadInfo();
 }
 
@@ -165,7 +166,6 @@ void ZyDataManager::extendFriendSuccessCallback(engine::Object* result) {
     payStones(m_playerData, g_zyStoneNumToExtendFriend);
     const int64_t more = int64_t(m_playerData->getMaxFriendsNum()) + 5;
     m_playerData->setMaxFriendsNum(more > kFriendMaxCap ? kFriendMaxCap : ZyClampToInt(more));
-    ui()->updateAllHeadInfo();
 }
 
 bool ZyDataManager::bagAtItsMaximum() const {
@@ -309,7 +309,6 @@ void ZyDataManager::answerBuyBigPower(const Json::Value* answer) {
         if (player->hasMonthCard() &&
             player->getMonthCardBigPowerFree() < getMonthCardFreeBigPowerTimes())
             player->setMonthCardBigPowerFree(player->getMonthCardBigPowerFree() + 1);
-        ui()->updateAllHeadInfo();
     }
     runCallback(one(), kEventBuyBigPower);
 }
@@ -421,7 +420,6 @@ void ZyDataManager::creditPurchase(const Json::Value& answer, int product, bool 
                                  CGameData::sharedInstance()->GetDisStr(
                                      player->getIsFirstBuyMstone() == 1 ? 502 : 17));
     }
-    ui()->updateAllHeadInfo();
 }
 
 void ZyDataManager::answerOrderResult(const Json::Value* answer) {

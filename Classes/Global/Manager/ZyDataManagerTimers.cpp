@@ -21,8 +21,6 @@ namespace {
 const char kOnlineDurationFile[] = "_Treasure.SysPath.Core_";
 const int kStaminaPeriod = 600;
 const int kOnlineRecordSeconds = 30;
-// A role id is a number; anything else would steer the file name.
-const size_t kMaxRoleIdLength = 20;
 
 int64_t localSeconds() { return engine::Clock::getInstance()->wallSeconds(); }
 
@@ -36,13 +34,6 @@ int32_t getInt32(const std::string& in, size_t at) {
     for (int i = 0; i < 4; ++i)
         v |= static_cast<uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
     return static_cast<int32_t>(v);
-}
-
-bool isPlainRoleId(const std::string& id) {
-    if (id.empty() || id.size() > kMaxRoleIdLength) return false;
-    for (char c : id)
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 }  // namespace
 
@@ -80,9 +71,9 @@ void ZyDataManager::updatePlayerData(float) {
     if (elapsed < kStaminaPeriod) return;
     const int64_t periods = elapsed / kStaminaPeriod;
     const int64_t power = player->getRolePower() + periods;
+    // The stamina's notice refreshes the head bars before the new date is set.
     player->setRolePower(power > player->getRolePowerMax() ? player->getRolePowerMax()
                                                            : static_cast<int>(power));
-    ZyUiPort::current()->updateAllHeadInfo();
     player->updatePowerTime(static_cast<int>(now - elapsed % kStaminaPeriod));
     requestRecoveryPower(true);
 }
@@ -94,6 +85,7 @@ void ZyDataManager::updateBigPowerRecoverTime(float) {
     player->setBigPowerState(false);
     player->setMaxDeclineNum(
         ZyClampToInt(int64_t(player->getMaxDeclineNum()) - getBigPowerIncrease()));
+    // The boost and the cost limit tell nobody: the refresh stays.
     ZyUiPort::current()->updateAllHeadInfo();
 }
 
@@ -107,8 +99,7 @@ int ZyDataManager::getOnlineDuration() const {
 
 std::string ZyDataManager::onlineDurationPath() const {
     engine::String* roleId = m_playerData ? m_playerData->getRoleId() : nullptr;
-    if (!roleId || !isPlainRoleId(roleId->getString())) return std::string();
-    return getDocumentPath() + kOnlineDurationFile + roleId->getString();
+    return roleId ? roleFilePath(kOnlineDurationFile, roleId->getString(), "") : std::string();
 }
 
 void ZyDataManager::readLastOnlineDuration() {

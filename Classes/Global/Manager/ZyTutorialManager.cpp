@@ -108,8 +108,6 @@ void ZyTutorialManager::completeCurrentStep() {
             if (player->getRoleMStone() < g) player->setRoleMStone(g);
             setRole(player, RoleAt{5, 94, 9, 175});
         }
-        if (before == 307 || before == 514 || before == 510 || before == 512 || before == 813)
-            ZyUiPort::current()->updateAllHeadInfo();
     }
     ZyUserInfoHelper::sharedInstance()->setProperty(kUserInfoTutorialStepKey,
                                                     std::to_string(m_step));

@@ -15,6 +15,21 @@
 
 std::string getDocumentPath() { return engine::FileUtils::getInstance()->getWritablePath(); }
 
+bool isPlainRoleId(const std::string& roleId) {
+    static const std::size_t kMaxRoleIdLength = 20;
+    if (roleId.empty() || roleId.size() > kMaxRoleIdLength) return false;
+    for (char c : roleId)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string roleFilePath(const std::string& before, const std::string& roleId,
+                         const std::string& after) {
+    const std::string document = getDocumentPath();
+    if (document.empty() || !isPlainRoleId(roleId)) return std::string();
+    return document + before + roleId + after;
+}
+
 namespace {
 
 // Display string `id` filled with one integer, through the checked formatter.

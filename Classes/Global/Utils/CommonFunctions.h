@@ -13,6 +13,14 @@ class String;
 // The engine's writable directory, ending with "/"; local file names are appended to it directly.
 std::string getDocumentPath();
 
+// A role id fit to name a local file: 1 to 20 decimal digits. Role ids come from the server, and
+// any other text ("../", "/", a zero byte) could steer the name out of the document directory.
+bool isPlainRoleId(const std::string& roleId);
+// The document directory + `before` + the role id + `after`: the name of a file kept per role.
+// Empty when the role id is not plain or there is no document directory.
+std::string roleFilePath(const std::string& before, const std::string& roleId,
+                         const std::string& after);
+
 // How long ago an epoch time was, by the wall clock: display strings 256 (in the future, with 0)
 // and 257..260 (seconds, minutes, hours, days). An autoreleased text.
 engine::String* compTime(const int64_t& epochSeconds);

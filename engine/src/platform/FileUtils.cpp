@@ -121,6 +121,12 @@ bool FileUtils::getFileData(const std::string& name, std::string& out) const {
     if (found) {
         if (FILE* f = std::fopen(full.c_str(), "rb")) {
             std::string data;
+            // Sized once from the file's length, so a large file is not copied as it grows.
+            if (std::fseek(f, 0, SEEK_END) == 0) {
+                const long length = std::ftell(f);
+                if (length > 0) data.reserve(static_cast<std::size_t>(length));
+                std::rewind(f);
+            }
             char buf[65536];
             std::size_t n;
             while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);

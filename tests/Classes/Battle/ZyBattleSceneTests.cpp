@@ -165,12 +165,14 @@ struct BattleSceneTest : ::testing::Test {
     Sides sides;
     ZyBattleReward* reward = nullptr;
     ZyPlayerData* player = nullptr;
+    ZyTutorialManager* guide = nullptr;
 
     void SetUp() override {
         ZyShell::install();
         engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
         CGameData::sharedInstance()->ParseDisStrFile();
-        ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
+        guide = ZyTutorialManager::sharedInstance();
+        guide->setCurrentStep(kZyTutorialStepOver);
         sides.dungeon = FakeDungeon::create();
         sides.team = FakeTeam::create();
         ZyBattleSidesFactory::setShared(&sides);
@@ -183,13 +185,29 @@ struct BattleSceneTest : ::testing::Test {
         SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
         rig.stepFrames(1);
     }
-    void TearDown() override { ZyBattleSidesFactory::setShared(nullptr); }
+    void TearDown() override {
+        ZyBattleSidesFactory::setShared(nullptr);
+        ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
+    }
 
     ZyBattleScene* show() {
         ZyBattleScene* scene = ZyBattleScene::create();
         EXPECT_NE(scene, nullptr);
         SceneManager::sharedInstance()->replaceLayer(scene);
         rig.stepFrames(2);
+        return scene;
+    }
+    // The tutorial's battle at `step` over the floor set before, its opening story playing; the
+    // tutorial is over again when the test ends.
+    ZyBattleScene* showTutorial(int step) {
+        ZyStoryManager::sharedInstance()->init();
+        guide->setCurrentStep(step);
+        return show();
+    }
+    // The same with the opening story ended.
+    ZyBattleScene* openTutorial(int step) {
+        ZyBattleScene* scene = showTutorial(step);
+        endStories();
         return scene;
     }
     // Ends every story still playing (the opening one), as its last tap would.
@@ -747,11 +765,8 @@ TEST_F(BattleSceneTest, RewardDialogsShowTilesAndTheExitFollowsTheStageKind) {
 // The tutorial's guidance: the board steps mask the board and lock the drag, the move's start
 // takes the mask away, the end of the team's attacks moves the step on, and the display follows.
 TEST_F(BattleSceneTest, TutorialBoardStepsGuideTheDragAndMoveOnAtTheEndOfTheAttacks) {
-    ZyStoryManager::sharedInstance()->init();
     floorOf({1, 2});
-    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
-    guide->setCurrentStep(202);
-    ZyBattleScene* scene = show();
+    ZyBattleScene* scene = showTutorial(202);
     // The step's display waits for the opening story.
     EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr);
     ASSERT_EQ(ZyStoryLayer::playingScenes().size(), 1u);
@@ -786,17 +801,12 @@ TEST_F(BattleSceneTest, TutorialBoardStepsGuideTheDragAndMoveOnAtTheEndOfTheAtta
     EXPECT_EQ(guide->getCurrentStep(), 205);
     rig.advance(0.5);
     EXPECT_NE(guide->getCurrentStep(), 205);
-    guide->setCurrentStep(kZyTutorialStepOver);
 }
 
 // Step 204 shows the element chart above its board mask for 2.3 s, then puts it away.
 TEST_F(BattleSceneTest, TutorialChartOfStep204ShowsAboveItsMask) {
-    ZyStoryManager::sharedInstance()->init();
     floorOf({1});
-    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
-    guide->setCurrentStep(302);
-    ZyBattleScene* scene = show();
-    endStories();
+    ZyBattleScene* scene = openTutorial(302);
     guide->setCurrentStep(204);
     scene->updateTutorialShow();
     ZyButton* chart = scene->getChartButton();
@@ -812,7 +822,6 @@ TEST_F(BattleSceneTest, TutorialChartOfStep204ShowsAboveItsMask) {
     rig.advance(2.3);
     EXPECT_FLOAT_EQ(chart->getScaleX(), 0);
     EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kChartDimTag), nullptr);
-    guide->setCurrentStep(kZyTutorialStepOver);
 }
 
 TEST_F(BattleSceneTest, TutorialStoryScriptsByStep) {
@@ -850,12 +859,8 @@ TEST_F(BattleSceneTest, TutorialStoryScriptsByStep) {
 
 // A won tutorial battle reports nothing, sets its closing step and plays the closing script.
 TEST_F(BattleSceneTest, TutorialVictoryPlaysTheClosingScriptWithoutAReport) {
-    ZyStoryManager::sharedInstance()->init();
     floorOf({1});
-    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
-    guide->setCurrentStep(302);
-    ZyBattleScene* scene = show();
-    endStories();
+    ZyBattleScene* scene = openTutorial(302);
     scene->DungeonController_dungeonComplete();
     rig.advance(1.0);
     EXPECT_EQ(guide->getCurrentStep(), 512);
@@ -864,19 +869,14 @@ TEST_F(BattleSceneTest, TutorialVictoryPlaysTheClosingScriptWithoutAReport) {
     EXPECT_NE(join(sides.dungeon->calls).find("pause"), std::string::npos);
     endStories();
     EXPECT_EQ(sides.dungeon->calls.back(), "resume");
-    guide->setCurrentStep(kZyTutorialStepOver);
 }
 
 // The skill and equipment steps: each shows its pointer, holds or frees the board and readies
 // only the skill it teaches; the blinking text of 508 goes when the move starts.
 TEST_F(BattleSceneTest, TutorialSkillStepsPointAtTheirSkillAndHoldTheBoard) {
-    ZyStoryManager::sharedInstance()->init();
     teamWithSkills();
     floorOf({1});
-    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
-    guide->setCurrentStep(503);
-    ZyBattleScene* scene = show();
-    endStories();
+    ZyBattleScene* scene = openTutorial(503);
     ZyAttackForceModel* force = sides.team->force;
 
     // 503: the arrow over the friend's cell, the board held, only the friend's skill ready.
@@ -937,24 +937,19 @@ TEST_F(BattleSceneTest, TutorialSkillStepsPointAtTheirSkillAndHoldTheBoard) {
     guide->setCurrentStep(811);
     scene->updateTutorialShow();
     EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGuideMaskTag), nullptr);
-    guide->setCurrentStep(kZyTutorialStepOver);
 }
 
 // 509: the end of the team's attacks stages a strong blow only while the floor has enemies: a
 // dark cut-in holds the enemies' side, the light attack's first target strikes with 14000, and
 // the cut-in's end lets them go on.
 TEST_F(BattleSceneTest, TutorialStagedBlowComesOnlyWhileEnemiesRemain) {
-    ZyStoryManager::sharedInstance()->init();
-    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
     for (bool alive : {true, false}) {
         sides.dungeon->calls.clear();
         floorOf({1, 2});
         if (!alive)
             for (unsigned i = 0; i < 2; ++i)
                 enemy(i)->attackTest(0, kPetPropertyNone, 1000000, false, true, true);
-        guide->setCurrentStep(509);
-        ZyBattleScene* scene = show();
-        endStories();
+        ZyBattleScene* scene = openTutorial(509);
         ZyPetModel* target = sides.dungeon->model->getAttackTarget(kPetPropertyLight);
         const int before = enemy(0)->getPetData()->getAtkAtLevelOne();
         sides.dungeon->calls.clear();
@@ -973,18 +968,13 @@ TEST_F(BattleSceneTest, TutorialStagedBlowComesOnlyWhileEnemiesRemain) {
         }
         EXPECT_EQ(guide->getCurrentStep(), 509);  // the enemies' turn completes it
     }
-    guide->setCurrentStep(kZyTutorialStepOver);
 }
 
 // The pet's fly-in of 303 completes its step at its end, and at once when its picture is missing,
 // so the tutorial never stalls there; 304's teacher button then completes its own.
 TEST_F(BattleSceneTest, TutorialFlyingPetMovesOnWithOrWithoutItsPicture) {
-    ZyStoryManager::sharedInstance()->init();
     floorOf({1});
-    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
-    guide->setCurrentStep(302);
-    ZyBattleScene* scene = show();
-    endStories();
+    ZyBattleScene* scene = openTutorial(302);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::vector<std::string> paths = files->getSearchPaths();
     for (bool picture : {false, true}) {
@@ -999,19 +989,14 @@ TEST_F(BattleSceneTest, TutorialFlyingPetMovesOnWithOrWithoutItsPicture) {
         }
         EXPECT_EQ(guide->getCurrentStep(), 305) << picture;
     }
-    guide->setCurrentStep(kZyTutorialStepOver);
 }
 
 // The steps that the end of their story moves on (a floor appearing at 206 and 506, the display
 // of 510, the banner's 512) move on at once when their script cannot be played, so the tutorial
 // does not wait for a story that never shows.
 TEST_F(BattleSceneTest, TutorialStepsOfAStoryThatCannotPlayMoveOnAtOnce) {
-    ZyStoryManager::sharedInstance()->init();
     floorOf({1});
-    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
-    guide->setCurrentStep(302);
-    engine::RefPtr<ZyBattleScene> scene = show();
-    endStories();
+    engine::RefPtr<ZyBattleScene> scene = openTutorial(302);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::vector<std::string> paths = files->getSearchPaths();
     struct Case {
@@ -1035,19 +1020,14 @@ TEST_F(BattleSceneTest, TutorialStepsOfAStoryThatCannotPlayMoveOnAtOnce) {
         EXPECT_EQ(guide->getCurrentStep(), c.next) << c.step;
         EXPECT_TRUE(scene->isRunning()) << c.step;
     }
-    guide->setCurrentStep(kZyTutorialStepOver);
 }
 
 // The egg step comes a second after the team's attacks with its dialog and arrow, and the next
 // step takes the arrow away; 306 sets 305 without a word, 307 shows its dialog on the next frame
 // and 400 leaves the battle for home.
 TEST_F(BattleSceneTest, TutorialEggStepAndTheStepsThatLeadOff) {
-    ZyStoryManager::sharedInstance()->init();
     floorOf({1});
-    ZyTutorialManager* guide = ZyTutorialManager::sharedInstance();
-    guide->setCurrentStep(209);
-    engine::RefPtr<ZyBattleScene> scene = show();
-    endStories();
+    engine::RefPtr<ZyBattleScene> scene = openTutorial(209);
 
     scene->AtkForceController_finishAttackAction();
     rig.advance(0.9);
@@ -1080,5 +1060,4 @@ TEST_F(BattleSceneTest, TutorialEggStepAndTheStepsThatLeadOff) {
     rig.stepFrames(2);
     EXPECT_NE(root(), scene.get());
     EXPECT_EQ(dynamic_cast<ZyBattleScene*>(root()), nullptr);
-    guide->setCurrentStep(kZyTutorialStepOver);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../ScreenFixture.h"
+#include "../ServerRoad.h"
 #include "Battle/Board/ZyStoneBoardController.h"
 #include "Battle/Board/ZyStoneBoardView.h"
 #include "Battle/Model/ZyAttackForceModel.h"
@@ -27,7 +28,6 @@
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Battle/ZyBattleClear.h"
 #include "Battle/ZyBattleScene.h"
-#include "DevServer.h"
 #include "Entry/ZyHomeMap.h"
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyDungeonData.h"
@@ -61,12 +61,6 @@
 
 namespace {
 
-class Screen : public engine::Object {
-public:
-    void onAnswer(engine::Object*) { ++answers; }
-    int answers = 0;
-};
-
 struct Outcome {
     bool won = false;
     bool cast = false;
@@ -81,45 +75,28 @@ struct Outcome {
 // its real controllers.
 struct Road {
     engine::test::Rig rig;
-    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
-    engine::RefPtr<Screen> screen = new Screen();
+    serverroad::Loopback loop{rig};
     ZyBattleScene* scene = nullptr;
     ZyAtkForceControllerSide* team = nullptr;
 
     static ZyDataManager* data() { return ZyDataManager::sharedInstance(); }
-    bool ask(int caller, const std::function<void()>& send) {
-        const int before = screen->answers;
-        data()->setHttpRequetEventCallBack(
-            screen, engine::selector<engine::ObjectSelector>(&Screen::onAnswer), caller);
-        send();
-        return rig.stepUntil([&] { return screen->answers > before; }, 2000, 10.0);
-    }
     // With a tutorial step, the tutorial's battle of that step with the lent team; `stage` runs
     // just before the battle starts.
     explicit Road(long seed, int tutorialStep = 0, const std::function<void()>& stage = nullptr) {
         const bool tutorialBattle = tutorialStep > 0;
-        screen->release();
-        ZyShell::install();
-        std::string error;
-        EXPECT_TRUE(server.start(&error)) << error;
         engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
         CGameData::sharedInstance()->ParseDisStrFile();
-        rig.useCurlTransport();
-        data()->setServerIP("127.0.0.1:" + std::to_string(server.port()));
-        EXPECT_TRUE(ask(ZyDataManager::kEventGameInit, [] { data()->requestGameInitInfo(); }));
         if (tutorialBattle) {
             // The login road's tables: the skills first, as the hand book joins them in.
-            EXPECT_TRUE(
-                ask(ZyDataManager::kEventSkillConf, [] { data()->requestPetSkillConfData(); }));
-            EXPECT_TRUE(
-                ask(ZyDataManager::kEventPetHandBook, [] { data()->requestPetHandBookData(); }));
+            EXPECT_TRUE(loop.ask(ZyDataManager::kEventSkillConf,
+                                 [] { data()->requestPetSkillConfData(); }));
+            EXPECT_TRUE(loop.ask(ZyDataManager::kEventPetHandBook,
+                                 [] { data()->requestPetHandBookData(); }));
         }
-        engine::RefPtr<engine::String> pwd = encodePwd("starter-pass", "starter");
-        EXPECT_TRUE(ask(ZyDataManager::kEventLogin,
-                        [&] { data()->requestUserInfoData(1, "starter", pwd->getString(), 0); }));
-        EXPECT_TRUE(rig.stepUntil([] { return data()->getPlayerData() != nullptr; }, 2000, 10.0));
+        EXPECT_TRUE(loop.logIn());
         ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
-        EXPECT_TRUE(ask(ZyDataManager::kEventHelpers, [] { data()->requestHelpersData(1, 1); }));
+        EXPECT_TRUE(
+            loop.ask(ZyDataManager::kEventHelpers, [] { data()->requestHelpersData(1, 1); }));
         srand48(seed);
         if (tutorialBattle) {
             ZyStoryManager::sharedInstance()->init();
@@ -140,8 +117,8 @@ struct Road {
             EXPECT_NE(team, nullptr);
             return;
         }
-        EXPECT_TRUE(
-            ask(ZyDataManager::kEventDungeon, [] { data()->requestDungeonData(1, 1, "20002"); }));
+        EXPECT_TRUE(loop.ask(ZyDataManager::kEventDungeon,
+                             [] { data()->requestDungeonData(1, 1, "20002"); }));
         if (!data()->getDungeonData()) return;
         EXPECT_EQ(data()->getDungeonData()->getFloorCount(), 3u);
         ZyBattleSidesFactory::setShared(nullptr);
@@ -154,11 +131,6 @@ struct Road {
         scene->autoBattleSwitch(nullptr);
         EXPECT_FALSE(scene->isAutoBattle());
         rig.advance(3.0);  // the first floor has come in
-    }
-    ~Road() {
-        data()->forgetTarget(screen);
-        engine::HttpClient::purge();
-        server.stop();
     }
     ZyLayer* root() const { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
 };
@@ -261,7 +233,7 @@ Outcome playBattle(long seed) {
             },
             2000, 10.0));
         if (data->getPlayerData()) out.coins = data->getPlayerData()->getRoleGil();
-        const std::vector<std::string> seen = road.server.actionsSeen();
+        const std::vector<std::string> seen = road.loop.server.actionsSeen();
         EXPECT_NE(std::find(seen.begin(), seen.end(), "dungeon.dungeonSuccess"), seen.end());
     }
     return out;
@@ -313,7 +285,7 @@ TEST(ZyBattleWhole, AFallenTeamRevivesForStonesThenGivesUpToTheWorldMap) {
     EXPECT_EQ(model->getCurrentHP(), model->getMaxHP());
     EXPECT_FALSE(road.team->isAtkForceDied());
     EXPECT_FALSE(Road::data()->netErrorCancelAction.isSet());
-    const std::vector<std::string> seen = road.server.actionsSeen();
+    const std::vector<std::string> seen = road.loop.server.actionsSeen();
     EXPECT_NE(std::find(seen.begin(), seen.end(), "user.buyBack"), seen.end());
 
     scene->showBattleCostAndReward(nullptr);
@@ -367,10 +339,10 @@ TEST(ZyBattleWhole, ADefeatBuysStonesInTheShopAndTheirRewardRevives) {
     auto* cell = dynamic_cast<ZyMStoneListCell*>(shop->getList()->getTable()->cellAtIndex(0));
     ASSERT_NE(cell, nullptr);
     tap(cell->getButton());
-    const size_t tokens = road.server.actionsSeen().size();
+    const size_t tokens = road.loop.server.actionsSeen().size();
     ASSERT_TRUE(road.rig.stepUntil(
         [&] { return !data->getPendingOrderText(kZyPayChannelQiHu).empty(); }, 2000, 10.0));
-    EXPECT_GT(road.server.actionsSeen().size(), tokens);
+    EXPECT_GT(road.loop.server.actionsSeen().size(), tokens);
     EXPECT_TRUE(road.rig.logContains("jni:pay_360SDK function not exist"));
     Java_com_orvikgame_wnbr_android_chs_qihu360_RuneDash_QiHuFinishPayNotify(nullptr, nullptr,
                                                                              nullptr);
@@ -389,7 +361,7 @@ TEST(ZyBattleWhole, ADefeatBuysStonesInTheShopAndTheirRewardRevives) {
     };
     ASSERT_TRUE(runUntil([&] { return dialogWith(59) != nullptr; }));
     EXPECT_GE(player->getRoleMStone(), g_zyStoneNumToRevive);
-    const std::vector<std::string> seen = road.server.actionsSeen();
+    const std::vector<std::string> seen = road.loop.server.actionsSeen();
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "booking.getOrderResult"), 3);
 
     road.rig.advance(0.3);
@@ -402,7 +374,7 @@ TEST(ZyBattleWhole, ADefeatBuysStonesInTheShopAndTheirRewardRevives) {
         EXPECT_EQ(dynamic_cast<ZyMStoneStore*>(o), nullptr);
     EXPECT_EQ(scene->getChildByTag(ZyBattleScene::kGreyCopyTag), nullptr);
     EXPECT_FALSE(road.team->isAtkForceDied());
-    const std::vector<std::string> after = road.server.actionsSeen();
+    const std::vector<std::string> after = road.loop.server.actionsSeen();
     EXPECT_EQ(std::count(after.begin(), after.end(), "user.buyBack"), 1);
 }
 
@@ -569,7 +541,7 @@ struct TutorialPlay {
     // The last report goes out as the home screen comes and reaches the server a moment later.
     void expectReports(long count) {
         auto reports = [&] {
-            const std::vector<std::string> seen = road.server.actionsSeen();
+            const std::vector<std::string> seen = road.loop.server.actionsSeen();
             return std::count(seen.begin(), seen.end(), "user.reportTutorialStep");
         };
         road.rig.stepUntil([&] { return reports() >= count; }, 600, 10.0);

@@ -7,11 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "../Global/Manager/ActionRoad.h"
 #include "../ScreenFixture.h"
+#include "../ServerRoad.h"
 #include "../UiFixture.h"
 #include "Activity/ZyActivitySignIn.h"
-#include "DevServer.h"
 #include "Entry/ZyHomeMap.h"
 #include "Entry/ZyLunchInfoBoard.h"
 #include "Global/Data/CGameData.h"
@@ -23,66 +22,34 @@
 #include "Global/UI/ZyButton.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "ZyShell.h"
-#include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/test/Rig.h"
 
 namespace {
-using actionroad::Screen;
-
 struct HomeServerRoad {
     engine::test::Rig rig;
-    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
-    engine::RefPtr<Screen> screen = new Screen();
+    serverroad::Loopback loop{rig};
 
     HomeServerRoad() {
-        screen->release();
-        ZyShell::install();
         testscreen::useDesignSize();
         engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/../../data");
         CGameData::sharedInstance()->ParseDisStrFile();
         testui::loadDialogButtons(rig);
         // The server's clock at the rig's date: a January, so the calendar has 31 days.
-        server.setClock(rig.options().wallEpoch);
-        std::string error;
-        EXPECT_TRUE(server.start(&error)) << error;
-        rig.useCurlTransport();
-        data()->setServerIP("127.0.0.1:" + std::to_string(server.port()));
-        EXPECT_TRUE(ask(ZyDataManager::kEventGameInit, [] { data()->requestGameInitInfo(); }));
-        EXPECT_TRUE(ask(ZyDataManager::kEventDailyConf, [] { data()->requestDailyActInfo(); }));
+        loop.server.setClock(rig.options().wallEpoch);
+        EXPECT_TRUE(
+            loop.ask(ZyDataManager::kEventDailyConf, [] { data()->requestDailyActInfo(); }));
         // The handbook, whose cards the calendar shows.
         EXPECT_TRUE(
-            ask(ZyDataManager::kEventPetHandBook, [] { data()->requestPetHandBookData(); }));
-        engine::RefPtr<engine::String> pwd = encodePwd("starter-pass", "starter");
-        EXPECT_TRUE(ask(ZyDataManager::kEventLogin,
-                        [&] { data()->requestUserInfoData(1, "starter", pwd->getString(), 0); }));
-        EXPECT_TRUE(rig.stepUntil([] { return data()->getPlayerData() != nullptr; }, 2000, 10.0));
-    }
-    ~HomeServerRoad() {
-        data()->forgetTarget(screen);
-        data()->clearRepeatActionAndSchedule();
-        engine::HttpClient::purge();
-        server.stop();
+            loop.ask(ZyDataManager::kEventPetHandBook, [] { data()->requestPetHandBookData(); }));
+        EXPECT_TRUE(loop.logIn());
     }
     static ZyDataManager* data() { return ZyDataManager::sharedInstance(); }
-    bool ask(int caller, const std::function<void()>& send) {
-        const int before = screen->calls;
-        data()->setHttpRequetEventCallBack(
-            screen, engine::selector<engine::ObjectSelector>(&Screen::onAnswer), caller);
-        send();
-        return rig.stepUntil([&] { return screen->calls > before; }, 2000, 10.0);
-    }
     bool until(const std::function<bool()>& pred) { return rig.stepUntil(pred, 2000, 10.0); }
     // The fields of the last request of `action` the server served; null when none.
     Json::Value requestOf(const std::string& action) const {
-        Json::Value found;
-        for (const devserver::ServedRequest& served : server.served())
-            if (served.action == action) found = served.request;
-        return found;
-    }
-    size_t seen(const std::string& action) const {
-        const std::vector<std::string> all = server.actionsSeen();
-        return static_cast<size_t>(std::count(all.begin(), all.end(), action));
+        const std::vector<Json::Value> all = loop.sent(action);
+        return all.empty() ? Json::Value() : all.back();
     }
     ZyHomeMap* goHome() {
         SceneManager::sharedInstance()->goHomeMap(nullptr);
@@ -123,11 +90,11 @@ TEST(ZyHomeRoad, OneScreenOneBoardTheFeastAndASignIn) {
     player->setRolePower(player->getRolePowerMax());
     road.rig.tapCenterOf(home->getFeastButton()->getCurrentImage());
     ASSERT_TRUE(road.until([&] { return HomeServerRoad::lastDialogOn(home) != nullptr; }));
-    EXPECT_EQ(road.seen("daily.getRevertPowerData"), 1u);
+    EXPECT_EQ(road.loop.seen("daily.getRevertPowerData"), 1u);
     EXPECT_EQ(road.requestOf("daily.getRevertPowerData")["get_daily_powerRecovery_number"], "1");
     home->callbackConfirmButton(nullptr);
     road.rig.stepFrames(5);
-    EXPECT_EQ(road.seen("daily.revertPower"), 0u);
+    EXPECT_EQ(road.loop.seen("daily.revertPower"), 0u);
     while (ZyBattleMenuLayer* d = HomeServerRoad::lastDialogOn(home)) d->removeFromParent();
 
     // The world's calendar: three days signed, so the fourth is today's.
@@ -142,7 +109,7 @@ TEST(ZyHomeRoad, OneScreenOneBoardTheFeastAndASignIn) {
     road.rig.tapCenterOf(board->getCell(4)->getCurrentImage());
     ASSERT_TRUE(road.until(
         [&] { return board->getCell(5)->getTag() == ZyActivitySignIn::kCurrentCellTag; }));
-    EXPECT_EQ(road.seen("signin.getSignInReward"), 1u);
+    EXPECT_EQ(road.loop.seen("signin.getSignInReward"), 1u);
     // The basic fields, and nothing else.
     const Json::Value signIn = road.requestOf("signin.getSignInReward");
     for (const char* key : {"time", "uid", "platform", "role_id", "token"})

@@ -4,13 +4,11 @@
 // extra evolution's pages, their target ids and the return to the origin.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "DevServer.h"
+#include "../ServerRoad.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "GrowthRig.h"
@@ -24,62 +22,28 @@
 #include "Pets/ZyReinforcePetDetail.h"
 #include "Pets/ZyReinforcePetOblation.h"
 #include "engine/network/HttpClient.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/ScrollView.h"
 
 namespace {
 
-class Waiter : public engine::Object {
-public:
-    void onAnswer(engine::Object*) { ++calls; }
-    int calls = 0;
-};
-
 struct GrowthRoad : testgrowth::GrowthRig {
-    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
-    engine::RefPtr<Waiter> waiter = new Waiter();
+    serverroad::Loopback loop{rig};
     ZyDataManager* data = ZyDataManager::sharedInstance();
 
-    GrowthRoad() {
-        waiter->release();
-        std::string error;
-        EXPECT_TRUE(server.start(&error)) << error;
-        rig.useCurlTransport();
-        data->setServerIP("127.0.0.1:" + std::to_string(server.port()));
-    }
-    ~GrowthRoad() {
-        data->forgetTarget(waiter);
-        data->clearRepeatActionAndSchedule();
-        engine::HttpClient::purge();
-        server.stop();
-    }
-    // Frames until pred() holds, waiting a little for answers in flight; false after a while.
-    bool run(const std::function<bool()>& pred, int maxFrames = 3000, double wallLimit = 15) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration<double>(wallLimit);
-        for (int i = 0; i < maxFrames; ++i) {
+    // Frames until pred() holds, bounded; the frames go on while nothing is in flight, so that
+    // effects and animations on the virtual clock run out too.
+    bool run(const std::function<bool()>& pred) {
+        for (int i = 0; i < 3000; ++i) {
             if (pred()) return true;
-            if (std::chrono::steady_clock::now() > deadline) break;
-            engine::Director* director = engine::Director::getInstance();
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
-            while (engine::HttpClient::getInstance()->pendingCount() &&
-                   director->pendingMainThreadTasks() == 0 &&
-                   std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (engine::HttpClient::getInstance()->pendingCount() && !loop.settle()) break;
             rig.stepFrames(1);
         }
         return pred();
     }
-    bool ask(int caller, const std::function<void()>& send) {
-        const int before = waiter->calls;
-        data->setHttpRequetEventCallBack(
-            waiter, engine::selector<engine::ObjectSelector>(&Waiter::onAnswer), caller);
-        send();
-        return run([&] { return waiter->calls > before; });
-    }
     // The grower logged in through its channel code, with the tables the login would fetch.
     bool logIn() {
-        if (!ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); })) return false;
+        if (!loop.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }))
+            return false;
         data->thirdPartyQiHuLogin("desktop-grower");
         if (!run([&] { return data->getPlayerData() != nullptr; })) return false;
         const struct {
@@ -95,7 +59,7 @@ struct GrowthRoad : testgrowth::GrowthRig {
             {ZyDataManager::kEventPetExp, &ZyDataManager::getPetExpRequest},
         };
         for (const auto& table : tables)
-            if (!ask(table.caller, [&] { (data->*table.send)(); })) return false;
+            if (!loop.ask(table.caller, [&] { (data->*table.send)(); })) return false;
         ZyPetHandBookHelper::purgeInstance();
         ZyPetHandBookHelper::sharedInstance()->readPetHandBook();
         ZyEvolveMaterialsInfoHelper::sharedInstance()->readPetEvolveInfo();
@@ -103,13 +67,7 @@ struct GrowthRoad : testgrowth::GrowthRig {
         return true;
     }
     ZyPlayerData* player() const { return data->getPlayerData(); }
-    // The requests of an action the server served, with their fields.
-    std::vector<Json::Value> served(const std::string& action) const {
-        std::vector<Json::Value> out;
-        for (const devserver::ServedRequest& s : server.served())
-            if (s.action == action) out.push_back(s.request);
-        return out;
-    }
+    std::vector<Json::Value> served(const std::string& action) const { return loop.sent(action); }
     void pick(ZyAllPetList* grid, const char* id) {
         ZyPetHeaderCellInList* cell = testpets::PetScreenRig::cellOf(grid, testpets::card(id));
         ASSERT_NE(cell, nullptr) << id;
@@ -185,7 +143,7 @@ TEST(ZyGrowthRoad, AReinforcementFromThePickerSwapsTheRecordsAndTheServersBag) {
     EXPECT_EQ(charm->getWearer(), grown);
     for (const char* used : {"511", "512", "513"}) {
         EXPECT_EQ(testpets::card(used), nullptr) << used;
-        const Json::Value bag = r.server.player("10021")["user_role_info"]["bag_info"];
+        const Json::Value bag = r.loop.server.player("10021")["user_role_info"]["bag_info"];
         for (const Json::Value& card : bag) EXPECT_NE(card["pet_id"].asString(), used);
     }
     ASSERT_TRUE(r.run([&] { return !detail->isResultAnimationRunning(); }));

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "../DocumentFixture.h"
 #include "../JsonFixture.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Pets/ZyEvolveMaterialsHelper.h"
@@ -13,9 +14,7 @@
 #include "engine/test/Rig.h"
 
 namespace {
-void writeDocument(const std::string& name, const std::string& bytes) {
-    std::ofstream(getDocumentPath() + name, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testdocs::writeDocument;
 
 // Curve 1: level l needs 10 * l, except level 5 which needs 100.
 Json::Value expAnswer() {

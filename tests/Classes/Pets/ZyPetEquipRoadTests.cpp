@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../PetFixture.h"
-#include "DevServer.h"
+#include "../ServerRoad.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "PetScreenRig.h"
@@ -16,40 +16,14 @@
 #include "Pets/ZyPetList.h"
 #include "engine/network/HttpClient.h"
 
-namespace {
-class Waiter : public engine::Object {
-public:
-    void onAnswer(engine::Object*) { ++calls; }
-    int calls = 0;
-};
-}  // namespace
-
 TEST(ZyPetEquipRoad, TakingAPieceOffReachesTheServerOnce) {
     testpets::PetScreenRig r;
-    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
-    std::string error;
-    ASSERT_TRUE(server.start(&error)) << error;
-    r.rig.useCurlTransport();
-    ZyDataManager* data = ZyDataManager::sharedInstance();
-    data->setServerIP("127.0.0.1:" + std::to_string(server.port()));
-    engine::RefPtr<Waiter> waiter = new Waiter();
-    waiter->release();
-    auto ask = [&](int caller, const std::function<void()>& send) {
-        const int before = waiter->calls;
-        data->setHttpRequetEventCallBack(
-            waiter, engine::selector<engine::ObjectSelector>(&Waiter::onAnswer), caller);
-        send();
-        return r.rig.stepUntil([&] { return waiter->calls > before; }, 2000, 10.0);
-    };
-    ASSERT_TRUE(ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
-    engine::RefPtr<engine::String> pwd = encodePwd("starter-pass", "starter");
-    ASSERT_TRUE(ask(ZyDataManager::kEventLogin,
-                    [&] { data->requestUserInfoData(1, "starter", pwd->getString(), 0); }));
-    ASSERT_TRUE(r.rig.stepUntil([&] { return data->getPlayerData() != nullptr; }, 2000, 10.0));
-    auto seen = [&server](const std::string& action) {
-        const std::vector<std::string> all = server.actionsSeen();
-        return std::count(all.begin(), all.end(), action);
-    };
+    serverroad::Loopback loop(r.rig);
+    ASSERT_TRUE(loop.logIn());
+    // The stamina report of the first frame lands before the pet list takes its touches: its
+    // answer refreshes the head bars, and with them the pet grid.
+    r.rig.stepFrames(1);
+    ASSERT_TRUE(loop.settle());
 
     // Pet 301 wears 303 in its first slot: the chooser's empty-choice cell takes it off.
     ZyPetList* list = ZyPetList::create();
@@ -72,12 +46,12 @@ TEST(ZyPetEquipRoad, TakingAPieceOffReachesTheServerOnce) {
     EXPECT_FALSE(testpets::pet("301")->hasEquip(0));
     EXPECT_EQ(testpets::equip("303")->getWearer(), nullptr);
     r.rig.tap(engine::Point(320, 700));
-    ASSERT_TRUE(r.rig.stepUntil([&] { return seen("pet.equip") == 1; }, 2000, 10.0));
-    for (int i = 0; i < 10; ++i) r.rig.stepUntil([] { return false; }, 3, 0.05);
-    EXPECT_EQ(seen("pet.equip"), 1);
+    ASSERT_TRUE(r.rig.stepUntil([&] { return loop.seen("pet.equip") == 1; }, 2000, 10.0));
+    // Thirty more frames, each request answered before the next: a second one would come.
+    for (int frame = 0; frame < 30; ++frame) {
+        r.rig.stepFrames(1);
+        ASSERT_TRUE(loop.settle());
+    }
+    EXPECT_EQ(loop.seen("pet.equip"), 1);
     EXPECT_TRUE(r.port.alerts.empty());
-
-    data->clearRepeatActionAndSchedule();
-    engine::HttpClient::purge();
-    server.stop();
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../DocumentFixture.h"
 #include "../JsonFixture.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Utils/CommonFunctions.h"
@@ -17,18 +18,9 @@
 #include "engine/test/Rig.h"
 
 namespace {
-void writeDocument(const std::string& name, const std::string& bytes) {
-    std::ofstream(getDocumentPath() + name, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string readDocument(const std::string& name) {
-    std::ifstream in(getDocumentPath() + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool documentExists(const std::string& name) {
-    return std::ifstream(getDocumentPath() + name).good();
-}
+using testdocs::documentExists;
+using testdocs::readDocument;
+using testdocs::writeDocument;
 
 const char kSkills[] = R"({"version": 3, "skill_conf": [
     {"skill_id": 501, "skill_name": "Blaze", "skill_type": 101},

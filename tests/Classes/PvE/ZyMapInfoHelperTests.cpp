@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../DocumentFixture.h"
 #include "../JsonFixture.h"
 #include "Global/Data/ZyCacheFile.h"
 #include "Global/Utils/CommonFunctions.h"
@@ -13,14 +14,8 @@
 #include "engine/test/Rig.h"
 
 namespace {
-void writeDocument(const std::string& name, const std::string& bytes) {
-    std::ofstream(getDocumentPath() + name, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string readDocument(const std::string& name) {
-    std::ifstream in(getDocumentPath() + name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testdocs::readDocument;
+using testdocs::writeDocument;
 
 const char kMapList[] = R"({"version": "12", "map_info": [
     {"map_id": 20, "map_name": "Dunes", "chapter_id": 2, "chapter_name": "Two", "map_profer": 1,

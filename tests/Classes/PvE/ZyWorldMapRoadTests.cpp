@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../ServerRoad.h"
 #include "Battle/ZyBattleScene.h"
 #include "DevServer.h"
 #include "Entry/ZyHomeMap.h"
@@ -25,20 +26,6 @@
 #include "engine/network/HttpClient.h"
 
 namespace {
-class Waiter : public engine::Object {
-public:
-    void onAnswer(engine::Object*) { ++calls; }
-    int calls = 0;
-};
-
-// The requests of an action the server was sent, with their fields.
-std::vector<Json::Value> sentAs(const devserver::DevServer& server, const std::string& action) {
-    std::vector<Json::Value> out;
-    for (const devserver::ServedRequest& served : server.served())
-        if (served.action == action) out.push_back(served.request);
-    return out;
-}
-
 // Where the last request of an action stands among those served; -1 for none.
 long lastAt(const devserver::DevServer& server, const std::string& action) {
     const std::vector<devserver::ServedRequest> served = server.served();
@@ -60,30 +47,17 @@ TEST(ZyWorldMapRoad, FromTheHomeScreenThroughAHelperAndAnotherTeamIntoTheBattle)
     testworld::WorldMapRig r;
     devserver::DevServer::Options options{RUNEDASH_DEVSERVER_WORLD};
     options.stallSeconds = 3.0;
-    devserver::DevServer server{options};
-    std::string error;
-    ASSERT_TRUE(server.start(&error)) << error;
-    r.rig.useCurlTransport();
+    serverroad::Loopback loop(r.rig, options);
+    devserver::DevServer& server = loop.server;
     ZyDataManager* data = ZyDataManager::sharedInstance();
-    data->setServerIP("127.0.0.1:" + std::to_string(server.port()));
-    engine::RefPtr<Waiter> waiter = new Waiter();
-    waiter->release();
     auto ask = [&](int caller, const std::function<void()>& send) {
-        const int before = waiter->calls;
-        data->setHttpRequetEventCallBack(
-            waiter, engine::selector<engine::ObjectSelector>(&Waiter::onAnswer), caller);
-        send();
-        return r.rig.stepUntil([&] { return waiter->calls > before; }, 2000, 10.0);
+        return loop.ask(caller, send);
     };
     auto until = [&](const std::function<bool()>& what) {
         return r.rig.stepUntil(what, 2000, 10.0);
     };
     // The login's part: the start data, the account, its player and the map tables.
-    ASSERT_TRUE(ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
-    engine::RefPtr<engine::String> pwd = encodePwd("starter-pass", "starter");
-    ASSERT_TRUE(ask(ZyDataManager::kEventLogin,
-                    [&] { data->requestUserInfoData(1, "starter", pwd->getString(), 0); }));
-    ASSERT_TRUE(until([&] { return data->getPlayerData() != nullptr; }));
+    ASSERT_TRUE(loop.logIn());
     ASSERT_TRUE(ask(ZyDataManager::kEventMapList, [&] { data->getMapInfoRequest(); }));
     ASSERT_TRUE(ask(ZyDataManager::kEventMonsterConf, [&] { data->getMonsterConfInfoRequest(); }));
     ASSERT_TRUE(
@@ -145,13 +119,16 @@ TEST(ZyWorldMapRoad, FromTheHomeScreenThroughAHelperAndAnotherTeamIntoTheBattle)
     const size_t alerts = r.port.alerts.size();
     r.tapButton(confirmation->getFightButton());
     ASSERT_TRUE(until([&] { return r.port.alerts.size() > alerts; }));
-    for (int i = 0; i < 10; ++i) r.rig.stepUntil([] { return false; }, 3, 0.05);
+    for (int frame = 0; frame < 30; ++frame) {
+        r.rig.stepFrames(1);
+        ASSERT_TRUE(loop.settle());
+    }
     EXPECT_EQ(r.port.alerts.back(), "refused on purpose");
-    const std::vector<Json::Value> teams = sentAs(server, "pet.chgTeam");
+    const std::vector<Json::Value> teams = loop.sent("pet.chgTeam");
     ASSERT_EQ(teams.size(), 1u);
     EXPECT_EQ(teams[0]["current"], 1);
     EXPECT_EQ(teams[0]["team"][0]["pet_id"], "302") << "team 1's leader";
-    EXPECT_TRUE(sentAs(server, "dungeon.createDungeon").empty());
+    EXPECT_TRUE(loop.sent("dungeon.createDungeon").empty());
     EXPECT_EQ(r.topScreen(), confirmation);
     EXPECT_FALSE(r.navigation()->haveLoadingLayer());
     ZyLayer* root = scenes->getCurrentRunningLayer();
@@ -168,25 +145,21 @@ TEST(ZyWorldMapRoad, FromTheHomeScreenThroughAHelperAndAnotherTeamIntoTheBattle)
     const int stamina = player->getRolePower();
     r.tapButton(confirmation->getFightButton());
     // Well within the stall: the team has gone out, and nothing after it.
-    r.rig.stepUntil([&] { return sentAs(server, "pet.chgTeam").size() >= 2; }, 120, 0.5);
-    EXPECT_GE(sentAs(server, "pet.chgTeam").size(), 2u);
+    r.rig.stepUntil([&] { return loop.sent("pet.chgTeam").size() >= 2; }, 120, 0.5);
+    EXPECT_GE(loop.sent("pet.chgTeam").size(), 2u);
     EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventDungeon)) << "no dungeon asked for yet";
-    EXPECT_TRUE(sentAs(server, "dungeon.createDungeon").empty());
+    EXPECT_TRUE(loop.sent("dungeon.createDungeon").empty());
     ASSERT_TRUE(until(
         [&] { return dynamic_cast<ZyBattleScene*>(scenes->getCurrentRunningLayer()) != nullptr; }));
-    const std::vector<Json::Value> dungeons = sentAs(server, "dungeon.createDungeon");
+    const std::vector<Json::Value> dungeons = loop.sent("dungeon.createDungeon");
     ASSERT_EQ(dungeons.size(), 1u);
     EXPECT_GT(lastAt(server, "dungeon.createDungeon"), lastAt(server, "pet.chgTeam"))
         << "the team was answered first";
     EXPECT_EQ(dungeons[0]["map_id"], 1);
     EXPECT_EQ(dungeons[0]["position_id"], 1);
     EXPECT_EQ(dungeons[0]["help_id"], "20002");
-    EXPECT_EQ(sentAs(server, "dungeon.createDungeonReward").size(), 1u);
+    EXPECT_EQ(loop.sent("dungeon.createDungeonReward").size(), 1u);
     // The server answered its stamina before the stage's cost of 3; the client took it off once.
     EXPECT_EQ(player->getRolePower(), stamina - 3);
     EXPECT_EQ(data->getChosenHelper()->getRoleId()->getString(), "20002");
-
-    data->clearRepeatActionAndSchedule();
-    engine::HttpClient::purge();
-    server.stop();
 }

@@ -1,6 +1,9 @@
-// The bundled server's own record of a run: the requests it served with their fields, the
-// accounts' players as the run changed them, the channel codes of its accounts and its settings.
+// The bundled server: how it reads a request target and what each route asks first, and its own
+// record of a run: the requests it served with their fields, the accounts' players as the run
+// changed them, the channel codes of its accounts and its settings.
 #include <gtest/gtest.h>
+
+#include <json/json.h>
 
 #include <string>
 
@@ -202,6 +205,69 @@ TEST(DevServerRun, TheServerAddressSettingIsWhatTheAddressActionAnswers) {
     session.server.setSetting("request_url", "game.example:8081");
     EXPECT_EQ(session.server.answer("verify.getRequestUrl", request)["request_url"].asString(),
               "game.example:8081");
+}
+
+TEST(DevServer, RoutesByDoAndDecodesData) {
+    struct Case {
+        const char* target;
+        bool ok;
+        const char* action;
+        const char* data;
+    };
+    const Case cases[] = {
+        {"/?do=user.login&data=%7B%22a%22%3A%22x+y%26z%22%7D%0A", true, "user.login",
+         "{\"a\":\"x y&z\"}\n"},
+        {"?do=user.getNotification&data=%7B%7D", true, "user.getNotification", "{}"},
+        {"/?data=%7B%7D&do=verify", true, "verify", "{}"},
+        {"/?do=verify", false, "verify", ""},
+        {"/?do=&data=1", false, "", "1"},
+        {"/index.html", false, "", ""},
+        {"/?do=x&data=%zz%4", true, "x", "%zz%4"},  // a bad escape stays as it is
+    };
+    for (const Case& c : cases) {
+        std::string action, data;
+        EXPECT_EQ(devserver::decodeTarget(c.target, action, data), c.ok) << c.target;
+        EXPECT_EQ(action, c.action) << c.target;
+        EXPECT_EQ(data, c.data) << c.target;
+    }
+}
+
+// Each route asks what its area needs before it answers: the access code for the bootstrap, a
+// token bound by a login for an account's actions, nothing for the open ones.
+TEST(DevServer, RoutesAskForTheirSignOrLoginFirst) {
+    Session session;
+    auto request = [](std::initializer_list<std::pair<const char*, Json::Value>> fields) {
+        Json::Value value(Json::objectValue);
+        for (const auto& field : fields) value[field.first] = field.second;
+        return value;
+    };
+    struct Case {
+        const char* action;
+        Json::Value request;
+        int code;  // 0: answered
+    };
+    const Case cases[] = {
+        {"verify", request({{"sign", "0123"}}), 1},
+        {"activity.getNotice", request({}), 0},
+        {"daily.verify", request({}), 0},
+        {"friend.getList", request({{"uid", session.uid}}), 2},
+        {"friend.getList", request({{"uid", session.uid}, {"token", "tk-made-up"}}), 2},
+        // The first use binds the token to the account that logged in; another uid is refused.
+        {"user.getPlayer", request({{"uid", session.uid}, {"token", session.token}}), 0},
+        {"user.getPlayer", request({{"uid", "10002"}, {"token", session.token}}), 2},
+        {"friend.getList", request({{"uid", std::stoi(session.uid)}, {"token", session.token}}), 0},
+        {"no.such", request({{"uid", session.uid}, {"token", session.token}}), 404},
+    };
+    for (const Case& c : cases) {
+        const Json::Value reply = session.server.answer(c.action, c.request);
+        EXPECT_EQ(reply["result"].asBool(), c.code == 0) << c.action << " " << c.request;
+        EXPECT_EQ(reply["error_code"].asInt(), c.code) << c.action << " " << c.request;
+    }
+
+    // A refusal on purpose is an answer too, and the server keeps it among those it served.
+    session.server.setFault("daily.verify", devserver::Fault::kRefuse);
+    EXPECT_EQ(session.server.answer("daily.verify", request({}))["msg"], "refused on purpose");
+    EXPECT_EQ(session.server.actionsSeen().back(), "daily.verify");
 }
 
 namespace {

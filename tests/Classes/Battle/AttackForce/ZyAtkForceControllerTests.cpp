@@ -13,6 +13,7 @@
 #include "../../SnapshotFixture.h"
 #include "../../UiFixture.h"
 #include "../Model/BattleFixtures.h"
+#include "../TeamFixture.h"
 #include "Battle/AttackForce/ZyAtkForceController.h"
 #include "Battle/Board/ZyStoneBoardView.h"
 #include "Battle/Board/ZyStoneMatrix.h"
@@ -81,28 +82,13 @@ Json::Value skillJson(int type, const Json::Value& effect, int downTime = 3) {
     return skill;
 }
 
-class ZyAtkForceControllerTest : public ::testing::Test {
+class ZyAtkForceControllerTest : public TeamTest {
 protected:
     void SetUp() override {
-        ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
-        ZyDataManager* data = ZyDataManager::sharedInstance();
-        data->setResuming(false);
-        data->setChosenHelper(nullptr);
-        data->setDungeonData(nullptr);
-        player = ZyPlayerData::create();
-        data->setPlayerData(player);
-        snapshottest::givePlayerRole();
+        TeamTest::SetUp();
         scene = rig.runScene();
         seen.rig = &rig;
     }
-    ZyPetData* place(int slot, const Json::Value& json) {
-        ZyPetData* pet = ZyPetData::create();
-        pet->loadData(json);
-        player->getPetsBag()->addObject(pet);
-        player->setTeamPetAtIndex(pet, slot);
-        return pet;
-    }
-    ZyPetData* place(int slot, const Card& c) { return place(slot, cardJson(c)); }
     ZyAtkForceController* start() {
         controller = ZyAtkForceController::create();
         controller->setObserver(&seen);
@@ -130,9 +116,7 @@ protected:
         if (controller) controller->removeFromParent();
     }
 
-    engine::test::Rig rig;
     engine::Scene* scene = nullptr;
-    ZyPlayerData* player = nullptr;
     RecordingTeamObserver seen;
     engine::RefPtr<ZyAtkForceController> controller;
     std::vector<engine::RefPtr<ZyPetModel>> enemies;

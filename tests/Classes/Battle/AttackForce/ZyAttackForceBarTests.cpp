@@ -7,6 +7,7 @@
 
 #include "../../SnapshotFixture.h"
 #include "../Model/BattleFixtures.h"
+#include "../TeamFixture.h"
 #include "Battle/AttackForce/ZyAtkForceController.h"
 #include "Battle/AttackForce/ZyAtkPetInfo.h"
 #include "Battle/AttackForce/ZyAttackForceBar.h"
@@ -23,23 +24,11 @@ using namespace battletest;
 
 namespace {
 
-class ZyAttackForceBarTest : public ::testing::Test {
+class ZyAttackForceBarTest : public TeamTest {
 protected:
     void SetUp() override {
-        ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
-        ZyDataManager* data = ZyDataManager::sharedInstance();
-        data->setResuming(false);
-        data->setChosenHelper(nullptr);
-        player = ZyPlayerData::create();
-        data->setPlayerData(player);
-        snapshottest::givePlayerRole();
+        TeamTest::SetUp();
         scene = rig.runScene();
-    }
-    ZyPetData* place(int slot, const Card& c) {
-        ZyPetData* pet = makePet(c);
-        player->getPetsBag()->addObject(pet);
-        player->setTeamPetAtIndex(pet, slot);
-        return pet;
     }
     ZyAtkForceController* start() {
         controller = ZyAtkForceController::create();
@@ -51,9 +40,7 @@ protected:
         if (controller) controller->removeFromParent();
     }
 
-    engine::test::Rig rig;
     engine::Scene* scene = nullptr;
-    ZyPlayerData* player = nullptr;
     engine::RefPtr<ZyAtkForceController> controller;
 };
 

@@ -13,6 +13,7 @@
 #include "../../SnapshotFixture.h"
 #include "../../UiFixture.h"
 #include "../Model/BattleFixtures.h"
+#include "../TeamFixture.h"
 #include "Battle/AttackForce/ZyPetHeadCell.h"
 #include "Battle/Board/ZyStoneBoardView.h"
 #include "Battle/Board/ZyStoneMatrix.h"
@@ -67,17 +68,10 @@ Json::Value strikeSkill(const Json::Value& shortTags) {
     return skill;
 }
 
-class ControllerSidesTest : public ::testing::Test {
+class ControllerSidesTest : public TeamTest {
 protected:
     void SetUp() override {
-        ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
-        ZyDataManager* data = ZyDataManager::sharedInstance();
-        data->setResuming(false);
-        data->setChosenHelper(nullptr);
-        data->setDungeonData(nullptr);
-        player = ZyPlayerData::create();
-        data->setPlayerData(player);
-        snapshottest::givePlayerRole();
+        TeamTest::SetUp();
         screen = ZyLayer::create();
         SceneManager::sharedInstance()->replaceLayer(screen);
         rig.stepFrames(2);
@@ -85,13 +79,6 @@ protected:
     void TearDown() override {
         ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
         if (side) side->getNode()->removeFromParent();
-    }
-    ZyPetData* place(int slot, Json::Value card) {
-        ZyPetData* pet = ZyPetData::create();
-        pet->loadData(card);
-        player->getPetsBag()->addObject(pet);
-        player->setTeamPetAtIndex(pet, slot);
-        return pet;
     }
     ZyAtkForceControllerSide* start() {
         side = ZyAtkForceControllerSide::create(&seen);
@@ -128,9 +115,7 @@ protected:
         return dynamic_cast<ZyBattleMenuLayer*>(screen->getChildByTag(12));
     }
 
-    engine::test::Rig rig;
     ZyLayer* screen = nullptr;
-    ZyPlayerData* player = nullptr;
     TeamEvents seen;
     engine::RefPtr<ZyAtkForceControllerSide> side;
 };

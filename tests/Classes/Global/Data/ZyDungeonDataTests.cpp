@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../DungeonFixture.h"
 #include "../../JsonFixture.h"
 #include "../../SnapshotFixture.h"
 #include "Global/Data/ZyDungeonData.h"
@@ -78,16 +79,7 @@ Json::Value answer(int layers, int randomLayer, int smallBossLayer, int minCount
     return a;
 }
 
-// The floors' monster ids, floor by floor.
-std::vector<std::vector<int>> floorIds(ZyDungeonData* dungeon) {
-    std::vector<std::vector<int>> floors;
-    for (engine::Object* floor : *dungeon->getFloors()) {
-        floors.emplace_back();
-        for (engine::Object* enemy : *static_cast<engine::Array*>(floor))
-            floors.back().push_back(static_cast<ZyPetData*>(enemy)->getPetConfId());
-    }
-    return floors;
-}
+using testdungeon::floorIds;
 
 class ZyDungeonDataTest : public ::testing::Test {
 protected:

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "../../Battle/Model/BattleFixtures.h"
+#include "../../DungeonFixture.h"
 #include "../../JsonFixture.h"
 #include "../../SnapshotFixture.h"
 #include "Battle/Model/ZyPetModel.h"
 #include "Global/Data/ZyResultData.h"
 #include "Global/Manager/ZyDataManager.h"
+#include "Global/Utils/CommonFunctions.h"
 #include "engine/platform/UserDefaults.h"
 #include "engine/test/Rig.h"
 
@@ -71,7 +73,7 @@ TEST_F(ZyDungeonFullDataHelperTest, RoleIdsThatAreNoPlainNumberMakeNoPath) {
     for (const std::string& id : bad) {
         ZyDataManager::sharedInstance()->getPlayerData()->setRoleId(engine::String::create(id));
         Snapshot::purgeInstance();
-        EXPECT_FALSE(Snapshot::isValidRoleSuffix(id));
+        EXPECT_FALSE(isPlainRoleId(id));
         EXPECT_EQ(snapshot()->recordFileName(Snapshot::kRecordPlayerHP), "");
         snapshot()->setInBattle(true);
         snapshot()->recordPlayerHP(5);
@@ -344,15 +346,7 @@ Json::Value dungeonAnswer() {
     return a;
 }
 
-std::vector<std::vector<int>> floorIds(ZyDungeonData* dungeon) {
-    std::vector<std::vector<int>> floors;
-    for (engine::Object* floor : *dungeon->getFloors()) {
-        floors.emplace_back();
-        for (engine::Object* enemy : *static_cast<engine::Array*>(floor))
-            floors.back().push_back(static_cast<ZyPetData*>(enemy)->getPetConfId());
-    }
-    return floors;
-}
+using testdungeon::floorIds;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "../../JsonFixture.h"
 #include "../../RecordingPort.h"
+#include "DevServer.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "ZyShell.h"
 #include "engine/platform/Clock.h"
@@ -32,36 +33,21 @@ public:
     engine::RefPtr<engine::Object> last;
 };
 
-inline int hexDigit(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
-
-inline std::string urlDecode(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+')
-            out += ' ';
-        else if (text[i] == '%' && i + 2 < text.size()) {
-            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-            i += 2;
-        } else
-            out += text[i];
-    }
-    return out;
-}
-
 struct Sent {
     std::string action;
     Json::Value request;
     std::string url;
 };
 
+// A sent URL read as the bundled server reads it.
 inline Sent decode(const std::string& url) {
     Sent sent;
     sent.url = url;
-    const size_t doAt = url.find("?do=");
-    const size_t dataAt = url.find("&data=");
-    if (doAt == std::string::npos || dataAt == std::string::npos) return sent;
-    sent.action = url.substr(doAt + 4, dataAt - doAt - 4);
-    sent.request = testjson::parse(urlDecode(url.substr(dataAt + 6)));
+    std::string data;
+    if (devserver::decodeTarget(url, sent.action, data))
+        sent.request = testjson::parse(data);
+    else
+        sent.action.clear();
     return sent;
 }
 

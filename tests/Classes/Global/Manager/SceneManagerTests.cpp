@@ -27,6 +27,7 @@
 #include "TreasureBox/ZyTreasureBox.h"
 #include "ZyShell.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Scale9Sprite.h"
@@ -214,16 +215,17 @@ TEST(SceneManager, BadgeAndHeadBarFanOutsReachOnlyTheMatchingScreens) {
         return m->getButton(kGameMenuFriend)->getChildByTag(ZyGameMenu::kBadgeTag);
     };
     ZyDataManager::sharedInstance()->setFriendApplyCount(2);
+    auto hubBadge = [&] { return mail->getApplyButton()->getChildByTag(ZyMail::kApplyBadgeTag); };
 
     scenes()->updateNotifications(5);
     scenes()->updateNotifications(3);  // the menus take it but show no badge for it
     EXPECT_EQ(badgeOf(menu), nullptr);
     EXPECT_EQ(badgeOf(home->getGameMenu()), nullptr);
-    EXPECT_EQ(mail->notificationCount(), 0);
+    EXPECT_EQ(hubBadge(), nullptr);
     scenes()->updateNotifications(1);  // the summoning box's type: the hub is not told
-    EXPECT_EQ(mail->notificationCount(), 0);
+    EXPECT_EQ(hubBadge(), nullptr);
     scenes()->updateNotifications(0);
-    EXPECT_EQ(mail->notificationCount(), 1);
+    EXPECT_NE(hubBadge(), nullptr);
     EXPECT_NE(badgeOf(menu), nullptr);
     EXPECT_NE(badgeOf(home->getGameMenu()), nullptr);
 
@@ -346,4 +348,32 @@ TEST(SceneManager, SubLayersAndNamedLayers) {
     EXPECT_TRUE(scenes()->getIsCurrentLayerWorldMap(kAllSenceMail));
     scenes()->setALLIsCurrentLayerWorldMap(false);
     EXPECT_TRUE(scenes()->getIsCurrentLayerWorldMap(kAllSenceStore));
+}
+
+// The head bars follow the current player's record on their own: its setters refresh them, a
+// hold shows its change once it ends, and another record's changes show nowhere.
+TEST(SceneManager, HeadBarsFollowTheCurrentPlayersRecord) {
+    StackRig r;
+    engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/Global/UI");
+    scenes()->addNavigationLayer(ZyMail::create(), true, kZyAnimationNone);
+    r.rig.stepFrames(1);
+    auto* controller = static_cast<ZyNavigationController*>(scenes()->getCurrentRunningLayer());
+    ZyGameMenu* menu = controller->getGameMenu();
+    ASSERT_NE(menu, nullptr);
+    ZyLabel* coins = menu->getHeadLabel(12);
+    ASSERT_NE(coins, nullptr);
+    ZyPlayerData* player = ZyPlayerData::create();
+    ZyDataManager::sharedInstance()->setPlayerData(player);
+
+    player->setRoleGil(120);
+    EXPECT_EQ(coins->getString(), "120");
+    {
+        ZyPlayerNoticeHold hold(player);
+        player->setRoleGil(130);
+        player->setRoleGil(140);
+        EXPECT_EQ(coins->getString(), "120");
+    }
+    EXPECT_EQ(coins->getString(), "140");
+    ZyPlayerData::create()->setRoleGil(999);
+    EXPECT_EQ(coins->getString(), "140");
 }

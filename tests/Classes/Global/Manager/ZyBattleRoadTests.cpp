@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <functional>
 
+#include "../../DungeonFixture.h"
 #include "../../RecordingPort.h"
-#include "ActionRoad.h"
+#include "../../ServerRoad.h"
 #include "Battle/Model/ZyAttackForceModel.h"
 #include "Battle/Model/ZyDungeonModel.h"
 #include "Battle/Model/ZyStoneBoardModel.h"
 #include "Battle/Skill/ZySkill.h"
 #include "Battle/Skill/ZySkillEffect.h"
 #include "Battle/ZyBattleScene.h"
-#include "DevServer.h"
 #include "Entry/ZyHomeMap.h"
 #include "Global/Data/ZyDungeonData.h"
 #include "Global/Data/ZyDungeonFullDataHelper.h"
@@ -28,62 +28,21 @@
 #include "engine/test/Rig.h"
 
 namespace {
-using actionroad::Screen;
-
-// The floors' monster ids, floor by floor.
-std::vector<std::vector<int>> floorIds(ZyDungeonData* dungeon) {
-    std::vector<std::vector<int>> floors;
-    for (engine::Object* floor : *dungeon->getFloors()) {
-        floors.emplace_back();
-        for (engine::Object* enemy : *static_cast<engine::Array*>(floor))
-            floors.back().push_back(static_cast<ZyPetData*>(enemy)->getPetConfId());
-    }
-    return floors;
-}
+using testdungeon::floorIds;
 
 struct BattleRoad {
     engine::test::Rig rig;
     testport::RecordingPort port;
-    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
-    engine::RefPtr<Screen> screen = new Screen();
+    serverroad::Loopback loop{rig};
 
-    BattleRoad() {
-        screen->release();
-        std::string error;
-        EXPECT_TRUE(server.start(&error)) << error;
-        connect();
-    }
-    ~BattleRoad() {
-        data()->forgetTarget(screen);
-        engine::HttpClient::purge();
-        server.stop();
-    }
+    BattleRoad() { logIn(); }
     static ZyDataManager* data() { return ZyDataManager::sharedInstance(); }
     // After a boot: the real transport to the server, the game start and the account's login.
-    void connect() {
-        ZyShell::install();
-        rig.useCurlTransport();
-        data()->setServerIP("127.0.0.1:" + std::to_string(server.port()));
-        ASSERT_TRUE(ask(ZyDataManager::kEventGameInit, [] { data()->requestGameInitInfo(); }));
-        engine::RefPtr<engine::String> pwd = encodePwd("starter-pass", "starter");
-        data()->setHttpRequetEventCallBack(
-            screen, engine::selector<engine::ObjectSelector>(&Screen::onAnswer),
-            ZyDataManager::kEventPlayerData);
-        ASSERT_TRUE(ask(ZyDataManager::kEventLogin,
-                        [&] { data()->requestUserInfoData(1, "starter", pwd->getString(), 0); }));
-        ASSERT_TRUE(rig.stepUntil([] { return data()->getPlayerData() != nullptr; }, 2000, 10.0));
-        ZyTutorialManager::sharedInstance()->setCurrentStep(9999);
-    }
-    bool ask(int caller, const std::function<void()>& send) {
-        const int before = screen->calls;
-        data()->setHttpRequetEventCallBack(
-            screen, engine::selector<engine::ObjectSelector>(&Screen::onAnswer), caller);
-        send();
-        return rig.stepUntil([&] { return screen->calls > before; }, 2000, 10.0);
-    }
-    int lastInteger() const {
-        auto* value = dynamic_cast<engine::Integer*>(screen->last.get());
-        return value ? value->getValue() : -100;
+    void logIn() {
+        loop.connect();
+        loop.wait(ZyDataManager::kEventPlayerData);
+        ASSERT_TRUE(loop.logIn());
+        ZyTutorialManager::sharedInstance()->setCurrentStep(kZyTutorialStepOver);
     }
     // The battle screen's part of a start: the mark, the board, the team and the floors.
     void startBattle() {
@@ -102,49 +61,54 @@ TEST(ZyBattleRoad, TheBundledServerAnswersEveryBattlePetAndTeamAction) {
     ZyPlayerData* player = data->getPlayerData();
     ASSERT_NE(player, nullptr);
 
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventHelpers, [&] { data->requestHelpersData(1, 1); }));
-    EXPECT_EQ(road.lastInteger(), 1);
-    ASSERT_EQ(data->getHelperList()->count(), 4u);
     ASSERT_TRUE(
-        road.ask(ZyDataManager::kEventDungeon, [&] { data->requestDungeonData(1, 1, "20002"); }));
-    EXPECT_EQ(road.lastInteger(), 1);
+        road.loop.ask(ZyDataManager::kEventHelpers, [&] { data->requestHelpersData(1, 1); }));
+    EXPECT_EQ(road.loop.lastInteger(), 1);
+    ASSERT_EQ(data->getHelperList()->count(), 4u);
+    ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventDungeon,
+                              [&] { data->requestDungeonData(1, 1, "20002"); }));
+    EXPECT_EQ(road.loop.lastInteger(), 1);
     ASSERT_EQ(data->getDungeonData()->getFloors()->count(), 3u);
     ASSERT_TRUE(
-        road.ask(ZyDataManager::kEventBattleSuccess, [&] { data->requestBattleSuccess(); }));
-    EXPECT_NE(dynamic_cast<ZyBattleSuccessData*>(road.screen->last.get()), nullptr);
+        road.loop.ask(ZyDataManager::kEventBattleSuccess, [&] { data->requestBattleSuccess(); }));
+    EXPECT_NE(dynamic_cast<ZyBattleSuccessData*>(road.loop.screen->last.get()), nullptr);
     // The same fight again is over.
     const size_t alerts = road.port.alerts.size();
     data->requestBattleSuccess();
     ASSERT_TRUE(road.rig.stepUntil([&] { return road.port.alerts.size() > alerts; }, 2000, 10.0));
 
     const int stones = player->getRoleMStone();
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventRevive, [&] { data->requestReviveInBattle(); }));
+    ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventRevive, [&] { data->requestReviveInBattle(); }));
     EXPECT_EQ(player->getRoleMStone(), stones - 6);
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventChangeTeam, [&] { data->requestChangePetTeam(); }));
+    ASSERT_TRUE(
+        road.loop.ask(ZyDataManager::kEventChangeTeam, [&] { data->requestChangePetTeam(); }));
     ZyPetData* leader = player->getTeamLeader();
     ASSERT_NE(leader, nullptr);
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventPetEquip, [&] { data->requestPetEquip(leader); }));
+    ASSERT_TRUE(
+        road.loop.ask(ZyDataManager::kEventPetEquip, [&] { data->requestPetEquip(leader); }));
     engine::RefPtr<engine::Array> none = engine::Array::create();
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventPetReinforce, [&] {
+    ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventPetReinforce, [&] {
         data->requestPetReinforceData(leader->getPetId()->getString(), none);
     }));
-    EXPECT_NE(dynamic_cast<ZyReinforceSuccessData*>(road.screen->last.get()), nullptr);
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventPetEvolve, [&] {
+    EXPECT_NE(dynamic_cast<ZyReinforceSuccessData*>(road.loop.screen->last.get()), nullptr);
+    ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventPetEvolve, [&] {
         data->requestPetEvolveData(leader->getPetId()->getString(), nullptr, 0);
     }));
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventSellPet, [&] { data->requestSellPetData(none); }));
     ASSERT_TRUE(
-        road.ask(ZyDataManager::kEventOpenBox, [&] { data->requestOpenTreasureBox(1, 2); }));
-    auto* bundle = dynamic_cast<ZyTreasureData*>(road.screen->last.get());
+        road.loop.ask(ZyDataManager::kEventSellPet, [&] { data->requestSellPetData(none); }));
+    ASSERT_TRUE(
+        road.loop.ask(ZyDataManager::kEventOpenBox, [&] { data->requestOpenTreasureBox(1, 2); }));
+    auto* bundle = dynamic_cast<ZyTreasureData*>(road.loop.screen->last.get());
     ASSERT_NE(bundle, nullptr);
     EXPECT_EQ(bundle->getPets()->count(), 2u);
     ASSERT_TRUE(
-        road.ask(ZyDataManager::kEventBoxData, [&] { data->requestTreasureRelatedData(); }));
+        road.loop.ask(ZyDataManager::kEventBoxData, [&] { data->requestTreasureRelatedData(); }));
     EXPECT_FALSE(data->getSummonText(0).empty());
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventTutorialPet, [&] { data->requestTutorialPet(158); }));
+    ASSERT_TRUE(
+        road.loop.ask(ZyDataManager::kEventTutorialPet, [&] { data->requestTutorialPet(158); }));
     EXPECT_EQ(player->getTeamLeader()->getPetConfId(), 158);
 
-    const std::vector<std::string> seen = road.server.actionsSeen();
+    const std::vector<std::string> seen = road.loop.server.actionsSeen();
     for (const char* action :
          {"help.getList", "dungeon.createDungeon", "dungeon.createDungeonReward",
           "dungeon.dungeonSuccess", "user.buyBack", "pet.chgTeam", "pet.equip", "pet.strengthen",
@@ -188,18 +152,19 @@ TEST(ZyBattleRoad, TheBundledSkillsDoWhatTheySay) {
 TEST(ZyBattleRoad, AKilledBattleResumesAtTheNextLogin) {
     BattleRoad road;
     ZyDataManager* data = road.data();
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventHelpers, [&] { data->requestHelpersData(1, 1); }));
+    ASSERT_TRUE(
+        road.loop.ask(ZyDataManager::kEventHelpers, [&] { data->requestHelpersData(1, 1); }));
     ZyDungeonFullDataHelper::sharedInstance()->selectHelper("20002");
     data->setChosenHelper(data->getHelperList()->objectAtIndexAs<ZyFriendData>(0));
     srand48(21);
-    ASSERT_TRUE(
-        road.ask(ZyDataManager::kEventDungeon, [&] { data->requestDungeonData(1, 1, "20002"); }));
+    ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventDungeon,
+                              [&] { data->requestDungeonData(1, 1, "20002"); }));
     const auto floors = floorIds(data->getDungeonData());
     road.startBattle();
     ZyDungeonFullDataHelper::sharedInstance()->recordPlayerHP(321);
 
     road.rig.relaunch();
-    road.connect();
+    road.logIn();
     data = road.data();
     ZyDungeonFullDataHelper* snapshot = ZyDungeonFullDataHelper::sharedInstance();
     ASSERT_TRUE(snapshot->wasInBattle());
@@ -214,7 +179,7 @@ TEST(ZyBattleRoad, AKilledBattleResumesAtTheNextLogin) {
     EXPECT_EQ(helper->getRoleId()->getString(), "20002");
     EXPECT_EQ(helper->getListKind(), 0);
     EXPECT_EQ(snapshot->getPlayerHP(), 321);
-    std::vector<std::string> seen = road.server.actionsSeen();
+    std::vector<std::string> seen = road.loop.server.actionsSeen();
     // The stamina timer may report a catch-up at any frame, and the poll goes out beside; the
     // battle actions are what count.
     seen.erase(std::remove_if(seen.begin(), seen.end(),
@@ -229,7 +194,7 @@ TEST(ZyBattleRoad, AKilledBattleResumesAtTheNextLogin) {
 
     // Once the server has closed the fight, the next resume finds it gone and goes home.
     ASSERT_TRUE(
-        road.ask(ZyDataManager::kEventBattleSuccess, [&] { data->requestBattleSuccess(); }));
+        road.loop.ask(ZyDataManager::kEventBattleSuccess, [&] { data->requestBattleSuccess(); }));
     // A killed process runs no destructor, so the battle screen's clearing of the mark when it
     // goes never happens; the rig's relaunch tears the screen down, so the mark is put back.
     const std::string mark =
@@ -238,7 +203,7 @@ TEST(ZyBattleRoad, AKilledBattleResumesAtTheNextLogin) {
     engine::UserDefaults::getInstance()->setStringForKey(ZyDungeonFullDataHelper::kInBattleKey,
                                                          mark);
     engine::UserDefaults::getInstance()->flush();
-    road.connect();
+    road.logIn();
     data = road.data();
     snapshot = ZyDungeonFullDataHelper::sharedInstance();
     ASSERT_TRUE(snapshot->wasInBattle());

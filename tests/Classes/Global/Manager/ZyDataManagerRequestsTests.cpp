@@ -6,6 +6,7 @@
 
 #include "../../JsonFixture.h"
 #include "../../RecordingPort.h"
+#include "../../ScreenFixture.h"
 #include "../../UiFixture.h"
 #include "ActionRoad.h"
 #include "Entry/ZyHomeMap.h"
@@ -15,13 +16,16 @@
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
+#include "Global/UI/ZyGameMenu.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyLayer.h"
+#include "Global/UI/ZyNavigationController.h"
 #include "Pets/ZyPetHandBookHelper.h"
 #include "PvE/ZyMapInfoHelper.h"
 #include "ZyShell.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/test/Rig.h"
 #include "engine/test/ScriptedTransport.h"
 
@@ -48,22 +52,8 @@ engine::ObjectSelector onAnswer() {
     return engine::selector<engine::ObjectSelector>(&Screen::onAnswer);
 }
 
-using actionroad::urlDecode;
-
-// The action and decoded request of a sent URL.
-struct Sent {
-    std::string action;
-    Json::Value request;
-};
-
-Sent decode(const std::string& url) {
-    Sent sent;
-    size_t doAt = url.find("?do=");
-    size_t dataAt = url.find("&data=");
-    sent.action = url.substr(doAt + 4, dataAt - doAt - 4);
-    sent.request = testjson::parse(urlDecode(url.substr(dataAt + 6)));
-    return sent;
-}
+using actionroad::decode;
+using actionroad::Sent;
 
 struct Road {
     engine::test::Rig rig;
@@ -854,4 +844,40 @@ TEST(ZyDataManagerRoad, AResumeRefusedOrCancelledGoesHomeAndAFightStartRefusalTe
     road.reply(R"({"result": false, "msg": "no"})");
     EXPECT_EQ(refusal.calls, 1);
     EXPECT_EQ(SceneManager::sharedInstance()->getCurrentRunningLayer(), team);
+}
+
+// A rename and the server's stamina reach the head bars through the record's notices; the
+// stamina answer is seen whole, so the countdown drawn in that second counts from its new date.
+TEST(ZyDataManagerRoad, RenameAndStaminaAnswersRefreshTheHeadBars) {
+    actionroad::Road road;
+    testscreen::useDesignSize();
+    engine::FileUtils::getInstance()->addSearchPath(RUNEDASH_TEST_DATA "/Global/UI");
+    Json::Value role;
+    role["role_nickname"] = "Starter";
+    role["role_power"] = 30;
+    role["max_power_num"] = 60;
+    road.login(role);
+    SceneManager::sharedInstance()->addNavigationLayer(ZyLayer::create(), true, 0);
+    road.rig.stepFrames(1);
+    auto* controller = dynamic_cast<ZyNavigationController*>(
+        SceneManager::sharedInstance()->getCurrentRunningLayer());
+    ASSERT_NE(controller, nullptr);
+    ZyGameMenu* menu = controller->getGameMenu();
+    ASSERT_NE(menu, nullptr);
+
+    road.data->requestModifyNickName("Rune");
+    road.reply("user.chgNickname", R"({"result": true, "nickname": "Rune"})");
+    EXPECT_EQ(menu->getHeadLabel(10)->getString(), "Rune");
+
+    // A new second, whose countdown the answer draws first.
+    const int64_t now = road.now() + 5;
+    engine::Clock::getInstance()->setWallNow(now);
+    road.data->requestRecoveryPower(true);
+    Json::Value stamina;
+    stamina["result"] = true;
+    stamina["role_power"] = 35;
+    stamina["role_power_date"] = static_cast<Json::Int64>(now - 5 + 100);
+    road.replyJson("user.revertPower", stamina);
+    EXPECT_EQ(menu->getStaminaLabel()->getString(), "35/60");
+    EXPECT_EQ(menu->getCountdownLabel()->getString(), "11:35");  // 100 + 600 - 5 seconds
 }

@@ -201,39 +201,55 @@ TEST(ZyDataManagerSocial, SearchingTheLastIdAnswersAtOnce) {
     EXPECT_EQ(road.last().request["friend_id"], "");
 }
 
-TEST(ZyDataManagerSocial, MailAnswersRaiseTheCountsAndReturnTheMail) {
+TEST(ZyDataManagerSocial, MailAnswersMergeIntoTheStoreAndReturnTheMail) {
     Road road;
     road.login();
+    ZyMailHelper* store = ZyMailHelper::sharedInstance();
     road.wait(ZyDataManager::kEventMailBox);
     road.data->requestMailBox();
     road.reply("email.getList", R"({"result": true, "email_list": {
         "1": {"mail_id": 1, "is_read": 0}, "2": {"mail_id": 2, "is_read": 1},
         "3": {"mail_id": "3"}}})");
     EXPECT_EQ(road.screen->got, "1");
-    EXPECT_EQ(road.data->getNewMailCount(), 2);  // the text id is neither kept nor counted
-    EXPECT_EQ(ZyMailHelper::sharedInstance()->getFileNames(),
-              "normalMail,normalMailInde,normalMailTemp,normalMailIndexTemp");
-    road.data->requestMailBox();
-    road.reply("email.getList", R"({"result": true, "email_list": {"1": {"mail_id": 1},
-        "4": {"mail_id": 4}}})");
-    EXPECT_EQ(road.data->getNewMailCount(), 3);
+    EXPECT_EQ(ZyMailHelper::getDataFileName(), "normalMail");
+    EXPECT_EQ(store->getMailData()->count(), 3u);
+    EXPECT_EQ(store->initNewMailCounts(), 2);  // the text id is stored, and unread
 
+    // The opened mail keeps its own read mark; the answer's says whether it was unread.
     road.wait(ZyDataManager::kEventReceiveMail);
-    road.data->requestReceiveMails(4);
-    road.reply("email.getListReturn", R"({"result": true, "is_read": 1,
-        "email_list": {"4": {"mail_id": 4, "mail_title": "gift", "mail_type": "gift"}}})");
-    auto* mail = dynamic_cast<ZyMailDataIndex*>(road.screen->last.get());
-    ASSERT_NE(mail, nullptr);
-    EXPECT_EQ(mail->getMailId(), 4);
-    EXPECT_EQ(mail->getTitle(), "gift");
-    EXPECT_TRUE(mail->isRead());
+    struct Case {
+        const char* answer;
+        bool read;
+        int readBefore;
+    };
+    const Case cases[] = {
+        {R"({"result": true, "is_read": 0, "email_list": {"4": {"mail_id": 4, "mail_title": "gift",
+            "is_read": 0}}})",
+         false, 0},
+        {R"({"result": true, "is_read": 1, "email_list": {"mail_id": 4, "is_read": 1}})", true, 1},
+        {R"({"result": true, "email_list": {"4": {"mail_id": 4}}})", false,
+         ZyMailDataIndex::kReadBeforeUnknown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        road.wait(ZyDataManager::kEventReceiveMail);
+        road.data->requestReceiveMails(4);
+        road.reply("email.getListReturn", c.answer);
+        auto* mail = dynamic_cast<ZyMailDataIndex*>(road.screen->last.get());
+        ASSERT_NE(mail, nullptr);
+        EXPECT_EQ(mail->getMailId(), 4);
+        EXPECT_EQ(mail->isRead(), c.read);
+        EXPECT_EQ(mail->getReadBefore(), c.readBefore);
+    }
 
-    // A deletion counts only the second count, which this store leaves at 0.
+    // The remaining list of a deletion replaces the store.
     road.wait(ZyDataManager::kEventDeleteMail);
-    road.data->getMailDeleteRequest(4, 0);
-    road.reply("email.email_Delete", R"({"result": true, "email_list": {"9": {"mail_id": 9}}})");
+    road.data->getMailDeleteRequest(1, 0);
+    road.reply("email.email_Delete", R"({"result": true, "email_list": {"2": {"mail_id": 2,
+        "is_read": 1}}})");
     EXPECT_EQ(road.screen->got, "1");
-    EXPECT_EQ(road.data->getNewMailCount(), 3);
+    EXPECT_EQ(store->getMailData()->count(), 1u);
+    EXPECT_EQ(store->initNewMailCounts(), 0);
 }
 
 TEST(ZyDataManagerSocial, NoticeStripTakesServerNoticesFirst) {

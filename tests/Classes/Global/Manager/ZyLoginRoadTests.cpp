@@ -7,7 +7,7 @@
 #include <map>
 
 #include "../../RecordingPort.h"
-#include "ActionRoad.h"
+#include "../../ServerRoad.h"
 #include "DevServer.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Manager/SceneManager.h"
@@ -24,38 +24,17 @@
 #include "engine/test/Rig.h"
 
 namespace {
-using LoginScreen = actionroad::Screen;
-
 struct LoginRoad {
     engine::test::Rig rig;
     testport::RecordingPort port;
-    devserver::DevServer server{devserver::DevServer::Options{RUNEDASH_DEVSERVER_WORLD}};
+    serverroad::Loopback loop{rig};
     ZyDataManager* data = ZyDataManager::sharedInstance();
-    engine::RefPtr<LoginScreen> screen = new LoginScreen();
 
     LoginRoad() {
-        screen->release();
-        rig.useCurlTransport();
-        server.setClock(1767603600 + 86400);
-        std::string error;
-        EXPECT_TRUE(server.start(&error)) << error;
-        data->setServerIP("127.0.0.1:" + std::to_string(server.port()));
+        loop.server.setClock(1767603600 + 86400);
         // The screen the login runs on, which holds the network-error dialog.
         SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
         rig.stepFrames(1);
-    }
-    ~LoginRoad() {
-        data->forgetTarget(screen);
-        engine::HttpClient::purge();
-        server.stop();
-    }
-    // Sends through `send` and waits (bounded) for the answer of `caller`.
-    bool ask(int caller, const std::function<void()>& send) {
-        const int before = screen->calls;
-        data->setHttpRequetEventCallBack(
-            screen, engine::selector<engine::ObjectSelector>(&LoginScreen::onAnswer), caller);
-        send();
-        return rig.stepUntil([&] { return screen->calls > before; }, 2000, 10.0);
     }
     bool waitForDialog() {
         return rig.stepUntil([&] { return data->isNetWorkErrorDialogShown(); }, 2000, 10.0);
@@ -70,10 +49,11 @@ TEST(ZyLoginRoad, FromTheServerAddressToThePlayersRecord) {
     std::ofstream(getDocumentPath() + "MapInfo") << R"({"version": 4, "map_info": [
         {"map_id": 9, "chapter_id": 1, "map_name": "Cached"}]})";
 
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventServerAddress, [&] { data->requestServerIP(); }));
-    EXPECT_EQ(data->getServerIP(), "127.0.0.1:" + std::to_string(road.server.port()));
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
-    auto* init = dynamic_cast<ZyJsonResponse*>(road.screen->last.get());
+    ASSERT_TRUE(
+        road.loop.ask(ZyDataManager::kEventServerAddress, [&] { data->requestServerIP(); }));
+    EXPECT_EQ(data->getServerIP(), "127.0.0.1:" + std::to_string(road.loop.server.port()));
+    ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
+    auto* init = dynamic_cast<ZyJsonResponse*>(road.loop.screen->last.get());
     ASSERT_NE(init, nullptr);
     EXPECT_FALSE(data->getLoginToken().empty());
     EXPECT_EQ(data->getServerTime(), 1767603600 + 86400);
@@ -116,23 +96,23 @@ TEST(ZyLoginRoad, FromTheServerAddressToThePlayersRecord) {
     const Json::Value versions = init->getValue()["version"];  // the screen lets go of it next
     for (const Table& t : tables) {
         if (versions[t.version].asInt() <= t.cached()) continue;
-        ASSERT_TRUE(road.ask(t.caller, [&] { (data->*t.request)(); })) << t.version;
+        ASSERT_TRUE(road.loop.ask(t.caller, [&] { (data->*t.request)(); })) << t.version;
         EXPECT_EQ(t.cached(), versions[t.version].asInt()) << t.version;
     }
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventDailyConf, [&] { data->requestDailyActInfo(); }));
+    ASSERT_TRUE(
+        road.loop.ask(ZyDataManager::kEventDailyConf, [&] { data->requestDailyActInfo(); }));
     EXPECT_EQ(data->getMonthCardMstoneFirstTime(), 300);
     EXPECT_EQ(data->getTimeBucket().size(), 2u);
 
     engine::RefPtr<engine::String> pwd = encodePwd("starter-pass", "starter");
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventLogin,
-                         [&] { data->requestUserInfoData(1, "starter", pwd->getString(), 0); }));
-    data->setHttpRequetEventCallBack(
-        road.screen, engine::selector<engine::ObjectSelector>(&LoginScreen::onAnswer),
-        ZyDataManager::kEventPlayerData);
-    const int before = road.screen->calls;
-    ASSERT_TRUE(road.rig.stepUntil([&] { return road.screen->calls > before; }, 2000, 10.0));
+    ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventLogin, [&] {
+        data->requestUserInfoData(1, "starter", pwd->getString(), 0);
+    }));
+    road.loop.wait(ZyDataManager::kEventPlayerData);
+    const int before = road.loop.screen->calls;
+    ASSERT_TRUE(road.rig.stepUntil([&] { return road.loop.screen->calls > before; }, 2000, 10.0));
 
-    const std::vector<std::string> seen = road.server.actionsSeen();
+    const std::vector<std::string> seen = road.loop.server.actionsSeen();
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "map.getList"), 0);
     // The player's answer starts the poll, whose first request may follow it.
     const auto playerAt = std::find(seen.begin(), seen.end(), "user.getPlayer");
@@ -166,14 +146,14 @@ TEST(ZyLoginRoad, FromTheServerAddressToThePlayersRecord) {
 TEST(ZyLoginRoad, TheServersStaminaAnswerEndsTheCatchUp) {
     LoginRoad road;
     ZyDataManager* data = road.data;
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
-    engine::RefPtr<engine::String> pwd = encodePwd("starter-pass", "starter");
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventLogin,
-                         [&] { data->requestUserInfoData(1, "starter", pwd->getString(), 0); }));
-    ASSERT_TRUE(road.rig.stepUntil([&] { return data->getPlayerData() != nullptr; }, 2000, 10.0));
-    road.rig.stepUntil([] { return false; }, 120, 2.0);  // a stream of reports would come here
+    ASSERT_TRUE(road.loop.logIn());
+    // Two seconds of frames, each report answered before the next: a stream of them would come.
+    for (int frame = 0; frame < 120; ++frame) {
+        road.rig.stepFrames(1);
+        ASSERT_TRUE(road.loop.settle());
+    }
 
-    const std::vector<std::string> seen = road.server.actionsSeen();
+    const std::vector<std::string> seen = road.loop.server.actionsSeen();
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "user.revertPower"), 1);
     ZyPlayerData* player = data->getPlayerData();
     EXPECT_EQ(player->getRolePower(), player->getRolePowerMax());
@@ -190,27 +170,25 @@ TEST(ZyLoginRoad, ServerFaultsReachTheErrorDialogOrTheRefusal) {
     for (const Case& c :
          {Case{devserver::Fault::kBrokenBody, true}, Case{devserver::Fault::kCloseEarly, true},
           Case{devserver::Fault::kRefuse, false}}) {
-        road.server.setFault("verify", c.fault);
-        data->setHttpRequetEventCallBack(
-            road.screen, engine::selector<engine::ObjectSelector>(&LoginScreen::onAnswer),
-            ZyDataManager::kEventGameInit);
+        road.loop.server.setFault("verify", c.fault);
+        road.loop.wait(ZyDataManager::kEventGameInit);
         const size_t alerts = road.port.alerts.size();
         data->requestGameInitInfo();
         if (c.dialog) {
             ASSERT_TRUE(road.waitForDialog());
             EXPECT_TRUE(data->hasCallback(ZyDataManager::kEventGameInit));
-            road.server.setFault("verify", devserver::Fault::kNone);
-            const int before = road.screen->calls;
+            road.loop.server.setFault("verify", devserver::Fault::kNone);
+            const int before = road.loop.screen->calls;
             data->reRequest(nullptr);
             ASSERT_TRUE(
-                road.rig.stepUntil([&] { return road.screen->calls > before; }, 2000, 10.0));
+                road.rig.stepUntil([&] { return road.loop.screen->calls > before; }, 2000, 10.0));
         } else {
             ASSERT_TRUE(
                 road.rig.stepUntil([&] { return road.port.alerts.size() > alerts; }, 2000, 10.0));
             EXPECT_FALSE(data->hasCallback(ZyDataManager::kEventGameInit));
         }
     }
-    road.server.setFault("verify", devserver::Fault::kNone);
+    road.loop.server.setFault("verify", devserver::Fault::kNone);
 
     // A wrong access code is refused, and a token not bound by a login gets no player.
     engine::UserDefaults::getInstance()->setProtectedString("GameServerSign", "0123");
@@ -219,11 +197,9 @@ TEST(ZyLoginRoad, ServerFaultsReachTheErrorDialogOrTheRefusal) {
     ASSERT_TRUE(road.rig.stepUntil([&] { return road.port.alerts.size() > alerts; }, 2000, 10.0));
     EXPECT_EQ(road.port.alerts.back(), "bad sign");
     engine::UserDefaults::getInstance()->removeProtectedKey("GameServerSign");
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
+    ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
     alerts = road.port.alerts.size();
-    data->setHttpRequetEventCallBack(
-        road.screen, engine::selector<engine::ObjectSelector>(&LoginScreen::onAnswer),
-        ZyDataManager::kEventPlayerData);
+    road.loop.wait(ZyDataManager::kEventPlayerData);
     data->requestPlayerData();
     ASSERT_TRUE(road.rig.stepUntil([&] { return road.port.alerts.size() > alerts; }, 2000, 10.0));
     EXPECT_EQ(road.port.alerts.back(), "not logged in");
@@ -231,42 +207,18 @@ TEST(ZyLoginRoad, ServerFaultsReachTheErrorDialogOrTheRefusal) {
 
 TEST(ZyLoginRoad, AStalledAnswerTimesOutIntoTheDialog) {
     LoginRoad road;
-    road.server.setFault("daily.verify", devserver::Fault::kStall);
+    road.loop.server.setFault("daily.verify", devserver::Fault::kStall);
     engine::HttpClient::getInstance()->setTotalTimeout(0.5);
     road.data->requestDailyActInfo();
     EXPECT_TRUE(road.waitForDialog());
 }
 
-TEST(DevServer, RoutesByDoAndDecodesData) {
-    struct Case {
-        const char* target;
-        bool ok;
-        const char* action;
-        const char* data;
-    };
-    const Case cases[] = {
-        {"/?do=user.login&data=%7B%22a%22%3A%22x+y%26z%22%7D%0A", true, "user.login",
-         "{\"a\":\"x y&z\"}\n"},
-        {"?do=user.getNotification&data=%7B%7D", true, "user.getNotification", "{}"},
-        {"/?data=%7B%7D&do=verify", true, "verify", "{}"},
-        {"/?do=verify", false, "verify", ""},
-        {"/?do=&data=1", false, "", "1"},
-        {"/index.html", false, "", ""},
-        {"/?do=x&data=%zz%4", true, "x", "%zz%4"},  // a bad escape stays as it is
-    };
-    for (const Case& c : cases) {
-        std::string action, data;
-        EXPECT_EQ(devserver::decodeTarget(c.target, action, data), c.ok) << c.target;
-        EXPECT_EQ(action, c.action) << c.target;
-        EXPECT_EQ(data, c.data) << c.target;
-    }
-}
-
 TEST(ZyLoginRoad, ChannelLoginAndTheActionsAfterIt) {
     LoginRoad road;
     ZyDataManager* data = road.data;
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
-    ASSERT_TRUE(road.ask(ZyDataManager::kEventQiHuLogin, [&] { data->thirdPartyQiHuLogin("c"); }));
+    ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
+    ASSERT_TRUE(
+        road.loop.ask(ZyDataManager::kEventQiHuLogin, [&] { data->thirdPartyQiHuLogin("c"); }));
     ASSERT_TRUE(road.rig.stepUntil([&] { return data->getPlayerData() != nullptr; }, 2000, 10.0));
     struct Step {
         int caller;
@@ -286,8 +238,8 @@ TEST(ZyLoginRoad, ChannelLoginAndTheActionsAfterIt) {
         {ZyDataManager::kEventResetGame, [&] { data->requestResetGame(); }, "1"},
     };
     for (const Step& step : steps) {
-        ASSERT_TRUE(road.ask(step.caller, step.send)) << step.caller;
-        auto* number = dynamic_cast<engine::Integer*>(road.screen->last.get());
+        ASSERT_TRUE(road.loop.ask(step.caller, step.send)) << step.caller;
+        auto* number = dynamic_cast<engine::Integer*>(road.loop.screen->last.get());
         EXPECT_EQ(number ? std::to_string(number->getValue()) : "none", step.got) << step.caller;
     }
     EXPECT_EQ(data->getPlayerData()->getNickName()->getString(), "Rune & Co");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../../MailFixture.h"
 #include "../../ScreenFixture.h"
 #include "../../UiFixture.h"
 #include "Entry/ZyHomeMap.h"
@@ -15,7 +16,6 @@
 #include "Global/UI/ZyGameMenu.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyNavigationController.h"
-#include "Mail/ZyMailHelper.h"
 #include "Pets/ZyPetList.h"
 #include "Team/ZyTeamLayer.h"
 #include "TreasureBox/ZyTreasureBox.h"
@@ -181,27 +181,29 @@ TEST(ZyGameMenu, CountdownShowsTheTimeToTheNextPointOnceASecond) {
 
 TEST(ZyGameMenu, FriendBadgeIsRebuiltOnlyWhenItsWidthChanges) {
     MenuRig r;
+    r.player()->setRoleId(engine::String::create("1001"));
     ZyButton* friendButton = r.menu->getButton(kGameMenuFriend);
     auto badge = [&] { return friendButton->getChildByTag(ZyGameMenu::kBadgeTag); };
+    // The applications the data manager counts and the unread mails of the role's mail file.
+    auto show = [&](int applications, int unreadMails, int type) {
+        ZyDataManager::sharedInstance()->setFriendApplyCount(applications);
+        testmail::writeMailFile("1001", testmail::mailList(unreadMails, 2));
+        r.menu->updateNotifications(type);
+    };
     EXPECT_EQ(badge(), nullptr);
-    ZyDataManager::sharedInstance()->setFriendApplyCount(4);
-    ZyMailHelper::sharedInstance()->setNewMailCount(5);
-    r.menu->updateNotifications(kGameMenuNotifyAll);
+    show(4, 5, kGameMenuNotifyAll);
     engine::Node* nine = badge();
     ASSERT_NE(nine, nullptr);
     EXPECT_EQ(r.rig.textOf(nine), "9");
-    ZyMailHelper::sharedInstance()->setNewMailCount(8);
-    r.menu->updateNotifications(kGameMenuNotifyFriendAndMail);
+    show(4, 8, kGameMenuNotifyFriendAndMail);
     engine::Node* twelve = badge();
     EXPECT_NE(twelve, nine);  // two characters now
     EXPECT_EQ(r.rig.textOf(twelve), "12");
-    ZyMailHelper::sharedInstance()->setNewMailCount(11);
-    r.menu->updateNotifications(kGameMenuNotifyFriendAndMail);
+    show(4, 11, kGameMenuNotifyFriendAndMail);
     EXPECT_EQ(badge(), twelve);  // same width: the text only
     EXPECT_EQ(r.rig.textOf(twelve), "15");
-    r.menu->updateNotifications(kGameMenuNotifyTreasureBox);  // not the menu's type
-    ZyDataManager::sharedInstance()->setFriendApplyCount(0);
-    ZyMailHelper::sharedInstance()->setNewMailCount(0);
+    show(0, 0, kGameMenuNotifyTreasureBox);  // not the menu's type
+    EXPECT_EQ(r.rig.textOf(badge()), "15");
     r.menu->updateNotifications(kGameMenuNotifyAll);
     EXPECT_EQ(badge(), nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "../../DocumentFixture.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/JsonFile.h"
 #include "Pets/ZyPetHandBookHelper.h"
@@ -10,6 +11,8 @@
 #include "engine/test/Rig.h"
 
 namespace {
+using testdocs::writeDocument;
+
 std::string nested(int depth, const char* open, const char* close) {
     std::string s;
     for (int i = 0; i < depth; ++i) s += open;
@@ -22,10 +25,6 @@ std::string repeated(int times, const std::string& part) {
     for (int i = 0; i < times; ++i) s += part;
     return s;
 }
-
-void writeDocument(const std::string& name, const std::string& bytes) {
-    std::ofstream(getDocumentPath() + name, std::ios::binary | std::ios::trunc) << bytes;
-}
 }  // namespace
 
 TEST(JsonFile, TextsParseOrAreRefusedWithoutThrowing) {
@@ -37,7 +36,10 @@ TEST(JsonFile, TextsParseOrAreRefusedWithoutThrowing) {
         {R"({"a": [1, "x"]} // a comment)", true},
         {"[" + nested(399, "[", "]") + "]", true},
         {"\"" + std::string(5000, '[') + "\"", true},  // brackets inside a text do not nest
-        {nested(2000, "[", "]"), false},               // the parser itself would throw here
+        // A quote after an even run of backslashes ends the text, after an odd one it does not.
+        {"[\"a\\\\\", " + nested(1000, "[", "]") + "]", false},
+        {"\"\\\\\\\"" + std::string(1000, '[') + "\"", true},
+        {nested(2000, "[", "]"), false},  // the parser itself would throw here
         // Brackets the parser reads past a comment that looks like the start of a text, or
         // between brackets that stand inside comments, count as they nest.
         {"//\"\n" + std::string(1000, '['), false},
