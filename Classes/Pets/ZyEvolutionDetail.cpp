@@ -39,8 +39,18 @@ void ZyEvolutionDetail::setEvolvePetList(ZyReinforcePetOblation* picker) {
     m_form->setEvolvePetList(picker);
 }
 
-void ZyEvolutionDetail::setActivityOrigin(ZyActivityList* list, ZyActivityCell* cell) {
-    m_form->setActivityOrigin(list, cell);
+void ZyEvolutionDetail::setActivityOrigin(ZyEvolveActivityOrigin* origin) {
+    m_form->setActivityOrigin(origin);
+}
+
+ZyCardData* ZyEvolutionDetail::getCurrentPetData() const { return m_form->getCurrentPetData(); }
+
+ZyEvolveData* ZyEvolutionDetail::getEvolveData() const { return m_form->getEvolveData(); }
+
+ZyPetList* ZyEvolutionDetail::getEvolvePetList() const { return m_form->getEvolvePetList(); }
+
+ZyEvolveActivityOrigin* ZyEvolutionDetail::getActivityOrigin() const {
+    return m_form->getActivityOrigin();
 }
 
 void ZyEvolutionDetail::onEnter() {

@@ -4,9 +4,8 @@
 
 #include "Global/UI/ZyLayer.h"
 
-class ZyActivityCell;
-class ZyActivityList;
 class ZyCardData;
+class ZyEvolveActivityOrigin;
 class ZyEvolutionNode;
 class ZyEvolvePet;
 class ZyEvolveData;
@@ -29,9 +28,14 @@ public:
     void setEvolvePetList(ZyEvolvePet* picker);
     void setEvolvePetList(ZyPetList* list);
     void setEvolvePetList(ZyReinforcePetOblation* picker);
-    // The gift-list row of an evolution task the picker came from, which the evolution marks
-    // done; neither is held.
-    void setActivityOrigin(ZyActivityList* list, ZyActivityCell* cell);
+    // The activity row of an evolution task the picker came from, told once the evolution
+    // succeeded (it turns into a prize to claim); not held.
+    void setActivityOrigin(ZyEvolveActivityOrigin* origin);
+
+    ZyCardData* getCurrentPetData() const;
+    ZyEvolveData* getEvolveData() const;
+    ZyPetList* getEvolvePetList() const;
+    ZyEvolveActivityOrigin* getActivityOrigin() const;
 
     ZyEvolutionNode* getEvolutionForm() const { return m_form; }
 

@@ -3,8 +3,6 @@
 
 #include <map>
 
-#include "Activity/ZyActivityCell.h"
-#include "Activity/ZyActivityList.h"
 #include "Battle/Skill/ZySkill.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyEvolveData.h"
@@ -15,7 +13,6 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyHeadCellFactory.h"
 #include "Global/UI/ZyNavigationController.h"
-#include "Global/UI/ZyTableView.h"
 #include "Global/Utils/SafeFormat.h"
 #include "Global/Utils/ZyAssert.h"
 #include "Global/Utils/ZyNumbers.h"
@@ -39,7 +36,6 @@ const int kNoEvolutionText = 603;
 const int kNoCoinText = 602;
 const int kNoMaterialText = 604;
 const int kLevelText = 605;
-const int kDoneActivityType = 107;
 const float kAlertFont = 30;
 const engine::Color3 kGrey(166, 166, 166);
 const engine::Color3 kWhite(255, 255, 255);
@@ -141,9 +137,8 @@ void ZyEvolutionNode::setEvolvePetList(ZyReinforcePetOblation* picker) {
     m_materialPicker = picker;
 }
 
-void ZyEvolutionNode::setActivityOrigin(ZyActivityList* list, ZyActivityCell* cell) {
-    m_activityList = list;
-    m_activityCell = cell;
+ZyPetList* ZyEvolutionNode::getEvolvePetList() const {
+    return m_petList ? m_petList.get() : m_evolvePicker.get();
 }
 
 // The columns.
@@ -516,11 +511,7 @@ void ZyEvolutionNode::updateEvolvePetData(engine::Object* object) {
             controller->addChild(detail, zygrowth::kDetailZOrder);
         }
     }
-    if (m_style == kZyEvolutionScreen && m_activityCell && m_activityList) {
-        m_activityCell->setActivityType(kDoneActivityType);
-        if (ZyTableView* table = m_activityList->getTableView()) table->reloadData();
-        m_activityList->reloadActivityTable();
-    }
+    if (m_style == kZyEvolutionScreen && m_origin) m_origin->evolutionSucceeded();
 }
 
 void ZyEvolutionNode::returnPetListCallback(engine::Object* /*sender*/) {

@@ -9,11 +9,10 @@
 #include "engine/base/Array.h"
 #include "engine/scene/Layer.h"
 
-class ZyActivityCell;
-class ZyActivityList;
 class ZyButton;
 class ZyCardData;
 class ZyEvolvePet;
+class ZyEvolveActivityOrigin;
 class ZyEvolveData;
 class ZyLabel;
 class ZyLayer;
@@ -79,8 +78,12 @@ public:
     void setEvolvePetList(ZyEvolvePet* picker);
     void setEvolvePetList(ZyPetList* list);
     void setEvolvePetList(ZyReinforcePetOblation* picker);
-    // The activity row the evolution came from, with its list; not held.
-    void setActivityOrigin(ZyActivityList* list, ZyActivityCell* cell);
+    // The list handed over last (the pet list or the evolution picker); none when only the
+    // material picker was.
+    ZyPetList* getEvolvePetList() const;
+    // The activity row the evolution came from, told once an evolution succeeded; not held.
+    void setActivityOrigin(ZyEvolveActivityOrigin* origin) { m_origin = origin; }
+    ZyEvolveActivityOrigin* getActivityOrigin() const { return m_origin; }
 
     // The price, and the coins the start and its warning ask for: level x material entries.
     int getEvolvePrice() const;
@@ -146,8 +149,7 @@ private:
     engine::RefPtr<ZyEvolvePet> m_evolvePicker;
     engine::RefPtr<ZyPetList> m_petList;
     engine::RefPtr<ZyReinforcePetOblation> m_materialPicker;
-    ZyActivityList* m_activityList = nullptr;
-    ZyActivityCell* m_activityCell = nullptr;
+    ZyEvolveActivityOrigin* m_origin = nullptr;
     int m_extraEvolve = 0;
     bool m_sameSkill = true;
 };

@@ -1,44 +1,44 @@
-// The evolution target picker: the pets that can evolve, one of which opens the evolution
-// screen; an activity's evolution task opens it with its gift list and row.
+// The evolution target picker: the bag in the pet grid of evolution targets with the sort
+// pop-up; a pick opens the evolution screen for the card, or a material's detail.
 #pragma once
 
 #include "Pets/ZyPetList.h"
 
-class ZyActivityCell;
-class ZyActivityList;
+// The activity row an evolution picker was opened from: told when an evolution started from the
+// picker succeeded, so that the row turns into a prize to claim.
+class ZyEvolveActivityOrigin {
+public:
+    virtual void evolutionSucceeded() = 0;
+
+protected:
+    virtual ~ZyEvolveActivityOrigin() = default;
+};
 
 class ZyEvolvePet : public ZyPetList {
 public:
     static constexpr int kGridTag = 88;
-    static constexpr int kTitle = 145;
-    static constexpr int kNotice = 819;
-    static constexpr int kSortCaption = 2;
+    static constexpr float kGridX = 35;
 
     static ZyEvolvePet* create();
+    // The grid alone.
     bool init() override;
+    ZyAllPetList* getPetList() const { return m_grid; }
 
-    ZyAllPetList* getPetList() const { return getPetGrid(); }
-    // Set by an activity's evolution task; neither is held.
-    void setActivityOrigin(ZyActivityList* list, ZyActivityCell* cell) {
-        m_activityList = list;
-        m_activityCell = cell;
-    }
-    ZyActivityList* getActivityList() const { return m_activityList; }
-    ZyActivityCell* getActivityCell() const { return m_activityCell; }
+    // Set by the activity that opens the picker; not held. None otherwise.
+    void setActivityOrigin(ZyEvolveActivityOrigin* origin) { m_origin = origin; }
+    ZyEvolveActivityOrigin* getActivityOrigin() const { return m_origin; }
 
+    // A material's detail, or the evolution screen for a card that evolves.
     void listSelectedPetCallback(engine::Object* grid);
-    // The evolution screen for the grid's chosen card.
-    void getMaterialDataSuccessCallback(int confId);
-    void sortDataPopLayer(engine::Object* sender);
 
     void onEnter() override;
     void onExit() override;
-    void popOperationInRootLayerNotify() override;
 
 protected:
     ZyEvolvePet() = default;
+    // The evolution screen is told of the activity origin.
+    void prepareEvolution(ZyEvolutionDetail* detail) override;
 
 private:
-    ZyActivityList* m_activityList = nullptr;
-    ZyActivityCell* m_activityCell = nullptr;
+    ZyEvolveActivityOrigin* m_origin = nullptr;
 };

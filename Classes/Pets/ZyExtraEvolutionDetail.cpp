@@ -50,6 +50,7 @@ bool ZyExtraEvolutionDetail::initWithCard(ZyCardData* card) {
     if (!init() || !card) return false;
     setSwallowEvent(true);
     setSwallowPriority(kTouchPriority);
+    m_card = card;
     m_handBookCard = handBookCard(card->getPetConfId());
     if (!m_handBookCard) return false;
     engine::Array* targets = m_handBookCard->getEvolveList();

@@ -33,7 +33,10 @@ public:
 
     // The list whose grid the pages reload after an evolution; held and handed to every page.
     void setEvolvePetList(ZyPetList* list);
+    ZyPetList* getEvolvePetList() const { return m_list; }
     ZyEvolutionNode* getNodeAtIndex(int index) const;
+    // The card the screen was built for.
+    ZyCardData* getCard() const { return m_card; }
 
     int getPageCount() const { return m_pageCount; }
     int getCurrentPage() const { return m_page; }
@@ -57,6 +60,7 @@ private:
 
     engine::RefPtr<engine::Array> m_pages;
     int m_pageCount = 0;
+    engine::RefPtr<ZyCardData> m_card;
     engine::RefPtr<ZyCardData> m_handBookCard;
     engine::ScrollView* m_scroll = nullptr;
     engine::Point m_touchStart;

@@ -1,26 +1,25 @@
-// The reinforcement target picker: the pets that can be reinforced, one of which opens the
-// reinforcement screen.
+// The reinforcement target picker: the bag in the pet grid of reinforcement targets; a pick opens
+// the reinforcement screen for the card.
 #pragma once
 
 #include "Pets/ZyPetList.h"
 
-class ZyCardData;
-
 class ZyReinforcePet : public ZyPetList {
 public:
     static constexpr int kGridTag = 11;
-    static constexpr int kTitle = 166;
-    static constexpr int kNotice = 818;
+    static constexpr float kGridX = 35;
 
     static ZyReinforcePet* create();
+    // The grid alone.
     bool init() override;
+    ZyAllPetList* getPetList() const { return m_grid; }
 
-    ZyAllPetList* getPetList() const { return getPetGrid(); }
-    // A pet of type 5 or 6 at its handbook's top level cannot be reinforced.
-    static bool canBeReinforced(const ZyCardData* card);
+    // The reinforcement screen for the chosen card, unless it grows no more.
     void listSelectedPetCallback(engine::Object* grid);
 
     void onEnter() override;
+    void onExit() override;
+    // Back on the last screen of its root goes home.
     void popOperationInRootLayerNotify() override;
 
 protected:

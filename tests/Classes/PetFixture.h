@@ -124,6 +124,11 @@ public:
         json["pet_start_lev"] = star;
         return *this;
     }
+    // Coins per level when sold.
+    Card& price(int coins) {
+        json["pet_price"] = coins;
+        return *this;
+    }
     Card& created(int time) {
         json["pet_create_time"] = time;
         return *this;

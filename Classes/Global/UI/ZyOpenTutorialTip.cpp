@@ -85,7 +85,8 @@ void ZyOpenTutorialTip::setText(const std::string& text) {
                 this, engine::selector<engine::VoidSelector>(&ZyOpenTutorialTip::endTextAction)));
         label->runAction(engine::Sequence::create(steps));
     }
-    m_typing = true;
+    // A tip without characters has nothing to type: its first touch closes it.
+    m_typing = m_characterCount > 0;
 }
 
 void ZyOpenTutorialTip::endTextAction() {

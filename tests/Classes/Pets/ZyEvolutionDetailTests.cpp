@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Activity/ZyActivityCell.h"
-#include "Activity/ZyActivityList.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "GrowthRig.h"
 #include "Pets/ZyEvolutionNode.h"
@@ -350,18 +348,20 @@ TEST(ZyEvolutionDetail, WarningsBlinkForCoinsAndLevel) {
     }
 }
 
-TEST(ZyEvolutionDetail, AnEvolutionTaskIsMarkedDone) {
+TEST(ZyEvolutionDetail, TheActivityRowIsToldOnceTheEvolutionHasClosed) {
     EvolutionRig r;
     Bag bag;
     bag.add(grower("1", 170, 20, 20)).pets(2, 158, 11);
     bag.install()->setRoleGil(1000);
-    engine::RefPtr<ZyActivityList> gifts = ZyActivityList::create();
-    engine::RefPtr<ZyActivityCell> row = ZyActivityCell::create();
+    struct Row : ZyEvolveActivityOrigin {
+        void evolutionSucceeded() override { ++told; }
+        int told = 0;
+    } row;
     r.open("1");
-    r.detail->setActivityOrigin(gifts, row);
+    r.detail->setActivityOrigin(&row);
     r.start();
     r.reply("pet.evolve", EvolutionRig::answer(Card::pet("1", 171).level(1, 20)));
+    EXPECT_EQ(row.told, 0) << "not before the effect has closed";
     ASSERT_TRUE(r.closeEffect());
-    EXPECT_EQ(row->getActivityType(), 107);
-    EXPECT_EQ(gifts->getReloadCount(), 1);
+    EXPECT_EQ(row.told, 1);
 }

@@ -28,6 +28,8 @@ TEST(ZyPetEquipRoad, TakingAPieceOffReachesTheServerOnce) {
     // Pet 301 wears 303 in its first slot: the chooser's empty-choice cell takes it off.
     ZyPetList* list = ZyPetList::create();
     ZyNavigationController* controller = r.show(list);
+    // The pet list's one-time tip finishes typing; the hold closes it and goes on to the cell.
+    r.rig.advance(3);
     ZyPetHeaderCellInList* cell =
         testpets::PetScreenRig::cellOf(list->getPetGrid(), testpets::card("301"));
     ASSERT_NE(cell, nullptr);

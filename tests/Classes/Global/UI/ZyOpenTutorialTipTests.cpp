@@ -124,3 +124,12 @@ TEST_F(TipTest, ATouchOutsideTheBubbleClosesTheTipAndGoesOnBeneath) {
     EXPECT_EQ(beneath->touches, 1);
     EXPECT_EQ(ZyDataManager::sharedInstance()->askedCalls(), Calls{});  // id -1: no report
 }
+
+TEST_F(TipTest, ATipWithoutTextTypesNothingAndItsFirstTouchGoesOnBeneath) {
+    ZyOpenTutorialTip* tip = show("", -1);
+    engine::RefPtr<ZyOpenTutorialTip> held(tip);
+    EXPECT_FALSE(tip->isTyping());
+    rig.tap(engine::Point(320, 800));
+    EXPECT_EQ(tip->getParent(), nullptr);
+    EXPECT_EQ(beneath->touches, 1);
+}
