@@ -18,6 +18,8 @@
 #include "Pets/ZyEvolvePet.h"
 #include "Pets/ZyExtraEvolutionDetail.h"
 #include "Pets/ZyPetInfoDetail.h"
+#include "Pets/ZyPetList.h"
+#include "Pets/ZyPetSelectedPop.h"
 #include "Pets/ZyReinforcePet.h"
 #include "Pets/ZyReinforcePetDetail.h"
 #include "Pets/ZyReinforcePetOblation.h"
@@ -82,6 +84,22 @@ struct GrowthRoad : testgrowth::GrowthRig {
         for (engine::Object* o : *navigation()->getChildren())
             if (auto* d = dynamic_cast<ZyPetInfoDetail*>(o)) found = d;
         return found;
+    }
+    // The screen that the pet list's pop-up button of `type` opens over the list for a card.
+    template <class T>
+    T* fromList(ZyPetList* list, const char* id, int type) {
+        pick(list->getPetGrid(), id);
+        settle();
+        ZyPetSelectedPop* pop = ZyPetList::getSelectedPop();
+        ZyButton* button = nullptr;
+        for (int i = 0; pop && i < ZyPetSelectedPop::kButtons; ++i)
+            if (pop->getButton(i)->isVisible() && pop->getButtonType(i) == type)
+                button = pop->getButton(i);
+        EXPECT_NE(button, nullptr) << id << ": no button " << type;
+        if (!button) return nullptr;
+        tapButton(button);
+        settle();
+        return dynamic_cast<T*>(navigation()->getTopLayer());
     }
     std::string dialogStart() const {
         const std::vector<std::string> shown = dialogs();
@@ -288,14 +306,16 @@ TEST(ZyGrowthRoad, AnEvolutionFromThePickerTakesItsPriceAndCarriesTheEquipment) 
     EXPECT_EQ(r.navigation()->getTopLayer(), picker);
 }
 
-TEST(ZyGrowthRoad, ExtraEvolutionPagesSendTheirTargetsAndTheWayBackSends9999) {
+TEST(ZyGrowthRoad, ExtraEvolutionFromThePetListSendsItsTargetsAndTheWayBackSends9999) {
     GrowthRoad r;
     ASSERT_TRUE(r.logIn());
-    ZyNavigationController* controller = r.show(ZyLayer::create());
-    ZyExtraEvolutionDetail* extra = ZyExtraEvolutionDetail::create(testpets::card("531"));
+    ZyPetList* list = ZyPetList::create();
+    ZyNavigationController* controller = r.show(list);
+    // The handbook's evolution list of the Seed leads to its pages.
+    ZyExtraEvolutionDetail* extra =
+        r.fromList<ZyExtraEvolutionDetail>(list, "531", kSelButtonHandBookEvolve);
     ASSERT_NE(extra, nullptr);
-    controller->pushLayer(extra, kZyAnimationHorizontal, 5);
-    r.settle();
+    EXPECT_EQ(extra->getCard(), testpets::card("531"));
     ASSERT_EQ(extra->getPageCount(), 2);
     ZyBottomBorder* bar = controller->getBottomBorder();
     EXPECT_EQ(bar->getCaptionLabel()->getString(), "1/2");
@@ -317,13 +337,14 @@ TEST(ZyGrowthRoad, ExtraEvolutionPagesSendTheirTargetsAndTheWayBackSends9999) {
     EXPECT_EQ(testpets::card("531")->getPetConfId(), 182);
     r.rig.tap(engine::Point(320, 700));
     r.settle();
-    EXPECT_EQ(controller->getLayerCount(), 1u);
+    EXPECT_EQ(controller->getTopLayer(), list);
+    EXPECT_NE(testpets::PetScreenRig::cellOf(list->getPetGrid(), testpets::card("531")), nullptr)
+        << "the list's grid shows the evolved card";
 
     // An extra result has one page, back to its origin.
-    ZyExtraEvolutionDetail* back = ZyExtraEvolutionDetail::create(testpets::card("532"));
+    ZyExtraEvolutionDetail* back =
+        r.fromList<ZyExtraEvolutionDetail>(list, "532", kSelButtonExtraEvolve);
     ASSERT_NE(back, nullptr);
-    controller->pushLayer(back, kZyAnimationHorizontal, 5);
-    r.settle();
     EXPECT_TRUE(back->isReturnPage());
     EXPECT_EQ(bar->getCaptionLabel()->getString(), "1/1");
     EXPECT_EQ(bar->getTitleLabel()->getString(), "Ds466");
