@@ -36,7 +36,9 @@ const int kNoEvolutionText = 603;
 const int kNoCoinText = 602;
 const int kNoMaterialText = 604;
 const int kLevelText = 605;
+const int kTeamMaterialText = 9101;
 const float kAlertFont = 30;
+const float kConfirmFont = 28;
 const engine::Color3 kGrey(166, 166, 166);
 const engine::Color3 kWhite(255, 255, 255);
 
@@ -47,6 +49,27 @@ engine::ObjectSelector call(void (ZyEvolutionNode::*f)(engine::Object*)) {
 }
 
 void alert(int text) { ZyBattleMenuLayer::showAlert(disStr(text), kAlertFont); }
+
+bool isTaken(const ZyCardData* card, engine::Array* taken) {
+    for (engine::Object* o : *taken) {
+        auto* other = dynamic_cast<ZyCardData*>(o);
+        if (other == card || (other && other->getPetId() && card->getPetId() &&
+                              other->getPetId()->isEqual(card->getPetId())))
+            return true;
+    }
+    return false;
+}
+
+// The first bag card of that id in no team and not yet taken; none when every one is.
+ZyCardData* freeCard(ZyPlayerData* p, int confId, engine::Array* taken) {
+    for (engine::Object* o : *p->getPetsBag()) {
+        auto* card = static_cast<ZyCardData*>(o);
+        if (card->getPetConfId() == confId && !p->isPetInAllAttackTeam(card) &&
+            !isTaken(card, taken))
+            return card;
+    }
+    return nullptr;
+}
 
 ZyEvolveMaterialData* entryAt(engine::Array* entries, unsigned i) {
     return entries && i < entries->count()
@@ -388,8 +411,10 @@ void ZyEvolutionNode::chooseMaterials() {
     taken->addObject(m_current);
     for (unsigned i = 0; i < entries->count(); ++i) {
         ZyEvolveMaterialData* entry = entryAt(entries, i);
-        ZyCardData* card =
-            entry ? p->getDifferentPetData(entry->getMaterialConfId(), taken) : nullptr;
+        if (!entry) continue;
+        // Cards in no team first; a card of another team only when no free one is left.
+        ZyCardData* card = freeCard(p, entry->getMaterialConfId(), taken);
+        if (!card) card = p->getDifferentPetData(entry->getMaterialConfId(), taken);
         if (!card) continue;
         m_chosen->addObject(card);
         taken->addObject(card);
@@ -409,6 +434,21 @@ void ZyEvolutionNode::startEvolutionCallback(engine::Object* /*sender*/) {
         return alert(kLevelText);
     chooseMaterials();
     if (!m_current->getPetId()) return;
+    // A material from another team leaves a hole there: the player says yes first.
+    for (engine::Object* o : *m_chosen) {
+        if (!p->isPetInAllAttackTeam(static_cast<ZyCardData*>(o))) continue;
+        ZyBattleMenuLayer::showConfirm(disStr(kTeamMaterialText), kConfirmFont, this,
+                                       call(&ZyEvolutionNode::teamMaterialConfirmCallback), nullptr,
+                                       nullptr, nullptr, nullptr, false, 0, 1);
+        return;
+    }
+    sendEvolution();
+}
+
+void ZyEvolutionNode::teamMaterialConfirmCallback(engine::Object* /*sender*/) { sendEvolution(); }
+
+void ZyEvolutionNode::sendEvolution() {
+    if (!m_current || !m_current->getPetId() || m_chosen->count() == 0) return;
     ZyDataManager* data = ZyDataManager::sharedInstance();
     data->setHttpRequetEventCallBack(this, call(&ZyEvolutionNode::evolveSuccessCallback),
                                      ZyDataManager::kEventPetEvolve);

@@ -99,6 +99,8 @@ public:
     void petHeadCallback(engine::Object* sender);
     void oblationPetHeadCallback(engine::Object* sender);
     void startEvolutionCallback(engine::Object* sender);
+    // The yes of the question asked when a material comes from another team.
+    void teamMaterialConfirmCallback(engine::Object* sender);
     void evolveSuccessCallback(engine::Object* card);
     void updateEvolvePetData(engine::Object* card);
     void returnPetListCallback(engine::Object* sender);
@@ -129,7 +131,9 @@ private:
     void resetSlot(int slot);
     void coverSlot(int slot);
     void clearEvolvedColumn();
+    // The material cards: per entry the first free card of its id, else one of another team.
     void chooseMaterials();
+    void sendEvolution();
     void replaceInTeams(ZyCardData* old, ZyCardData* evolved);
     void dressEquipment(ZyCardData* evolved);
     void reloadGrids(ZyCardData* evolved);

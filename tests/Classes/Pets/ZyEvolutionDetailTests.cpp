@@ -189,6 +189,42 @@ TEST(ZyEvolutionDetail, TheCardBeingEvolvedIsNeverItsOwnMaterial) {
     EXPECT_EQ(sent[0]["s_id"], testjson::parse(R"(["2"])"));
 }
 
+// Only the current team's pets are off limits; a pet of another team is used only when no free
+// one is left, and the player says yes to it first.
+TEST(ZyEvolutionDetail, APetOfAnotherTeamIsTheLastChoiceAndAskedFor) {
+    struct Case {
+        const char* name;
+        Bag bag;
+        const char* sent;  // the material ids, once sent
+        bool asked;
+    };
+    // 170 wants [158, 158]; team 0 is the current one.
+    const Case cases[] = {
+        {"free ones first, wherever they stand in the bag",
+         Bag().add(grower("1", 170, 20, 20)).pets(4, 158, 11).team(0, {"11"}).team(2, {"12"}),
+         R"(["13", "14"])", false},
+        {"another team's pet when the free ones run out",
+         Bag().add(grower("1", 170, 20, 20)).pets(3, 158, 11).team(0, {"11"}).team(2, {"12"}),
+         R"(["13", "12"])", true},
+    };
+    for (const Case& c : cases) {
+        EvolutionRig r;
+        c.bag.install()->setRoleGil(1000);
+        r.open("1");
+        r.start();
+        if (c.asked) {
+            ASSERT_EQ(r.dialogs().size(), 1u) << c.name;
+            EXPECT_EQ(r.dialogs()[0].substr(0, 6), "Ds9101") << c.name;
+            EXPECT_TRUE(r.requestsOf("pet.evolve").empty()) << c.name << ": not before the yes";
+            ASSERT_TRUE(r.press("Ds322")) << c.name;
+        }
+        EXPECT_TRUE(r.dialogs().empty()) << c.name;
+        const std::vector<Json::Value> sent = r.requestsOf("pet.evolve");
+        ASSERT_EQ(sent.size(), 1u) << c.name;
+        EXPECT_EQ(sent[0]["s_id"], testjson::parse(c.sent)) << c.name;
+    }
+}
+
 TEST(ZyEvolutionDetail, ChecksComeInTheirOrder) {
     struct Case {
         const char* name;
