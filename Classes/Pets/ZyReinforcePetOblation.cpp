@@ -10,7 +10,6 @@
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyNavigationController.h"
 #include "Global/Utils/SafeFormat.h"
-#include "Global/Utils/ZyNumbers.h"
 #include "Pets/ZyAllPetList.h"
 #include "Pets/ZyGrowthParts.h"
 #include "Pets/ZyPetSortPop.h"
@@ -172,14 +171,9 @@ void ZyReinforcePetOblation::selectPetCallback(engine::Object* /*grid*/) {
     setReinforceDownBarInfo();
 }
 
+// What the start asks and the server charges: the bar never shows another price than the screen.
 int ZyReinforcePetOblation::getNeededCoins(const ZyCardData* target, engine::Array* chosen) {
-    if (!target) return 0;
-    int64_t plus = target->getPlusSum();
-    const int64_t count = chosen ? chosen->count() : 0;
-    if (chosen)
-        for (engine::Object* o : *chosen)
-            if (auto* card = dynamic_cast<ZyCardData*>(o)) plus += card->getPlusSum();
-    return ZyClampToInt(plus * 1000 + count * target->getPetLevel() * 100);
+    return ZyReinforcePetDetail::getReinforceCost(target, chosen);
 }
 
 void ZyReinforcePetOblation::setReinforceDownBarInfo() {

@@ -70,7 +70,7 @@ public:
     // Held; nothing reads it.
     void setReinforingPetData(ZyCardData* card);
 
-    // The coins the bar asks for the chosen cards: the target's own plus is always charged.
+    // The coins the bar asks for the chosen cards: the reinforcement screen's price for them.
     static int getNeededCoins(const ZyCardData* target, engine::Array* chosen);
 
     ZyAllPetList* getPetList() const { return m_grid; }

@@ -95,9 +95,10 @@ TEST(ZyReinforcePetDetail, ExperienceAndCostRulesOnTheScreenAndInThePickersBar) 
         int screenCost, barCost;
     };
     const Case cases[] = {
-        {{"11", "12", "13"}, 3000, 5000},  // the bar charges the target's own plus anyway
+        // The target's own plus counts only with materials that carry plus points, on the bar too.
+        {{"11", "12", "13"}, 3000, 3000},
         {{"11", "12", "14"}, 6000, 6000},  // 3000 + (2 + 1) x 1000
-        {{}, 0, 2000},
+        {{}, 0, 0},
     };
     for (const Case& c : cases) {
         engine::Array* materials = ReinforceRig::cards(c.materials);
@@ -118,7 +119,7 @@ TEST(ZyReinforcePetDetail, ExperienceAndCostRulesOnTheScreenAndInThePickersBar) 
         r.tapCell(grid, cell->getIdx());
     }
     EXPECT_EQ(picker->getDownBar()->getCountLabel()->getString(), "3/5");
-    EXPECT_EQ(picker->getDownBar()->getNeedCoinLabel()->getString(), "5000");
+    EXPECT_EQ(picker->getDownBar()->getNeedCoinLabel()->getString(), "3000");
     EXPECT_EQ(picker->getDownBar()->getOwnCoinLabel()->getString(), "100000");
     ZyPetHeaderCellInList* targetCell = testpets::PetScreenRig::cellOf(grid, target);
     ASSERT_NE(targetCell, nullptr);
