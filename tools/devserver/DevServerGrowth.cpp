@@ -70,9 +70,13 @@ GrowthReply GrowthRules::strengthen(AccountStates& states, const Json::Value& ac
     if (!held) return refusal("no such pet", 6);
     Json::Value grown = *held;
     std::vector<Json::Value> materials;
+    std::vector<std::string> seen;
     for (const std::string& id : idsOf(request["s_id"])) {
         const Json::Value* card = states.card(account, id);
-        if (!card || id == targetId) return refusal("no such material", 6);
+        // A card named twice would feed its experience twice and be used up once.
+        if (!card || id == targetId || std::count(seen.begin(), seen.end(), id))
+            return refusal("no such material", 6);
+        seen.push_back(id);
         materials.push_back(*card);
     }
     const int level = fieldInt(grown, "pet_level");

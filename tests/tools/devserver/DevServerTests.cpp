@@ -304,6 +304,7 @@ TEST(DevServerRun, ReinforcementGrowsByTheCurveAndChargesTheClientsPrice) {
         // 517 gives 300: past 100 for level 11, past 110 for 12, 90 left of 120.
         {"levels up", idList({"517"}), true, 12, 90, 1000, 0, 0},
         {"the target itself", idList({"501"}), false, 0, 0, 0, 0, 0},
+        {"one material twice", idList({"517", "517"}), false, 0, 0, 0, 0, 0},
         {"a card not held", idList({"999"}), false, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
