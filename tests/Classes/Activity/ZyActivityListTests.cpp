@@ -8,14 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "../Pets/GrowthRig.h"
 #include "../Store/StoreFixture.h"
 #include "Activity/ZyActivityCell.h"
 #include "ActivityRig.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyLabel.h"
+#include "Pets/ZyEvolutionDetail.h"
+#include "Pets/ZyEvolutionNode.h"
 #include "Pets/ZyEvolvePet.h"
+#include "Pets/ZyPetHeaderCellInList.h"
 #include "Pets/ZyPetInfoDetail.h"
+#include "Pets/ZyReinforcePetEffect.h"
 #include "Pets/ZySummonPetEffect.h"
 #include "Store/ZyMStoneStore.h"
 
@@ -234,20 +239,67 @@ TEST(ZyActivityList, TheRecordBeingClaimedIsHeldNotItsRow) {
     }
 }
 
-// The evolution screen turns its row into a prize and reloads the list; the change is the
-// shared record's, so it outlives the rows and a new list of the same gifts.
+// An evolution started from the task's picker turns the task into a prize once its effect has
+// closed, and the list is drawn again; the change is the shared record's, so it outlives the rows
+// and a new list of the same gifts.
 TEST(ZyActivityList, AnEvolutionTaskBecomesAPrizeAndThenAClaimedOne) {
     ActivityRig r;
-    r.placePlayer();
+    testgrowth::loadNamingDisplayStrings();
+    testactivity::loadNamingDisplayStrings();
+    ASSERT_TRUE(ZyPetExpHelper::sharedInstance()->savePetExp(testgrowth::expCurve()));
+    testgrowth::GrowthRig::skills();
+    testgrowth::GrowthRig::handBook(R"([
+        {"pet_conf_id": 158, "pet_name": "Ember", "pet_looks": 158, "pet_start_lev": 2},
+        {"pet_conf_id": 170, "pet_name": "Brook", "pet_looks": 170, "pet_profer": 1},
+        {"pet_conf_id": 171, "pet_name": "Thorn", "pet_looks": 171, "pet_max_lev": 20,
+         "skill": 2}])");
+    testgrowth::GrowthRig::evolutions(R"({"170": {"evolve_out": 171,
+                                                  "evolve_material": [158, 158]}})");
+    testpets::Bag bag;
+    bag.capacity(20).add(testgrowth::grower("1", 170, 20, 20)).pets(2, 158, 11);
+    r.placePlayer(bag)->setRoleGil(1000);
     ZyActivityList* list = showGifts(r);
     r.tapButton(rowWithId(list, 64)->getButton());
     r.settle();
     auto* picker = dynamic_cast<ZyEvolvePet*>(r.topScreen());
     ASSERT_NE(picker, nullptr);
-    // What the evolution screen does after a successful evolution.
-    picker->getActivityOrigin()->evolutionSucceeded();
-    r.navigation()->popLayerButtonCallback(nullptr);
+    ZyPetHeaderCellInList* card = ActivityRig::cellOf(picker->getPetList(), testpets::card("1"));
+    ASSERT_NE(card, nullptr);
+    r.tapCell(picker->getPetList(), card->getIdx());
     r.settle();
+    auto* evolution = dynamic_cast<ZyEvolutionDetail*>(r.topScreen());
+    ASSERT_NE(evolution, nullptr);
+    EXPECT_EQ(evolution->getActivityOrigin(), list);
+    r.tapButton(evolution->getEvolutionForm()->getStartButton());
+    r.rig.stepFrames(2);
+    Json::Value evolved;
+    evolved["result"] = true;
+    evolved["pet_info"] = testgrowth::grower("1", 171, 1, 20).json;
+    Json::StreamWriterBuilder writer;
+    r.reply("pet.evolve", Json::writeString(writer, evolved));
+    EXPECT_EQ(recordWithId(list, 64)->getActivityType(), kActivityTypeEvolve)
+        << "not before the effect has closed";
+    ZyReinforcePetEffect* effect = nullptr;
+    for (engine::Object* o : *r.navigation()->getChildren())
+        if (auto* found = dynamic_cast<ZyReinforcePetEffect*>(o)) effect = found;
+    ASSERT_NE(effect, nullptr);
+    engine::RefPtr<ZyReinforcePetEffect> held = effect;
+    ASSERT_TRUE(r.rig.stepUntil(
+        [&] { return !held->isReinforceRunning() && !held->isEvolveRunning(); }, 900));
+    r.rig.tap(engine::Point(320, 480));
+    r.rig.stepFrames(2);
+    EXPECT_EQ(recordWithId(list, 64)->getActivityType(), kActivityTypePrize);
+    EXPECT_EQ(list->getEvolvingRecord(), nullptr);
+    // The evolved card's detail, dismissed; then back to the list.
+    if (onController<ZyPetInfoDetail>(r)) {
+        r.rig.tap(engine::Point(320, 480));
+        r.rig.stepFrames(2);
+    }
+    EXPECT_EQ(onController<ZyPetInfoDetail>(r), nullptr);
+    for (int i = 0; i < 3 && r.topScreen() != list; ++i) {
+        r.navigation()->popLayerButtonCallback(nullptr);
+        r.settle();
+    }
     ASSERT_EQ(r.topScreen(), list);
     ZyActivityCell* row = rowWithId(list, 64);
     EXPECT_EQ(row->getButton()->getSelector(),
