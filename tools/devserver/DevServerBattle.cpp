@@ -257,11 +257,20 @@ Json::Value DevServer::boxData(const Call& call) {
     return ok(body);
 }
 
+// One of the three starter pets, at level 1 with its handbook entry's figures; another id is
+// refused.
 Json::Value DevServer::tutorialPet(const Call& call) {
+    const int confId = fieldInt(call.request, "pet_conf_id");
+    const Json::Value* entry = nullptr;
+    for (const Json::Value& conf : world()["tables"]["pet.getpetimagelist"]["pet_conf"])
+        if (fieldInt(conf, "pet_conf_id") == confId) entry = &conf;
+    if (confId < 491 || confId > 493 || !entry) return refuse("no such starter pet", 21);
     Json::Value pet;
-    pet["pet_conf_id"] = fieldInt(call.request, "pet_conf_id");
+    pet["pet_conf_id"] = confId;
+    for (const char* key : {"pet_profer", "pet_decline", "pet_hp", "pet_attack", "pet_return"})
+        if (entry->isMember(key)) pet[key] = (*entry)[key];
     pet["pet_level"] = 1;
-    pet["pet_max_lev"] = 20;
+    pet["pet_max_lev"] = fieldInt(*entry, "pet_max_lev");
     pet["pet_id"] = m_states.addCard(*call.account, pet);
     Json::Value body;
     body["tutorial_pet"] = pet;

@@ -46,7 +46,7 @@ TEST(ZyLoginRoad, FromTheServerAddressToThePlayersRecord) {
     LoginRoad road;
     ZyDataManager* data = road.data;
     // A map list already cached at the server's version is not fetched again.
-    std::ofstream(getDocumentPath() + "MapInfo") << R"({"version": 4, "map_info": [
+    std::ofstream(getDocumentPath() + "MapInfo") << R"({"version": 5, "map_info": [
         {"map_id": 9, "chapter_id": 1, "map_name": "Cached"}]})";
 
     ASSERT_TRUE(
