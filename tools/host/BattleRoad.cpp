@@ -4,10 +4,16 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <typeinfo>
 
+#include "Battle/Board/ZyStoneBoardController.h"
+#include "Battle/Board/ZyStoneBoardView.h"
+#include "Battle/Board/ZyStoneMatrix.h"
+#include "Battle/Model/ZyStoneBoardModel.h"
 #include "Battle/Scene/ZyBattleControllerSides.h"
 #include "Battle/ZyBattleClear.h"
 #include "Battle/ZyBattleScene.h"
@@ -20,6 +26,7 @@
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyNavigationController.h"
+#include "HostTouch.h"
 #include "PvE/ZyLevel.h"
 #include "PvE/ZyMapInfoHelper.h"
 #include "RoadFailure.h"
@@ -73,6 +80,54 @@ BattleRoad* BattleRoad::create(float answerSeconds) {
     return engine::finishCreate(road, true);
 }
 
+BattleRoad* BattleRoad::createAtBattle(ZyBattleScene* battle, float answerSeconds,
+                                       std::vector<Move> moves) {
+    BattleRoad* road = create(answerSeconds);
+    if (!road) return nullptr;
+    road->m_battle = battle;
+    road->m_moves = std::move(moves);
+    road->m_onTheRoad = true;
+    road->m_failuresBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
+    road->m_networkBefore = road->m_failuresBefore;
+    road->m_action = "battle";
+    road->enter(kFight, kFightSeconds);
+    road->onEnter();
+    road->scheduleUpdate();
+    return road;
+}
+
+bool BattleRoad::parseMoves(const std::string& text, std::vector<Move>& out, int* badLine) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    out.clear();
+    while (std::getline(lines, line)) {
+        ++number;
+        const std::string::size_type hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream cells(line);
+        std::string cell;
+        Move move;
+        while (cells >> cell) {
+            int column = -1, row = -1;
+            char comma = 0, rest = 0;
+            std::istringstream one(cell);
+            if (!(one >> column >> comma >> row) || comma != ',' || (one >> rest) || column < 0 ||
+                column >= kBoardColumns || row < kBoardFirstVisibleRow || row >= kBoardRows) {
+                if (badLine) *badLine = number;
+                return false;
+            }
+            move.cells.emplace_back(column, row);
+        }
+        if (move.cells.size() == 1) {
+            if (badLine) *badLine = number;
+            return false;
+        }
+        if (!move.cells.empty()) out.push_back(std::move(move));
+    }
+    return true;
+}
+
 BattleRoad::~BattleRoad() {
     unscheduleAllSelectors();
     if (ZyDataManager* data = engine::Singleton<ZyDataManager>::peek()) data->forgetTarget(this);
@@ -81,6 +136,7 @@ BattleRoad::~BattleRoad() {
 void BattleRoad::begin() {
     onEnter();  // a node in no scene, entered by hand so that it ticks
     scheduleUpdate();
+    m_networkBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
     // The first stage of the first map of the first chapter, as the map cache lists them.
     const ZyMapInfoHelper::ChapterMap* chapters =
         ZyMapInfoHelper::sharedInstance()->readAllMapInfo();
@@ -119,6 +175,7 @@ void BattleRoad::enter(Leg leg, float bound) {
 
 void BattleRoad::onHelpers(engine::Object* answer) {
     m_waiting = false;
+    if (stopsOnNetworkFailure()) return;
     auto* ok = dynamic_cast<engine::Integer*>(answer);
     if (!ok || ok->getValue() == 0) return fail(failureSince(m_failuresBefore, m_action));
     ZyDataManager* data = ZyDataManager::sharedInstance();
@@ -144,6 +201,7 @@ void BattleRoad::onHelpers(engine::Object* answer) {
 
 void BattleRoad::onDungeon(engine::Object* answer) {
     m_waiting = false;
+    if (stopsOnNetworkFailure()) return;
     auto* ok = dynamic_cast<engine::Integer*>(answer);
     if (!ok || ok->getValue() == 0) return fail(failureSince(m_failuresBefore, m_action));
     ZyDataManager* data = ZyDataManager::sharedInstance();
@@ -164,12 +222,8 @@ void BattleRoad::update(float dt) {
     if (m_done) return;
     m_elapsed += dt;
     m_sinceTap += dt;
+    if (stopsOnNetworkFailure()) return;
     ZyDataManager* data = ZyDataManager::sharedInstance();
-    const ZyDataManager::RequestFailure& failure = data->getLastFailure();
-    // A network failure anywhere, ours or a poll's, stops the road at its dialog; each line
-    // names the action that failed.
-    if (data->isNetWorkErrorDialogShown() || (failure.count > m_failuresBefore && !failure.refused))
-        return fail(failureSince(m_failuresBefore, m_action));
     // A refusal drops the registration without calling back.
     if (m_waiting && !data->hasCallback(m_caller))
         return fail(failureSince(m_failuresBefore, m_action));
@@ -180,6 +234,17 @@ void BattleRoad::update(float dt) {
     case kResult: leaveResult(); break;
     default: break;
     }
+}
+
+// A network failure anywhere since the road began, ours or a poll's, stops the road at its
+// dialog; each line names the action that failed. Checked first in each frame and answer.
+bool BattleRoad::stopsOnNetworkFailure() {
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    const ZyDataManager::RequestFailure& failure = data->getLastFailure();
+    if (!data->isNetWorkErrorDialogShown() && (failure.count <= m_networkBefore || failure.refused))
+        return false;
+    fail(failureSince(std::min(m_failuresBefore, m_networkBefore), m_action));
+    return true;
 }
 
 void BattleRoad::fight() {
@@ -203,10 +268,51 @@ void BattleRoad::fight() {
         m_autoOn = true;
         return;
     }
-    // The auto switch, once the first floor has come in and the fight begun.
+    if (dragOn()) return;
+    // The next move once the first floor has come in, the fight begun and the board is open;
+    // then the auto switch.
+    auto* side = dynamic_cast<ZyAtkForceControllerSide*>(team);
     if (!dungeon->isFightBegun() || team->isTurnInProgress() || m_sinceTap < kTapEvery) return;
+    if (side && side->getController()->isNoTouch()) return;
+    if (m_nextMove < m_moves.size()) {
+        m_dragPhase = 0;
+        dragOn();
+        return;
+    }
+    if (!m_moves.empty() && m_nextMove == m_moves.size()) {
+        std::printf("battle road: the move script ran out before victory\n");
+        ++m_nextMove;
+    }
     tap(m_battle->getAutoButton());
     m_sinceTap = 0;
+}
+
+bool BattleRoad::dragOn() {
+    if (m_dragPhase < 0) return false;
+    auto* side = dynamic_cast<ZyAtkForceControllerSide*>(m_battle->getTeamSide());
+    ZyStoneMatrix* matrix =
+        side ? side->getController()->getStoneBoardController()->getBoardView()->getMatrix()
+             : nullptr;
+    const Move& move = m_moves[m_nextMove];
+    if (!matrix || m_dragPhase >= static_cast<int>(move.cells.size())) {
+        // Let go where the finger is; the move is made.
+        if (matrix) {
+            const auto& last = move.cells.back();
+            hosttouch::post(hosttouch::kEnd, matrix->convertToWorldSpace(matrix->convertIndexToPos(
+                                                 last.first, last.second)));
+        }
+        ++m_nextMove;
+        std::printf("battle road: move %zu of %zu made\n", m_nextMove, m_moves.size());
+        m_dragPhase = -1;
+        m_sinceTap = 0;
+        return true;
+    }
+    const auto& cell = move.cells[static_cast<size_t>(m_dragPhase)];
+    hosttouch::post(
+        m_dragPhase == 0 ? hosttouch::kBegin : hosttouch::kMove,
+        matrix->convertToWorldSpace(matrix->convertIndexToPos(cell.first, cell.second)));
+    ++m_dragPhase;
+    return true;
 }
 
 void BattleRoad::report() {
@@ -268,24 +374,7 @@ void BattleRoad::finish(bool ok, const std::string& how) {
         std::printf("battle road: %s\n", how.c_str());
         return;
     }
-    std::printf("battle road: done\n");
+    if (!m_onTheRoad) std::printf("battle road: done\n");
 }
 
-void BattleRoad::tap(const engine::Node* node) {
-    if (!node) return;
-    // A button takes touches on the image it shows.
-    engine::Rect box(engine::Point(), node->getContentSize());
-    if (auto* button = dynamic_cast<const ZyButton*>(node))
-        if (engine::Sprite* image = button->getCurrentImage()) box = image->boundingBox();
-    const engine::Point at = node->convertToWorldSpace(box.center());
-    // Between frames, as the platform's touches come.
-    engine::Director::getInstance()->postToMainThread([at] {
-        engine::View* view = engine::Director::getInstance()->getView();
-        if (!view) return;
-        const engine::Point pixel = view->framePixelFromPoint(at);
-        int id = 0;
-        float x = pixel.x, y = pixel.y;
-        view->handleTouchesBegin(1, &id, &x, &y);
-        view->handleTouchesEnd(1, &id, &x, &y);
-    });
-}
+void BattleRoad::tap(const engine::Node* node) { hosttouch::tap(node); }
