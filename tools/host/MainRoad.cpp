@@ -95,6 +95,9 @@ void MainRoad::recordAction(const std::string& action) { sentActions().push_back
 void MainRoad::begin() {
     onEnter();  // a node in no scene, entered by hand so that it ticks
     scheduleUpdate();
+    // From the start: a poll's failure in the frame the login ends is the road's too.
+    m_failuresAtStart = ZyDataManager::sharedInstance()->getLastFailure().count;
+    m_failuresAtStep = m_failuresAtStart;
     m_login->begin();
 }
 
@@ -114,7 +117,12 @@ void MainRoad::stall() {
         m_login->stall();
         return finish(false);
     }
-    fail(currentAction() + " stalled");
+    // The answer it waits for is the last one its step sent.
+    std::string waited;
+    const std::vector<std::string>& sent = sentActions();
+    for (size_t i = sent.size(); i-- > 0 && waited.empty();)
+        if (!isBackground(sent[i])) waited = sent[i];
+    fail(currentAction() + " stalled" + (waited.empty() ? "" : ", waiting for " + waited));
 }
 
 void MainRoad::enter(Leg leg) {
@@ -144,8 +152,9 @@ void MainRoad::tapWhenReady(const engine::Node* node) {
     m_sinceTap = 0;
 }
 
-// A network failure since the road left the login, ours or a poll's, stops the road; it is
-// checked first in each frame, so that one that came just before a step began is not missed.
+// A network failure since the road began, ours or a poll's, or a refusal since the step began
+// stops the road; it is checked first in each frame, and against the road's start for network
+// failures, so that one that came just before a step began is not missed.
 bool MainRoad::stopsOnNetworkFailure() {
     ZyDataManager* data = ZyDataManager::sharedInstance();
     const ZyDataManager::RequestFailure& failure = data->getLastFailure();
@@ -164,7 +173,9 @@ void MainRoad::update(float dt) {
     if (m_leg == kLogin) {
         if (!m_login->isDone()) return;
         if (!m_login->succeeded()) return finish(false);
-        m_failuresAtStart = ZyDataManager::sharedInstance()->getLastFailure().count;
+        // The road's account has finished the tutorial: any other route ends the road here.
+        if (!dynamic_cast<ZyHomeMap*>(rootLayer()))
+            return fail("the login did not lead to the home screen");
         stepDone("login", rootLayer());
         return enter(kHome);
     }

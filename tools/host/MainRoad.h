@@ -65,7 +65,7 @@ private:
     float m_sinceTap = 0;
     bool m_tapped = false;
     size_t m_actionsShown = 0;
-    // The data manager's failure count when the road left the login, and when the step began.
+    // The data manager's failure count when the road began, and when the step began.
     uint64_t m_failuresAtStart = 0;
     uint64_t m_failuresAtStep = 0;
     bool m_done = false;
