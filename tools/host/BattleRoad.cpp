@@ -17,9 +17,6 @@
 #include "Battle/Scene/ZyBattleControllerSides.h"
 #include "Battle/ZyBattleClear.h"
 #include "Battle/ZyBattleScene.h"
-#include "Global/Data/ZyDungeonData.h"
-#include "Global/Data/ZyDungeonFullDataHelper.h"
-#include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
@@ -27,18 +24,10 @@
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyNavigationController.h"
 #include "HostTouch.h"
-#include "PvE/ZyLevel.h"
-#include "PvE/ZyMapInfoHelper.h"
 #include "RoadFailure.h"
-#include "engine/base/Values.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/View.h"
-#include "engine/sprites/Sprite.h"
 
 namespace {
 const float kTapEvery = 0.5f;  // a tap that changed nothing is tried again after this long
-
-const char* text(engine::String* s) { return s ? s->getCString() : ""; }
 
 std::string className(const engine::Object* object) {
     if (!object) return "nothing";
@@ -73,25 +62,17 @@ ZyButton* reportButton(ZyBattleScene* battle) {
 }
 }  // namespace
 
-BattleRoad* BattleRoad::create(float answerSeconds) {
+BattleRoad* BattleRoad::createAtBattle(ZyBattleScene* battle, std::vector<Move> moves,
+                                       uint64_t failuresAtStart) {
     auto* road = new BattleRoad();
-    road->m_answerBound = answerSeconds;
-    road->m_bound = answerSeconds;
-    return engine::finishCreate(road, true);
-}
-
-BattleRoad* BattleRoad::createAtBattle(ZyBattleScene* battle, float answerSeconds,
-                                       std::vector<Move> moves) {
-    BattleRoad* road = create(answerSeconds);
-    if (!road) return nullptr;
     road->m_battle = battle;
     road->m_moves = std::move(moves);
-    road->m_onTheRoad = true;
     road->m_failuresBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
-    road->m_networkBefore = road->m_failuresBefore;
+    road->m_networkBefore = failuresAtStart;
     road->m_action = "battle";
     road->enter(kFight, kFightSeconds);
-    road->onEnter();
+    road = engine::finishCreate(road, true);
+    road->onEnter();  // a node in no scene, entered by hand so that it ticks
     road->scheduleUpdate();
     return road;
 }
@@ -133,39 +114,6 @@ BattleRoad::~BattleRoad() {
     if (ZyDataManager* data = engine::Singleton<ZyDataManager>::peek()) data->forgetTarget(this);
 }
 
-void BattleRoad::begin() {
-    onEnter();  // a node in no scene, entered by hand so that it ticks
-    scheduleUpdate();
-    m_networkBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
-    // The first stage of the first map of the first chapter, as the map cache lists them.
-    const ZyMapInfoHelper::ChapterMap* chapters =
-        ZyMapInfoHelper::sharedInstance()->readAllMapInfo();
-    ZyLevelData* chapter =
-        chapters && !chapters->empty() ? chapters->begin()->second.get() : nullptr;
-    engine::Array* maps = chapter ? chapter->getMaps() : nullptr;
-    auto* map =
-        maps && maps->count() ? dynamic_cast<ZyFirstLevel*>(maps->objectAtIndex(0)) : nullptr;
-    engine::Array* stages = map ? map->getStages() : nullptr;
-    auto* stage = stages && stages->count() ? dynamic_cast<ZySecondLevel*>(stages->objectAtIndex(0))
-                                            : nullptr;
-    if (!stage) return fail(step("no stage in the map cache"));
-    m_mapId = map->getLevelId();
-    m_positionId = stage->getPositionId();
-    std::printf("battle road: stage %s / %s (map %d, position %d)\n", text(map->getLevelName()),
-                text(stage->getLevelName()), m_mapId, m_positionId);
-    expect(ZyDataManager::kEventHelpers, "help.getList",
-           engine::selector<engine::ObjectSelector>(&BattleRoad::onHelpers));
-    ZyDataManager::sharedInstance()->requestHelpersData(m_mapId, m_positionId);
-}
-
-void BattleRoad::expect(int caller, const char* action, engine::ObjectSelector selector) {
-    m_caller = caller;
-    m_action = action;
-    m_waiting = true;
-    m_failuresBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
-    ZyDataManager::sharedInstance()->setHttpRequetEventCallBack(this, selector, caller);
-}
-
 void BattleRoad::enter(Leg leg, float bound) {
     m_leg = leg;
     m_elapsed = 0;
@@ -173,60 +121,11 @@ void BattleRoad::enter(Leg leg, float bound) {
     m_sinceTap = kTapEvery;
 }
 
-void BattleRoad::onHelpers(engine::Object* answer) {
-    m_waiting = false;
-    if (stopsOnNetworkFailure()) return;
-    auto* ok = dynamic_cast<engine::Integer*>(answer);
-    if (!ok || ok->getValue() == 0) return fail(failureSince(m_failuresBefore, m_action));
-    ZyDataManager* data = ZyDataManager::sharedInstance();
-    engine::Array* helpers = data->getHelperList();
-    std::printf("battle road: help.getList ok, %u helpers\n", helpers ? helpers->count() : 0u);
-    // The first helper offered, as a player who takes the top of the list.
-    ZyFriendData* helper = helpers && helpers->count()
-                               ? dynamic_cast<ZyFriendData*>(helpers->objectAtIndex(0))
-                               : nullptr;
-    const std::string roleId =
-        helper && helper->getRoleId() ? helper->getRoleId()->getString() : "";
-    data->setChosenHelper(helper);
-    if (helper) {
-        ZyDungeonFullDataHelper::sharedInstance()->selectHelper(roleId);
-        std::printf("battle road: helper %s (role %s)\n", text(helper->getNickName()),
-                    roleId.c_str());
-    }
-    enter(kDungeon, m_answerBound);
-    expect(ZyDataManager::kEventDungeon, "dungeon.createDungeon",
-           engine::selector<engine::ObjectSelector>(&BattleRoad::onDungeon));
-    data->requestDungeonData(m_mapId, m_positionId, roleId);
-}
-
-void BattleRoad::onDungeon(engine::Object* answer) {
-    m_waiting = false;
-    if (stopsOnNetworkFailure()) return;
-    auto* ok = dynamic_cast<engine::Integer*>(answer);
-    if (!ok || ok->getValue() == 0) return fail(failureSince(m_failuresBefore, m_action));
-    ZyDataManager* data = ZyDataManager::sharedInstance();
-    ZyDungeonData* dungeon = data->getDungeonData();
-    std::printf("battle road: dungeon.createDungeon ok, %u floors\n",
-                dungeon ? dungeon->getFloorCount() : 0u);
-    std::printf("battle road: dungeon.createDungeonReward ok\n");
-    m_battle = ZyBattleScene::create();
-    if (!m_battle) return fail(step("no battle screen"));
-    SceneManager::sharedInstance()->replaceLayer(m_battle);
-    std::printf("battle road: battle screen shown\n");
-    if (ZyPlayerData* player = data->getPlayerData()) m_coinsBefore = player->getRoleGil();
-    m_action = "battle";
-    enter(kFight, kFightSeconds);
-}
-
 void BattleRoad::update(float dt) {
     if (m_done) return;
     m_elapsed += dt;
     m_sinceTap += dt;
     if (stopsOnNetworkFailure()) return;
-    ZyDataManager* data = ZyDataManager::sharedInstance();
-    // A refusal drops the registration without calling back.
-    if (m_waiting && !data->hasCallback(m_caller))
-        return fail(failureSince(m_failuresBefore, m_action));
     if (m_elapsed > m_bound) return fail(step("stalled"));
     switch (m_leg) {
     case kFight: fight(); break;
@@ -256,7 +155,7 @@ void BattleRoad::fight() {
     if (ZyButton* confirm = reportButton(m_battle)) {
         auto* side = dynamic_cast<ZyAtkForceControllerSide*>(team);
         std::printf("battle road: victory after %d turns\n", side ? side->getTurnCount() : 0);
-        enter(kReport, m_answerBound);
+        enter(kReport, kAnswerSeconds);
         m_action = "dungeon.dungeonSuccess";
         m_failuresBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
         tap(confirm);
@@ -370,11 +269,7 @@ void BattleRoad::finish(bool ok, const std::string& how) {
     m_succeeded = ok;
     unscheduleUpdate();
     ZyDataManager::sharedInstance()->forgetTarget(this);
-    if (!ok) {
-        std::printf("battle road: %s\n", how.c_str());
-        return;
-    }
-    if (!m_onTheRoad) std::printf("battle road: done\n");
+    if (!ok) std::printf("battle road: %s\n", how.c_str());
 }
 
 void BattleRoad::tap(const engine::Node* node) { hosttouch::tap(node); }

@@ -268,7 +268,7 @@ void MainRoad::helpers() {
 void MainRoad::team() {
     if (auto* scene = dynamic_cast<ZyBattleScene*>(rootLayer())) {
         stepDone("fight with the team", scene);
-        m_battle = BattleRoad::createAtBattle(scene, BattleRoad::kAnswerSeconds, m_moves);
+        m_battle = BattleRoad::createAtBattle(scene, m_moves, m_failuresAtStart);
         return enter(kBattle);
     }
     auto* confirmation = dynamic_cast<ZyFightInfo*>(shownScreen());
