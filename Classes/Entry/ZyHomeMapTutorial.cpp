@@ -100,8 +100,6 @@ int petIdOf(engine::Object* parameter) {
 }
 }  // namespace
 
-constexpr int ZyHomeMap::kStarterPets[];
-
 void ZyHomeMap::updateTutorialShow(engine::Object* /*sender*/) {
     ZyTutorialManager* t = tutorial();
     if (!t->isTutorialRunning()) return;
