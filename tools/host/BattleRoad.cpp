@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <typeinfo>
 
 #include "Battle/Board/ZyStoneBoardController.h"
@@ -75,38 +74,6 @@ BattleRoad* BattleRoad::createAtBattle(ZyBattleScene* battle, std::vector<Move> 
     road->onEnter();  // a node in no scene, entered by hand so that it ticks
     road->scheduleUpdate();
     return road;
-}
-
-bool BattleRoad::parseMoves(const std::string& text, std::vector<Move>& out, int* badLine) {
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    out.clear();
-    while (std::getline(lines, line)) {
-        ++number;
-        const std::string::size_type hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream cells(line);
-        std::string cell;
-        Move move;
-        while (cells >> cell) {
-            int column = -1, row = -1;
-            char comma = 0, rest = 0;
-            std::istringstream one(cell);
-            if (!(one >> column >> comma >> row) || comma != ',' || (one >> rest) || column < 0 ||
-                column >= kBoardColumns || row < kBoardFirstVisibleRow || row >= kBoardRows) {
-                if (badLine) *badLine = number;
-                return false;
-            }
-            move.cells.emplace_back(column, row);
-        }
-        if (move.cells.size() == 1) {
-            if (badLine) *badLine = number;
-            return false;
-        }
-        if (!move.cells.empty()) out.push_back(std::move(move));
-    }
-    return true;
 }
 
 BattleRoad::~BattleRoad() {

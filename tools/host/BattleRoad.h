@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "MoveScript.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
@@ -21,13 +22,7 @@ public:
     static constexpr float kFightSeconds = 300;
     static constexpr float kScreenSeconds = 30;
 
-    // One drag on the board: the cells (column, row) the finger passes, the first where it lands.
-    struct Move {
-        std::vector<std::pair<int, int>> cells;
-    };
-    // Reads a move script: one move a line, "column,row" cells apart by spaces, "#" comments;
-    // false, with the line's number, for a line that is none.
-    static bool parseMoves(const std::string& text, std::vector<Move>& out, int* badLine);
+    using Move = movescript::Move;
 
     // From the battle screen the screens led to: the moves first, then auto battle. A network
     // failure since the main road's start (the data manager's count then) stops it.

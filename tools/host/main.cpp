@@ -355,7 +355,7 @@ std::vector<BattleRoad::Move> movesOf(long seed) {
     std::string text;
     if (!engine::FileUtils::getInstance()->getFileData(name, text)) return moves;
     int bad = 0;
-    if (!BattleRoad::parseMoves(text, moves, &bad)) {
+    if (!movescript::parse(text, moves, &bad)) {
         std::printf("road: %s line %d is no move; the battle goes by auto battle\n", name.c_str(),
                     bad);
         moves.clear();
