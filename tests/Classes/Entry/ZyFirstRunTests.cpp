@@ -189,7 +189,7 @@ TEST(ZyFirstRun, ANewPlayerGoesFromTheCartoonToTheEndOfTheTutorial) {
     EXPECT_GT(run.data()->getThisOnlineBeginTime(), 0);
     EXPECT_TRUE(home->getOnlineRewardButton()->isVisible());
     ASSERT_TRUE(run.run([&] {
-        return run.server.player("10021")["user_role_info"]["role_freshman_step"].asInt() ==
+        return run.server.player("10041")["user_role_info"]["role_freshman_step"].asInt() ==
                kZyTutorialStepOver;
     }));
     std::vector<int> reported;
@@ -199,8 +199,26 @@ TEST(ZyFirstRun, ANewPlayerGoesFromTheCartoonToTheEndOfTheTutorial) {
     ASSERT_GE(reported.size(), 3u);
     EXPECT_EQ(std::vector<int>(reported.end() - 3, reported.end()),
               (std::vector<int>{1000, 1100, kZyTutorialStepOver}));
-    EXPECT_EQ(run.server.player("10021")["user_role_info"]["role_nickname"].asString(),
+    EXPECT_EQ(run.server.player("10041")["user_role_info"]["role_nickname"].asString(),
               "First Runner");
     // The home screen's buttons react again.
     EXPECT_FALSE(tutorial()->isTutorialRunning());
+}
+
+// An account that logs in with a password at step 1100 ends the tutorial as the home screen comes:
+// no registration pop-up, 9999 reported at once, the online clock started.
+TEST(ZyFirstRun, AnAccountWithAPasswordEndsTheTutorialAt1100WithoutRegistering) {
+    logintest::LoginRun run;
+    ZyLoginScene* login = run.pushLogin();
+    ASSERT_TRUE(run.loginWith(login, "code-step-1100-pwd"));
+    ASSERT_TRUE(run.run([&] { return !tutorial()->isTutorialRunning(); }));
+    EXPECT_EQ(tutorial()->getCurrentStep(), kZyTutorialStepOver);
+    auto* home = dynamic_cast<ZyHomeMap*>(run.root());
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(findUnder<ZyRegister>(runningScene()), nullptr);
+    EXPECT_TRUE(home->getOnlineRewardButton()->isVisible());
+    ASSERT_TRUE(run.run([&] {
+        return run.server.player("10042")["user_role_info"]["role_freshman_step"].asInt() ==
+               kZyTutorialStepOver;
+    }));
 }
