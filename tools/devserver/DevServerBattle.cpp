@@ -258,8 +258,14 @@ Json::Value DevServer::boxData(const Call& call) {
 }
 
 // One of the three starter pets, at level 1 with its handbook entry's figures; another id is
-// refused.
+// refused. An account has one: asked again (its answer lost on the way), the server answers the
+// same card.
 Json::Value DevServer::tutorialPet(const Call& call) {
+    Json::Value body;
+    if (!call.state->starterPet.isNull()) {
+        body["tutorial_pet"] = call.state->starterPet;
+        return ok(body);
+    }
     const int confId = fieldInt(call.request, "pet_conf_id");
     const Json::Value* entry = nullptr;
     for (const Json::Value& conf : world()["tables"]["pet.getpetimagelist"]["pet_conf"])
@@ -272,7 +278,7 @@ Json::Value DevServer::tutorialPet(const Call& call) {
     pet["pet_level"] = 1;
     pet["pet_max_lev"] = fieldInt(*entry, "pet_max_lev");
     pet["pet_id"] = m_states.addCard(*call.account, pet);
-    Json::Value body;
+    call.state->starterPet = pet;
     body["tutorial_pet"] = pet;
     return ok(body);
 }
