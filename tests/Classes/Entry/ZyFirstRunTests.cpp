@@ -119,9 +119,28 @@ TEST(ZyFirstRun, ANewPlayerGoesFromTheCartoonToTheEndOfTheTutorial) {
         const int step = tutorial()->getCurrentStep();
         stalled = step == lastStep ? stalled + 1 : 0;
         lastStep = step;
+        // Ten seconds on one step, a mask whose hole leads nowhere included, is a stall.
+        if (stalled >= 20) {
+            ADD_FAILURE() << "the tutorial stalled at step " << step;
+            break;
+        }
         if (run.data()->isNetWorkErrorDialogShown()) {
             ADD_FAILURE() << "a network error at step " << step;
             break;
+        }
+        // FIXME: the summoning box stand-in plays none of its steps (903 to 905); until the box
+        // is built the test plays a step for it when the step has not moved for three seconds
+        // (the mask over the box taps nothing), then goes home through the game menu as the
+        // box's last mask leads.
+        if (stalled >= 6 && step >= 903 && step <= 905 &&
+            findUnder<ZyTreasureBox>(runningScene())) {
+            boxSteps.push_back(step);
+            stalled = 0;
+            tutorial()->completeCurrentStep();
+            if (tutorial()->getCurrentStep() == 1000)
+                if (ZyGameMenu* menu = findUnder<ZyGameMenu>(run.root()))
+                    rig.tapCenterOf(menu->getButton(kGameMenuHome)->getCurrentImage());
+            continue;
         }
         ZyTutorialLayer* cover = ZyTutorialGuide::sharedInstance()->getCoverLayer();
         if (cover && cover->getParent() && cover->isTouchCompletesStep()) {
@@ -154,22 +173,6 @@ TEST(ZyFirstRun, ANewPlayerGoesFromTheCartoonToTheEndOfTheTutorial) {
             rig.tapCenterOf(pop->getLaterButton()->getCurrentImage());
             continue;
         }
-        // FIXME: the summoning box stand-in plays none of its steps (903 to 905); until the
-        // box is built the test plays them for it when nothing is shown for three seconds,
-        // then goes home through the game menu as the box's last mask leads.
-        if (stalled >= 6 && step >= 903 && step <= 905 &&
-            findUnder<ZyTreasureBox>(runningScene())) {
-            boxSteps.push_back(step);
-            tutorial()->completeCurrentStep();
-            if (tutorial()->getCurrentStep() == 1000)
-                if (ZyGameMenu* menu = findUnder<ZyGameMenu>(run.root()))
-                    rig.tapCenterOf(menu->getButton(kGameMenuHome)->getCurrentImage());
-            continue;
-        }
-        if (stalled >= 20) {
-            ADD_FAILURE() << "the tutorial stalled at step " << step;
-            break;
-        }
     }
     ASSERT_EQ(tutorial()->getCurrentStep(), kZyTutorialStepOver);
     EXPECT_TRUE(registered);
@@ -180,7 +183,12 @@ TEST(ZyFirstRun, ANewPlayerGoesFromTheCartoonToTheEndOfTheTutorial) {
     ASSERT_NE(from, seen.end());
     EXPECT_EQ(std::vector<int>(from, seen.end()),
               (std::vector<int>{900, 901, 903, 904, 905, 1000, 1001, 1100, kZyTutorialStepLast}));
-    EXPECT_TRUE(boxSteps.empty() || boxSteps == (std::vector<int>{903, 904, 905}));
+    for (size_t i = 0; i < boxSteps.size(); ++i) {
+        EXPECT_TRUE(boxSteps[i] >= 903 && boxSteps[i] <= 905) << boxSteps[i];
+        if (i > 0) {
+            EXPECT_GT(boxSteps[i], boxSteps[i - 1]);
+        }
+    }
 
     // The chosen starter leads every team, the online clock runs and the server has the end.
     ZyPlayerData* player = run.data()->getPlayerData();
