@@ -92,12 +92,13 @@ TEST(ZyBattleRoad, TheBundledServerAnswersEveryBattlePetAndTeamAction) {
     }));
     EXPECT_NE(dynamic_cast<ZyReinforceSuccessData*>(road.loop.screen->last.get()), nullptr);
     ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventPetEvolve, [&] {
-        data->requestPetEvolveData(leader->getPetId()->getString(), nullptr, false);
+        data->requestPetEvolveData(leader->getPetId()->getString(), nullptr, 0);
     }));
     ASSERT_TRUE(
         road.loop.ask(ZyDataManager::kEventSellPet, [&] { data->requestSellPetData(none); }));
+    // The activity box's summon is not paid for, so the starter's few stones do not matter.
     ASSERT_TRUE(
-        road.loop.ask(ZyDataManager::kEventOpenBox, [&] { data->requestOpenTreasureBox(1, 2); }));
+        road.loop.ask(ZyDataManager::kEventOpenBox, [&] { data->requestOpenTreasureBox(3, 2); }));
     auto* bundle = dynamic_cast<ZyTreasureData*>(road.loop.screen->last.get());
     ASSERT_NE(bundle, nullptr);
     EXPECT_EQ(bundle->getPets()->count(), 2u);
