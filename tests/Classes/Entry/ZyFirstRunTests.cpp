@@ -128,10 +128,10 @@ TEST(ZyFirstRun, ANewPlayerGoesFromTheCartoonToTheEndOfTheTutorial) {
             ADD_FAILURE() << "a network error at step " << step;
             break;
         }
-        // FIXME: the summoning box stand-in plays none of its steps (903 to 905); until the box
-        // is built the test plays a step for it when the step has not moved for three seconds
-        // (the mask over the box taps nothing), then goes home through the game menu as the
-        // box's last mask leads.
+        // The summoning box's carousel takes no tap through the mask over it at 903 (its own
+        // tests press the box in code): once a step of the box has not moved for three seconds
+        // the test plays it for the box, then goes home through the game menu when the last one
+        // leaves the player at 1000 with no mask to lead there.
         if (stalled >= 6 && step >= 903 && step <= 905 &&
             findUnder<ZyTreasureBox>(runningScene())) {
             boxSteps.push_back(step);
