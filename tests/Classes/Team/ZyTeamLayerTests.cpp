@@ -320,6 +320,9 @@ TEST(ZyTeamLayer, APickOffersPutDetailAndCloseAndTheEmptyCellClearsTheSlot) {
         if (auto* d = dynamic_cast<ZyPetInfoDetail*>(o))
             shown = d->getCard() == testpets::card("1");
     EXPECT_TRUE(shown);
+    // Lifting the finger after it opens no chooser.
+    r.settle();
+    EXPECT_EQ(r.controller->getTopLayer(), r.screen);
     EXPECT_EQ(r.assertBoxes(), 0u);
 }
 
