@@ -29,7 +29,7 @@ const Send kActions[] = {
     [](ZyDataManager* d, ZyPetData*, engine::Array*) { d->requestChangePetTeam(); },
     [](ZyDataManager* d, ZyPetData* p, engine::Array*) { d->requestPetEquip(p); },
     [](ZyDataManager* d, ZyPetData*, engine::Array* m) { d->requestPetReinforceData("5", m); },
-    [](ZyDataManager* d, ZyPetData*, engine::Array* m) { d->requestPetEvolveData("5", m, true); },
+    [](ZyDataManager* d, ZyPetData*, engine::Array* m) { d->requestPetEvolveData("5", m, 9999); },
     [](ZyDataManager* d, ZyPetData*, engine::Array* m) { d->requestSellPetData(m); },
     [](ZyDataManager* d, ZyPetData*, engine::Array*) { d->requestOpenTreasureBox(1, 10); },
     [](ZyDataManager* d, ZyPetData*, engine::Array*) { d->requestTreasureRelatedData(); },

@@ -1,39 +1,50 @@
-// The evolution screen of one card (stand-in: the card, its evolution entry and where it came
-// from).
+// The evolution screen: a card at its top level turned into the next form of its line by the
+// materials of its evolution entry and coins.
 #pragma once
 
-#include "Global/Data/ZyCardData.h"
-#include "Global/Data/ZyEvolveData.h"
 #include "Global/UI/ZyLayer.h"
-#include "Pets/ZyEvolvePet.h"
 
+class ZyCardData;
+class ZyEvolveActivityOrigin;
+class ZyEvolutionNode;
+class ZyEvolvePet;
+class ZyEvolveData;
 class ZyPetList;
+class ZyReinforcePetOblation;
 
-// FIXME: replaced by the evolution screen, which checks the materials and the price, evolves the
-// card and tells the activity it came from.
 class ZyEvolutionDetail : public ZyLayer {
 public:
-    static ZyEvolutionDetail* create() {
-        auto* layer = new ZyEvolutionDetail();
-        return engine::finishCreate(layer, layer->init());
-    }
-    void setCurrentPetData(ZyCardData* card) { m_card = card; }
-    ZyCardData* getCurrentPetData() const { return m_card; }
-    void setEvolveData(ZyEvolveData* entry) { m_entry = entry; }
-    ZyEvolveData* getEvolveData() const { return m_entry; }
-    // Not held: the list stays beneath on the navigation controller.
-    void setEvolvePetList(ZyPetList* list) { m_list = list; }
-    ZyPetList* getEvolvePetList() const { return m_list; }
-    // The activity row the picker was opened from; none otherwise.
-    void setActivityOrigin(ZyEvolveActivityOrigin* origin) { m_origin = origin; }
-    ZyEvolveActivityOrigin* getActivityOrigin() const { return m_origin; }
+    static constexpr int kTitle = 137;
+    static constexpr int kNotice = 822;
+
+    static ZyEvolutionDetail* create();
+    bool init() override;
+
+    // Holds the card and shows it as it is now.
+    void setCurrentPetData(ZyCardData* card);
+    // Holds the card's evolution entry and shows what it becomes, its materials and price.
+    void setEvolveData(ZyEvolveData* record);
+    // The screens whose grids are reloaded after an evolution; held.
+    void setEvolvePetList(ZyEvolvePet* picker);
+    void setEvolvePetList(ZyPetList* list);
+    void setEvolvePetList(ZyReinforcePetOblation* picker);
+    // The activity row of an evolution task the picker came from, told once the evolution
+    // succeeded (it turns into a prize to claim); not held.
+    void setActivityOrigin(ZyEvolveActivityOrigin* origin);
+
+    ZyCardData* getCurrentPetData() const;
+    ZyEvolveData* getEvolveData() const;
+    ZyPetList* getEvolvePetList() const;
+    ZyEvolveActivityOrigin* getActivityOrigin() const;
+
+    ZyEvolutionNode* getEvolutionForm() const { return m_form; }
+
+    void onEnter() override;
+    void popOperationInRootLayerNotify() override;
 
 protected:
     ZyEvolutionDetail() = default;
 
 private:
-    engine::RefPtr<ZyCardData> m_card;
-    engine::RefPtr<ZyEvolveData> m_entry;
-    ZyPetList* m_list = nullptr;
-    ZyEvolveActivityOrigin* m_origin = nullptr;
+    ZyEvolutionNode* m_form = nullptr;
 };

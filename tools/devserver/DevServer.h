@@ -196,7 +196,6 @@ private:
     Json::Value buyBack(const Call& call);
     Json::Value changeTeam(const Call& call);
     Json::Value sell(const Call& call);
-    void useMaterials(const Call& call, const std::string& petId);
     Json::Value strengthen(const Call& call);
     Json::Value evolve(const Call& call);
     Json::Value openBox(const Call& call);

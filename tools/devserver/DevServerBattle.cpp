@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DevServer.h"
+#include "DevServerGrowth.h"
 
 namespace devserver {
 
@@ -17,8 +18,6 @@ const int kBattleGone = 4019;
 const int kBattleOutOfDate = 7046;
 // A summoning draws at most this many cards at once.
 const int kMostDrawn = 10;
-// What a growth costs.
-const int kGrowthCoins = 100;
 // An owned card's stats carry its plus points in their millions; each sells for 10000 coins.
 const int kPlusUnit = 1000000;
 const long long kPlusPrice = 10000;
@@ -212,42 +211,17 @@ Json::Value DevServer::sell(const Call& call) {
     return ok(Json::Value());
 }
 
-// The materials are used up; the card itself is never one of them.
-void DevServer::useMaterials(const Call& call, const std::string& petId) {
-    for (const std::string& id : petIds(call.request, "s_id"))
-        if (id != petId) m_states.removeCard(*call.account, id);
-}
-
+// Growth by the world's tables; the growth rules use up the materials.
 Json::Value DevServer::strengthen(const Call& call) {
-    const Json::Value* card = m_states.card(*call.account, fieldText(call.request, "p_id"));
-    if (!card) return refuse("no such pet", 6);
-    Json::Value grown = *card;
-    grown["pet_level"] = (*card)["pet_level"].asInt() + 1;
-    useMaterials(call, fieldText(grown, "pet_id"));
-    m_states.replaceCard(*call.account, grown);
-    Json::Value& role = call.role();
-    role["role_coin"] = role["role_coin"].asInt() - kGrowthCoins;
-    Json::Value body;
-    body["pet_info"] = grown;
-    body["successfulType"] = 1;
-    body["skill_level_up"] = 0;
-    body["role_coin"] = role["role_coin"];
-    return ok(body);
+    const GrowthRules rules(world()["tables"], world()["battle"]);
+    const GrowthReply grown = rules.strengthen(m_states, *call.account, call.request);
+    return grown.refused ? refuse(grown.message, grown.code) : ok(grown.body);
 }
 
 Json::Value DevServer::evolve(const Call& call) {
-    const Json::Value* card = m_states.card(*call.account, fieldText(call.request, "p_id"));
-    const std::string conf = card ? fieldText(*card, "pet_conf_id") : std::string();
-    const Json::Value& evolutions = world()["battle"]["evolve"];
-    if (!card || !evolutions.isMember(conf)) return refuse("this pet does not evolve", 7);
-    Json::Value evolved = *card;
-    evolved["pet_conf_id"] = evolutions[conf];
-    evolved["pet_level"] = 1;
-    useMaterials(call, fieldText(evolved, "pet_id"));
-    m_states.replaceCard(*call.account, evolved);
-    Json::Value body;
-    body["pet_info"] = evolved;
-    return ok(body);
+    const GrowthRules rules(world()["tables"], world()["battle"]);
+    const GrowthReply evolved = rules.evolve(m_states, *call.account, call.request);
+    return evolved.refused ? refuse(evolved.message, evolved.code) : ok(evolved.body);
 }
 
 Json::Value DevServer::openBox(const Call& call) {

@@ -42,6 +42,8 @@ public:
 
     // Null when neither the result's entry nor entry 1 is in the handbook.
     ZyCardData* getResultCard() const { return m_result; }
+    // The return page of an extra result puts the form it came from in place of the table's.
+    void setResultCard(ZyCardData* card) { m_result = card; }
     // ZyEvolveMaterialData records.
     engine::Array* getMaterials() const { return m_materials; }
     bool hasResult() const { return m_hasResult; }

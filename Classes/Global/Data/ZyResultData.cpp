@@ -112,8 +112,9 @@ ZyReinforceSuccessData* ZyReinforceSuccessData::create() {
 
 bool ZyReinforceSuccessData::loadData(const Json::Value& json) {
     std::stringstream ss;
-    m_card = ZyCardData::createWithJson(jsonMember(json, "pet_info"));
+    const Json::Value& card = jsonMember(json, "pet_info");
+    m_card = card.isObject() && !card.empty() ? ZyCardData::createWithJson(card) : nullptr;
     readInt(ss, json, "successfulType", m_successType);
     readInt(ss, json, "skill_level_up", m_skillLevelUp);
-    return true;
+    return m_card != nullptr;
 }

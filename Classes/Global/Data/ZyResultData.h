@@ -103,6 +103,7 @@ private:
 class ZyReinforceSuccessData : public engine::Object {
 public:
     static ZyReinforceSuccessData* create();
+    // False, with no card, when "pet_info" holds no card.
     virtual bool loadData(const Json::Value& json);
 
     ZyCardData* getCard() const { return m_card; }

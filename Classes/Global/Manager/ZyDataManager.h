@@ -255,8 +255,9 @@ public:
     // Sends nothing during the tutorial or without a pet.
     void requestPetEquip(ZyPetData* pet);
     void requestPetReinforceData(const std::string& petId, engine::Array* materials);
-    // "s_id" only with a material list.
-    void requestPetEvolveData(const std::string& petId, engine::Array* materials, bool extra);
+    // "s_id" only with a material list. "isExtraEvolve" is 0 for an evolution, the target's
+    // configuration id for an extra evolution, 9999 to turn an extra result back into its origin.
+    void requestPetEvolveData(const std::string& petId, engine::Array* materials, int extraEvolve);
     void requestSellPetData(engine::Array* cards);
     void requestOpenTreasureBox(int payType, int times);
     void requestTreasureRelatedData();

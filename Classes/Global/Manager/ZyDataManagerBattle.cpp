@@ -227,11 +227,11 @@ void ZyDataManager::requestPetReinforceData(const std::string& petId, engine::Ar
 }
 
 void ZyDataManager::requestPetEvolveData(const std::string& petId, engine::Array* materials,
-                                         bool extra) {
+                                         int extraEvolve) {
     Json::Value request(Json::objectValue);
     addBasicRequestValue(request);
     request["p_id"] = petId;
-    request["isExtraEvolve"] = extra ? 1 : 0;
+    request["isExtraEvolve"] = extraEvolve;
     if (materials) request["s_id"] = cardIds(materials);
     sendHTTPRequest(request, kPetEvolveRequest, &ZyDataManager::answerEvolvePet);
 }
@@ -395,8 +395,9 @@ void ZyDataManager::answerPetEquip(const Json::Value* answer) {
 
 void ZyDataManager::answerReinforcePet(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventPetReinforce);
+    // Without the reinforced card the screen has nothing to put in place of the old one.
     ZyReinforceSuccessData* result = ZyReinforceSuccessData::create();
-    result->loadData(*answer);
+    if (!result->loadData(*answer)) return failAnswer(true);
     if (m_playerData && jsonHasMember(*answer, "role_coin")) {
         std::stringstream ss;
         m_playerData->setRoleGil(convertValueToInt(ss, jsonMember(*answer, "role_coin")));
@@ -406,7 +407,9 @@ void ZyDataManager::answerReinforcePet(const Json::Value* answer) {
 
 void ZyDataManager::answerEvolvePet(const Json::Value* answer) {
     if (!checkResult(*answer)) return clearCallback(kEventPetEvolve);
-    runCallback(ZyCardData::createWithJson(jsonMember(*answer, "pet_info")), kEventPetEvolve);
+    const Json::Value& card = jsonMember(*answer, "pet_info");
+    if (!card.isObject() || card.empty()) return failAnswer(true);
+    runCallback(ZyCardData::createWithJson(card), kEventPetEvolve);
 }
 
 void ZyDataManager::answerSellPet(const Json::Value* answer) {

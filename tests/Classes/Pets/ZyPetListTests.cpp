@@ -338,7 +338,8 @@ TEST(ZyPetList, TheTutorialLeadsFromTheFirstCardToThePopUpsButton) {
         int after;         // the step once that button is tapped
     };
     const Case cases[] = {
-        {401, 402, "Ds170", 404, kSelButtonReinforce, 404},
+        // The reinforcement screen takes 404 on as it is built.
+        {401, 402, "Ds170", 404, kSelButtonReinforce, 405},
         {601, 602, "Ds447", 604, kSelButtonDetail, 605},
     };
     for (const Case& c : cases) {

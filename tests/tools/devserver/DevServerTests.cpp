@@ -121,14 +121,15 @@ TEST(DevServerRun, ASecondPlayerAnswerHoldsWhatTheRunChanged) {
     EXPECT_TRUE(session.bagHolds(drawn[0]["pet_id"].asString()));
     EXPECT_TRUE(session.bagHolds(drawn[1]["pet_id"].asString()));
 
-    // A drawn card can be grown, its material is used up, and the coins go with it.
+    // A drawn card can be grown, its material is used up, and the coins go with it: level 1 x
+    // 100 for one material, which gives no experience.
     const int coins = role["role_coin"].asInt();
     Json::Value grow;
     grow["p_id"] = drawn[0]["pet_id"];
     grow["s_id"][0] = drawn[1]["pet_id"];
     const Json::Value grown = session.ask("pet.strengthen", grow);
     ASSERT_TRUE(grown["result"].asBool()) << grown["msg"].asString();
-    EXPECT_EQ(grown["pet_info"]["pet_level"].asInt(), drawn[0]["pet_level"].asInt() + 1);
+    EXPECT_EQ(grown["pet_info"]["pet_level"].asInt(), drawn[0]["pet_level"].asInt());
     EXPECT_FALSE(session.bagHolds(drawn[1]["pet_id"].asString()));
     EXPECT_EQ(session.role()["role_coin"].asInt(), coins - 100);
     // A sold card leaves the bag and its team.
@@ -267,4 +268,112 @@ TEST(DevServer, RoutesAskForTheirSignOrLoginFirst) {
     session.server.setFault("daily.verify", devserver::Fault::kRefuse);
     EXPECT_EQ(session.server.answer("daily.verify", request({}))["msg"], "refused on purpose");
     EXPECT_EQ(session.server.actionsSeen().back(), "daily.verify");
+}
+
+namespace {
+Json::Value idList(std::initializer_list<const char*> ids) {
+    Json::Value list(Json::arrayValue);
+    for (const char* id : ids) list.append(id);
+    return list;
+}
+
+// The grower's bag card of that id; null when it has gone.
+Json::Value cardOf(Session& session, const std::string& petId) {
+    const Json::Value role = session.role();
+    for (const Json::Value& card : role["bag_info"])
+        if (card["pet_id"].asString() == petId) return card;
+    return Json::Value();
+}
+}  // namespace
+
+TEST(DevServerRun, ReinforcementGrowsByTheCurveAndChargesTheClientsPrice) {
+    struct Case {
+        const char* name;
+        Json::Value materials;
+        bool ok;
+        int level, has, cost, successType, skillUp;
+    };
+    // 501 is a wood pet at level 10 of 30, 100 short of level 11 on curve 2 (10 x level); the
+    // fire pets 511 to 513 give 7 x 3, 514 the same with a plus point, 516 is a wood 157 of
+    // level 1 worth 10, x1.5 for the element; 517 a fire pet worth 30 a level at level 10.
+    const Case cases[] = {
+        {"three materials", idList({"511", "512", "513"}), true, 10, 63, 3000, 1, 0},
+        {"a plus point", idList({"514"}), true, 10, 21, 2000, 0, 0},
+        {"its own kind", idList({"516"}), true, 10, 15, 1000, 0, 2},
+        {"five", idList({"511", "512", "513", "514", "516"}), true, 10, 99, 6000, 2, 2},
+        // 517 gives 300: past 100 for level 11, past 110 for 12, 90 left of 120.
+        {"levels up", idList({"517"}), true, 12, 90, 1000, 0, 0},
+        {"the target itself", idList({"501"}), false, 0, 0, 0, 0, 0},
+        {"one material twice", idList({"517", "517"}), false, 0, 0, 0, 0, 0},
+        {"a card not held", idList({"999"}), false, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Session session("desktop-grower");
+        const int coins = session.role()["role_coin"].asInt();
+        Json::Value grow;
+        grow["p_id"] = "501";
+        grow["s_id"] = c.materials;
+        const Json::Value grown = session.ask("pet.strengthen", grow);
+        ASSERT_EQ(grown["result"].asBool(), c.ok) << c.name;
+        if (!c.ok) {
+            EXPECT_EQ(session.role()["role_coin"].asInt(), coins) << c.name;
+            continue;
+        }
+        EXPECT_EQ(grown["pet_info"]["pet_level"].asInt(), c.level) << c.name;
+        EXPECT_EQ(grown["pet_info"]["pet_level_has_experience"].asInt(), c.has) << c.name;
+        EXPECT_EQ(grown["successfulType"].asInt(), c.successType) << c.name;
+        EXPECT_EQ(grown["skill_level_up"].asInt(), c.skillUp) << c.name;
+        EXPECT_EQ(grown["pet_info"]["skill"]["skill_level"].asInt(), c.skillUp ? c.skillUp : 1)
+            << c.name;
+        EXPECT_EQ(grown["role_coin"].asInt(), coins - c.cost) << c.name;
+        EXPECT_EQ(session.role()["role_coin"].asInt(), coins - c.cost) << c.name;
+        for (const Json::Value& id : c.materials)
+            EXPECT_TRUE(cardOf(session, id.asString()).isNull()) << c.name << " " << id.asString();
+        EXPECT_EQ(cardOf(session, "501")["pet_level_has_experience"].asInt(), c.has) << c.name;
+    }
+}
+
+TEST(DevServerRun, EvolutionFollowsTheTablesAndUsesUpTheMaterials) {
+    struct Case {
+        const char* name;
+        const char* pet;
+        int extra;
+        bool ok;
+        int into;
+    };
+    const Case cases[] = {
+        {"the evolution table", "521", 0, true, 159},
+        {"an evolved form without a head", "541", 0, true, 188},
+        {"an extra target", "531", 182, true, 182},
+        {"another card's target", "521", 182, false, 0},
+        {"an extra result back to its origin", "532", 9999, true, 180},
+        {"no way back for a card that came from nothing", "531", 9999, false, 0},
+        {"nothing to become", "511", 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        Session session("desktop-grower");
+        const int coins = session.role()["role_coin"].asInt();
+        const Json::Value before = cardOf(session, c.pet);
+        Json::Value evolve;
+        evolve["p_id"] = c.pet;
+        evolve["s_id"] = idList({"512", "513"});
+        evolve["isExtraEvolve"] = c.extra;
+        const Json::Value evolved = session.ask("pet.evolve", evolve);
+        ASSERT_EQ(evolved["result"].asBool(), c.ok) << c.name << ": " << evolved["msg"].asString();
+        EXPECT_EQ(session.role()["role_coin"].asInt(), coins) << c.name << ": coins untouched";
+        if (!c.ok) {
+            EXPECT_FALSE(cardOf(session, "512").isNull()) << c.name;
+            continue;
+        }
+        const Json::Value& card = evolved["pet_info"];
+        EXPECT_EQ(card["pet_conf_id"].asInt(), c.into) << c.name;
+        EXPECT_EQ(card["pet_id"].asString(), c.pet) << c.name;
+        EXPECT_EQ(card["pet_level"].asInt(), 1) << c.name;
+        EXPECT_EQ(card["equip_info"], before["equip_info"]) << c.name;
+        EXPECT_EQ(card["pet_profer"].asInt() / 100, before["pet_profer"].asInt() / 100)
+            << c.name << ": the sub-element's slot stays";
+        EXPECT_EQ(cardOf(session, c.pet)["pet_conf_id"].asInt(), c.into) << c.name;
+        EXPECT_TRUE(cardOf(session, "512").isNull()) << c.name;
+        EXPECT_TRUE(cardOf(session, "513").isNull()) << c.name;
+    }
 }

@@ -115,9 +115,11 @@ TEST(ZyReinforceSuccessData, CardByKindAndCounts) {
     EXPECT_EQ(result->getSuccessType(), 2);
     EXPECT_EQ(result->getSkillLevelUp(), 1);
 
-    ZyReinforceSuccessData* empty = ZyReinforceSuccessData::create();
-    ASSERT_TRUE(empty->loadData(testjson::parse("{}")));
-    ASSERT_NE(empty->getCard(), nullptr);
-    EXPECT_EQ(empty->getCard()->getPetConfId(), 0);
-    EXPECT_EQ(empty->getSkillLevelUp(), 0);
+    // An answer without a card has nothing to put in the old card's place.
+    for (const char* body :
+         {"{}", R"({"pet_info": {}, "successfulType": 2})", R"({"pet_info": "301"})"}) {
+        ZyReinforceSuccessData* empty = ZyReinforceSuccessData::create();
+        EXPECT_FALSE(empty->loadData(testjson::parse(body))) << body;
+        EXPECT_EQ(empty->getCard(), nullptr) << body;
+    }
 }

@@ -92,7 +92,7 @@ TEST(ZyBattleRoad, TheBundledServerAnswersEveryBattlePetAndTeamAction) {
     }));
     EXPECT_NE(dynamic_cast<ZyReinforceSuccessData*>(road.loop.screen->last.get()), nullptr);
     ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventPetEvolve, [&] {
-        data->requestPetEvolveData(leader->getPetId()->getString(), nullptr, false);
+        data->requestPetEvolveData(leader->getPetId()->getString(), nullptr, 0);
     }));
     ASSERT_TRUE(
         road.loop.ask(ZyDataManager::kEventSellPet, [&] { data->requestSellPetData(none); }));

@@ -2,6 +2,8 @@
 // change, against a scripted transport.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../../JsonFixture.h"
 #include "../../RecordingPort.h"
 #include "../../ScreenFixture.h"
@@ -139,9 +141,9 @@ TEST_F(ZyDataManagerBattleTest, PetRequestsSendTheirCards) {
     EXPECT_EQ(last().request["p_id"], "9");
     EXPECT_EQ(last().request["s_id"].size(), 6u) << "sent whole all the same";
 
-    data->requestPetEvolveData("9", nullptr, true);
+    data->requestPetEvolveData("9", nullptr, 10215);
     EXPECT_EQ(last().action, "pet.evolve");
-    EXPECT_EQ(last().request["isExtraEvolve"], 1);
+    EXPECT_EQ(last().request["isExtraEvolve"], 10215) << "the extra evolution's target id";
     EXPECT_FALSE(last().request.isMember("s_id"));
     wait(ZyDataManager::kEventPetEvolve);
     reply(R"({"result": true, "pet_info": {"pet_id": "9", "pet_conf_id": 10002}})");
@@ -153,6 +155,31 @@ TEST_F(ZyDataManagerBattleTest, PetRequestsSendTheirCards) {
     EXPECT_EQ(last().request["pet_id"], testjson::parse(R"(["1", "2", "3", "4", "5", "6"])"));
     reply(R"({"result": true})");  // nobody waits: nothing runs
     EXPECT_EQ(screen->calls, 1);
+}
+
+TEST_F(ZyDataManagerBattleTest, GrowthAnswersWithoutTheirCardOpenTheErrorDialog) {
+    player->setRoleGil(700);
+    SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
+    rig.stepFrames(1);
+    struct Case {
+        int caller;
+        std::function<void()> send;
+    };
+    engine::RefPtr<engine::Array> one = engine::Array::create();
+    one->addObject(pet("2"));
+    const Case cases[] = {
+        {ZyDataManager::kEventPetReinforce, [&] { data->requestPetReinforceData("9", one); }},
+        {ZyDataManager::kEventPetEvolve, [&] { data->requestPetEvolveData("9", one, 0); }},
+    };
+    for (const Case& c : cases) {
+        wait(c.caller);
+        c.send();
+        reply(R"({"result": true, "role_coin": 100, "successfulType": 1})");
+        EXPECT_EQ(screen->calls, 0) << c.caller;
+        EXPECT_TRUE(data->isNetWorkErrorDialogShown()) << c.caller;
+        EXPECT_EQ(player->getRoleGil(), 700) << "the balance of an answer that is not taken";
+        data->defaultCancalAction(nullptr);
+    }
 }
 
 TEST_F(ZyDataManagerBattleTest, BattleSuccessReviveAndTheOutdatedBattle) {
