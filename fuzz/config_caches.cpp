@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FuzzRig.h"
+#include "Global/Data/ZyActivityData.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "Pets/ZyEvolveMaterialsHelper.h"
 #include "Pets/ZyMonsterConfHelper.h"
@@ -16,10 +17,10 @@
 #include "engine/platform/FileUtils.h"
 
 namespace {
-const char* const kFiles[] = {"petHandBook",  "petSkillConf",   "petHandBookIndex",
-                              "MonsterConf",  "DungeonMonster", "petExp",
-                              "PetReinforce", "PetEvolve",      "PetExtraEvolve",
-                              "MapInfo",      "TreasureBox",    "TreasureBoxIndex"};
+const char* const kFiles[] = {
+    "petHandBook", "petSkillConf",     "petHandBookIndex", "MonsterConf",    "DungeonMonster",
+    "petExp",      "PetReinforce",     "PetEvolve",        "PetExtraEvolve", "MapInfo",
+    "TreasureBox", "TreasureBoxIndex", "MapConf"};
 
 void purgeCaches() {
     ZyPetHandBookHelper::purgeInstance();
@@ -69,6 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const ZyMapInfoHelper::ChapterMap* chapters = maps->readAllMapInfo())
         sum = sum ^ chapters->size();
     sum = sum ^ (maps->getFirstLevel(1) != nullptr);
+    // The maps' weekly windows, asked whether and when they open.
+    for (const auto& entry : maps->readMapWindows()) {
+        for (engine::Object* o : *entry.second) {
+            auto* window = static_cast<ZyWeeklyWindowData*>(o);
+            int remain = 0;
+            sum = sum ^ window->isOpenNow(remain) ^ remain ^ window->secondsUntilOpen();
+        }
+    }
     Json::Value box;
     sum = sum ^ ZyTreasureHelper::sharedInstance()->readTreasureInfo(1, 1, box);
     purgeCaches();

@@ -1,15 +1,21 @@
 // The map list of a chapter and its rows.
 #include "PvE/ZyFirstLevelList.h"
 
+#include <cmath>
+
 #include "Global/Data/CGameData.h"
+#include "Global/Data/ZyActivityData.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyBonusLabels.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyNavigationController.h"
+#include "Global/UI/ZyRemainTime.h"
 #include "Global/UI/ZySprite.h"
 #include "Global/UI/ZyTutorialGuide.h"
+#include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/ZyAssert.h"
 #include "PvE/ZyFriendPicker.h"
 #include "PvE/ZyLevel.h"
@@ -32,6 +38,7 @@ const float kMarksX = 90;
 const char* const kNumberFont = "Magneto.ttf";
 const char* const kTextFont = "JLinXin.ttf";
 const engine::Color3 kWhite(255, 255, 255);
+const int kSecondsPerWeek = 604800;
 
 std::string text(int id) { return CGameData::sharedInstance()->GetDisStr(id); }
 
@@ -71,14 +78,17 @@ bool ZyFirstLevelListCell::init() {
     const engine::Size size(ZyFirstLevelList::kCellWidth, ZyFirstLevelList::kCellHeight);
     setContentSize(size);
     m_row.build(this, size, kNameX, false, kMarksX);
-    // The labels of a weekly window; no map carries one, so they stay hidden.
+    // The labels of a weekly window: the countdown above, the multipliers right-anchored below.
     const engine::Point right = m_row.origin + engine::Point(m_row.size.width - 220, 0);
-    const float middle = m_row.size.height / 2;
-    m_countdown = hiddenLabel(this, kNumberFont, right + engine::Point(0, middle + 25));
-    m_cost = hiddenLabel(this, kTextFont, right + engine::Point(0, middle - 25));
-    m_coins = hiddenLabel(this, kTextFont, right + engine::Point(0, middle - 25));
-    m_dropRate = hiddenLabel(this, kTextFont, right + engine::Point(0, middle - 25));
-    m_windowText = hiddenLabel(this, kTextFont, right + engine::Point(0, middle + 25));
+    const float middle = m_row.origin.y + m_row.size.height / 2;
+    m_countdown = hiddenLabel(this, kNumberFont, engine::Point(right.x, middle + 25));
+    const engine::Point multipliers(m_row.origin.x + m_row.size.width, middle - 25);
+    m_cost = hiddenLabel(this, kTextFont, multipliers);
+    m_coins = hiddenLabel(this, kTextFont, multipliers);
+    m_dropRate = hiddenLabel(this, kTextFont, multipliers);
+    for (ZyLabel* label : {m_cost, m_coins, m_dropRate})
+        label->setAnchorPoint(engine::Point(1, 0.5f));
+    m_windowText = hiddenLabel(this, kTextFont, engine::Point(right.x, middle + 25));
     m_windowText->setString(text(kWindowText));
     return true;
 }
@@ -100,6 +110,70 @@ void ZyFirstLevelListCell::setFirstLevelData(ZyFirstLevel* map) {
     m_secondsLeft = 0;
     m_costMultiplier = 1.0f;
     setPassed(map->getLevelId() < zylevellist::mapStepOfTrack(map->getLevelId()));
+    showWindow();
+}
+
+void ZyFirstLevelListCell::showWindow() {
+    stopTimers();
+    engine::Array* windows = m_map->getActivityTimeLimits();
+    if (!windows) return;
+    int nearest = -1;
+    for (engine::Object* o : *windows) {
+        auto* window = dynamic_cast<ZyWeeklyWindowData*>(o);
+        if (!window) continue;
+        int remain = -1;
+        // A window at its last second counts as closed: the next one is looked for.
+        if (!window->isOpenNow(remain) || remain == 0) {
+            const int until = window->secondsUntilOpen();
+            if (until > 0 && (nearest < 0 || until < nearest)) nearest = until;
+            continue;
+        }
+        m_costMultiplier = window->getPowerRate();
+        zybonus::show({m_cost, m_coins, m_dropRate}, window->getPowerRate(), window->getCoinRate(),
+                      window->getDropRate(), m_row.origin.x + m_row.size.width);
+        // An always-open window has no end to count down to.
+        if (remain < 0) return;
+        m_secondsLeft = remain;
+        m_countdown->setString(transformTime(remain)->getString());
+        m_countdown->setColor(zyactivity::kLightBlue);
+        m_countdown->setVisible(true);
+        scheduleRemainTime(
+            remain, this,
+            engine::selector<engine::TickSelector>(&ZyFirstLevelListCell::updateRemainTime));
+        return;
+    }
+    if (nearest > 0 && nearest < kSecondsPerWeek)
+        scheduleOnce(engine::selector<engine::TickSelector>(&ZyFirstLevelListCell::refillWindow),
+                     static_cast<float>(nearest));
+}
+
+void ZyFirstLevelListCell::updateRemainTime(float elapsed) {
+    const int left = static_cast<int>(std::floor(m_secondsLeft - elapsed + 0.1f));
+    if (left > 0) {
+        m_secondsLeft = left;
+        m_countdown->setString(transformTime(left)->getString());
+        scheduleRemainTime(
+            left, this,
+            engine::selector<engine::TickSelector>(&ZyFirstLevelListCell::updateRemainTime));
+        return;
+    }
+    refillWindow(0);
+}
+
+void ZyFirstLevelListCell::onEnter() {
+    engine::TableViewCell::onEnter();
+    if (m_map && m_map->getActivityTimeLimits() && m_map->getActivityTimeLimits()->count() > 0)
+        refillWindow(0);
+}
+
+void ZyFirstLevelListCell::refillWindow(float /*elapsed*/) {
+    stopTimers();
+    if (engine::RefPtr<ZyFirstLevel> map = m_map) setFirstLevelData(map);
+}
+
+void ZyFirstLevelListCell::stopTimers() {
+    unschedule(engine::selector<engine::TickSelector>(&ZyFirstLevelListCell::updateRemainTime));
+    unschedule(engine::selector<engine::TickSelector>(&ZyFirstLevelListCell::refillWindow));
 }
 
 void ZyFirstLevelListCell::setPassed(bool passed) { m_row.showMark(passed); }

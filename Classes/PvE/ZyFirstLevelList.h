@@ -19,9 +19,17 @@ public:
     void setButtonTouchEvent(engine::Object* target, engine::ObjectSelector selector,
                              engine::Object* parameter);
     // Shows the map's name in white and its mark, hides the countdown and multiplier labels and
-    // puts the row's cost multiplier back to 1; without a map the internal check reports it and
-    // the row is left as it was.
+    // puts the row's cost multiplier back to 1; then the first of the map's weekly windows open
+    // now shows its countdown and the multipliers that differ from 1, and its stamina multiplier
+    // becomes the row's. With none open the row is filled again when the nearest window opens,
+    // if that is within a week. Without a map the internal check reports it and the row is left
+    // as it was.
     void setFirstLevelData(ZyFirstLevel* map);
+    // The countdown's tick: the time left, until the window closes; then the labels go and the
+    // row looks for the next window.
+    void updateRemainTime(float elapsed);
+    // The row filled again from its map (a window has opened or closed).
+    void refillWindow(float elapsed);
     // "clear.png" when passed, else "new.png".
     void setPassed(bool passed);
 
@@ -29,12 +37,23 @@ public:
     float getCostMultiplier() const { return m_costMultiplier; }
     const zylevellist::Row& getRow() const { return m_row; }
     ZyLabel* getCountdownLabel() const { return m_countdown; }
+    ZyLabel* getStaminaLabel() const { return m_cost; }
+    ZyLabel* getCoinLabel() const { return m_coins; }
+    ZyLabel* getDropRateLabel() const { return m_dropRate; }
+    int getSecondsLeft() const { return m_secondsLeft; }
+
+    // Back in the tree (the list shown again after a screen above it), the row looks at its
+    // windows afresh: leaving stopped its timers.
+    void onEnter() override;
 
 protected:
     ZyFirstLevelListCell() = default;
     bool init() override;
 
 private:
+    void showWindow();
+    void stopTimers();
+
     zylevellist::Row m_row;
     ZyLabel* m_countdown = nullptr;
     ZyLabel* m_dropRate = nullptr;

@@ -64,13 +64,17 @@ public:
     bool loadData(const Json::Value& json) override;
 
     int getPositionId() const { return m_positionId; }
+    // An activity's dungeon is made a stage by hand: its battle id is the position.
+    void setPositionId(int id) { m_positionId = id; }
     engine::String* getStageTitle() const { return m_title; }
     int getPowerCost() const { return m_cost; }
+    void setPowerCost(int cost) { m_cost = cost; }
     float getPowerMultiplier() const { return m_multiplier; }
     void setPowerMultiplier(float multiplier) { m_multiplier = multiplier; }
     // The cost the stage list shows: cost x multiplier, rounded half up.
     int getShownPowerCost() const;
     int getSteps() const { return m_steps; }
+    void setSteps(int steps) { m_steps = steps; }
     int getMapId() const { return m_mapId; }
     void setMapId(int id) { m_mapId = id; }
     int getStageKind() const { return m_kind; }

@@ -190,6 +190,8 @@ private:
     Json::Value coreGamer(const Call& call);
     // Battles, pets, teams and summoning.
     Json::Value helpers(const Call& call);
+    int windowCost(int cost, const Json::Value* entry) const;
+    int fightCost(int map, int position) const;
     Json::Value createDungeon(const Call& call);
     Json::Value dungeonRewards(const Call& call);
     Json::Value dungeonSuccess(const Call& call);
@@ -226,6 +228,9 @@ private:
     // Rewards, sign-in and activities.
     Json::Value activities(const Call& call);
     Json::Value activityGift(const Call& call);
+    Json::Value prize(const Call& call, int id, bool again);
+    void credit(const Call& call, int coins, int stones, int helpPoints);
+    Json::Value addCard(const Call& call, Json::Value card);
     Json::Value cdkey(const Call& call);
     Json::Value signInData(const Call& call);
     Json::Value signIn(const Call& call);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,71 @@ const Json::Value* stageOf(const Json::Value& mapList, int map, int position) {
             if (stage.isObject() && fieldInt(stage, "dung_position_id") == position) return &stage;
     }
     return nullptr;
+}
+
+// A summon the world marks with this drop index was not paid for: it takes nothing.
+const int kNotPaidDropIndex = 1000;
+const int kHelpPointPayType = 1;
+
+// Seconds into the week (Sunday 0:00 local time) of a time, or of a window point.
+int64_t weekSecondOf(int64_t epochSeconds) {
+    const std::time_t t = static_cast<std::time_t>(epochSeconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local.tm_wday * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+int64_t weekSecondOf(const Json::Value& point) {
+    return int64_t(fieldInt(point, "day")) * 86400 + int64_t(fieldInt(point, "hour")) * 3600 +
+           int64_t(fieldInt(point, "minute")) * 60 + fieldInt(point, "second");
+}
+
+// The first weekly window of an activity open at that time, as the game reads "act_conf"; null
+// when none is. A window of a negative day is always open.
+const Json::Value* openWindow(const Json::Value& activity, int64_t epochSeconds) {
+    const int64_t now = weekSecondOf(epochSeconds);
+    for (const Json::Value& window : activity["act_conf"]) {
+        const Json::Value& limit = window["act_time_limit"];
+        if (!limit.isObject()) continue;
+        const Json::Value& start = limit["start_time"];
+        const Json::Value& end = limit["end_time"];
+        if (fieldInt(start, "day") < 0 || fieldInt(end, "day") < 0) return &window;
+        const int64_t from = weekSecondOf(start), to = weekSecondOf(end);
+        const bool open = from <= to ? (from <= now && now <= to) : (from <= now || now <= to);
+        if (open) return &window;
+    }
+    return nullptr;
+}
+
+// A timed activity's dungeon of the world; null when there is none.
+const Json::Value* activityDungeonOf(const Json::Value& activities, int map, int battle) {
+    for (const Json::Value& activity : activities) {
+        if (fieldInt(activity, "map_id") != map) continue;
+        for (const Json::Value& dungeon : activity["dungeon"])
+            if (fieldInt(dungeon, "dung_battle_id") == battle) return &dungeon;
+    }
+    return nullptr;
+}
+
+const Json::Value* activityOf(const Json::Value& activities, int map) {
+    for (const Json::Value& activity : activities)
+        if (fieldInt(activity, "map_id") == map) return &activity;
+    return nullptr;
+}
+
+// The progress entry of the map lists the battle as passed.
+void markPassed(Json::Value& progress, int map, int battle) {
+    if (!progress.isArray()) progress = Json::Value(Json::arrayValue);
+    for (Json::Value& entry : progress) {
+        if (fieldInt(entry, "map_id") != map) continue;
+        for (const Json::Value& id : entry["battle_id"])
+            if (valueText(id) == std::to_string(battle)) return;
+        entry["battle_id"].append(battle);
+        return;
+    }
+    Json::Value entry;
+    entry["map_id"] = map;
+    entry["battle_id"].append(battle);
+    progress.append(entry);
 }
 
 unsigned fightIdOf(const Json::Value& request) {
@@ -92,13 +159,33 @@ Json::Value DevServer::helpers(const Call&) {
     return ok(body);
 }
 
-// A fight of a stage the map list holds, paid with the stage's stamina.
+// The cost times the stamina multiplier of the entry's weekly window open now (rounded, as the
+// game shows it); the cost itself without an entry or an open window that sets one.
+int DevServer::windowCost(int cost, const Json::Value* entry) const {
+    const Json::Value* window = entry ? openWindow(*entry, now()) : nullptr;
+    if (!window || !(*window)["deciline"].isNumeric()) return cost;
+    return static_cast<int>(std::floor(cost * (*window)["deciline"].asDouble() + 0.5));
+}
+
+// What a fight of that map and position costs: a stage of the map list or a timed activity's
+// dungeon its stamina, times the multiplier of its map's window open now; -1 for neither.
+int DevServer::fightCost(int map, int position) const {
+    if (const Json::Value* stage = stageOf(world()["tables"]["map.getList"], map, position))
+        return windowCost(
+            fieldInt(*stage, "dung_power_deciline"),
+            activityOf(world()["tables"]["map.getConf"]["map_conf"]["activity"], map));
+    const Json::Value& activities = world()["social"]["activities"];
+    const Json::Value* dungeon = activityDungeonOf(activities, map, position);
+    if (!dungeon) return -1;
+    return windowCost(fieldInt(*dungeon, "dung_power_deciline"), activityOf(activities, map));
+}
+
+// A fight of a stage or an activity dungeon, paid with its stamina.
 Json::Value DevServer::createDungeon(const Call& call) {
     const int map = fieldInt(call.request, "map_id");
     const int position = fieldInt(call.request, "position_id");
-    const Json::Value* stage = stageOf(world()["tables"]["map.getList"], map, position);
-    if (!stage) return refuse("no such stage", 8);
-    const int cost = fieldInt(*stage, "dung_power_deciline");
+    const int cost = fightCost(map, position);
+    if (cost < 0) return refuse("no such stage", 8);
     Json::Value& role = call.role();
     const int power = role["role_power"].asInt();
     if (power < cost) {
@@ -176,6 +263,11 @@ Json::Value DevServer::dungeonSuccess(const Call& call) {
     info["this_battle_map_step"] = won.map;
     info["this_battle_position_step"] = won.position;
     info["chapter_id"] = chapterOf(world()["tables"]["map.getList"], won.map);
+    // An activity's dungeon counts as passed in the activity's progress.
+    if (activityOf(world()["social"]["activities"], won.map)) {
+        markPassed(role["role_time_limit_dung"], won.map, won.position);
+        info["role_time_limit_dung"] = role["role_time_limit_dung"];
+    }
     info["isDungeonFirstPass"] = 0;
     Json::Value body;
     body["user_role_info"] = info;
@@ -224,18 +316,38 @@ Json::Value DevServer::evolve(const Call& call) {
     return evolved.refused ? refuse(evolved.message, evolved.code) : ok(evolved.body);
 }
 
+// A summon from the world's drops of the box paid for; help points or magic stones are taken
+// for it unless the drop is one that is not paid for.
 Json::Value DevServer::openBox(const Call& call) {
     const int times =
         fieldText(call.request, "times").empty() ? 1 : fieldInt(call.request, "times");
-    const Json::Value& pets = world()["battle"]["box"]["pets"];
+    const int payType = fieldInt(call.request, "pay_type");
+    const Json::Value& box = world()["battle"]["box"];
+    const Json::Value& drop = box["drops"][std::to_string(payType)];
+    if (!drop.isObject() || times < 1 || times > kMostDrawn) return refuse("no such summon", 25);
+    const int dropIndex = fieldInt(drop, "card_drop_index");
+    if (dropIndex != kNotPaidDropIndex) {
+        Json::Value& role = call.role();
+        const bool helpPoints = payType == kHelpPointPayType;
+        const int price = helpPoints ? fieldInt(box, "help_point_price")
+                                     : fieldInt(world()["server"]["prices"], "openBox_use_mstone");
+        const int balance = helpPoints ? role["role_help_point"].asInt() : call.stones();
+        if (balance < price * times)
+            return refuse(helpPoints ? "not enough help points" : "not enough magic stones", 26);
+        if (helpPoints)
+            role["role_help_point"] = balance - price * times;
+        else
+            call.setStones(balance - price * times);
+    }
+    const Json::Value& pets = drop["pets"];
     Json::Value drawn(Json::arrayValue);
-    for (int i = 0; i < times && i < kMostDrawn && pets.size() > 0; ++i) {
+    for (int i = 0; i < times && pets.size() > 0; ++i) {
         Json::Value card = pets[static_cast<unsigned>(i) % pets.size()];
         card["pet_id"] = m_states.addCard(*call.account, card);
         drawn.append(card);
     }
     Json::Value body;
-    body["card_drop_index"] = 0;
+    body["card_drop_index"] = dropIndex;
     body["times"] = times;
     body["pet_info"] = drawn;
     return ok(body);

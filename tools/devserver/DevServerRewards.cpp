@@ -2,6 +2,8 @@
 // and the daily free stamina, each taken once per account in the run.
 #include <json/json.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "DevServer.h"
@@ -16,7 +18,23 @@ const int kActivityMonthCard = 20140601;
 // What the help-point and stone gifts give.
 const int kGiftHelpPoints = 20;
 const int kGiftMStones = 5;
+// The prize that gives the first purchase its bonus again, only to one who has not bought yet.
+const int kFirstPurchaseReset = 100021;
 }  // namespace
+
+// The coins, magic stones and help points of a reward go to the account; its cards join the bag,
+// each under a pet id of its own, which the answer's card then carries.
+void DevServer::credit(const Call& call, int coins, int stones, int helpPoints) {
+    Json::Value& role = call.role();
+    role["role_coin"] = role["role_coin"].asInt() + std::max(0, coins);
+    call.setStones(call.stones() + std::max(0, stones));
+    role["role_help_point"] = role["role_help_point"].asInt() + std::max(0, helpPoints);
+}
+
+Json::Value DevServer::addCard(const Call& call, Json::Value card) {
+    card["pet_id"] = m_states.addCard(*call.account, card);
+    return card;
+}
 
 std::vector<DevServer::Route> DevServer::rewardRoutes() {
     const Access account = Access::kAccount;
@@ -73,17 +91,55 @@ Json::Value DevServer::activityGift(const Call& call) {
         }
         return reply;
     }
-    body["gift_info"] = world()["social"]["gift_info"];
+    return prize(call, id, again);
+}
+
+// A prize of a gift list, each once; any other id gets the world's gift. What it gives is the
+// account's from then on.
+Json::Value DevServer::prize(const Call& call, int id, bool again) {
+    const Json::Value& prizes = world()["social"]["prizes"];
+    const std::string key = std::to_string(id);
+    if (prizes.isMember(key) && again) return refuse("this prize is claimed", 23);
+    if (id == kFirstPurchaseReset) {
+        Json::Value& flag = (*call.player)["role_purchase_act"]["isFirstBuyMstone"];
+        if (flag.asInt() >= 1) {
+            call.state->gifts.erase(id);
+            return refuse("only before a first purchase", 27);
+        }
+        flag = flag.asInt() + 1;
+    }
+    Json::Value gift = prizes.isMember(key) ? prizes[key] : world()["social"]["gift_info"];
+    credit(call, fieldInt(gift, "coin"), fieldInt(gift, "mstone"), fieldInt(gift, "help_point"));
+    if (gift["pet_info"].isObject()) gift["pet_info"] = addCard(call, gift["pet_info"]);
+    Json::Value body;
+    body["gift_info"] = gift;
     return ok(body);
 }
 
+// A code of the world, once per account; its reward is the account's from then on, and its
+// cards carry the pet ids they got.
 Json::Value DevServer::cdkey(const Call& call) {
     const Json::Value& codes = world()["social"]["cdkeys"];
     const std::string code = fieldText(call.request, "cdkey");
     if (!codes.isMember(code) || !call.state->codes.insert(code).second)
         return refuse("this code cannot be used", 24);
+    Json::Value rewards = codes[code];
+    credit(call, fieldInt(rewards, "coin"), fieldInt(rewards, "mstone"),
+           fieldInt(rewards, "helppoint"));
+    const Json::Value& pets = codes[code]["pet"];
+    const Json::Value& levels = codes[code]["petlevel"];
+    for (unsigned i = 0; pets.isArray() && i < pets.size(); ++i) {
+        Json::Value& card = rewards["pet_info"][valueText(pets[i])];
+        if (!card.isObject()) continue;
+        const int level =
+            levels.isArray() && i < levels.size() ? std::atoi(valueText(levels[i]).c_str()) : 0;
+        card["pet_level"] = level > 0 ? level : 1;
+        card = addCard(call, card);
+    }
+    if (rewards["card_petInfo"].isObject())
+        rewards["card_petInfo"] = addCard(call, rewards["card_petInfo"]);
     Json::Value body;
-    body["rewards"] = codes[code];
+    body["rewards"] = rewards;
     return ok(body);
 }
 

@@ -1,6 +1,7 @@
 // Activity records of the activity list, and the weekly time windows that switch bonuses on.
 #include "Global/Data/ZyActivityData.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -105,6 +106,44 @@ bool isActivatedByWeekday(const Json::Value& start, const Json::Value& end, int&
     WeekPoint e = readWeekPoint(end);
     return isActivatedByWeekday(s.day, s.hour, s.minute, s.second, e.day, e.hour, e.minute,
                                 e.second, remainSeconds);
+}
+
+// --- weekly windows
+
+ZyWeeklyWindowData* ZyWeeklyWindowData::create() {
+    return engine::finishCreate(new ZyWeeklyWindowData(), true);
+}
+
+bool ZyWeeklyWindowData::loadData(const Json::Value& json) {
+    const Json::Value& limit = jsonMember(json, "act_time_limit");
+    m_valid = limit.isObject();
+    if (!m_valid) return false;
+    const WeekPoint s = readWeekPoint(jsonMember(limit, "start_time"));
+    const WeekPoint e = readWeekPoint(jsonMember(limit, "end_time"));
+    const int start[4] = {s.day, s.hour, s.minute, s.second},
+              end[4] = {e.day, e.hour, e.minute, e.second};
+    std::copy(start, start + 4, m_start);
+    std::copy(end, end + 4, m_end);
+    readFactor(json, "deciline", m_powerRate);
+    readFactor(json, "coin", m_coinRate);
+    readFactor(json, "drop_rate", m_dropRate);
+    return true;
+}
+
+bool ZyWeeklyWindowData::isOpenNow(int& remainSeconds) const {
+    if (!m_valid) return false;
+    remainSeconds = -1;
+    return isActivatedByWeekday(m_start[0], m_start[1], m_start[2], m_start[3], m_end[0], m_end[1],
+                                m_end[2], m_end[3], remainSeconds);
+}
+
+int ZyWeeklyWindowData::secondsUntilOpen() const {
+    int remain = 0;
+    if (isOpenNow(remain)) return 0;
+    if (!m_valid) return -1;
+    const std::tm now = engine::Clock::getInstance()->localTime();
+    return computeRemainSeconds(now.tm_wday, now.tm_hour, now.tm_min, now.tm_sec, m_start[0],
+                                m_start[1], m_start[2], m_start[3]);
 }
 
 // --- the base record

@@ -20,9 +20,44 @@ bool isActivatedByWeekday(int startDay, int startHour, int startMinute, int star
 // The same with {"day", "hour", "minute", "second"} objects.
 bool isActivatedByWeekday(const Json::Value& start, const Json::Value& end, int& remainSeconds);
 
-// 0 for timed battles (server kinds 1..3), 101..109 as sent, 110 for anything else.
+// One weekly window of a configuration ("act_conf" element: its "act_time_limit" with
+// "start_time" and "end_time", and the multipliers "deciline", "coin" and "drop_rate", each 1.0
+// when missing) and the bonus it switches on.
+class ZyWeeklyWindowData : public engine::Object {
+public:
+    static ZyWeeklyWindowData* create();
+    // False, and the window never opens, when the element holds no "act_time_limit" object.
+    bool loadData(const Json::Value& json);
+
+    // Whether the window is open now (local time); when it is, the seconds until it closes, or
+    // -1 for a window that is always open.
+    bool isOpenNow(int& remainSeconds) const;
+    // Seconds from now until the window next opens: 0 while it is open, -1 when it never does.
+    int secondsUntilOpen() const;
+    float getPowerRate() const { return m_powerRate; }
+    float getCoinRate() const { return m_coinRate; }
+    float getDropRate() const { return m_dropRate; }
+
+private:
+    bool m_valid = false;
+    int m_start[4] = {0, 0, 0, 0};  // day, hour, minute, second
+    int m_end[4] = {0, 0, 0, 0};
+    float m_powerRate = 1.0f;
+    float m_coinRate = 1.0f;
+    float m_dropRate = 1.0f;
+};
+
+// 0 for timed battles (server kinds 1..3), 101..109 as sent, 110 for anything else; 108 and 109
+// are tasks without a jump, as 103 is.
 typedef int ZyActivityType;
 const ZyActivityType kActivityTypeBattle = 0;
+const ZyActivityType kActivityTypeGiftList = 101;
+const ZyActivityType kActivityTypeBuyStones = 102;
+const ZyActivityType kActivityTypeTask = 103;
+const ZyActivityType kActivityTypeWorldMap = 104;
+const ZyActivityType kActivityTypeEvolve = 105;
+const ZyActivityType kActivityTypeClaimed = 106;
+const ZyActivityType kActivityTypePrize = 107;
 const ZyActivityType kActivityTypeOther = 110;
 
 class ZyActivityProgressData;
@@ -40,6 +75,9 @@ public:
     int getMapId() const { return m_mapId; }
     int getMapIcon() const { return m_icon; }
     ZyActivityType getActivityType() const { return m_type; }
+    // A gift-list row moves on as the player acts: a done task becomes a prize ready (107), a
+    // claimed prize one taken (106); the rows share the record, so the change outlives them.
+    void setActivityType(ZyActivityType type) { m_type = type; }
     engine::String* getMapName() const { return m_name; }
     // ZyActivityBattleData for kind 0, ZyActivityJumpData for kinds 101..109.
     engine::Array* getEntries() const { return m_entries; }

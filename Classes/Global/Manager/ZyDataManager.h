@@ -636,6 +636,8 @@ private:
     void requestGiftWithOverlay(int activityId);
     void answerActivityData(const Json::Value* answer);
     void answerActivityGift(const Json::Value* answer);
+    // A refused daily gift's figures, credited: see the definition.
+    void creditRefusedGift(const Json::Value& answer, int id);
     void answerCheckCDKey(const Json::Value* answer);
     void answerSignInData(const Json::Value* answer);
     void answerSignInReward(const Json::Value* answer);

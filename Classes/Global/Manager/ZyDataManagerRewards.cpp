@@ -130,24 +130,7 @@ void ZyDataManager::answerActivityGift(const Json::Value* answer) {
     const int id = intOf(*answer, "activity_id");
     if (!checkResult(*answer)) {
         clearCallback(kEventActivityGift);
-        // Refusals that still carry the player's new figures; one left out keeps the player's own.
-        if (!hasId || !m_playerData) return;
-        ZyPlayerData* player = m_playerData;
-        if (id == kActivityHelpPoint) {
-            player->setRoleHelpPoint(
-                zyrecord::intOr(*answer, "role_help_point", player->getRoleHelpPoint()));
-            player->setActivity_HelpPoint(countedOnce(player->getActivity_HelpPoint()));
-        } else if (id == kActivityMStone) {
-            player->setRoleMStone(zyrecord::intOr(*answer, "role_mstone", player->getRoleMStone()));
-            player->setActivity_Mstone(countedOnce(player->getActivity_Mstone()));
-        } else if (id == kActivityMonthCard) {
-            player->setRoleMStone(zyrecord::intOr(*answer, "role_mstone", player->getRoleMStone()));
-            player->setMonthCardMstoneDaily(1);
-        } else {
-            return;
-        }
-        // The stones' setter refreshed the head bars; help points show on none of them.
-        ui()->updateNotifications(2);
+        if (hasId) creditRefusedGift(*answer, id);
         return;
     }
     ui()->hideWaitOverlay();
@@ -187,6 +170,29 @@ void ZyDataManager::answerActivityGift(const Json::Value* answer) {
     }
     ui()->updateNotifications(2);
     runCallback(bundle, kEventActivityGift);
+}
+
+// The server answers the three daily gifts with a refusal that carries the player's new figures,
+// taken or not: a false result is how these gifts are granted, so it is credited here.
+void ZyDataManager::creditRefusedGift(const Json::Value& answer, int id) {
+    ZyPlayerData* player = m_playerData;
+    if (!player) return;
+    // A figure the answer left out keeps the player's own.
+    if (id == kActivityHelpPoint) {
+        player->setRoleHelpPoint(
+            zyrecord::intOr(answer, "role_help_point", player->getRoleHelpPoint()));
+        player->setActivity_HelpPoint(countedOnce(player->getActivity_HelpPoint()));
+    } else if (id == kActivityMStone) {
+        player->setRoleMStone(zyrecord::intOr(answer, "role_mstone", player->getRoleMStone()));
+        player->setActivity_Mstone(countedOnce(player->getActivity_Mstone()));
+    } else if (id == kActivityMonthCard) {
+        player->setRoleMStone(zyrecord::intOr(answer, "role_mstone", player->getRoleMStone()));
+        player->setMonthCardMstoneDaily(1);
+    } else {
+        return;
+    }
+    // The stones' setter refreshed the head bars; help points show on none of them.
+    ui()->updateNotifications(2);
 }
 
 void ZyDataManager::answerCheckCDKey(const Json::Value* answer) {

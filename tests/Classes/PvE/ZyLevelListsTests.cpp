@@ -3,6 +3,8 @@
 // ways between the lists.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,10 +12,12 @@
 #include "../Store/StoreFixture.h"
 #include "Entry/ZyHomeMap.h"
 #include "Global/Manager/ZyTutorialManager.h"
+#include "Global/UI/ZyBonusLabels.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyHeadCellFactory.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZySprite.h"
+#include "Global/Utils/CommonFunctions.h"
 #include "Pets/ZyPetHeaderCellInList.h"
 #include "PvE/ZyFirstLevelList.h"
 #include "PvE/ZyFriendPicker.h"
@@ -23,6 +27,7 @@
 #include "PvE/ZySecondLevelList.h"
 #include "Store/ZyStore.h"
 #include "WorldMapRig.h"
+#include "engine/platform/Clock.h"
 
 namespace {
 using testworld::Progress;
@@ -52,6 +57,27 @@ engine::Array* chapterMaps(int chapter) {
 }
 
 bool shows(const ZySprite* mark) { return mark && mark->isVisible(); }
+
+// A point of the week `at` seconds from now, local time, as a window holds it.
+Json::Value weekPoint(int64_t at) {
+    const std::tm t = engine::Clock::getInstance()->localTime();
+    const int64_t week = t.tm_wday * 86400 + t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
+    const int64_t p = ((week + at) % 604800 + 604800) % 604800;
+    Json::Value v;
+    v["day"] = static_cast<int>(p / 86400);
+    v["hour"] = static_cast<int>(p / 3600 % 24);
+    v["minute"] = static_cast<int>(p / 60 % 60);
+    v["second"] = static_cast<int>(p % 60);
+    return v;
+}
+
+// A window from `from` to `to` seconds from now with its multipliers (those given).
+Json::Value window(int64_t from, int64_t to, const char* multipliers) {
+    Json::Value w = testjson::parse(multipliers);
+    w["act_time_limit"]["start_time"] = weekPoint(from);
+    w["act_time_limit"]["end_time"] = weekPoint(to);
+    return w;
+}
 }  // namespace
 
 TEST(ZyMapLevelList, ListsTheChaptersReachedNewestFirstWithTheirMarks) {
@@ -446,4 +472,71 @@ TEST(ZyFirstLevelList, DuringTheTutorialARowOnlyMovesTheGuideOn) {
     r.settle();
     EXPECT_NE(dynamic_cast<ZyFriendPicker*>(r.topScreen()), nullptr);
     EXPECT_EQ(r.sentCount(), 0u);
+}
+
+// The map configuration's weekly windows reach the map rows: the first open one shows its
+// countdown and bonuses and sets the stage list's cost multiplier; when it closes the row looks
+// again, and the next window shows once it opens.
+TEST(ZyFirstLevelList, AMapsWeeklyWindowShowsItsBonusUntilItClosesAndTheNextWhenItOpens) {
+    WorldMapRig r;
+    r.place({1002, 1});
+    Json::Value conf = testjson::parse(R"({"version": 2, "map_conf": {"activity": [
+        {"map_id": 1001, "act_conf": [{"deciline": 2}]},
+        {"map_id": "1002", "act_conf": []}]}})");
+    Json::Value& brook = conf["map_conf"]["activity"][1]["act_conf"];
+    brook.append(window(-3600, 125, R"({"deciline": 0.5, "coin": "2"})"));
+    brook.append(window(300, 900, R"({"drop_rate": 0.8})"));
+    ASSERT_TRUE(ZyMapInfoHelper::sharedInstance()->saveMapConf(conf));
+    // The window without a time is no window: the meadow has none.
+    EXPECT_EQ(ZyMapInfoHelper::sharedInstance()->readMapWindows().count(1001), 0u);
+
+    ZyFirstLevelList* list = ZyFirstLevelList::create(chapterMaps(1));
+    ASSERT_NE(list, nullptr);
+    r.show(list);
+    ASSERT_EQ(idsOf(list->getMaps()), (std::vector<int>{1002, 1001}));
+    auto* row = dynamic_cast<ZyFirstLevelListCell*>(list->getTableView()->cellAtIndex(0));
+    auto* meadow = dynamic_cast<ZyFirstLevelListCell*>(list->getTableView()->cellAtIndex(1));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(meadow, nullptr);
+    EXPECT_FALSE(meadow->getCountdownLabel()->isVisible());
+    EXPECT_FLOAT_EQ(meadow->getCostMultiplier(), 1.0f);
+
+    const float right = row->getRow().origin.x + row->getRow().size.width;
+    EXPECT_FLOAT_EQ(row->getCostMultiplier(), 0.5f);
+    EXPECT_TRUE(row->getCountdownLabel()->isVisible());
+    EXPECT_EQ(row->getCountdownLabel()->getString(), transformTime(125)->getString());
+    EXPECT_EQ(row->getStaminaLabel()->getColor(), zyactivity::kYellow);
+    EXPECT_FLOAT_EQ(row->getStaminaLabel()->getPosition().x, right - 220);
+    EXPECT_EQ(row->getCoinLabel()->getColor(), zyactivity::kYellow);
+    EXPECT_FLOAT_EQ(row->getCoinLabel()->getPosition().x, right - 70);
+    EXPECT_FALSE(row->getDropRateLabel()->isVisible());
+    // The row's multiplier goes to the stage list.
+    list->enterSecondLevelCallback(row);
+    r.settle();
+    auto* stages = dynamic_cast<ZySecondLevelList*>(r.topScreen());
+    ASSERT_NE(stages, nullptr);
+    ASSERT_GT(stages->getStages()->count(), 0u);
+    for (engine::Object* o : *stages->getStages())
+        EXPECT_FLOAT_EQ(static_cast<ZySecondLevel*>(o)->getPowerMultiplier(), 0.5f);
+    r.navigation()->popLayerButtonCallback(nullptr);
+    r.settle();
+
+    // Closed: nothing shows and the plain cost holds.
+    // Back on the list, the row counts down again.
+    ASSERT_EQ(list->getTableView()->cellAtIndex(0), row);
+    EXPECT_TRUE(row->isScheduled(
+        engine::selector<engine::TickSelector>(&ZyFirstLevelListCell::updateRemainTime)));
+    r.rig.advance(126);
+    EXPECT_FALSE(row->getCountdownLabel()->isVisible());
+    for (ZyLabel* label : {row->getStaminaLabel(), row->getCoinLabel(), row->getDropRateLabel()})
+        EXPECT_FALSE(label->isVisible());
+    EXPECT_FLOAT_EQ(row->getCostMultiplier(), 1.0f);
+    // The next window opens: a drop rate that does not favour the player, in blue.
+    r.rig.advance(175);
+    EXPECT_TRUE(row->getCountdownLabel()->isVisible());
+    EXPECT_TRUE(row->getDropRateLabel()->isVisible());
+    EXPECT_EQ(row->getDropRateLabel()->getColor(), zyactivity::kLightBlue);
+    EXPECT_FLOAT_EQ(row->getDropRateLabel()->getPosition().x, right - 70);
+    EXPECT_FALSE(row->getStaminaLabel()->isVisible());
+    EXPECT_FLOAT_EQ(row->getCostMultiplier(), 1.0f);
 }

@@ -5,9 +5,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "../DocumentFixture.h"
 #include "../JsonFixture.h"
+#include "Global/Data/ZyActivityData.h"
 #include "Global/Data/ZyCacheFile.h"
 #include "Global/Utils/CommonFunctions.h"
 #include "PvE/ZyTreasureHelper.h"
@@ -112,6 +114,54 @@ TEST(ZyMapInfoHelper, MissingAndBrokenFiles) {
     EXPECT_EQ(helper->getMapConfVersion(), -1);
     ASSERT_TRUE(helper->saveMapConf(testjson::parse(R"({"version": 4, "map_conf": {"a": 1}})")));
     EXPECT_EQ(helper->getMapConfVersion(), 4);
+}
+
+// The maps' weekly windows of the map configuration: entries under "activity" or a bare array,
+// windows in file order, anything else left out; the maps read take them, and windows set for a
+// map stand in for the file's.
+TEST(ZyMapInfoHelper, MapsTakeTheirWeeklyWindowsFromTheMapConfiguration) {
+    engine::test::Rig rig;
+    ZyMapInfoHelper* helper = ZyMapInfoHelper::sharedInstance();
+    const char* always = R"({"act_time_limit": {"start_time": {"day": -1},
+                                                 "end_time": {"day": -1}}, "deciline": 0.5})";
+    struct Case {
+        std::string conf;
+        size_t windowsOf10;
+        size_t mapsWithWindows;
+    };
+    const Case cases[] = {
+        {std::string(R"({"activity": [{"map_id": 10, "act_conf": [)") + always + "," + always +
+             R"(, {"act_time_limit": 1}, 7]}, {"map_id": 20, "act_conf": {}}]})",
+         2, 1},
+        {std::string(R"([{"map_id": "10", "act_conf": [)") + always + "]}]", 1, 1},
+        {R"({"activity": {"map_id": 10}})", 0, 0},
+        {R"("windows")", 0, 0},
+    };
+    ASSERT_TRUE(helper->saveMapInfo(testjson::parse(kMapList)));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(
+            helper->saveMapConf(testjson::parse(R"({"version": 1, "map_conf": )" + c.conf + "}")));
+        EXPECT_EQ(helper->readMapWindows().size(), c.mapsWithWindows) << c.conf;
+        ZyFirstLevel* map = helper->getFirstLevel(10);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getActivityTimeLimits()->count(), c.windowsOf10) << c.conf;
+        int remain = 0;
+        if (c.windowsOf10 > 0) {
+            auto* window = map->getActivityTimeLimits()->objectAtIndexAs<ZyWeeklyWindowData>(0);
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->isOpenNow(remain));
+            EXPECT_EQ(remain, -1) << "an always-open window has no end";
+            EXPECT_FLOAT_EQ(window->getPowerRate(), 0.5f);
+        }
+    }
+    // Windows set for a map stand in for the file's until they are taken back.
+    ASSERT_TRUE(helper->saveMapConf(
+        testjson::parse(R"({"version": 1, "map_conf": )" + cases[1].conf + "}")));
+    engine::Array* none = engine::Array::create();
+    helper->setActivityTimeLimits(10, none);
+    EXPECT_EQ(helper->getFirstLevel(10)->getActivityTimeLimits()->count(), 0u);
+    helper->setActivityTimeLimits(10, nullptr);
+    EXPECT_EQ(helper->getFirstLevel(10)->getActivityTimeLimits()->count(), 1u);
 }
 
 TEST(ZyTreasureHelper, BoxesReadBackThroughTheirByteIndex) {

@@ -16,6 +16,7 @@
 #include "Global/Data/ZyFriendData.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
+#include "Global/UI/ZyLabel.h"
 #include "PvE/ZyFightInfo.h"
 #include "PvE/ZyFirstLevelList.h"
 #include "PvE/ZyFriendListViewCell.h"
@@ -162,4 +163,72 @@ TEST(ZyWorldMapRoad, FromTheHomeScreenThroughAHelperAndAnotherTeamIntoTheBattle)
     // The server answered its stamina before the stage's cost of 3; the client took it off once.
     EXPECT_EQ(player->getRolePower(), stamina - 3);
     EXPECT_EQ(data->getChosenHelper()->getRoleId()->getString(), "20002");
+}
+
+// A map's weekly window of the server's map configuration: the row shows its bonuses, the stage
+// list its halved cost, and the server takes that cost for the fight as the client does.
+TEST(ZyWorldMapRoad, AMapsWindowHalvesItsStagesCostOnBothSides) {
+    testworld::WorldMapRig r;
+    serverroad::Loopback loop(r.rig);
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    auto ask = [&](int caller, const std::function<void()>& send) {
+        return loop.ask(caller, send);
+    };
+    auto until = [&](const std::function<bool()>& what) {
+        return r.rig.stepUntil(what, 2000, 10.0);
+    };
+    ASSERT_TRUE(ask(ZyDataManager::kEventGameInit, [&] { data->requestGameInitInfo(); }));
+    ASSERT_TRUE(
+        ask(ZyDataManager::kEventQiHuLogin, [&] { data->thirdPartyQiHuLogin("code-summoner"); }));
+    ASSERT_TRUE(until([&] { return data->getPlayerData() != nullptr; }));
+    ASSERT_TRUE(loop.settle());
+    for (auto request : {&ZyDataManager::getMapInfoRequest, &ZyDataManager::getMapConfRequest,
+                         &ZyDataManager::getMonsterConfInfoRequest,
+                         &ZyDataManager::getDungeonMonsterInfoRequest}) {
+        const size_t before = loop.server.served().size();
+        (data->*request)();
+        ASSERT_TRUE(until([&] { return loop.server.served().size() > before; }));
+        ASSERT_TRUE(loop.settle());
+    }
+    ZyPlayerData* player = data->getPlayerData();
+    const std::string uid = data->getUserInfoData()->getUserId()->getString();
+
+    ZyFirstLevelList* maps = ZyFirstLevelList::create();
+    ASSERT_NE(maps, nullptr);
+    r.show(maps);
+    auto* mapRow = dynamic_cast<ZyFirstLevelListCell*>(maps->getTableView()->cellAtIndex(0));
+    ASSERT_NE(mapRow, nullptr);
+    ASSERT_EQ(mapRow->getFirstLevelData()->getLevelId(), 2);
+    EXPECT_FLOAT_EQ(mapRow->getCostMultiplier(), 0.5f);
+    EXPECT_TRUE(mapRow->getStaminaLabel()->isVisible());
+    EXPECT_TRUE(mapRow->getCoinLabel()->isVisible());
+    // Always open: no end to count down to.
+    EXPECT_FALSE(mapRow->getCountdownLabel()->isVisible());
+    r.tapButton(mapRow->getRow().button);
+    r.settle();
+    auto* stages = dynamic_cast<ZySecondLevelList*>(r.topScreen());
+    ASSERT_NE(stages, nullptr);
+    auto* stageRow = dynamic_cast<ZySecondLevelListCell*>(stages->getTableView()->cellAtIndex(0));
+    ASSERT_NE(stageRow, nullptr);
+    EXPECT_EQ(stageRow->getCostLabel()->getString(), "3");  // 5 halved, rounded
+    r.tapButton(stageRow->getRow().button);
+    ASSERT_TRUE(until([&] { return dynamic_cast<ZyFriendPicker*>(r.topScreen()) != nullptr; }));
+    r.settle();
+    auto* picker = static_cast<ZyFriendPicker*>(r.topScreen());
+    auto* helper = dynamic_cast<ZyFriendListViewCell*>(
+        picker->getTableView()->cellAtIndex(0)->getChildByTag(ZyFriendPicker::kRowTag));
+    ASSERT_NE(helper, nullptr);
+    r.tapButton(helper->getMainButton());
+    r.settle();
+    auto* confirmation = dynamic_cast<ZyFightInfo*>(r.topScreen());
+    ASSERT_NE(confirmation, nullptr);
+    const int stamina = player->getRolePower();
+    const int served = loop.server.player(uid)["user_role_info"]["role_power"].asInt();
+    r.tapButton(confirmation->getFightButton());
+    SceneManager* scenes = SceneManager::sharedInstance();
+    ASSERT_TRUE(until(
+        [&] { return dynamic_cast<ZyBattleScene*>(scenes->getCurrentRunningLayer()) != nullptr; }));
+    EXPECT_EQ(loop.sent("dungeon.createDungeon").back()["map_id"], 2);
+    EXPECT_EQ(player->getRolePower(), stamina - 3);
+    EXPECT_EQ(loop.server.player(uid)["user_role_info"]["role_power"].asInt(), served - 3);
 }

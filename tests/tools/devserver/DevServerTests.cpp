@@ -5,6 +5,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <string>
 
 #include "DevServer.h"
@@ -102,8 +103,9 @@ TEST(DevServerRun, ASecondPlayerAnswerHoldsWhatTheRunChanged) {
     Json::Value step;
     step["step"] = 100;
     session.ask("user.reportTutorialStep", step);
+    // The activity box's summon is not paid for: this account has no help points or stones.
     Json::Value open;
-    open["pay_type"] = 1;
+    open["pay_type"] = 3;
     open["times"] = 2;
     const Json::Value drawn = session.ask("box.open", open)["pet_info"];
     ASSERT_EQ(drawn.size(), 2u);
@@ -141,6 +143,72 @@ TEST(DevServerRun, ASecondPlayerAnswerHoldsWhatTheRunChanged) {
     // Other accounts keep their own players.
     EXPECT_EQ(session.server.player("10001")["user_role_info"]["role_nickname"].asString(),
               "Starter");
+}
+
+// A summon is answered from the drops of the box paid for and charged unless its drop is not
+// paid for; a box unknown, a count out of bounds or a balance short of the price is refused and
+// takes nothing.
+TEST(DevServerRun, SummonsAreChargedByTheBoxPaidFor) {
+    struct Case {
+        int payType;
+        int times;
+        bool result;
+        int dropIndex;
+        int helpPoints, stones;  // after the summon
+    };
+    const Case cases[] = {
+        {1, 10, true, 0, 400, 330},     // help points: 10 x 200
+        {1, 3, false, 0, 400, 330},     // 600 wanted, 400 left
+        {2, 1, true, 0, 400, 300},      // stones: the price of the server's settings
+        {3, 10, true, 1000, 400, 300},  // the activity box's drop is not paid for
+        {4, 1, false, 0, 400, 300},     // no such box
+        {2, 0, false, 0, 400, 300},    {2, 11, false, 0, 400, 300},
+    };
+    Session session("code-summoner");
+    ASSERT_EQ(session.role()["role_help_point"].asInt(), 2400);
+    for (const Case& c : cases) {
+        const unsigned bag = session.role()["bag_info"].size();
+        Json::Value open;
+        open["pay_type"] = c.payType;
+        open["times"] = c.times;
+        const Json::Value reply = session.ask("box.open", open);
+        const std::string what = std::to_string(c.payType) + " x" + std::to_string(c.times);
+        ASSERT_EQ(reply["result"].asBool(), c.result) << what;
+        const Json::Value role = session.role();
+        EXPECT_EQ(role["role_help_point"].asInt(), c.helpPoints) << what;
+        EXPECT_EQ(role["role_mstone"].asInt(), c.stones) << what;
+        EXPECT_EQ(role["bag_info"].size(), bag + (c.result ? c.times : 0)) << what;
+        if (c.result) {
+            EXPECT_EQ(reply["card_drop_index"].asInt(), c.dropIndex) << what;
+            EXPECT_EQ(reply["pet_info"].size(), static_cast<unsigned>(c.times)) << what;
+        }
+    }
+}
+
+// A fight costs its stage's stamina, or its activity dungeon's, times its map's window open now.
+TEST(DevServerRun, AFightCostsWhatItsMapsWindowSays) {
+    struct Case {
+        int map, position;
+        int cost;  // -1: refused
+    };
+    const Case cases[] = {
+        {1, 1, 3},      // no window
+        {2, 1, 3},      // 5, halved and rounded
+        {5001, 2, 8},   // 16 halved by the always-open window
+        {5005, 1, 12},  // its window sets the coins only
+        {9, 1, -1},
+    };
+    for (const Case& c : cases) {
+        Session session("code-summoner");
+        const int power = session.role()["role_power"].asInt();
+        Json::Value fight;
+        fight["map_id"] = c.map;
+        fight["position_id"] = c.position;
+        const Json::Value reply = session.ask("dungeon.createDungeon", fight);
+        const std::string what = std::to_string(c.map) + "/" + std::to_string(c.position);
+        EXPECT_EQ(reply["result"].asBool(), c.cost >= 0) << what;
+        EXPECT_EQ(session.role()["role_power"].asInt(), power - std::max(0, c.cost)) << what;
+    }
 }
 
 TEST(DevServerRun, NamesAreTrimmedAndRefusedWhenEmptyOrTaken) {

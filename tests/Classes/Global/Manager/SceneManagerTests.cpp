@@ -229,19 +229,32 @@ TEST(SceneManager, BadgeAndHeadBarFanOutsReachOnlyTheMatchingScreens) {
     EXPECT_NE(badgeOf(menu), nullptr);
     EXPECT_NE(badgeOf(home->getGameMenu()), nullptr);
 
-    ZyTreasureBox* box = ZyTreasureBox::create();
-    controller->pushLayer(box, kZyAnimationNone);
-    scenes()->updateNotifications(1);
-    EXPECT_EQ(box->notificationCount(), 1);
-    ZyActivitySpecial* welfare = ZyActivitySpecial::create();
-    controller->pushLayer(welfare, kZyAnimationNone);
-    scenes()->updateNotifications(2);
-    EXPECT_EQ(welfare->notificationCount(), 1);
-
     ZyPlayerData* player = ZyPlayerData::create();
     player->setRolePowerMax(50);
     player->setRolePower(20);
     ZyDataManager::sharedInstance()->setPlayerData(player);
+    // The summoning box counts the help-point pulls, the welfare page the gifts still to take:
+    // each screen redraws its own badges when its type is fanned out.
+    ZyTreasureBox* box = ZyTreasureBox::create();
+    controller->pushLayer(box, kZyAnimationNone);
+    engine::Node* carousel = box->getCarousel();
+    EXPECT_EQ(carousel->getChildByTag(ZyTreasureBox::kBadgeTag), nullptr);
+    player->setRoleHelpPoint(400);
+    scenes()->updateNotifications(2);
+    EXPECT_EQ(carousel->getChildByTag(ZyTreasureBox::kBadgeTag), nullptr);
+    scenes()->updateNotifications(1);
+    EXPECT_NE(carousel->getChildByTag(ZyTreasureBox::kBadgeTag), nullptr);
+    ZyActivitySpecial* welfare = ZyActivitySpecial::create();
+    controller->pushLayer(welfare, kZyAnimationNone);
+    r.rig.stepFrames(1);
+    engine::Node* helpPoints = welfare->getHelpPointButton();
+    EXPECT_NE(helpPoints->getChildByTag(ZyActivitySpecial::kHelpPointBadgeTag), nullptr);
+    player->setActivity_HelpPoint(1);
+    scenes()->updateNotifications(1);
+    EXPECT_NE(helpPoints->getChildByTag(ZyActivitySpecial::kHelpPointBadgeTag), nullptr);
+    scenes()->updateNotifications(2);
+    EXPECT_EQ(helpPoints->getChildByTag(ZyActivitySpecial::kHelpPointBadgeTag), nullptr);
+
     ZyPetList* pets = ZyPetList::create();
     controller->pushLayer(pets, kZyAnimationNone);
     // A card that joined the bag shows once the fan-out has reloaded the pet grid.

@@ -96,8 +96,9 @@ TEST(ZyBattleRoad, TheBundledServerAnswersEveryBattlePetAndTeamAction) {
     }));
     ASSERT_TRUE(
         road.loop.ask(ZyDataManager::kEventSellPet, [&] { data->requestSellPetData(none); }));
+    // The activity box's summon is not paid for, so the starter's few stones do not matter.
     ASSERT_TRUE(
-        road.loop.ask(ZyDataManager::kEventOpenBox, [&] { data->requestOpenTreasureBox(1, 2); }));
+        road.loop.ask(ZyDataManager::kEventOpenBox, [&] { data->requestOpenTreasureBox(3, 2); }));
     auto* bundle = dynamic_cast<ZyTreasureData*>(road.loop.screen->last.get());
     ASSERT_NE(bundle, nullptr);
     EXPECT_EQ(bundle->getPets()->count(), 2u);

@@ -147,7 +147,7 @@ TEST(ZySocialRoad, RewardsSignInAndActivities) {
     ZyPlayerData* player = road.player();
     ASSERT_TRUE(
         road.loop.ask(ZyDataManager::kEventActivityData, [&] { data->requestActivityData(); }));
-    EXPECT_EQ(data->getActivityList()->count(), 3u);
+    EXPECT_EQ(data->getActivityList()->count(), 5u);
     const unsigned bag = player->getPetsBag()->count();
     ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventActivityGift, [&] {
         data->requestGetActivityGiftData(ZyDataManager::kActivityEquip);
@@ -156,8 +156,10 @@ TEST(ZySocialRoad, RewardsSignInAndActivities) {
     ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventActivityGift,
                               [&] { data->requestGetActivityGiftData(4242); }));
     EXPECT_NE(dynamic_cast<ZyTreasureData*>(road.loop.screen->last.get()), nullptr);
-    // The help-point gift is answered with the new figures on a refusal.
-    const int helpPoints = player->getRoleHelpPoint();
+    // The help-point gift is answered with the new figures on a refusal: the server's, which
+    // hold the gift just taken.
+    const int helpPoints =
+        road.loop.server.player("10001")["user_role_info"]["role_help_point"].asInt();
     data->getActivityHelpPoint(nullptr);
     ASSERT_TRUE(
         road.rig.stepUntil([&] { return player->getActivity_HelpPoint() == 1; }, 2000, 10.0));
@@ -173,7 +175,8 @@ TEST(ZySocialRoad, RewardsSignInAndActivities) {
         road.loop.ask(ZyDataManager::kEventSignInReward, [&] { data->requsetSignInReward(); }));
     ASSERT_TRUE(
         road.loop.ask(ZyDataManager::kEventOnlineReward, [&] { data->requestOnlineRewards(1); }));
-    EXPECT_EQ(player->getRoleGil(), 5300);
+    // The server credited the gift (1000) and the code (2000) as well as the online reward.
+    EXPECT_EQ(player->getRoleGil(), 8300);
     ASSERT_TRUE(road.loop.ask(ZyDataManager::kEventDailyPowerData,
                               [&] { data->requestDailyPowerRecoveryData(); }));
     EXPECT_EQ(data->getDailyPowerRecovery(), 1);
