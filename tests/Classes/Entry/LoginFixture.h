@@ -76,8 +76,8 @@ struct LoginRun {
         return login;
     }
     ZyLayer* root() const { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
-    // Frames until pred() holds: at full speed, save that a frame waits (up to 5 ms) for an
-    // answer in flight. False after maxFrames or wallLimit seconds.
+    // Frames until pred() holds: a frame waits (up to 5 ms) for an answer in flight, else 1 ms
+    // unless a task is ready. False after maxFrames or wallLimit seconds.
     bool run(const std::function<bool()>& pred, int maxFrames = 6000, double wallLimit = 20) {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(wallLimit);
@@ -90,6 +90,10 @@ struct LoginRun {
                    director->pendingMainThreadTasks() == 0 &&
                    std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // Nothing to hand over yet: the download worker and the server's threads get a
+            // moment, or a loaded machine would see the frames run out before they answer.
+            if (director->pendingMainThreadTasks() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             rig.stepFrames(1);
         }
         return pred();

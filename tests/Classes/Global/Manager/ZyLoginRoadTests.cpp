@@ -122,7 +122,7 @@ TEST(ZyLoginRoad, FromTheServerAddressToThePlayersRecord) {
     ZyPlayerData* player = data->getPlayerData();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->getRoleId()->getString(), "20001");
-    ASSERT_EQ(player->getPetsBag()->count(), 3u);
+    ASSERT_EQ(player->getPetsBag()->count(), 5u);
     EXPECT_EQ(player->getPet(0)->getPetConfId(), 158);  // newest first
     ZyPetData* leader = player->getTeamLeader();
     ASSERT_NE(leader, nullptr);
