@@ -341,8 +341,6 @@ void ZyHomeMap::onExit() {
         board->removeZyActivitySignIn(nullptr);
 }
 
-void ZyHomeMap::updateTutorialShow(engine::Object* /*sender*/) {}
-
 void ZyHomeMap::showNoticeBoard() {
     m_noticeBoardShown = true;
     ZyLunchInfoBoard* board = ZyLunchInfoBoard::create();

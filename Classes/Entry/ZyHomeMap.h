@@ -9,6 +9,7 @@
 #include "Global/Manager/SceneManager.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyLayer.h"
+#include "engine/base/Array.h"
 
 namespace engine {
 class Node;
@@ -21,7 +22,16 @@ class ZySprite;
 class ZyHomeMap : public ZyLayer, public ZyTutorialClickFilter, public ZyFanOutScreen {
 public:
     // Child tags.
+    static constexpr int kRoleNameTag = 300;
     static constexpr int kTutorialOverlayTag = 302;
+    static constexpr int kStarterListTag = 505;
+    static constexpr int kStarterCardTag = 506;
+    static constexpr int kStarterListPriority = -100;
+    static constexpr int kStarterCardPriority = -110;
+    static constexpr int kStarterListZOrder = 100;
+    static constexpr int kStarterCardZOrder = 110;
+    static constexpr int kTutorialMaskZOrder = 18;
+    static constexpr int kRegisterZOrder = 20;
     static constexpr int kSignInBoardTag = 304;
     static constexpr int kSignInButtonTag = 306;
     static constexpr int kFightSwordLeftTag = 307;
@@ -87,14 +97,23 @@ public:
     // Whether the next online reward can be claimed: one is due and its wait is over.
     bool isOnlineRewardReady() const;
 
-    // FIXME: the home-screen tutorial's driver and its starter-pet choice; until it is built the
-    // driver does nothing and the three selectors are the only ones a button lets through while
-    // the tutorial runs.
+    // The tutorial's steps on the home screen: the driver runs at each step while the screen
+    // is shown (the argument is not read); the three starter-pet selectors are the only ones a
+    // button lets through while the tutorial runs.
     void updateTutorialShow(engine::Object* sender);
-    void selectTutorialPet(engine::Object* /*sender*/) {}
-    void confirmTutorialPet(engine::Object* /*sender*/) {}
-    void cancelTutorialPet(engine::Object* /*sender*/) {}
+    // The big card of the starter pet whose id the integer parameter holds.
+    void selectTutorialPet(engine::Object* petId);
+    // Asks the server for the starter pet whose id the integer parameter holds.
+    void confirmTutorialPet(engine::Object* petId);
+    // Closes the big card; the list stays.
+    void cancelTutorialPet(engine::Object* sender);
+    // A refused or unanswered starter-pet request: the wait goes and the list opens again (the
+    // step stays 1002).
+    void tutorialPetRefused(engine::Object* sender);
+    void tutorialPetNetErrorCancelled(engine::Object* dialog);
     bool isTutorialClickAllowed(engine::ObjectSelector selector) const override;
+    // The starter pets from the top of the list.
+    static constexpr int kStarterPets[] = {493, 492, 491};
 
     // The game menu (z 2); a new one replaces it.
     ZyGameMenu* getGameMenu() const { return m_gameMenu; }
@@ -136,6 +155,14 @@ private:
     void openInNavigation(ZyLayer* screen);
     void setOnlineLabelText(const std::string& text);
     bool isOnlineBlinking() const;
+    // The tutorial (ZyHomeMapTutorial.cpp).
+    void addBottomMenuMask(int caption, float x);
+    void openGuideMapList(int mapName, int caption);
+    void openStarterList();
+    void registerOrEnd();
+    void endTutorial();
+    // From step 1100: the online clock starts and its button shows (ZyHomeMapTimers.cpp).
+    void startOnlineClock();
 
     ZySprite* m_background = nullptr;
     ZyGameMenu* m_gameMenu = nullptr;
@@ -159,4 +186,6 @@ private:
     ZyDoubleCallBackButton* m_onlineButton = nullptr;
     // By picture name; the screen holds them.
     std::map<std::string, ZyButton*> m_featureButtons;
+    // The starter pets' ids as the buttons' parameters, while the choice is open.
+    engine::RefPtr<engine::Array> m_starterIds;
 };

@@ -170,6 +170,14 @@ void ZyHomeMap::startCountdowns() {
     schedule(tick(&ZyHomeMap::updateOnlineRewardsTime), kTickSeconds);
 }
 
+void ZyHomeMap::startOnlineClock() {
+    data()->setThisOnlineBeginTime(ZyClampToInt(data()->getServerTime()));
+    if (!m_onlineButton) return;
+    m_onlineButton->setVisible(true);
+    updateOnlineRewardsTime(0);
+    schedule(tick(&ZyHomeMap::updateOnlineRewardsTime), kTickSeconds);
+}
+
 void ZyHomeMap::stopCountdowns() {
     unschedule(tick(&ZyHomeMap::updateBigPowerRecoverTime));
     unschedule(tick(&ZyHomeMap::updateOnlineRewardsTime));

@@ -32,6 +32,8 @@
 std::string kUpdateServer = "http://127.0.0.1:8080/update/";
 
 int ZyHttpDownloadLayer::sm_failureCount = 0;
+bool ZyHttpDownloadLayer::sm_seedFixed = false;
+long ZyHttpDownloadLayer::sm_seed = 0;
 
 namespace {
 
@@ -114,7 +116,8 @@ bool ZyHttpDownloadLayer::init() {
             ->addChild(m_sweepLabel, 0, kCheckingLabelTag);
     }
 
-    srand48(static_cast<long>(engine::Clock::getInstance()->wallSeconds()));
+    srand48(sm_seedFixed ? sm_seed
+                         : static_cast<long>(engine::Clock::getInstance()->wallSeconds()));
     scheduleUpdate();
     for (int i = 0; i < 10; ++i) {
         int j = static_cast<int>(lrand48() % 10);

@@ -58,6 +58,12 @@ public:
 
     // Over the whole run.
     static int getFailureCount() { return sm_failureCount; }
+    // The random numbers' seed the update screen sets when it starts: the wall clock's seconds
+    // by default; a repeatable run fixes it.
+    static void setRandomSeed(long seed) {
+        sm_seedFixed = true;
+        sm_seed = seed;
+    }
     static void resetFailureCount() { sm_failureCount = 0; }
 
     bool isFinished() const { return m_finished; }
@@ -102,4 +108,6 @@ private:
     engine::Label* m_tipLabel = nullptr;
 
     static int sm_failureCount;
+    static bool sm_seedFixed;
+    static long sm_seed;
 };

@@ -148,6 +148,12 @@ bool ZyTeamNode::initWithTeam(int team) {
     for (int v = 0; v < kValues; ++v)
         m_values[v] = dynamic_cast<ZyLabel*>(m_tree->getChildByTag(kFirstValueTag + v));
     makeMissingSkillLabels();
+    // A tree an earlier team screen used may have been left on an equipment skill.
+    for (int i = 0; i < kSkillLabels; ++i) {
+        m_skills[i]->stopAllActions();
+        m_skills[i]->setOpacity(255);
+        m_skills[i]->setVisible(i <= kSkillLeaderText);
+    }
     return true;
 }
 

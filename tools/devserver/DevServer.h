@@ -112,6 +112,8 @@ private:
         int signedIn = 0;
         int onlineRewards = 0;
         bool dailyPowerTaken = false;
+        // The starter pet granted, answered again when asked again: one per account.
+        Json::Value starterPet;
     };
     // One request as its handler sees it.
     struct Call {

@@ -2,6 +2,8 @@
 // "battle" part and the account's player.
 #include <json/json.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -18,6 +20,18 @@ const int kBattleGone = 4019;
 const int kBattleOutOfDate = 7046;
 // A summoning draws at most this many cards at once.
 const int kMostDrawn = 10;
+// An owned card's stats carry its plus points in their millions; each sells for 10000 coins.
+const int kPlusUnit = 1000000;
+const long long kPlusPrice = 10000;
+
+// The coins a sold card brings: its level times its price, and its plus points.
+long long salePrice(const Json::Value& card) {
+    long long plus = 0;
+    for (const char* key : {"pet_hp", "pet_attack", "pet_return"})
+        plus += fieldInt(card, key) / kPlusUnit;
+    return static_cast<long long>(fieldInt(card, "pet_level")) * fieldInt(card, "pet_price") +
+           plus * kPlusPrice;
+}
 
 // The chapter of the map in the world's map list; 0 when the map is not listed.
 int chapterOf(const Json::Value& mapList, int map) {
@@ -279,8 +293,13 @@ Json::Value DevServer::changeTeam(const Call& call) {
 }
 
 Json::Value DevServer::sell(const Call& call) {
-    for (const std::string& id : petIds(call.request, "pet_id"))
+    long long coins = fieldInt(call.role(), "role_coin");
+    for (const std::string& id : petIds(call.request, "pet_id")) {
+        if (const Json::Value* card = m_states.card(*call.account, id)) coins += salePrice(*card);
         m_states.removeCard(*call.account, id);
+    }
+    // The answer carries only the result; the client adds the same price itself.
+    call.role()["role_coin"] = static_cast<int>(std::min<long long>(coins, INT_MAX));
     return ok(Json::Value());
 }
 
@@ -343,13 +362,28 @@ Json::Value DevServer::boxData(const Call& call) {
     return ok(body);
 }
 
+// One of the three starter pets, at level 1 with its handbook entry's figures; another id is
+// refused. An account has one: asked again (its answer lost on the way), the server answers the
+// same card.
 Json::Value DevServer::tutorialPet(const Call& call) {
-    Json::Value pet;
-    pet["pet_conf_id"] = fieldInt(call.request, "pet_conf_id");
-    pet["pet_level"] = 1;
-    pet["pet_max_lev"] = 20;
-    pet["pet_id"] = m_states.addCard(*call.account, pet);
     Json::Value body;
+    if (!call.state->starterPet.isNull()) {
+        body["tutorial_pet"] = call.state->starterPet;
+        return ok(body);
+    }
+    const int confId = fieldInt(call.request, "pet_conf_id");
+    const Json::Value* entry = nullptr;
+    for (const Json::Value& conf : world()["tables"]["pet.getpetimagelist"]["pet_conf"])
+        if (fieldInt(conf, "pet_conf_id") == confId) entry = &conf;
+    if (confId < 491 || confId > 493 || !entry) return refuse("no such starter pet", 21);
+    Json::Value pet;
+    pet["pet_conf_id"] = confId;
+    for (const char* key : {"pet_profer", "pet_decline", "pet_hp", "pet_attack", "pet_return"})
+        if (entry->isMember(key)) pet[key] = (*entry)[key];
+    pet["pet_level"] = 1;
+    pet["pet_max_lev"] = fieldInt(*entry, "pet_max_lev");
+    pet["pet_id"] = m_states.addCard(*call.account, pet);
+    call.state->starterPet = pet;
     body["tutorial_pet"] = pet;
     return ok(body);
 }

@@ -4,34 +4,29 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
+#include "Battle/Board/ZyStoneBoardController.h"
+#include "Battle/Board/ZyStoneBoardView.h"
+#include "Battle/Board/ZyStoneMatrix.h"
+#include "Battle/Model/ZyStoneBoardModel.h"
 #include "Battle/Scene/ZyBattleControllerSides.h"
 #include "Battle/ZyBattleClear.h"
 #include "Battle/ZyBattleScene.h"
-#include "Global/Data/ZyDungeonData.h"
-#include "Global/Data/ZyDungeonFullDataHelper.h"
-#include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyDataManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyNavigationController.h"
-#include "PvE/ZyLevel.h"
-#include "PvE/ZyMapInfoHelper.h"
+#include "HostTouch.h"
 #include "RoadFailure.h"
-#include "engine/base/Values.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/View.h"
-#include "engine/sprites/Sprite.h"
 
 namespace {
 const float kTapEvery = 0.5f;  // a tap that changed nothing is tried again after this long
-
-const char* text(engine::String* s) { return s ? s->getCString() : ""; }
 
 std::string className(const engine::Object* object) {
     if (!object) return "nothing";
@@ -66,48 +61,24 @@ ZyButton* reportButton(ZyBattleScene* battle) {
 }
 }  // namespace
 
-BattleRoad* BattleRoad::create(float answerSeconds) {
+BattleRoad* BattleRoad::createAtBattle(ZyBattleScene* battle, std::vector<Move> moves,
+                                       uint64_t failuresAtStart) {
     auto* road = new BattleRoad();
-    road->m_answerBound = answerSeconds;
-    road->m_bound = answerSeconds;
-    return engine::finishCreate(road, true);
+    road->m_battle = battle;
+    road->m_moves = std::move(moves);
+    road->m_failuresBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
+    road->m_networkBefore = failuresAtStart;
+    road->m_action = "battle";
+    road->enter(kFight, kFightSeconds);
+    road = engine::finishCreate(road, true);
+    road->onEnter();  // a node in no scene, entered by hand so that it ticks
+    road->scheduleUpdate();
+    return road;
 }
 
 BattleRoad::~BattleRoad() {
     unscheduleAllSelectors();
     if (ZyDataManager* data = engine::Singleton<ZyDataManager>::peek()) data->forgetTarget(this);
-}
-
-void BattleRoad::begin() {
-    onEnter();  // a node in no scene, entered by hand so that it ticks
-    scheduleUpdate();
-    // The first stage of the first map of the first chapter, as the map cache lists them.
-    const ZyMapInfoHelper::ChapterMap* chapters =
-        ZyMapInfoHelper::sharedInstance()->readAllMapInfo();
-    ZyLevelData* chapter =
-        chapters && !chapters->empty() ? chapters->begin()->second.get() : nullptr;
-    engine::Array* maps = chapter ? chapter->getMaps() : nullptr;
-    auto* map =
-        maps && maps->count() ? dynamic_cast<ZyFirstLevel*>(maps->objectAtIndex(0)) : nullptr;
-    engine::Array* stages = map ? map->getStages() : nullptr;
-    auto* stage = stages && stages->count() ? dynamic_cast<ZySecondLevel*>(stages->objectAtIndex(0))
-                                            : nullptr;
-    if (!stage) return fail(step("no stage in the map cache"));
-    m_mapId = map->getLevelId();
-    m_positionId = stage->getPositionId();
-    std::printf("battle road: stage %s / %s (map %d, position %d)\n", text(map->getLevelName()),
-                text(stage->getLevelName()), m_mapId, m_positionId);
-    expect(ZyDataManager::kEventHelpers, "help.getList",
-           engine::selector<engine::ObjectSelector>(&BattleRoad::onHelpers));
-    ZyDataManager::sharedInstance()->requestHelpersData(m_mapId, m_positionId);
-}
-
-void BattleRoad::expect(int caller, const char* action, engine::ObjectSelector selector) {
-    m_caller = caller;
-    m_action = action;
-    m_waiting = true;
-    m_failuresBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
-    ZyDataManager::sharedInstance()->setHttpRequetEventCallBack(this, selector, caller);
 }
 
 void BattleRoad::enter(Leg leg, float bound) {
@@ -117,62 +88,11 @@ void BattleRoad::enter(Leg leg, float bound) {
     m_sinceTap = kTapEvery;
 }
 
-void BattleRoad::onHelpers(engine::Object* answer) {
-    m_waiting = false;
-    auto* ok = dynamic_cast<engine::Integer*>(answer);
-    if (!ok || ok->getValue() == 0) return fail(failureSince(m_failuresBefore, m_action));
-    ZyDataManager* data = ZyDataManager::sharedInstance();
-    engine::Array* helpers = data->getHelperList();
-    std::printf("battle road: help.getList ok, %u helpers\n", helpers ? helpers->count() : 0u);
-    // The first helper offered, as a player who takes the top of the list.
-    ZyFriendData* helper = helpers && helpers->count()
-                               ? dynamic_cast<ZyFriendData*>(helpers->objectAtIndex(0))
-                               : nullptr;
-    const std::string roleId =
-        helper && helper->getRoleId() ? helper->getRoleId()->getString() : "";
-    data->setChosenHelper(helper);
-    if (helper) {
-        ZyDungeonFullDataHelper::sharedInstance()->selectHelper(roleId);
-        std::printf("battle road: helper %s (role %s)\n", text(helper->getNickName()),
-                    roleId.c_str());
-    }
-    enter(kDungeon, m_answerBound);
-    expect(ZyDataManager::kEventDungeon, "dungeon.createDungeon",
-           engine::selector<engine::ObjectSelector>(&BattleRoad::onDungeon));
-    data->requestDungeonData(m_mapId, m_positionId, roleId);
-}
-
-void BattleRoad::onDungeon(engine::Object* answer) {
-    m_waiting = false;
-    auto* ok = dynamic_cast<engine::Integer*>(answer);
-    if (!ok || ok->getValue() == 0) return fail(failureSince(m_failuresBefore, m_action));
-    ZyDataManager* data = ZyDataManager::sharedInstance();
-    ZyDungeonData* dungeon = data->getDungeonData();
-    std::printf("battle road: dungeon.createDungeon ok, %u floors\n",
-                dungeon ? dungeon->getFloorCount() : 0u);
-    std::printf("battle road: dungeon.createDungeonReward ok\n");
-    m_battle = ZyBattleScene::create();
-    if (!m_battle) return fail(step("no battle screen"));
-    SceneManager::sharedInstance()->replaceLayer(m_battle);
-    std::printf("battle road: battle screen shown\n");
-    if (ZyPlayerData* player = data->getPlayerData()) m_coinsBefore = player->getRoleGil();
-    m_action = "battle";
-    enter(kFight, kFightSeconds);
-}
-
 void BattleRoad::update(float dt) {
     if (m_done) return;
     m_elapsed += dt;
     m_sinceTap += dt;
-    ZyDataManager* data = ZyDataManager::sharedInstance();
-    const ZyDataManager::RequestFailure& failure = data->getLastFailure();
-    // A network failure anywhere, ours or a poll's, stops the road at its dialog; each line
-    // names the action that failed.
-    if (data->isNetWorkErrorDialogShown() || (failure.count > m_failuresBefore && !failure.refused))
-        return fail(failureSince(m_failuresBefore, m_action));
-    // A refusal drops the registration without calling back.
-    if (m_waiting && !data->hasCallback(m_caller))
-        return fail(failureSince(m_failuresBefore, m_action));
+    if (stopsOnNetworkFailure()) return;
     if (m_elapsed > m_bound) return fail(step("stalled"));
     switch (m_leg) {
     case kFight: fight(); break;
@@ -180,6 +100,17 @@ void BattleRoad::update(float dt) {
     case kResult: leaveResult(); break;
     default: break;
     }
+}
+
+// A network failure anywhere since the road began, ours or a poll's, stops the road at its
+// dialog; each line names the action that failed. Checked first in each frame and answer.
+bool BattleRoad::stopsOnNetworkFailure() {
+    ZyDataManager* data = ZyDataManager::sharedInstance();
+    const ZyDataManager::RequestFailure& failure = data->getLastFailure();
+    if (!data->isNetWorkErrorDialogShown() && (failure.count <= m_networkBefore || failure.refused))
+        return false;
+    fail(failureSince(std::min(m_failuresBefore, m_networkBefore), m_action));
+    return true;
 }
 
 void BattleRoad::fight() {
@@ -191,7 +122,7 @@ void BattleRoad::fight() {
     if (ZyButton* confirm = reportButton(m_battle)) {
         auto* side = dynamic_cast<ZyAtkForceControllerSide*>(team);
         std::printf("battle road: victory after %d turns\n", side ? side->getTurnCount() : 0);
-        enter(kReport, m_answerBound);
+        enter(kReport, kAnswerSeconds);
         m_action = "dungeon.dungeonSuccess";
         m_failuresBefore = ZyDataManager::sharedInstance()->getLastFailure().count;
         tap(confirm);
@@ -203,10 +134,51 @@ void BattleRoad::fight() {
         m_autoOn = true;
         return;
     }
-    // The auto switch, once the first floor has come in and the fight begun.
+    if (dragOn()) return;
+    // The next move once the first floor has come in, the fight begun and the board is open;
+    // then the auto switch.
+    auto* side = dynamic_cast<ZyAtkForceControllerSide*>(team);
     if (!dungeon->isFightBegun() || team->isTurnInProgress() || m_sinceTap < kTapEvery) return;
+    if (side && side->getController()->isNoTouch()) return;
+    if (m_nextMove < m_moves.size()) {
+        m_dragPhase = 0;
+        dragOn();
+        return;
+    }
+    if (!m_moves.empty() && m_nextMove == m_moves.size()) {
+        std::printf("battle road: the move script ran out before victory\n");
+        ++m_nextMove;
+    }
     tap(m_battle->getAutoButton());
     m_sinceTap = 0;
+}
+
+bool BattleRoad::dragOn() {
+    if (m_dragPhase < 0) return false;
+    auto* side = dynamic_cast<ZyAtkForceControllerSide*>(m_battle->getTeamSide());
+    ZyStoneMatrix* matrix =
+        side ? side->getController()->getStoneBoardController()->getBoardView()->getMatrix()
+             : nullptr;
+    const Move& move = m_moves[m_nextMove];
+    if (!matrix || m_dragPhase >= static_cast<int>(move.cells.size())) {
+        // Let go where the finger is; the move is made.
+        if (matrix) {
+            const auto& last = move.cells.back();
+            hosttouch::post(hosttouch::kEnd, matrix->convertToWorldSpace(matrix->convertIndexToPos(
+                                                 last.first, last.second)));
+        }
+        ++m_nextMove;
+        std::printf("battle road: move %zu of %zu made\n", m_nextMove, m_moves.size());
+        m_dragPhase = -1;
+        m_sinceTap = 0;
+        return true;
+    }
+    const auto& cell = move.cells[static_cast<size_t>(m_dragPhase)];
+    hosttouch::post(
+        m_dragPhase == 0 ? hosttouch::kBegin : hosttouch::kMove,
+        matrix->convertToWorldSpace(matrix->convertIndexToPos(cell.first, cell.second)));
+    ++m_dragPhase;
+    return true;
 }
 
 void BattleRoad::report() {
@@ -264,28 +236,7 @@ void BattleRoad::finish(bool ok, const std::string& how) {
     m_succeeded = ok;
     unscheduleUpdate();
     ZyDataManager::sharedInstance()->forgetTarget(this);
-    if (!ok) {
-        std::printf("battle road: %s\n", how.c_str());
-        return;
-    }
-    std::printf("battle road: done\n");
+    if (!ok) std::printf("battle road: %s\n", how.c_str());
 }
 
-void BattleRoad::tap(const engine::Node* node) {
-    if (!node) return;
-    // A button takes touches on the image it shows.
-    engine::Rect box(engine::Point(), node->getContentSize());
-    if (auto* button = dynamic_cast<const ZyButton*>(node))
-        if (engine::Sprite* image = button->getCurrentImage()) box = image->boundingBox();
-    const engine::Point at = node->convertToWorldSpace(box.center());
-    // Between frames, as the platform's touches come.
-    engine::Director::getInstance()->postToMainThread([at] {
-        engine::View* view = engine::Director::getInstance()->getView();
-        if (!view) return;
-        const engine::Point pixel = view->framePixelFromPoint(at);
-        int id = 0;
-        float x = pixel.x, y = pixel.y;
-        view->handleTouchesBegin(1, &id, &x, &y);
-        view->handleTouchesEnd(1, &id, &x, &y);
-    });
-}
+void BattleRoad::tap(const engine::Node* node) { hosttouch::tap(node); }

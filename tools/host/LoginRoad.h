@@ -27,6 +27,8 @@ public:
     bool awaitsAnotherThread() const;
     // The action the road waits for now.
     const char* currentAction() const { return waitingFor(); }
+    // An answer took longer than the host allows: the road fails as stalled.
+    void stall() { finish(false, std::string(waitingFor()) + " stalled"); }
 
     void update(float dt) override;
     ~LoginRoad() override;

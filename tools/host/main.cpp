@@ -1,6 +1,7 @@
 // runedash-host: starts the game headless on a frame size, steps frames at a real 60 Hz (or as
 // fast as they run) and can print the running scene's node tree.
 #include <cxxabi.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,12 +20,13 @@
 #include <typeinfo>
 
 #include "AppDelegate.h"
-#include "BattleRoad.h"
-#include "LoginRoad.h"
+#include "MainRoad.h"
+#include "Network/ZyHttpDownloadLayer.h"
 #include "Platform/RuneDashNatives.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Object.h"
 #include "engine/jni/JniBridge.h"
+#include "engine/network/CurlTransport.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
@@ -54,16 +56,23 @@ struct Options {
     // The channel code the desktop activity answers the login with: the bundled server's
     // account of that code.
     std::string account = "desktop-starter";
-    bool battle = false;  // after the login road, the battle road
-    // Virtual seconds the login road may take, and each answer of the battle road.
+    // Virtual seconds the login road may take; real seconds an answer may take.
     double loginBound = LoginRoad::kBoundSeconds;
     double answerBound = BattleRoad::kAnswerSeconds;
+    // A repeatable run: the wall clock from a fixed epoch and the random numbers from the seed.
+    bool seeded = false;
+    long seed = 1;
 };
 
-// Road runs without --frames or --seconds end with their roads, which hold bounds of their own;
-// past these virtual seconds (more with longer bounds) the host stops them anyway.
+// The wall clock of a seeded run starts here (a January morning, UTC).
+const int64_t kSeededEpoch = 1767603600;
+// The seed whose move script the bundled data holds.
+const long kDefaultSeed = 1;
+
+// Road runs without --frames or --seconds end with their road, which holds bounds of its own;
+// past these virtual seconds (more with a longer login bound) the host stops it anyway.
 const double kLoginRoadSeconds = 40;
-const double kBattleRoadSeconds = 400;
+const double kScreensRoadSeconds = 600;
 // An echoed value is cut to this many bytes.
 const std::size_t kShownValueBytes = 60;
 
@@ -71,40 +80,43 @@ void usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: runedash-host [--frame WxH] [--frames N | --seconds S] [--unpaced]\n"
                  "                     [--dump-tree] [--data-dir DIR] [--server HOST:PORT]\n"
-                 "                     [--account CODE] [--battle] [--login-bound S]\n"
+                 "                     [--account CODE] [--seed N] [--login-bound S]\n"
                  "                     [--answer-bound S]\n"
                  "                     [-h | --help]\n"
                  "  --frame WxH   frame size in pixels (default 640x1136)\n"
                  "  --frames N    frames to run, 1 or more (default 120)\n"
                  "  --seconds S   virtual seconds to run, in whole frames (a decimal number\n"
                  "                above 0)\n"
-                 "  --unpaced     step frames as fast as they run instead of at a real 60 Hz\n"
+                 "  --unpaced     step frames as fast as they run instead of at a real 60 Hz;\n"
+                 "                no frame is stepped while an answer is awaited\n"
                  "  --dump-tree   print the running scene's node tree at the end\n"
                  "  --data-dir D  the writable folder (default: runedash under the user's data\n"
                  "                directory)\n"
-                 "  --server H:P  the game server (and its resource update) of the login\n"
-                 "                screen, whose loader and channel login are printed action by\n"
-                 "                action; without --frames or --seconds the run lasts until\n"
-                 "                the screen routes the player (at most 30 s)\n"
+                 "  --server H:P  play the main road against the game server: the login\n"
+                 "                screen, the home screen, the fight button, a chapter's map\n"
+                 "                list, its first stage, the first helper, the team, the\n"
+                 "                battle with the move script, the result and back to the map\n"
+                 "                list, printing each step with its screen and the actions it\n"
+                 "                sent; without --frames or --seconds the run lasts until the\n"
+                 "                road ends\n"
                  "  --account C   the channel code the desktop activity logs in with, which\n"
                  "                the bundled server maps to one of its accounts (default:\n"
-                 "                desktop-starter, its starter account)\n"
-                 "  --battle      after the login road, play the first stage of the world: its\n"
-                 "                helpers and dungeon, the battle by auto battle to victory, the\n"
-                 "                report and the result screen, printing each action and its\n"
-                 "                result (with --server; the run lasts until the road ends,\n"
-                 "                at most 400 s more)\n"
+                 "                desktop-starter, its road account)\n"
+                 "  --seed N      a repeatable run: the wall clock starts at a fixed time and\n"
+                 "                the random numbers from N (default: the time); the battle\n"
+                 "                plays the moves of road_moves_N.txt in the data, when there\n"
+                 "                is one (the bundled data has the one of seed 1)\n"
                  "  --login-bound S   virtual seconds the login road may take before it counts\n"
                  "                as stalled (default 30)\n"
-                 "  --answer-bound S  virtual seconds the battle road waits for each answer\n"
-                 "                before it counts as stalled (default 10)\n"
+                 "  --answer-bound S  real seconds an answer may take before the road counts\n"
+                 "                as stalled (default 10)\n"
                  "  -h, --help    print this and exit\n"
                  "A road that fails or stalls, a launch that fails and a data folder that cannot\n"
                  "be written make the host exit with 1, each with a line saying why; a bad flag\n"
                  "or value exits with 2. A road that --frames or --seconds cut short is no\n"
-                 "failure: a line says where it stood. Unpaced, frames keep the real pace while\n"
-                 "an answer from the server is awaited. At the end a line on standard error\n"
-                 "gives the frames run, the virtual seconds they cover and the wall time.\n");
+                 "failure: a line says where it stood. At the end a line on standard error\n"
+                 "gives the frames run, the virtual seconds they cover, the wall time, the peak\n"
+                 "memory, and the peak with the Java VM booted and the game idle.\n");
 }
 
 // A whole number in [min, max], all of the text; false for anything else, overflow included.
@@ -180,7 +192,7 @@ bool parse(int argc, char** argv, Options& out) {
         std::string arg = argv[i];
         bool takesValue = arg == "--frame" || arg == "--frames" || arg == "--seconds" ||
                           arg == "--data-dir" || arg == "--server" || arg == "--account" ||
-                          arg == "--login-bound" || arg == "--answer-bound";
+                          arg == "--login-bound" || arg == "--answer-bound" || arg == "--seed";
         if (takesValue && i + 1 >= argc) return refuse(arg, nullptr, "needs a value");
         const char* value = takesValue ? argv[++i] : nullptr;
         if (arg == "--frame") {
@@ -211,8 +223,10 @@ bool parse(int argc, char** argv, Options& out) {
             double& bound = arg == "--login-bound" ? out.loginBound : out.answerBound;
             if (!parseSeconds(value, bound) || bound > kMaxRoadBound)
                 return refuse(arg, value, "not a decimal number of seconds above 0 up to 3600");
-        } else if (arg == "--battle") {
-            out.battle = true;
+        } else if (arg == "--seed") {
+            if (!parseLong(value, 0, LONG_MAX, out.seed))
+                return refuse(arg, value, "not a whole number from 0 to 9223372036854775807");
+            out.seeded = true;
         } else if (arg == "--unpaced") {
             out.paced = false;
         } else if (arg == "-h" || arg == "--help") {
@@ -224,7 +238,6 @@ bool parse(int argc, char** argv, Options& out) {
     if (out.framesGiven && secondsGiven)
         return refuse("--frames", nullptr, "and --seconds exclude each other");
     out.secondsGiven = secondsGiven;
-    if (out.battle && out.server.empty()) return refuse("--battle", nullptr, "needs --server");
     return true;
 }
 
@@ -281,35 +294,73 @@ std::string defaultDataDir() {
     return "runedash-data";
 }
 
-// The exit status once the frames have run, with a line for each road that did not end with
+// The exit status once the frames have run, with a line for a road that did not end with
 // success: a road cut short by --frames or --seconds says where it stood and is no failure; a
 // road that failed has printed its own line.
-int endOfRoads(const Options& options, LoginRoad* road, BattleRoad* battle, uint64_t frames,
-               bool programEnded) {
+int endOfRoad(const Options& options, MainRoad* road, uint64_t frames, bool programEnded) {
     if (!road) {
         if (!programEnded) return 0;
         std::fprintf(stderr, "runedash-host: the game ended its frame loop after %llu frames\n",
                      static_cast<unsigned long long>(frames));
         return 1;
     }
-    const bool bounded = options.framesGiven || options.secondsGiven;
-    const char* bound = options.framesGiven ? "--frames" : "--seconds";
-    auto stood = [&](const char* which, const char* action) {
-        if (bounded && !programEnded) {
-            std::printf("%s road: cut short by %s after %llu frames, at %s\n", which, bound,
-                        static_cast<unsigned long long>(frames), *action ? action : "its start");
-            return 0;
+    if (road->isDone()) return road->succeeded() ? 0 : 1;
+    const std::string action = road->currentAction();
+    const char* at = action.empty() ? "its start" : action.c_str();
+    if ((options.framesGiven || options.secondsGiven) && !programEnded) {
+        std::printf("road: cut short by %s after %llu frames, at %s\n",
+                    options.framesGiven ? "--frames" : "--seconds",
+                    static_cast<unsigned long long>(frames), at);
+        return 0;
+    }
+    std::printf("road: %s did not end (%s)\n", at,
+                programEnded ? "the game ended its frame loop" : "past the host's bound");
+    return 1;
+}
+
+// The client's requests pass through the usual transport; the host notes each one's action
+// (its name only, never its fields) for the road's lines.
+class ActionNotingTransport : public engine::HttpTransport {
+public:
+    explicit ActionNotingTransport(std::unique_ptr<engine::HttpTransport> inner)
+        : m_inner(std::move(inner)) {
+        m_inner->setCompletion([this](engine::HttpResult result) { complete(std::move(result)); });
+    }
+    void submit(const engine::HttpJob& job) override {
+        const std::string::size_type at = job.url.find("?do=");
+        if (at != std::string::npos) {
+            const std::string::size_type end = job.url.find('&', at);
+            MainRoad::recordAction(job.url.substr(
+                at + 4, end == std::string::npos ? std::string::npos : end - at - 4));
         }
-        std::printf("%s road: %s did not end (%s)\n", which, *action ? action : "its start",
-                    programEnded ? "the game ended its frame loop" : "past the host's bound");
-        return 1;
-    };
-    if (!road->isDone()) return stood("login", road->currentAction());
-    if (!road->succeeded()) return 1;
-    if (!options.battle) return 0;
-    if (!battle) return stood("battle", "");
-    if (!battle->isDone()) return stood("battle", battle->currentAction());
-    return battle->succeeded() ? 0 : 1;
+        m_inner->submit(job);
+    }
+    void recycle(std::string&& body) override { m_inner->recycle(std::move(body)); }
+
+private:
+    std::unique_ptr<engine::HttpTransport> m_inner;
+};
+
+// The process's peak resident memory so far, in MiB.
+double peakMegabytes() {
+    struct rusage usage;
+    if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The move script of the seed in the bundled data; none when it has none.
+std::vector<BattleRoad::Move> movesOf(long seed) {
+    std::vector<BattleRoad::Move> moves;
+    const std::string name = "road_moves_" + std::to_string(seed) + ".txt";
+    std::string text;
+    if (!engine::FileUtils::getInstance()->getFileData(name, text)) return moves;
+    int bad = 0;
+    if (!movescript::parse(text, moves, &bad)) {
+        std::printf("road: %s line %d is no move; the battle goes by auto battle\n", name.c_str(),
+                    bad);
+        moves.clear();
+    }
+    return moves;
 }
 
 }  // namespace
@@ -324,7 +375,18 @@ int main(int argc, char** argv) {
         usage(stdout);
         return 0;
     }
-    engine::Clock::getInstance()->setWallBase(engine::Clock::realEpochSeconds());
+    engine::Clock::getInstance()->setWallBase(options.seeded ? kSeededEpoch
+                                                             : engine::Clock::realEpochSeconds());
+    if (options.seeded) {
+        // In place of the update screen's seed from the time.
+        ZyHttpDownloadLayer::setRandomSeed(options.seed);
+        srand48(options.seed);
+    }
+    // Requests go out through the usual transport; the road notes their actions.
+    engine::HttpClient::setTransportFactory([] {
+        return std::unique_ptr<engine::HttpTransport>(
+            new ActionNotingTransport(std::make_unique<engine::CurlTransport>()));
+    });
     const std::string writable = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     // Checked before anything starts: the game's saves would fail without a word.
     const std::string unusable = unusableFolder(writable);
@@ -365,46 +427,47 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "runedash-host: the launch failed\n");
             status = 1;
         } else {
+            // The Java VM is up and the game launched; nothing has run yet.
+            const double idlePeak = peakMegabytes();
             long frames = options.frames;
             if (options.seconds >= 0)
                 frames = static_cast<long>(
                     std::ceil(options.seconds * 1e9 / static_cast<double>(director->frameNanos())));
             engine::Application::RunReport report;
-            engine::RefPtr<LoginRoad> road;
-            engine::RefPtr<BattleRoad> battle;
+            engine::RefPtr<MainRoad> road;
             if (!options.server.empty()) {
-                road = LoginRoad::create(options.server, static_cast<float>(options.loginBound));
+                road = MainRoad::create(options.server, static_cast<float>(options.loginBound),
+                                        movesOf(options.seeded ? options.seed : kDefaultSeed));
                 road->begin();
             }
             const bool untilDone = road && !options.framesGiven && !options.secondsGiven;
-            const double roadSeconds =
-                kLoginRoadSeconds + std::max(0.0, options.loginBound - LoginRoad::kBoundSeconds) +
-                (options.battle
-                     ? kBattleRoadSeconds +
-                           2 * std::max(0.0, options.answerBound - BattleRoad::kAnswerSeconds)
-                     : 0);
+            const double roadSeconds = kLoginRoadSeconds + kScreensRoadSeconds +
+                                       std::max(0.0, options.loginBound - LoginRoad::kBoundSeconds);
             const uint64_t limit =
                 untilDone ? static_cast<uint64_t>(roadSeconds * 60) : static_cast<uint64_t>(frames);
+            const int64_t answerMillis = static_cast<int64_t>(options.answerBound * 1000);
             while (report.frames < limit && !director->hasEnded()) {
-                if (options.battle && !battle && road->isDone() && road->succeeded()) {
-                    battle = BattleRoad::create(static_cast<float>(options.answerBound));
-                    battle->begin();
-                }
-                const bool done = road && road->isDone() &&
-                                  (!options.battle || !road->succeeded() || battle->isDone());
-                if (untilDone && done) break;
+                if (untilDone && road->isDone()) break;
                 // While an answer is out (from the server, the update's download or the Java
-                // side's channel), an unpaced frame still waits for it up to a frame's real
-                // time, so that a wait spends virtual time as it spends real time and the roads'
-                // bounds hold.
+                // side's channel), an unpaced run steps no frame until it has come: the frames,
+                // and what they do, are the same from run to run. An answer may take the bound's
+                // real seconds; then the road's step has stalled.
                 const int64_t waitStart = engine::Clock::realMonotonicMillis();
-                if (!options.paced && road &&
-                    (engine::HttpClient::getInstance()->pendingCount() ||
-                     road->awaitsAnotherThread())) {
-                    const int64_t until = waitStart + director->frameNanos() / 1000000;
-                    while (director->pendingMainThreadTasks() == 0 &&
-                           engine::Clock::realMonotonicMillis() < until)
+                if (!options.paced && road && !road->isDone()) {
+                    bool stalled = false;
+                    while ((engine::HttpClient::getInstance()->pendingCount() ||
+                            road->awaitsAnotherThread()) &&
+                           director->pendingMainThreadTasks() == 0) {
+                        if (engine::Clock::realMonotonicMillis() - waitStart > answerMillis) {
+                            stalled = true;
+                            break;
+                        }
                         std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    }
+                    if (stalled) {
+                        road->stall();
+                        break;
+                    }
                 }
                 const double waited =
                     static_cast<double>(engine::Clock::realMonotonicMillis() - waitStart) / 1e3;
@@ -414,8 +477,7 @@ int main(int argc, char** argv) {
                 report.wallSeconds += waited + part.wallSeconds;
                 if (part.frames < chunk) break;
             }
-            status = endOfRoads(options, road, battle, report.frames, director->hasEnded());
-            if (battle) battle->onExit();
+            status = endOfRoad(options, road, report.frames, director->hasEnded());
             if (road) road->onExit();
             if (options.dumpTree) {
                 if (engine::Scene* scene = director->getRunningScene())
@@ -424,11 +486,13 @@ int main(int argc, char** argv) {
                     std::printf("(no running scene)\n");
             }
             std::fflush(stdout);
-            std::fprintf(stderr, "runedash-host: %llu frames, %.3f virtual seconds, %.3f s wall\n",
+            std::fprintf(stderr,
+                         "runedash-host: %llu frames, %.3f virtual seconds, %.3f s wall, "
+                         "peak %.1f MiB (%.1f MiB with the Java VM booted and idle)\n",
                          static_cast<unsigned long long>(report.frames),
                          static_cast<double>(report.frames) *
                              static_cast<double>(director->frameNanos()) / 1e9,
-                         report.wallSeconds);
+                         report.wallSeconds, peakMegabytes(), idlePeak);
         }
     }
     engine::AutoreleasePool::current()->drain();

@@ -459,12 +459,16 @@ void ZyDataManager::answerBoxData(const Json::Value* answer) {
     runCallback(integer(1), kEventBoxData);
 }
 
+// A refusal, or an answer without its pet, runs the screen's refusal call: the starter choice
+// must not be lost with it.
 void ZyDataManager::answerTutorialPet(const Json::Value* answer) {
-    if (!checkResult(*answer)) return clearCallback(kEventTutorialPet);
+    if (!checkResult(*answer)) return refuseCallback(kEventTutorialPet);
     ZyPetData* pet = ZyPetData::create();
     // An answer without its pet is taken as a refusal: an empty pet would lead every team.
-    if (!pet->loadData(jsonMember(*answer, "tutorial_pet")))
-        return clearCallback(kEventTutorialPet);
+    if (!pet->loadData(jsonMember(*answer, "tutorial_pet"))) {
+        hideRunningLoading();
+        return refuseCallback(kEventTutorialPet);
+    }
     if (m_playerData) m_playerData->addNewPet(pet);
     runCallback(integer(1), kEventTutorialPet);
     ZyTutorialManager::sharedInstance()->delTemporaryCards();

@@ -127,7 +127,8 @@ TEST(ZyHomeRoad, OneScreenOneBoardTheFeastAndASignIn) {
 
 TEST(ZyHomeRoad, TheTutorialKeepsTheBoardAway) {
     HomeServerRoad road;
-    ZyTutorialManager::sharedInstance()->setCurrentStep(1100);
+    // A step before 1100, which starts the online clock.
+    ZyTutorialManager::sharedInstance()->setCurrentStep(1000);
     ZyHomeMap* home = road.goHome();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(HomeServerRoad::boardsOn(home), 0u);

@@ -30,6 +30,7 @@
 #include "Platform/PackageFileSystem.h"
 #include "PvE/ZyMapInfoHelper.h"
 #include "Story/ZyStoryManager.h"
+#include "Team/ZyPetTeamHeaderCell.h"
 #include "engine/sprites/TextureCache.h"
 
 using logintest::actionsOf;
@@ -112,6 +113,14 @@ TEST(ZyLoginScene, TheStarterGoesFromTheFirstStepToTheHomeScreen) {
     ZyDataManager::sharedInstance()->thirdPartyQiHuLogin("desktop-starter");
     ASSERT_TRUE(run.run([&] { return dynamic_cast<ZyHomeMap*>(run.root()) != nullptr; }));
     run.rig.stepFrames(2);
+    // The team screen the road built on the six team trees is gone and has let them go, slots
+    // and all, for the next one; it sent nothing (the actions below).
+    for (int i = 0; i < 6; ++i) {
+        engine::Node* tree = ResourceManager::sharedInstance()->getTeamPanel(i);
+        ASSERT_NE(tree, nullptr) << i;
+        EXPECT_EQ(tree->getParent(), nullptr) << i;
+        EXPECT_NE(dynamic_cast<ZyPetTeamHeaderCell*>(tree->getChildByTag(10)), nullptr) << i;
+    }
     const std::vector<devserver::ServedRequest> served = run.server.served();
     EXPECT_EQ(actionsOf(served), concat({{"verify.getRequestUrl", "verify"},
                                          kTableActions,

@@ -123,6 +123,8 @@ TEST(ZyPetHandBook, ATapOrALongPressShowsTheReadOnlyDetailAtTheTopLevel) {
         EXPECT_EQ(r.rig.textOf(shown->getLayoutNode(ZyPetInfoDetail::kTagLevel)), "Lv.Max");
         shown->removeFromParent();
         r.rig.stepFrames(1);
+        // One detail a touch: a long press opens no second one as the finger lifts.
+        EXPECT_EQ(detail(), nullptr);
     }
     EXPECT_EQ(r.book->getPetList()->getSinglePetData(), nullptr);
     EXPECT_EQ(r.assertBoxes(), 0u);

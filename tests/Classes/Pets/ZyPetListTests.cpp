@@ -395,3 +395,20 @@ TEST(ZyPetList, At700TheListSpeaksAndAt701ItPointsAtTheTeamButton) {
     EXPECT_NE(dynamic_cast<ZyTeamLayer*>(r.topScreen()), nullptr);
     EXPECT_EQ(tutorial->getCurrentStep(), 702);
 }
+
+TEST(ZyPetList, TheBottomMenusTeamAndPackageButtonsOpenTheRealScreens) {
+    ListRig r;
+    installCards();
+    r.openList();
+    auto tapMenu = [&r](int type) {
+        auto* controller = dynamic_cast<ZyNavigationController*>(
+            SceneManager::sharedInstance()->getCurrentRunningLayer());
+        ASSERT_NE(controller, nullptr);
+        r.tapButton(controller->getGameMenu()->getButton(type));
+        r.settle();
+    };
+    tapMenu(kGameMenuTeam);
+    EXPECT_NE(dynamic_cast<ZyTeamLayer*>(r.topScreen()), nullptr);
+    tapMenu(kGameMenuPackage);
+    EXPECT_NE(dynamic_cast<ZyPetList*>(r.topScreen()), nullptr);
+}

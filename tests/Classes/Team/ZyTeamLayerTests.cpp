@@ -320,6 +320,9 @@ TEST(ZyTeamLayer, APickOffersPutDetailAndCloseAndTheEmptyCellClearsTheSlot) {
         if (auto* d = dynamic_cast<ZyPetInfoDetail*>(o))
             shown = d->getCard() == testpets::card("1");
     EXPECT_TRUE(shown);
+    // Lifting the finger after it opens no chooser.
+    r.settle();
+    EXPECT_EQ(r.controller->getTopLayer(), r.screen);
     EXPECT_EQ(r.assertBoxes(), 0u);
 }
 
@@ -381,10 +384,20 @@ TEST(ZyTeamLayer, TheMapListButtonOpensTheMapList) {
 
 TEST(ZyTeamLayer, ALaterTeamScreenTakesTheTreesAndTheFormerOnesEndLeavesThemBe) {
     TeamRig r(0);
+    // The first screen is left showing the equipment's leader skill.
+    r.rig.tap(engine::Point(320, 260));
+    r.rig.advance(0.2);
+    ASSERT_TRUE(r.skillShown(0, ZyTeamNode::kSkillFirstEquipName));
     engine::RefPtr<ZyTeamLayer> second = ZyTeamLayer::create();
     for (int i = 0; i < ZyTeamLayer::kTeams; ++i)
         EXPECT_EQ(second->getTeamNodeAtIndex(i)->getTree()->getParent(),
                   second->getTeamNodeAtIndex(i));
+    // The later one starts on the leader skill, as its flags say.
+    ZyTeamNode* first = second->getTeamNodeAtIndex(0);
+    EXPECT_TRUE(first->isShowingLeaderSkill());
+    EXPECT_TRUE(first->getSkillLabel(ZyTeamNode::kSkillLeaderName)->isVisible());
+    EXPECT_EQ(first->getSkillLabel(ZyTeamNode::kSkillLeaderName)->getOpacity(), 255);
+    EXPECT_FALSE(first->getSkillLabel(ZyTeamNode::kSkillFirstEquipName)->isVisible());
     r.leave();
     r.rig.stepFrames(2);
     for (int i = 0; i < ZyTeamLayer::kTeams; ++i) {

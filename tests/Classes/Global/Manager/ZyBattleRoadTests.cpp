@@ -106,8 +106,8 @@ TEST(ZyBattleRoad, TheBundledServerAnswersEveryBattlePetAndTeamAction) {
         road.loop.ask(ZyDataManager::kEventBoxData, [&] { data->requestTreasureRelatedData(); }));
     EXPECT_FALSE(data->getSummonText(0).empty());
     ASSERT_TRUE(
-        road.loop.ask(ZyDataManager::kEventTutorialPet, [&] { data->requestTutorialPet(158); }));
-    EXPECT_EQ(player->getTeamLeader()->getPetConfId(), 158);
+        road.loop.ask(ZyDataManager::kEventTutorialPet, [&] { data->requestTutorialPet(493); }));
+    EXPECT_EQ(player->getTeamLeader()->getPetConfId(), 493);
 
     const std::vector<std::string> seen = road.loop.server.actionsSeen();
     for (const char* action :

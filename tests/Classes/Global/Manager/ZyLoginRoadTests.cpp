@@ -46,7 +46,7 @@ TEST(ZyLoginRoad, FromTheServerAddressToThePlayersRecord) {
     LoginRoad road;
     ZyDataManager* data = road.data;
     // A map list already cached at the server's version is not fetched again.
-    std::ofstream(getDocumentPath() + "MapInfo") << R"({"version": 4, "map_info": [
+    std::ofstream(getDocumentPath() + "MapInfo") << R"({"version": 5, "map_info": [
         {"map_id": 9, "chapter_id": 1, "map_name": "Cached"}]})";
 
     ASSERT_TRUE(
@@ -122,7 +122,7 @@ TEST(ZyLoginRoad, FromTheServerAddressToThePlayersRecord) {
     ZyPlayerData* player = data->getPlayerData();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->getRoleId()->getString(), "20001");
-    ASSERT_EQ(player->getPetsBag()->count(), 3u);
+    ASSERT_EQ(player->getPetsBag()->count(), 5u);
     EXPECT_EQ(player->getPet(0)->getPetConfId(), 158);  // newest first
     ZyPetData* leader = player->getTeamLeader();
     ASSERT_NE(leader, nullptr);

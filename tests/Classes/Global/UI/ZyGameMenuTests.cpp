@@ -2,7 +2,9 @@
 // badge, the red badge and the tips.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "../../MailFixture.h"
 #include "../../ScreenFixture.h"
@@ -89,6 +91,20 @@ TEST(ZyGameMenu, EachButtonIsGatedByTheTutorialStep) {
         ZyTutorialManager::sharedInstance()->setCurrentStep(c.step);
         r.menu->gameMenuButtonCallBack(r.menu->getButton(c.type));
         EXPECT_EQ(r.top() != nullptr, c.opens) << c.step << " " << c.type;
+    }
+}
+
+TEST(ZyGameMenu, ThePackageAndTeamButtonsOpenThePetListAndTheTeamScreen) {
+    const std::pair<int, std::function<bool(ZyLayer*)>> cases[] = {
+        {kGameMenuPackage, [](ZyLayer* s) { return dynamic_cast<ZyPetList*>(s) != nullptr; }},
+        {kGameMenuTeam, [](ZyLayer* s) { return dynamic_cast<ZyTeamLayer*>(s) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        MenuRig r;
+        r.player();
+        r.menu->gameMenuButtonCallBack(r.menu->getButton(c.first));
+        r.rig.stepFrames(2);
+        EXPECT_TRUE(c.second(r.top())) << c.first;
     }
 }
 
