@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 
-#include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZySprite.h"
 #include "TreasureBox/ZyTreasureBox.h"
@@ -49,13 +48,10 @@ bool ZyTreasureBoxList::initWithBoxes(engine::Array* boxes) {
     if (!ZyLayer::init() || !boxes) return false;
     m_boxes = engine::Array::create();
     m_buttons = engine::Array::create();
-    // During the tutorial the guide's mask takes what the carousel does not.
-    if (ZyTutorialManager::sharedInstance()->isTutorialRunning()) {
-        setTouchMode(engine::TouchMode::OneByOne);
-        setTouchEnabled(true);
-    } else {
-        setSwallowEvent(true);
-    }
+    // On the swallowing stack in the tutorial too: off it the carousel kept priority 0, behind
+    // the navigation controller, which claims every touch. Its registration never swallows, so
+    // the guide's mask still decides what gets through.
+    setSwallowEvent(true);
     m_rightArrow = picture("guide_directing.png");
     m_rightArrow->setFlipX(true);
     m_rightArrow->setPosition(engine::Point(298, 0));

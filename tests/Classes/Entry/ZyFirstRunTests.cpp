@@ -20,12 +20,11 @@
 #include "Global/Manager/SceneManager.h"
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyButton.h"
-#include "Global/UI/ZyGameMenu.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyTutorialGuide.h"
 #include "Global/UI/ZyTutorialLayer.h"
 #include "LoginFixture.h"
-#include "TreasureBox/ZyTreasureBox.h"
+#include "Pets/ZyPetInfoDetail.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -110,15 +109,17 @@ TEST(ZyFirstRun, ANewPlayerGoesFromTheCartoonToTheEndOfTheTutorial) {
     // The home screen's steps, each settled moment answered as a player would.
     auto* home = dynamic_cast<ZyHomeMap*>(run.root());
     std::vector<int> starterLooks;  // the cards opened, in order
-    std::vector<int> boxSteps;      // the summoning box's steps the test played for it
     int lastStep = tutorial()->getCurrentStep();
     int stalled = 0;
     bool registered = false;
+    bool homeAt1000 = false;  // 905's hole, over the home button, leads there
     for (int moment = 0; moment < 600 && tutorial()->isTutorialRunning(); ++moment) {
         run.run([] { return false; }, 30);
         const int step = tutorial()->getCurrentStep();
         stalled = step == lastStep ? stalled + 1 : 0;
         lastStep = step;
+        if (step == 1000 && stalled == 0)
+            homeAt1000 = dynamic_cast<ZyHomeMap*>(run.root()) != nullptr;
         // Ten seconds on one step, a mask whose hole leads nowhere included, is a stall.
         if (stalled >= 20) {
             ADD_FAILURE() << "the tutorial stalled at step " << step;
@@ -128,18 +129,9 @@ TEST(ZyFirstRun, ANewPlayerGoesFromTheCartoonToTheEndOfTheTutorial) {
             ADD_FAILURE() << "a network error at step " << step;
             break;
         }
-        // The summoning box's carousel takes no tap through the mask over it at 903 (its own
-        // tests press the box in code): once a step of the box has not moved for three seconds
-        // the test plays it for the box, then goes home through the game menu when the last one
-        // leaves the player at 1000 with no mask to lead there.
-        if (stalled >= 6 && step >= 903 && step <= 905 &&
-            findUnder<ZyTreasureBox>(runningScene())) {
-            boxSteps.push_back(step);
-            stalled = 0;
-            tutorial()->completeCurrentStep();
-            if (tutorial()->getCurrentStep() == 1000)
-                if (ZyGameMenu* menu = findUnder<ZyGameMenu>(run.root()))
-                    rig.tapCenterOf(menu->getButton(kGameMenuHome)->getCurrentImage());
+        // The summoned card's detail, closed by a tap anywhere.
+        if (findUnder<ZyPetInfoDetail>(runningScene())) {
+            rig.tap(engine::Point(320, 480));
             continue;
         }
         ZyTutorialLayer* cover = ZyTutorialGuide::sharedInstance()->getCoverLayer();
@@ -176,6 +168,7 @@ TEST(ZyFirstRun, ANewPlayerGoesFromTheCartoonToTheEndOfTheTutorial) {
     }
     ASSERT_EQ(tutorial()->getCurrentStep(), kZyTutorialStepOver);
     EXPECT_TRUE(registered);
+    EXPECT_TRUE(homeAt1000);
     EXPECT_EQ(starterLooks, (std::vector<int>{0, 1, 2}));
     // The steps announced from the home screen on, in order.
     const std::vector<int>& seen = steps->steps;
@@ -183,13 +176,6 @@ TEST(ZyFirstRun, ANewPlayerGoesFromTheCartoonToTheEndOfTheTutorial) {
     ASSERT_NE(from, seen.end());
     EXPECT_EQ(std::vector<int>(from, seen.end()),
               (std::vector<int>{900, 901, 903, 904, 905, 1000, 1001, 1100, kZyTutorialStepLast}));
-    for (size_t i = 0; i < boxSteps.size(); ++i) {
-        EXPECT_TRUE(boxSteps[i] >= 903 && boxSteps[i] <= 905) << boxSteps[i];
-        if (i > 0) {
-            EXPECT_GT(boxSteps[i], boxSteps[i - 1]);
-        }
-    }
-
     // The chosen starter leads every team, the online clock runs and the server has the end.
     ZyPlayerData* player = run.data()->getPlayerData();
     ASSERT_NE(player->getTeamLeader(), nullptr);

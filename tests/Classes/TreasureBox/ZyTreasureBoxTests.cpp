@@ -13,8 +13,10 @@
 #include "Global/Manager/ZyTutorialManager.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
+#include "Global/UI/ZyGameMenu.h"
 #include "Global/UI/ZyGuideMaskLayer.h"
 #include "Global/UI/ZyLabel.h"
+#include "Global/UI/ZyNavigationController.h"
 #include "Global/UI/ZyScrollView.h"
 #include "Global/UI/ZySprite.h"
 #include "Global/UI/ZyTableView.h"
@@ -26,6 +28,7 @@
 #include "TreasureBoxRig.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/test/Fixtures.h"
+#include "engine/test/Rig.h"
 
 namespace {
 using testbox::TreasureBoxRig;
@@ -442,4 +445,47 @@ TEST(ZyTreasureBox, EachTutorialStepShowsItsOwnGuide) {
             EXPECT_FLOAT_EQ(mask->getHoleLayer()->getContentSize().width, s.holeWidth) << s.step;
         }
     }
+}
+
+// A player who taps where the guide points gets through the summon, every tap through the
+// dispatcher: 903's hole over the box (behind it the screen's controller claims every touch),
+// the detail, then 905's hole, which lies over the bottom bar's home button.
+TEST(ZyTreasureBox, TappingInsideEachGuidesHoleTakesThePlayerThroughTheSummon) {
+    TreasureBoxRig r;
+    r.placePlayer(0, 1000);
+    ZyTutorialManager* tutorial = ZyTutorialManager::sharedInstance();
+    tutorial->setCurrentStep(902);
+    r.boxTexts("");
+    r.showBox();
+    auto mask = [&] {
+        return dynamic_cast<ZyGuideMaskLayer*>(
+            r.navigation()->getChildByTag(ZyTreasureBox::kGuideMaskTag));
+    };
+    auto hole = [&] {
+        engine::ColorLayer* layer = mask()->getHoleLayer();
+        return engine::Rect(layer->getPosition(), layer->getContentSize());
+    };
+    auto centre = [](const engine::Rect& box) {
+        return engine::Point(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+    };
+    ASSERT_EQ(tutorial->getCurrentStep(), 903);
+    ASSERT_NE(mask(), nullptr);
+    const size_t before = r.sentCount();
+    r.rig.tap(centre(hole()));
+    EXPECT_EQ(tutorial->getCurrentStep(), 904);
+    EXPECT_EQ(mask(), nullptr);
+    ASSERT_EQ(r.sentCount(), before + 1);
+    EXPECT_EQ(r.sent(before).action, "box.open");
+    EXPECT_EQ(r.sent(before).request["pay_type"], kZyTreasureBoxPayMStone);
+    r.reply("box.open", openAnswer(1, 1, 0));
+    ASSERT_TRUE(r.rig.stepUntil([&] { return onController<ZyPetInfoDetail>(r) != nullptr; }, 900));
+    r.rig.tap(engine::Point(320, 480));
+    r.rig.stepFrames(2);
+    ASSERT_EQ(tutorial->getCurrentStep(), 905);
+    ASSERT_NE(mask(), nullptr);
+    ZyButton* home = r.navigation()->getGameMenu()->getButton(kGameMenuHome);
+    // Its foot (the picture stands on it), where the rig has no sprite frames to show.
+    EXPECT_TRUE(hole().containsPoint(home->getParent()->convertToWorldSpace(home->getPosition())));
+    r.rig.tap(centre(hole()));
+    EXPECT_EQ(tutorial->getCurrentStep(), 1000);
 }
