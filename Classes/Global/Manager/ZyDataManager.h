@@ -5,6 +5,7 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -570,6 +571,12 @@ private:
     // Gives up a resume the server refused or the player cancelled: the home screen.
     void abandonResume();
     std::map<uint64_t, SentRequest> m_inFlight;
+    // Step reports go one at a time, in order: two out at once may reach the server the wrong
+    // way round and leave it at the earlier step.
+    void sendNextTutorialStepReport();
+    void tutorialStepReportAnswered();
+    std::deque<int> m_stepReportsWaiting;
+    bool m_stepReportOut = false;
     SentRequest m_failedRequest;
     // The request whose answer is being handled.
     SentRequest m_answering;

@@ -355,6 +355,7 @@ void ZyDataManager::onHttpAnswer(engine::HttpClient*, engine::HttpResponse* resp
     m_inFlight.erase(it);
     Json::Value answer;
     const bool readable = getValueFromResponse(response, answer);
+    if (sent.urlFormat == kTutorialStepReport) tutorialStepReportAnswered();
     // A report sent without a handler waits for nothing, so its answer does nothing, whatever it
     // is.
     if (!sent.handler) return;
@@ -649,10 +650,27 @@ void ZyDataManager::requestResetGame() {
 
 void ZyDataManager::reportTutorialStep(int step) {
     record("reportTutorialStep", {std::to_string(step)});
+    m_stepReportsWaiting.push_back(step);
+    // A report whose answer the client no longer awaits (a purged client) holds nothing up.
+    if (m_stepReportOut && engine::HttpClient::getInstance()->pendingCount() == 0)
+        m_stepReportOut = false;
+    if (!m_stepReportOut) sendNextTutorialStepReport();
+}
+
+void ZyDataManager::sendNextTutorialStepReport() {
+    if (m_stepReportsWaiting.empty()) return;
     Json::Value request(Json::objectValue);
     addBasicRequestValue(request);
-    request["step"] = step;
+    request["step"] = m_stepReportsWaiting.front();
+    m_stepReportsWaiting.pop_front();
+    m_stepReportOut = true;
     sendHTTPRequest(request, kTutorialStepReport, nullptr);
+}
+
+// Whatever the answer, the next waiting report may go.
+void ZyDataManager::tutorialStepReportAnswered() {
+    m_stepReportOut = false;
+    sendNextTutorialStepReport();
 }
 
 void ZyDataManager::reportOpenTutorialTip(int tipId) {

@@ -545,6 +545,28 @@ TEST(ZyDataManagerRoad, ReportAnswersDoNothing) {
     EXPECT_EQ(road.port.alerts.size(), alerts);
 }
 
+// Step reports go one at a time in order, whatever each answer is: two out at once could reach
+// the server the wrong way round and leave it at the earlier step.
+TEST(ZyDataManagerRoad, StepReportsGoOneAtATimeInOrder) {
+    Road road;
+    const size_t before = road.rig.http()->jobCount();
+    road.data->reportTutorialStep(1100);
+    road.data->reportTutorialStep(9998);
+    road.data->reportTutorialStep(9999);
+    ASSERT_EQ(road.rig.http()->jobCount(), before + 1);
+    EXPECT_EQ(road.last().request["step"].asInt(), 1100);
+    road.reply("<html>busy</html>");  // an unreadable answer lets the next one go too
+    ASSERT_EQ(road.rig.http()->jobCount(), before + 2);
+    EXPECT_EQ(road.last().request["step"].asInt(), 9998);
+    road.reply(R"({"result": true})");
+    ASSERT_EQ(road.rig.http()->jobCount(), before + 3);
+    EXPECT_EQ(road.last().request["step"].asInt(), 9999);
+    road.reply(R"({"result": true})");
+    road.data->reportTutorialStep(400);  // nothing out: it goes at once
+    ASSERT_EQ(road.rig.http()->jobCount(), before + 4);
+    EXPECT_EQ(road.last().request["step"].asInt(), 400);
+}
+
 TEST(ZyDataManagerRoad, AScreenGoneBeforeItsAnswerIsNeverCalled) {
     Road road;
     {
