@@ -1,9 +1,6 @@
 // The pet grid of every card picker.
 #include "Pets/ZyAllPetList.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyPlayerData.h"
@@ -17,13 +14,11 @@
 #include "Global/Utils/SafeFormat.h"
 #include "Global/Utils/ZyAssert.h"
 #include "Pets/ZyEvolveMaterialsHelper.h"
-#include "Pets/ZyPetHandBookHelper.h"
 #include "Pets/ZyPetHeaderCellInList.h"
 #include "Pets/ZyPetInfoDetail.h"
 #include "engine/scene/Director.h"
 
 namespace {
-const char* const kSortInfoFont = "Magneto.ttf";
 const int kSortNamesFirst = 124;  // display strings 124..131 name the orders 0..7
 const int kSortOrders = 8;
 const int kHeaderBarText = 470;
@@ -185,16 +180,8 @@ void ZyAllPetList::computeVisibleFrame() {
     // Only a grid on the screen knows where its table lies; the cells made before that get the
     // frame when the grid enters.
     if (!m_table || !isRunning()) return;
-    engine::Node* parent = getParent();
-    const engine::Point saved = parent ? parent->getPosition() : engine::Point();
     // Measured with the parent at its resting place, not in the middle of a slide.
-    if (parent) parent->setPosition(engine::Point());
-    const engine::Size view = m_table->getViewSize();
-    const engine::Point low = m_table->convertToWorldSpace(engine::Point());
-    const engine::Point high = m_table->convertToWorldSpace(engine::Point(view.width, view.height));
-    if (parent) parent->setPosition(saved);
-    m_visibleFrame = engine::Rect(std::min(low.x, high.x), std::min(low.y, high.y),
-                                  std::fabs(high.x - low.x), std::fabs(high.y - low.y));
+    m_visibleFrame = ZyTableViewWorldFrame(m_table, getParent());
     m_visibleFrameKnown = true;
     for (engine::Object* o : *m_allCells)
         static_cast<ZyPetHeaderCellInList*>(o)->setHeaderTouchValidRectInWorldSpace(m_visibleFrame);
@@ -220,11 +207,7 @@ void ZyAllPetList::drawEmptyChoiceCell(ZyPetHeaderCellInList* cell) {
 }
 
 void ZyAllPetList::drawCardCell(ZyPetHeaderCellInList* cell, unsigned idx, ZyCardData* card) {
-    cell->setCardData(card);
-    cell->setHeaderImage(card->getPetLooks(), card->getPetProperty(), card->getPetSubProperty(),
-                         card->getPlusSum());
-    cell->setGoodCardVisible(
-        ZyPetHandBookHelper::sharedInstance()->checkGoodCard(card->getPetConfId()));
+    cell->showCardHead(card);
     cell->setHeaderTouchEvent(
         this, engine::selector<engine::ObjectSelector>(&ZyAllPetList::headerClickCallback), cell);
     cell->setHeaderHoldTouchEvent(
@@ -260,17 +243,8 @@ void ZyAllPetList::drawCardCell(ZyPetHeaderCellInList* cell, unsigned idx, ZyCar
     }
     if (isReachMax() && !cell->isSelected()) cell->setDisabled(true);
 
-    cell->setSortedInfoFont(kSortInfoFont);
-    cell->setPetType(card);
-    if (m_sortType == kDataSortPetType) {
-        cell->setHeaderType();
-        cell->setSortedIconvisible(true);
-        cell->setSortedInfoVisible(false);
-    } else {
-        cell->setSortedInfo(getSortedInfo(card, m_sortType));
-        cell->setSortedInfoVisible(true);
-        cell->setSortedIconvisible(false);
-    }
+    const bool byType = m_sortType == kDataSortPetType;
+    cell->showSortedInfo(card, byType, byType ? std::string() : getSortedInfo(card, m_sortType));
 }
 
 // The kinds' rules.

@@ -351,20 +351,12 @@ void ZyEvolutionNode::showWarnings(bool withLevel) {
     ZyCardData* evolved = m_record ? m_record->getResultCard() : nullptr;
     if (!p || !m_current || !evolved) return;
     const bool lacking = p->getRoleGil() < getEvolvePrice();
-    for (engine::Node* node : {getLayoutNode(kTagCoinWarning), getLayoutNode(kTagPrice)}) {
-        if (lacking)
-            zygrowth::blinkRed(node);
-        else
-            zygrowth::stopBlink(node);
-    }
+    for (engine::Node* node : {getLayoutNode(kTagCoinWarning), getLayoutNode(kTagPrice)})
+        zygrowth::blinkRedWhile(node, lacking);
     if (!withLevel) return;
     const bool low = m_current->getPetLevel() < m_current->getPetMaxLevel();
-    for (engine::Node* node : {getLayoutNode(kTagLevelWarning), getLayoutNode(kTagNowMaxLevel)}) {
-        if (low)
-            zygrowth::blinkRed(node);
-        else
-            zygrowth::stopBlink(node);
-    }
+    for (engine::Node* node : {getLayoutNode(kTagLevelWarning), getLayoutNode(kTagNowMaxLevel)})
+        zygrowth::blinkRedWhile(node, low);
 }
 
 // Touches.
@@ -481,18 +473,6 @@ void ZyEvolutionNode::evolveSuccessCallback(engine::Object* object) {
     controller->addChild(effect, zygrowth::kEffectZOrder, zygrowth::kEffectTag);
 }
 
-void ZyEvolutionNode::replaceInTeams(ZyCardData* old, ZyCardData* evolved) {
-    ZyPlayerData* p = player();
-    auto* pet = dynamic_cast<ZyPetData*>(evolved);
-    if (!p || !pet || !p->isPetInAllAttackTeam(old)) return;
-    for (int t = 0; t < ZyPlayerData::kTeams; ++t) {
-        ZyAtkTeam* team = p->getAtkTeam(t);
-        if (!team) continue;
-        for (int slot = 0; slot < ZyPlayerData::kTeamSlots; ++slot)
-            if (team->getPetDataAtIndex(slot) == old) team->setPetDataAtIndex(slot, pet);
-    }
-}
-
 void ZyEvolutionNode::dressEquipment(ZyCardData* evolved) {
     auto* pet = dynamic_cast<ZyPetData*>(evolved);
     ZyPlayerData* p = player();
@@ -526,7 +506,7 @@ void ZyEvolutionNode::updateEvolvePetData(engine::Object* object) {
     engine::RefPtr<ZyEvolutionNode> keep(this);
     engine::RefPtr<ZyCardData> old = m_current;
     engine::RefPtr<ZyCardData> card = evolved;
-    replaceInTeams(old, card);
+    p->replacePetInAllAttackTeams(old, dynamic_cast<ZyPetData*>(card.get()));
     p->removePet(old);
     p->addNewPet(card);
     dressEquipment(card);

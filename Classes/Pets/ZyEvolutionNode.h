@@ -134,7 +134,6 @@ private:
     // The material cards: per entry the first free card of its id, else one of another team.
     void chooseMaterials();
     void sendEvolution();
-    void replaceInTeams(ZyCardData* old, ZyCardData* evolved);
     void dressEquipment(ZyCardData* evolved);
     void reloadGrids(ZyCardData* evolved);
     void hideNetWait();

@@ -61,6 +61,14 @@ inline void stopBlink(engine::Node* node) {
         colored->setColor(engine::Color3(255, 255, 255));
 }
 
+// The red blink while `lacking`, else the node steady and white.
+inline void blinkRedWhile(engine::Node* node, bool lacking) {
+    if (lacking)
+        blinkRed(node);
+    else
+        stopBlink(node);
+}
+
 inline ZyLayer* runningScreen() { return SceneManager::sharedInstance()->getCurrentRunningLayer(); }
 
 inline void removeGuide() {

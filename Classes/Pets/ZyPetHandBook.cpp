@@ -1,9 +1,6 @@
 // The handbook screen and its catalogue grid.
 #include "Pets/ZyPetHandBook.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Global/Data/CGameData.h"
 #include "Global/Data/ZyCardData.h"
 #include "Global/Manager/SceneManager.h"
@@ -18,7 +15,6 @@
 #include "engine/scene/Director.h"
 
 namespace {
-const char* const kSortInfoFont = "Magneto.ttf";
 const int kTitleText = 146;
 const int kNoticeText = 813;
 const char* const kBackground = "mainBG002.png";
@@ -76,16 +72,8 @@ unsigned ZyPetHandList::numberOfCellsInTableView(engine::TableView* /*table*/) {
 void ZyPetHandList::computeVisibleFrame() {
     // Only a grid on the screen knows where its table lies.
     if (!m_table || !isRunning()) return;
-    engine::Node* parent = getParent();
-    const engine::Point saved = parent ? parent->getPosition() : engine::Point();
     // Measured with the parent at its resting place, not in the middle of a slide.
-    if (parent) parent->setPosition(engine::Point());
-    const engine::Size view = m_table->getViewSize();
-    const engine::Point low = m_table->convertToWorldSpace(engine::Point());
-    const engine::Point high = m_table->convertToWorldSpace(engine::Point(view.width, view.height));
-    if (parent) parent->setPosition(saved);
-    m_visibleFrame = engine::Rect(std::min(low.x, high.x), std::min(low.y, high.y),
-                                  std::fabs(high.x - low.x), std::fabs(high.y - low.y));
+    m_visibleFrame = ZyTableViewWorldFrame(m_table, getParent());
     m_visibleFrameKnown = true;
     for (engine::Object* o : *m_allCells)
         static_cast<ZyPetHeaderCellInList*>(o)->setHeaderTouchValidRectInWorldSpace(m_visibleFrame);
@@ -128,26 +116,13 @@ engine::TableViewCell* ZyPetHandList::tableCellAtIndex(engine::TableView* table,
 }
 
 void ZyPetHandList::drawCard(ZyPetHeaderCellInList* cell, ZyCardData* card) {
-    cell->setCardData(card);
-    cell->setHeaderImage(card->getPetLooks(), card->getPetProperty(), card->getPetSubProperty(),
-                         card->getPlusSum());
-    cell->setGoodCardVisible(
-        ZyPetHandBookHelper::sharedInstance()->checkGoodCard(card->getPetConfId()));
+    cell->showCardHead(card);
     const auto detail =
         engine::selector<engine::ObjectSelector>(&ZyPetHandList::showPetDetailCallback);
     cell->setHeaderTouchEvent(this, detail, card);
     cell->setHeaderHoldTouchEvent(this, detail, card);
-    cell->setSortedInfoFont(kSortInfoFont);
-    cell->setPetType(card);
-    if (m_sortType == kDataSortPetType) {
-        cell->setHeaderType();
-        cell->setSortedIconvisible(true);
-        cell->setSortedInfoVisible(false);
-    } else {
-        cell->setSortedInfo(getSortedInfo(card, m_sortType));
-        cell->setSortedInfoVisible(true);
-        cell->setSortedIconvisible(false);
-    }
+    const bool byType = m_sortType == kDataSortPetType;
+    cell->showSortedInfo(card, byType, byType ? std::string() : getSortedInfo(card, m_sortType));
 }
 
 std::string ZyPetHandList::getSortedInfo(const ZyCardData* card, int /*sortType*/) {

@@ -9,11 +9,13 @@
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZySprite.h"
 #include "Global/Utils/SafeFormat.h"
+#include "Pets/ZyPetHandBookHelper.h"
 #include "engine/actions/ActionInterval.h"
 
 namespace {
 const char* const kNumberFont = "Magneto.ttf";
 const char* const kTextFont = "JLinXin.ttf";
+const char* const kSortInfoFont = "Magneto.ttf";
 const engine::Color3 kWhite(255, 255, 255);
 const engine::Color3 kGreyed(100, 100, 100);
 const engine::Color3 kBadgeRed(255, 0, 0);
@@ -161,6 +163,28 @@ void ZyPetHeaderCellInList::setSortedInfoColor(const engine::Color3& color) {
 }
 
 void ZyPetHeaderCellInList::setSortedInfoVisible(bool visible) { show(m_sortedInfo, visible); }
+
+void ZyPetHeaderCellInList::showCardHead(ZyCardData* card) {
+    setCardData(card);
+    setHeaderImage(card->getPetLooks(), card->getPetProperty(), card->getPetSubProperty(),
+                   card->getPlusSum());
+    setGoodCardVisible(ZyPetHandBookHelper::sharedInstance()->checkGoodCard(card->getPetConfId()));
+}
+
+void ZyPetHeaderCellInList::showSortedInfo(ZyCardData* card, bool typeIcon,
+                                           const std::string& info) {
+    setSortedInfoFont(kSortInfoFont);
+    setPetType(card);
+    if (typeIcon) {
+        setHeaderType();
+        setSortedIconvisible(true);
+        setSortedInfoVisible(false);
+    } else {
+        setSortedInfo(info);
+        setSortedInfoVisible(true);
+        setSortedIconvisible(false);
+    }
+}
 
 void ZyPetHeaderCellInList::setDisabled(bool disabled) {
     m_disabled = disabled;

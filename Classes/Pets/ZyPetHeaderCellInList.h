@@ -50,6 +50,11 @@ public:
     void setSortedInfoFont(const std::string& fontFile);
     void setSortedInfoColor(const engine::Color3& color);
     void setSortedInfoVisible(bool visible);
+    // A grid's card: its head picture, plus and good-card mark.
+    void showCardHead(ZyCardData* card);
+    // A grid's sort line: the card's type icons for the type order, else `info` in the grids'
+    // font.
+    void showSortedInfo(ZyCardData* card, bool typeIcon, const std::string& info);
     // The cell has no background behind the sort text.
     void setSortedInfoBgVisible(bool /*visible*/) {}
     void setDisabled(bool disabled);

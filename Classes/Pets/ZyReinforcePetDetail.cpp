@@ -430,12 +430,8 @@ void ZyReinforcePetDetail::showTips() {
     if (!target || !p) return;
     // The warning asks the same coins as the start does, plus points included.
     const bool lacking = p->getRoleGil() < getReinforceCost(target, m_materials);
-    for (engine::Node* node : {getLayoutNode(kTagCoinCost), getLayoutNode(kTagCoinWarning)}) {
-        if (lacking)
-            zygrowth::blinkRed(node);
-        else
-            zygrowth::stopBlink(node);
-    }
+    for (engine::Node* node : {getLayoutNode(kTagCoinCost), getLayoutNode(kTagCoinWarning)})
+        zygrowth::blinkRedWhile(node, lacking);
     if (engine::Node* block = getLayoutNode(kTagExpBlock))
         block->setVisible(target->getPetLevel() < target->getPetMaxLevel());
     if (engine::Node* hidden = getLayoutNode(kTagHidden)) hidden->setVisible(false);
@@ -597,18 +593,6 @@ void ZyReinforcePetDetail::reinforceSuccessCallback(engine::Object* object) {
     controller->addChild(effect, zygrowth::kEffectZOrder, zygrowth::kEffectTag);
 }
 
-void ZyReinforcePetDetail::replaceInTeams(ZyCardData* old, ZyCardData* reinforced) {
-    ZyPlayerData* p = player();
-    auto* pet = dynamic_cast<ZyPetData*>(reinforced);
-    if (!p || !pet || !p->isPetInAllAttackTeam(old)) return;
-    for (int t = 0; t < ZyPlayerData::kTeams; ++t) {
-        ZyAtkTeam* team = p->getAtkTeam(t);
-        if (!team) continue;
-        for (int slot = 0; slot < ZyPlayerData::kTeamSlots; ++slot)
-            if (team->getPetDataAtIndex(slot) == old) team->setPetDataAtIndex(slot, pet);
-    }
-}
-
 void ZyReinforcePetDetail::followEquipment(ZyCardData* old, ZyCardData* reinforced) {
     auto* oldEquip = dynamic_cast<ZyEquipData*>(old);
     auto* newEquip = dynamic_cast<ZyEquipData*>(reinforced);
@@ -651,7 +635,7 @@ void ZyReinforcePetDetail::updataCurrentPetDataCallback(engine::Object* object) 
     m_answer = answer;
     engine::RefPtr<ZyCardData> old = m_target;
     ZyCardData* reinforced = answer->getCard();
-    replaceInTeams(old, reinforced);
+    p->replacePetInAllAttackTeams(old, dynamic_cast<ZyPetData*>(reinforced));
     followEquipment(old, reinforced);
     p->removePet(old);
     p->addNewPet(reinforced);

@@ -129,7 +129,6 @@ private:
     bool isOverPlusCap() const;
     void sendReinforce();
     void followEquipment(ZyCardData* old, ZyCardData* reinforced);
-    void replaceInTeams(ZyCardData* old, ZyCardData* reinforced);
     void startExpBarAnimation(ZyCardData* old, ZyCardData* reinforced);
     void finishResult(ZyCardData* reinforced);
     void setSkipButton(bool shown);

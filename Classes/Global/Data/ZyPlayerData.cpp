@@ -506,6 +506,16 @@ bool ZyPlayerData::isPetInAllAttackTeam(const ZyCardData* pet) const {
     return false;
 }
 
+void ZyPlayerData::replacePetInAllAttackTeams(const ZyCardData* old, ZyPetData* pet) {
+    if (!pet || !isPetInAllAttackTeam(old)) return;
+    for (int t = 0; t < kTeams; ++t) {
+        ZyAtkTeam* team = getAtkTeam(t);
+        if (!team) continue;
+        for (int slot = 0; slot < kTeamSlots; ++slot)
+            if (team->getPetDataAtIndex(slot) == old) team->setPetDataAtIndex(slot, pet);
+    }
+}
+
 #define ZY_TEAM_QUERY(name, call)             \
     int ZyPlayerData::name(int index) const { \
         ZyAtkTeam* team = getAtkTeam(index);  \

@@ -209,6 +209,9 @@ public:
     bool isPetInAttackTeam(const ZyCardData* pet) const;
     int petIndexNumInAttackTeam(int confId) const;
     bool isPetInAllAttackTeam(const ZyCardData* pet) const;
+    // Every team slot holding `old` holds `pet` instead (a reinforced or evolved card's new
+    // record); nothing happens without a pet or when `old` is in no team.
+    void replacePetInAllAttackTeams(const ZyCardData* old, ZyPetData* pet);
     int getTeamCostByTeamIndex(int team) const;
     int getTeamHPByTeamIndex(int team) const;
     int getTeamRecoverByTeamIndex(int team) const;

@@ -369,3 +369,15 @@ void ZyScrollBar::endTouch() {
 void ZyScrollBar::touchEnded(engine::Touch* /*touch*/) { endTouch(); }
 
 void ZyScrollBar::touchCancelled(engine::Touch* /*touch*/) { endTouch(); }
+
+engine::Rect ZyTableViewWorldFrame(engine::TableView* table, engine::Node* parent) {
+    if (!table) return engine::Rect();
+    const engine::Point saved = parent ? parent->getPosition() : engine::Point();
+    if (parent) parent->setPosition(engine::Point());
+    const engine::Size view = table->getViewSize();
+    const engine::Point low = table->convertToWorldSpace(engine::Point());
+    const engine::Point high = table->convertToWorldSpace(engine::Point(view.width, view.height));
+    if (parent) parent->setPosition(saved);
+    return engine::Rect(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+                        std::fabs(high.y - low.y));
+}

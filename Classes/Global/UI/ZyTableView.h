@@ -7,6 +7,10 @@
 
 class ZySprite;
 
+// The window rect the table's view covers, measured with `parent` (may be null) at its resting
+// place (0, 0) rather than in the middle of a slide; `parent` goes back where it was.
+engine::Rect ZyTableViewWorldFrame(engine::TableView* table, engine::Node* parent);
+
 // The table delegate that also hears of removed cells, before the table moves its cells.
 class ZyTableViewDelegate : public engine::TableViewDelegate {
 public:
