@@ -59,15 +59,9 @@ void ZyActivity::requestActivityDataSuccessCallback(engine::Object* answer) {
         const engine::Size view(
             kCellWidth, ZyLayout::sharedInstance()->getDesignSize().height - kTableHeightLess);
         if (!m_table) {
-            m_table = ZyTableView::create(this, view);
-            if (m_table) {
-                m_table->setDirection(engine::ScrollViewDirection::Vertical);
-                m_table->setVerticalFillOrder(engine::TableViewFillOrder::TopDown);
-                m_table->setDelegate(this);
-                m_table->setPosition(engine::Point(kTableLeft, kTableBottom));
-                m_table->reloadData();
-                addChild(m_table);
-            }
+            m_table =
+                ZyTableView::createList(this, this, view, engine::Point(kTableLeft, kTableBottom));
+            if (m_table) addChild(m_table);
         } else {
             // The table stays where it stands: only its rows change.
             m_table->setViewSize(view);

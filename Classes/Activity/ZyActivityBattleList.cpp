@@ -112,13 +112,9 @@ bool ZyActivityBattleList::initWithActivity(ZyActivityData* activity) {
             if (dynamic_cast<ZyActivityBattleData*>(o)) m_dungeons->addObject(o);
     }
     const float height = ZyLayout::sharedInstance()->getDesignSize().height - kTableHeightLess;
-    m_table = ZyTableView::create(this, engine::Size(kCellWidth, height));
+    m_table = ZyTableView::createList(this, this, engine::Size(kCellWidth, height),
+                                      engine::Point(kTableLeft, kTableBottom));
     if (!m_table) return false;
-    m_table->setDirection(engine::ScrollViewDirection::Vertical);
-    m_table->setVerticalFillOrder(engine::TableViewFillOrder::TopDown);
-    m_table->setDelegate(this);
-    m_table->setPosition(engine::Point(kTableLeft, kTableBottom));
-    m_table->reloadData();
     addChild(m_table);
     return true;
 }

@@ -56,13 +56,9 @@ bool ZyActivityList::initWithGiftList(ZyActivityData* giftList) {
             if (dynamic_cast<ZyActivityData*>(o)) m_rows->addObject(o);
     }
     const float height = ZyLayout::sharedInstance()->getDesignSize().height - kTableHeightLess;
-    m_table = ZyTableView::create(this, engine::Size(kCellWidth, height));
+    m_table = ZyTableView::createList(this, this, engine::Size(kCellWidth, height),
+                                      engine::Point(kTableLeft, kTableBottom));
     if (!m_table) return false;
-    m_table->setDirection(engine::ScrollViewDirection::Vertical);
-    m_table->setVerticalFillOrder(engine::TableViewFillOrder::TopDown);
-    m_table->setDelegate(this);
-    m_table->setPosition(engine::Point(kTableLeft, kTableBottom));
-    m_table->reloadData();
     addChild(m_table);
     return true;
 }

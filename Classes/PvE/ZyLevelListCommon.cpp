@@ -52,15 +52,9 @@ int positionStepOfTrack(int mapId) {
 ZyTableView* createTable(engine::TableViewDataSource* source, engine::TableViewDelegate* delegate,
                          float width) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    ZyTableView* table =
-        ZyTableView::create(source, engine::Size(width, win.height - kTableHeightLess));
-    if (!table) return nullptr;
-    table->setDirection(engine::ScrollViewDirection::Vertical);
-    table->setVerticalFillOrder(engine::TableViewFillOrder::TopDown);
-    table->setDelegate(delegate);
-    table->setPosition(engine::Point(kTableLeft, kTableBottom));
-    table->reloadData();
-    return table;
+    return ZyTableView::createList(source, delegate,
+                                   engine::Size(width, win.height - kTableHeightLess),
+                                   engine::Point(kTableLeft, kTableBottom));
 }
 
 ZySprite* picture(const std::string& file) {

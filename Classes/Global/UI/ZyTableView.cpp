@@ -31,6 +31,19 @@ ZyTableView* ZyTableView::create(engine::TableViewDataSource* dataSource,
     return engine::finishCreate(table, table->initTable(dataSource, viewSize, container));
 }
 
+ZyTableView* ZyTableView::createList(engine::TableViewDataSource* dataSource,
+                                     engine::TableViewDelegate* delegate,
+                                     const engine::Size& viewSize, const engine::Point& position) {
+    ZyTableView* table = create(dataSource, viewSize);
+    if (!table) return nullptr;
+    table->setDirection(engine::ScrollViewDirection::Vertical);
+    table->setVerticalFillOrder(engine::TableViewFillOrder::TopDown);
+    table->setDelegate(delegate);
+    table->setPosition(position);
+    table->reloadData();
+    return table;
+}
+
 bool ZyTableView::initTable(engine::TableViewDataSource* dataSource, const engine::Size& viewSize,
                             engine::Node* container) {
     m_moveFilter = true;

@@ -30,6 +30,11 @@ public:
 
     static ZyTableView* create(engine::TableViewDataSource* dataSource,
                                const engine::Size& viewSize, engine::Node* container = nullptr);
+    // The lists' usual table: vertical, filled from the top, telling `delegate`, at `position`
+    // and loaded; none when the table cannot be made.
+    static ZyTableView* createList(engine::TableViewDataSource* dataSource,
+                                   engine::TableViewDelegate* delegate,
+                                   const engine::Size& viewSize, const engine::Point& position);
 
     // Targeted at the holding layer's priority - 9, not swallowing.
     void registerWithTouchDispatcher() override;

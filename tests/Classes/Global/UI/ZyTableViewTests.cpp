@@ -263,3 +263,21 @@ TEST(ZyScrollBar, ThumbStaysAtTheTopWhenTheContentFitsAndEarlyRegistrationStands
     EXPECT_EQ(entry.priority, -14);
     EXPECT_TRUE(entry.swallows);
 }
+
+TEST(ZyTableView, ListIsVerticalTopDownPlacedAndLoaded) {
+    engine::test::Rig rig;
+    rig.runScene();
+    Source source;
+    ZyTableView* list =
+        ZyTableView::createList(&source, &source, engine::Size(590, 300), engine::Point(15, 150));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getDirection(), engine::ScrollViewDirection::Vertical);
+    EXPECT_EQ(list->getVerticalFillOrder(), engine::TableViewFillOrder::TopDown);
+    EXPECT_EQ(list->getDelegate(), static_cast<engine::ScrollViewDelegate*>(&source));
+    EXPECT_TRUE(list->getPosition().equals(engine::Point(15, 150)));
+    EXPECT_EQ(list->getCellCount(), source.n);
+    // Filled from the top: cell 0 stands at the container's top.
+    ASSERT_NE(list->cellAtIndex(0), nullptr);
+    EXPECT_FLOAT_EQ(list->cellAtIndex(0)->getPosition().y,
+                    list->getContainer()->getContentSize().height - source.h);
+}
