@@ -1,24 +1,26 @@
 // The friend applications and the search result.
 #include "Mail/ZyAddFriend.h"
 
-#include "Global/Data/CGameData.h"
-#include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
-#include "Global/Manager/ZyLayout.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyLabel.h"
 #include "Global/UI/ZyListHeader.h"
-#include "Global/UI/ZyNavigationController.h"
-#include "Pets/ZyPetInfoDetail.h"
+#include "Mail/ZyFriendParts.h"
 #include "PvE/ZyFriendListViewCell.h"
 #include "Store/ZyStore.h"
 #include "engine/base/Values.h"
-#include "engine/scene/Director.h"
+
+using zyfriend::disStr;
+using zyfriend::kFont;
+using zyfriend::player;
+using zyfriend::sel;
+using zyfriend::showLeaderDetail;
+using zyfriend::uiSize;
+using zyfriend::waitLayerOf;
 
 namespace {
-const char* const kFont = "JLinXin.ttf";
 const int kHeaderText = 194;
 const int kTitleText = 196;
 const int kNoticeText = 826;
@@ -28,23 +30,7 @@ const int kIgnoreText = 330;
 const int kFriendLimitText = 202;
 const int kAccept = 1;
 const int kIgnore = 2;
-const int kDetailZOrder = 99;
 const int kAlreadyFriend = 1;
-
-std::string disStr(int id) { return CGameData::sharedInstance()->GetDisStr(id); }
-
-template <class T>
-engine::ObjectSelector sel(void (T::*f)(engine::Object*)) {
-    return engine::selector<engine::ObjectSelector>(f);
-}
-
-engine::Size uiSize() {
-    const engine::Size& real = ZyLayout::sharedInstance()->getRealUISize();
-    if (real.width > 0 && real.height > 0) return real;
-    return engine::Director::getInstance()->getWinSize();
-}
-
-ZyPlayerData* player() { return ZyDataManager::sharedInstance()->getPlayerData(); }
 
 ZyFriendData* personOf(engine::Object* row) {
     auto* cell = dynamic_cast<ZyFriendListViewCell*>(row);
@@ -77,10 +63,7 @@ bool ZyAddFriend::init() {
     return true;
 }
 
-ZyLayer* ZyAddFriend::waitLayer() {
-    if (ZyNavigationController* controller = getNavigationController()) return controller;
-    return this;
-}
+ZyLayer* ZyAddFriend::waitLayer() { return waitLayerOf(this); }
 
 void ZyAddFriend::onEnter() {
     ZyLayer::onEnter();
@@ -151,11 +134,7 @@ engine::TableViewCell* ZyAddFriend::tableCellAtIndex(engine::TableView* table, u
 }
 
 void ZyAddFriend::showLeaderCallback(engine::Object* card) {
-    auto* leader = dynamic_cast<ZyCardData*>(card);
-    ZyNavigationController* controller = getNavigationController();
-    if (!leader || !controller) return;
-    if (ZyPetInfoDetail* detail = ZyPetInfoDetail::create(leader, false))
-        controller->addChild(detail, kDetailZOrder);
+    showLeaderDetail(getNavigationController(), card);
 }
 
 // Applications

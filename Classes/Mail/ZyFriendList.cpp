@@ -3,12 +3,9 @@
 
 #include <cstdlib>
 
-#include "Global/Data/CGameData.h"
-#include "Global/Data/ZyCardData.h"
 #include "Global/Data/ZyFriendData.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Manager/ZyDataManager.h"
-#include "Global/Manager/ZyLayout.h"
 #include "Global/UI/ZyBattleMenuLayer.h"
 #include "Global/UI/ZyButton.h"
 #include "Global/UI/ZyLabel.h"
@@ -18,36 +15,27 @@
 #include "Global/Utils/CommonFunctions.h"
 #include "Global/Utils/StringUtil.h"
 #include "Global/Utils/ZyAssert.h"
+#include "Mail/ZyFriendParts.h"
 #include "Pets/ZyAllPetList.h"
 #include "Pets/ZyPetHeaderCellInList.h"
-#include "Pets/ZyPetInfoDetail.h"
 #include "engine/base/Values.h"
-#include "engine/scene/Director.h"
+
+using zyfriend::disStr;
+using zyfriend::kFont;
+using zyfriend::player;
+using zyfriend::sel;
+using zyfriend::showLeaderDetail;
+using zyfriend::uiSize;
+using zyfriend::waitLayerOf;
 
 namespace {
-const char* const kFont = "JLinXin.ttf";
 const int kSortCaptionText = 2;
 const int kTitleText = 203;
 const int kNoticeText = 828;
 const int kHeaderText = 204;
 const int kRemoveText = 212;
 const int kDeleteText = 213;
-const int kDetailZOrder = 99;
 const engine::Color3 kDeleteColour(250, 200, 150);
-
-std::string disStr(int id) { return CGameData::sharedInstance()->GetDisStr(id); }
-
-template <class T>
-engine::ObjectSelector sel(void (T::*f)(engine::Object*)) {
-    return engine::selector<engine::ObjectSelector>(f);
-}
-
-// The real UI size, or the window while none is recorded.
-engine::Size uiSize() {
-    const engine::Size& real = ZyLayout::sharedInstance()->getRealUISize();
-    if (real.width > 0 && real.height > 0) return real;
-    return engine::Director::getInstance()->getWinSize();
-}
 
 ZySprite* picture(const std::string& name) {
     if (ZySprite* s = ZySprite::create(name)) return s;
@@ -66,8 +54,6 @@ std::string orderName(int sortType) {
     default: return std::string();
     }
 }
-
-ZyPlayerData* player() { return ZyDataManager::sharedInstance()->getPlayerData(); }
 }  // namespace
 
 // The row
@@ -145,10 +131,7 @@ bool ZyFriendList::init() {
     return true;
 }
 
-ZyLayer* ZyFriendList::waitLayer() {
-    if (ZyNavigationController* controller = getNavigationController()) return controller;
-    return this;
-}
+ZyLayer* ZyFriendList::waitLayer() { return waitLayerOf(this); }
 
 void ZyFriendList::onEnter() {
     ZyLayer::onEnter();
@@ -242,11 +225,7 @@ void ZyFriendList::tableCellRemovedAtIndex(engine::TableView* /*table*/, unsigne
 }
 
 void ZyFriendList::showLeaderCallback(engine::Object* card) {
-    auto* leader = dynamic_cast<ZyCardData*>(card);
-    ZyNavigationController* controller = getNavigationController();
-    if (!leader || !controller) return;
-    if (ZyPetInfoDetail* detail = ZyPetInfoDetail::create(leader, false))
-        controller->addChild(detail, kDetailZOrder);
+    showLeaderDetail(getNavigationController(), card);
 }
 
 // Removing a friend

@@ -3,6 +3,7 @@
 // notice, and the settings' channel rows reach the activity without logging the access token.
 #include <gtest/gtest.h>
 
+#include "../DesktopFixture.h"
 #include "Entry/ZyCartoonScene.h"
 #include "Entry/ZyHomeMap.h"
 #include "Entry/ZyUserSetting.h"
@@ -14,49 +15,17 @@
 #include "Global/UI/ZyLabel.h"
 #include "LoginFixture.h"
 #include "Platform/RuneDashActivity.h"
-#include "Platform/RuneDashNatives.h"
-#include "engine/jni/JniBridge.h"
 
-using engine::JniBridge;
-using engine::JniMethod;
+using desktoptest::setAnswer;
+using desktoptest::takeCalls;
 using logintest::actionsOf;
 using logintest::LoginRun;
 
 namespace {
 
-const char* const kDesktop = "com/orvikgame/wnbr/android/chs/DesktopActivity";
-
-JniMethod desktop(const char* name, const char* signature) {
-    JniMethod m;
-    EXPECT_TRUE(JniBridge::findStatic(m, kDesktop, name, signature)) << name;
-    return m;
-}
-
-void setAnswer(const char* method, const std::string& value) {
-    JniBridge::callVoid(desktop("setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V"), nullptr,
-                        {method, value});
-}
-
-std::string takeCalls() {
-    return JniBridge::callString(desktop("takeCalls", "()Ljava/lang/String;"), nullptr);
-}
-
 // The bundled server and the login screen, with the desktop activity's natives bound.
 struct JavaLogin : LoginRun {
-    size_t warnings = 0;
-    JavaLogin() {
-        EXPECT_TRUE(rig.java({RUNEDASH_ACTIVITY_JAR, GAME_JAVA_FAKES_JAR}));
-        EXPECT_TRUE(bindRuneDashNatives());
-        setRuneDashChannel("");
-        JniBridge::callVoid(desktop("resetAnswers", "()V"), nullptr);
-        takeCalls();
-        warnings = JniBridge::vmWarningCount();
-    }
-    ~JavaLogin() {
-        setRuneDashChannel("");
-        JniBridge::callVoid(desktop("resetAnswers", "()V"), nullptr);
-        EXPECT_EQ(JniBridge::vmWarningCount(), warnings) << "a -Xcheck:jni warning";
-    }
+    desktoptest::DesktopActivity activity{rig};
 };
 
 std::vector<ZyBattleMenuLayer*> dialogsOn(engine::Node* screen) {

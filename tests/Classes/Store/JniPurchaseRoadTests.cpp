@@ -7,59 +7,32 @@
 #include <string>
 #include <vector>
 
+#include "../DesktopFixture.h"
 #include "../Entry/LoginFixture.h"
 #include "Global/Data/ZyPlayerData.h"
 #include "Global/Data/ZyUserInfoData.h"
 #include "Global/UI/ZyNavigationController.h"
-#include "Platform/RuneDashActivity.h"
-#include "Platform/RuneDashNatives.h"
 #include "Store/ZyMStoneList.h"
 #include "Store/ZyMStoneListData.h"
 #include "Store/ZyMStoneStore.h"
 #include "Store/ZyStore.h"
 #include "StoreFixture.h"
-#include "engine/jni/JniBridge.h"
 #include "engine/platform/Clock.h"
 #include "engine/sprites/SpriteFrameCache.h"
 
-using engine::JniBridge;
-using engine::JniMethod;
+using desktoptest::takeCalls;
 using teststore::buttonCaptioned;
 using teststore::dialogShowing;
 
 namespace {
-
-const char* const kDesktop = "com/orvikgame/wnbr/android/chs/DesktopActivity";
-
-JniMethod desktop(const char* name, const char* signature) {
-    JniMethod m;
-    EXPECT_TRUE(JniBridge::findStatic(m, kDesktop, name, signature)) << name;
-    return m;
-}
-
-void setAnswer(const char* method, const std::string& value) {
-    JniBridge::callVoid(desktop("setAnswer", "(Ljava/lang/String;Ljava/lang/String;)V"), nullptr,
-                        {method, value});
-}
-
-std::string takeCalls() {
-    return JniBridge::callString(desktop("takeCalls", "()Ljava/lang/String;"), nullptr);
-}
 
 double seconds() { return static_cast<double>(engine::Clock::getInstance()->nowNanos()) / 1e9; }
 
 // Logged in through the channel on the bundled server, with the desktop activity's natives
 // bound and its payment answering.
 struct PurchaseRun : logintest::LoginRun {
-    size_t warnings = 0;
+    desktoptest::DesktopActivity activity{rig, {{"payResult", "{\"error_code\":\"0\"}"}}};
     PurchaseRun() {
-        EXPECT_TRUE(rig.java({RUNEDASH_ACTIVITY_JAR, GAME_JAVA_FAKES_JAR}));
-        EXPECT_TRUE(bindRuneDashNatives());
-        setRuneDashChannel("");
-        JniBridge::callVoid(desktop("resetAnswers", "()V"), nullptr);
-        setAnswer("payResult", "{\"error_code\":\"0\"}");
-        takeCalls();
-        warnings = JniBridge::vmWarningCount();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("zysecondborderUI.plist");
         data()->requestGameInitInfo();
         EXPECT_TRUE(run([] { return !data()->getLoginToken().empty(); }));
@@ -69,11 +42,6 @@ struct PurchaseRun : logintest::LoginRun {
         teststore::loadNamingDisplayStrings();
         SceneManager::sharedInstance()->pushLayer(ZyLayer::create());
         rig.stepFrames(1);
-    }
-    ~PurchaseRun() {
-        setRuneDashChannel("");
-        JniBridge::callVoid(desktop("resetAnswers", "()V"), nullptr);
-        EXPECT_EQ(JniBridge::vmWarningCount(), warnings) << "a -Xcheck:jni warning";
     }
     ZyPlayerData* player() const { return data()->getPlayerData(); }
     size_t served(const std::string& action) const {
